@@ -1,0 +1,45 @@
+// Benchmark entry: runs the registered benchmarks with the usual console table, then prints
+// each figure last, one "name: value" a line (nanoseconds per iteration of real time).
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TSummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                fFigures.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, value] : fFigures)
+            std::printf("%s_ns: %.1f\n", name.c_str(), value);
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> fFigures;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer;
+    benchmark::Initialize(&argc, argv);
+    TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

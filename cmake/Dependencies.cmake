@@ -1,0 +1,15 @@
+# Imported targets for the system libraries the player builds on (Debian packages, see scripts/setup).
+find_package(PkgConfig REQUIRED)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+add_library(brq_wx INTERFACE)
+target_include_directories(brq_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(brq_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(brq_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(brq_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+find_package(LibXml2 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(SQLite3 REQUIRED)
