@@ -247,6 +247,15 @@ void TBrelloquinObject::SetParent(const TBrelloquinObject& parent, int fieldId)
     parent.AddLink(fieldId, self, false);
 }
 
+void TBrelloquinObject::RecordParent(const TBrelloquinObject& parent, int fieldId) const
+{
+    if (IsEmpty())
+        return;
+    TBrelloquinObject* self = const_cast<TBrelloquinObject*>(GetTarget());
+    self->fParentFieldId = fieldId;
+    self->fParent = parent.IsEmpty() ? nullptr : const_cast<TBrelloquinObject*>(parent.GetTarget());
+}
+
 TTableClass* TBrelloquinObject::GetTableClass() const
 {
     return fDataGroup ? fDataGroup->GetTableClass() : nullptr;
