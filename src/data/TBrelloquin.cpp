@@ -249,7 +249,7 @@ bool TBrelloquin::DeleteChildren(const TBrelloquinObject& object)
     const TBrelloquinObject doomed(&object);
     if (doomed.IsEmpty())
         return false;
-    for (const auto& field : doomed.GetTableClass()->GetFields()) {
+    for (const auto& field : doomed.GetObjectClass()->GetFields()) {
         void* slot = doomed.GetDataGroup()->GetValueSlot(*field);
         if (!slot)
             continue;
@@ -302,7 +302,7 @@ void TBrelloquin::CollectDeletion(const TBrelloquinObject& object, TObjectList& 
         if (depth > 1 || depth < -9)
             CollectDeletion(link.GetObject(), deleted, referrers, depth - 1, forbidden, messageKey, visited);
     };
-    for (const auto& field : object.GetTableClass()->GetFields()) {
+    for (const auto& field : object.GetObjectClass()->GetFields()) {
         void* slot = object.GetDataGroup()->GetValueSlot(*field);
         if (!slot)
             continue;
@@ -317,7 +317,7 @@ void TBrelloquin::CollectDeletion(const TBrelloquinObject& object, TObjectList& 
     for (const auto& referrer : external)
         referrers.PushBack(*referrer);
     wxString key;
-    if (object.GetTableClass()->CallDeleteForbidden(object, key)) {
+    if (object.GetObjectClass()->CallDeleteForbidden(object, key)) {
         forbidden = true;
         messageKey = key;
     }

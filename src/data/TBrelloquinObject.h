@@ -63,7 +63,7 @@ public:
     void RecordParent(const TBrelloquinObject& parent, int fieldId) const;
     TBrelloquin* GetDatabase() const { return fDatabase; }
     TDataGroup* GetDataGroup() const { return fDataGroup; }
-    TTableClass* GetTableClass() const;
+    TTableClass* GetObjectClass() const;
     int GetFieldType(int fieldId) const;
     int GetLinkTableId(int fieldId) const;
     const wxString& GetName() const;
