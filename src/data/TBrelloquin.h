@@ -14,7 +14,9 @@
 #include <vector>
 
 class TObjectList;
+class TSQLWriter;
 class TTable;
+class wxEvtHandler;
 class TTableClass;
 
 struct TTableNames
@@ -96,6 +98,10 @@ public:
     void SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId);
     void SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId);
     void SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
+
+    // SQLite export: the game object and every table's objects with parents, with their values.
+    bool ExportSQL(const wxFileName& path, wxEvtHandler* handler);
+    bool WriteSQL(TSQLWriter& writer, wxEvtHandler* handler);
 
     // Process-wide switches of the object model.
     static void ShutdownDatabase();
