@@ -255,10 +255,16 @@ int TComposedFile::FindEntry(const wxFileName& path) const
     return -1;
 }
 
-bool TComposedFile::Write(const wxFileName& path, const wxString& keyString)
+wxFileName TComposedFile::GetWritePath(const wxFileName& path) const
 {
     wxFileName target(path);
     target.SetExt(WrittenExtension(fKind, fNumber, target.GetExt()));
+    return target;
+}
+
+bool TComposedFile::Write(const wxFileName& path, const wxString& keyString)
+{
+    const wxFileName target = GetWritePath(path);
     const wxString targetPath = target.GetFullPath();
 
     TDataFile out;

@@ -65,6 +65,8 @@ public:
     // Writes the container; the extension follows the kind. The target is replaced only when
     // every entry was written; false otherwise.
     bool Write(const wxFileName& path, const wxString& keyString);
+    // The file Write writes for the path: its extension set by the kind (and number).
+    wxFileName GetWritePath(const wxFileName& path) const;
 
 private:
     bool AcceptNewEntry(const wxString& name, int flags) const;
