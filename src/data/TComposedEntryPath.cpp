@@ -63,7 +63,9 @@ bool TComposedEntryPath::Parse(const wxString& path, TComposedEntryPath& out)
 wxString TComposedEntryPath::Make(const wxFileName& path, int kind, int number, int index)
 {
     wxFileName entry(path);
-    entry.SetExt(entry.GetExt() + wxString::Format("#%c#%03d#%05d#", KindLetter(kind), number, index));
+    // A container built without a kind makes paths that name no container.
+    const char letter = KindLetter(kind) ? KindLetter(kind) : '?';
+    entry.SetExt(entry.GetExt() + wxString::Format("#%c#%03d#%05d#", letter, number, index));
     return entry.GetFullPath();
 }
 

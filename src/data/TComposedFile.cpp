@@ -26,7 +26,7 @@ int32_t ReadInt32(const uint8_t* bytes)
 
 // The entry's lengths and flags are sound and its bytes lie inside a file of fileLength bytes
 // whose entries start at dataStart.
-bool IsSoundEntry(const TComposedFileEntry& entry, int64_t dataStart, int64_t fileLength)
+bool IsValidEntry(const TComposedFileEntry& entry, int64_t dataStart, int64_t fileLength)
 {
     if (entry.offset < 0 || entry.storedLength < 0 || entry.originalLength < 0)
         return false;
@@ -75,6 +75,8 @@ bool TComposedFile::Open(const wxFileName& path, const wxString& keyString, int 
 
 bool TComposedFile::ReadHeader()
 {
+    // A table must never outlive the file it describes, even when the new file is refused.
+    fEntries.clear();
     const wxString fullPath = fPath.GetFullPath();
     TDataFile file;
     if (!file.OpenRead(fPath))
@@ -85,7 +87,7 @@ bool TComposedFile::ReadHeader()
     uint8_t start[kHeaderStart];
     if (file.Read(start, kHeaderStart) != kHeaderStart || std::memcmp(start, kMagic, 4) != 0)
     {
-        wxLogError("The file " + fullPath + " is not a composed file.");
+        wxLogError("%s", "The file " + fullPath + " is not a composed file.");
         return false;
     }
     const int32_t count = ReadInt32(start + 4);
@@ -95,7 +97,6 @@ bool TComposedFile::ReadHeader()
         return false;
     }
 
-    fEntries.clear();
     const int64_t headerSize = HeaderSize(count);
     const int64_t dataStart = kHeaderStart + headerSize;
     TMemoryBuffer header;
@@ -116,7 +117,7 @@ bool TComposedFile::ReadHeader()
         entry.storedLength = ReadInt32(record + 4);
         entry.originalLength = ReadInt32(record + 8);
         entry.flags = ReadInt32(record + 12);
-        valid = IsSoundEntry(entry, dataStart, file.GetLength());
+        valid = IsValidEntry(entry, dataStart, file.GetLength());
         if (!valid)
             break;
         entry.offset += static_cast<int>(dataStart);
@@ -144,12 +145,19 @@ bool TComposedFile::OpenEntry(TDataFile& file, const wxString&, int index) const
 
 void TComposedFile::ReadEntry(TMemoryFile& memory, const wxString& entryPath, int index) const
 {
+    // Whatever fails, the memory file ends empty, never holding an earlier sound.
     if (index < 0 || index >= GetEntryCount())
+    {
+        memory.Free();
         return;
+    }
     const TComposedFileEntry& entry = fEntries[index];
     TDataFile file;
     if (!file.OpenWindow(fPath, fKeyString, entry.offset, entry.storedLength))
+    {
+        memory.Free();
         return;
+    }
     if (!memory.Reserve(entry.storedLength))
     {
         wxLogError("Memory for memory file %s with length %d could not be reserved", entryPath, entry.storedLength);

@@ -161,12 +161,15 @@ void TComposedFileRegistry::LoadComposedPathToMemory(TMemoryFile& memory, const 
     {
         if (const TComposedFile* container = GetComposedFileOfKind(entry))
             container->ReadEntry(memory, path, entry.index);
+        else
+            memory.Free();
         return;
     }
     TDataFile file;
     if (!file.OpenRead(TPathResolver::Resolve(path)))
     {
         wxLogError("Could not open file '%s'", path);
+        memory.Free();
         return;
     }
     const int length = file.GetLength();

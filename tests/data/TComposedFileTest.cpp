@@ -314,6 +314,31 @@ TEST_F(TComposedFileTest, RefusesFilesThatAreNoContainers)
     EXPECT_TRUE(log.Contains("Failed to initialize the composed file '" + fDir.File("missing.brq") + "'.", wxLOG_Error));
 }
 
+TEST_F(TComposedFileTest, AFailedOpenLeavesNoTableBehind)
+{
+    const wxString good = fDir.Write("good.brq", Container(1, {{0, 3, 3, 0}}, Text("abc"), "K3YSTR1N"));
+    const wxString percent = fDir.Write("100%s.brq", Text("not a container"));
+    TComposedFile container;
+    ASSERT_TRUE(container.Open(good, kKey, -1));
+    ASSERT_EQ(1, container.GetEntryCount());
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(container.Open(percent, kKey, -1));
+    EXPECT_EQ(0, container.GetEntryCount());
+    EXPECT_TRUE(log.Contains("The file " + percent + " is not a composed file.", wxLOG_Error));
+}
+
+TEST_F(TComposedFileTest, EntryPathsOfAContainerWithoutKindNameNoContainer)
+{
+    TComposedFile container;
+    TMemoryBuffer buffer;
+    wxString entryPath;
+    ASSERT_TRUE(container.AddBuffer(buffer, wxFileName("a.xml"), entryPath, 0));
+    EXPECT_EQ("a.xml#?#-01#00000#", entryPath);
+    TComposedEntryPath entry;
+    EXPECT_FALSE(TComposedEntryPath::Parse(entryPath, entry));
+}
+
 TEST_F(TComposedFileTest, RefusesEntriesThatDoNotFitTheFile)
 {
     struct Case
@@ -357,9 +382,9 @@ TEST_F(TComposedFileTest, ReadEntryHandsOutTheStoredBytes)
     ASSERT_EQ(11, memory.GetSize());
     EXPECT_EQ(stored, Bytes(memory.GetData(), memory.GetData() + 11));
 
-    TMemoryFile none;
-    container.ReadEntry(none, "a.ogg#m#-01#00001#", 1);
-    EXPECT_EQ(0, none.GetSize());
+    // A failed read never leaves an earlier sound in the memory file.
+    container.ReadEntry(memory, "a.ogg#m#-01#00001#", 1);
+    EXPECT_EQ(0, memory.GetSize());
 }
 
 TEST_F(TComposedFileTest, ReadEntryRefusesEntriesTooLargeForMemory)
