@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TObjectList;
@@ -94,7 +95,7 @@ public:
     bool ResolveLink(TBrelloquinObject& handle) const;
     void SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId);
     void SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId);
-    void SetParentOf(TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
+    void SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
 
     // Process-wide switches of the object model.
     static void ShutdownDatabase();
@@ -107,6 +108,11 @@ protected:
     wxFileName fDocumentPath;
 
 private:
+    const TTableNames* FindTableNames(int tableId, bool warn) const;
+    void CollectDeletion(const TBrelloquinObject& object, TObjectList& deleted, TObjectList& referrers, int depth,
+                         bool& forbidden, wxString& messageKey,
+                         std::unordered_set<const TBrelloquinObject*>& visited) const;
+
     int fInstance;
     int fCurrentVersion;
     bool fModified = false;

@@ -247,19 +247,28 @@ void TBrelloquinObject::SetParent(const TBrelloquinObject& parent, int fieldId)
     parent.AddLink(fieldId, self, false);
 }
 
-TTableClass* TBrelloquinObject::GetTableClass() const
+void TBrelloquinObject::RecordParent(const TBrelloquinObject& parent, int fieldId) const
+{
+    if (IsEmpty())
+        return;
+    TBrelloquinObject* self = const_cast<TBrelloquinObject*>(GetTarget());
+    self->fParentFieldId = fieldId;
+    self->fParent = parent.IsEmpty() ? nullptr : const_cast<TBrelloquinObject*>(parent.GetTarget());
+}
+
+TTableClass* TBrelloquinObject::GetObjectClass() const
 {
     return fDataGroup ? fDataGroup->GetTableClass() : nullptr;
 }
 
 int TBrelloquinObject::GetFieldType(int fieldId) const
 {
-    return IsEmpty() ? -1 : GetTableClass()->GetFieldType(fieldId);
+    return IsEmpty() ? -1 : GetObjectClass()->GetFieldType(fieldId);
 }
 
 int TBrelloquinObject::GetLinkTableId(int fieldId) const
 {
-    return IsEmpty() ? -2 : GetTableClass()->GetLinkTableId(fieldId);
+    return IsEmpty() ? -2 : GetObjectClass()->GetLinkTableId(fieldId);
 }
 
 const wxString& TBrelloquinObject::GetName() const
@@ -288,7 +297,7 @@ wxString TBrelloquinObject::GetDisplayName() const
     if (IsEmpty())
         return wxString();
     wxString name;
-    if (GetTableClass()->CallGetDisplayName(*this, name))
+    if (GetObjectClass()->CallGetDisplayName(*this, name))
         return name;
     return GetName();
 }
@@ -297,7 +306,7 @@ void TBrelloquinObject::GetChildren(TObjectList& children) const
 {
     if (IsEmpty())
         return;
-    for (const auto& field : GetTableClass()->GetFields()) {
+    for (const auto& field : GetObjectClass()->GetFields()) {
         void* slot = fDataGroup->GetValueSlot(*field);
         if (!slot)
             continue;

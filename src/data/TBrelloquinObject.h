@@ -59,9 +59,11 @@ public:
     void GetParent(TBrelloquinObject& parent) const;
     int GetParentFieldId() const;
     void SetParent(const TBrelloquinObject& parent, int fieldId);
+    // Records parent and field on the real object without touching any link.
+    void RecordParent(const TBrelloquinObject& parent, int fieldId) const;
     TBrelloquin* GetDatabase() const { return fDatabase; }
     TDataGroup* GetDataGroup() const { return fDataGroup; }
-    TTableClass* GetTableClass() const;
+    TTableClass* GetObjectClass() const;
     int GetFieldType(int fieldId) const;
     int GetLinkTableId(int fieldId) const;
     const wxString& GetName() const;

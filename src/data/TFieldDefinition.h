@@ -30,6 +30,7 @@ public:
     bool IsStoredIn(bool saveGame) const;
     bool IsSameField(const TFieldDefinition& other) const;
 
+    void SetLinkTableId(int linkTableId) { fLinkTableId = linkTableId; }
     // Set by the table class when it lays the field out.
     void SetLayout(int offset, bool obsolete, bool presentInFile);
 

@@ -38,7 +38,7 @@ public:
     TBrelloquin* GetDatabase() const { return fTarget.GetDatabase(); }
 
     // Used while links are resolved after a document was read.
-    void SetTarget(const TBrelloquinObject* target) { fTarget.Attach(target); }
+    TBrelloquinObject& GetHandle() { return fTarget; }
     void SetParentLink(bool parentLink) { fParentLink = parentLink; }
 
     void ReadXML(TXMLReader& reader);

@@ -70,6 +70,14 @@ public:
     void FreeObsoleteBlocks();
 
 private:
+    TBrelloquinObject* MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId);
+    // Puts a new object into objects by id at its sorted place.
+    void Insert(TBrelloquinObject* object);
+    // Builds the name index, or merges the pending names into it.
+    void UpdatePendingNames();
+    // The object's siblings in its parent's list sorted by order, and its place among them.
+    bool GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const;
+
     TBrelloquin* fDatabase;
     int fPluralXmlId;
     int fTableId;
