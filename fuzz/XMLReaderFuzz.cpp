@@ -1,0 +1,115 @@
+// Fuzz target: reads arbitrary bytes as an XML document, then walks every element, reading every
+// attribute in every value kind and every element form, point, rectangle, sprite and list.
+#include "data/TXMLReader.h"
+#include "data/XMLNames.h"
+
+#include <libxml/tree.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+
+int NameOf(const TXMLReader& reader)
+{
+    return FindXMLName(wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+}
+
+// Every attribute of the current element in every kind, then its value forms; the sprite reader
+// returns the cursor to the element.
+void ReadValues(TXMLReader& reader)
+{
+    for (int name = 1; name <= kBaseXMLNameCount; ++name)
+    {
+        reader.HasAttribute(name);
+        reader.GetAttribute(name, -1);
+        reader.GetAttribute(name, -1.0f);
+        reader.GetAttribute(name, false);
+        reader.GetAttribute(name, wxString());
+        reader.GetAttribute(name, wxFileName("default"));
+        reader.IsName(name);
+    }
+    reader.ReadPoint();
+    reader.ReadRect();
+    reader.ReadSprite();
+}
+
+void WalkValues(TXMLReader& reader)
+{
+    ReadValues(reader);
+    if (!reader.FirstChild())
+        return;
+    do
+        WalkValues(reader);
+    while (reader.NextSibling());
+    reader.ToParent();
+}
+
+// Each element is read by one of the element readers in turn, under its own name when it has a
+// generic one, which moves the cursor on as callers do; the last child keeps the cursor in place.
+void WalkElementForms(TXMLReader& reader, unsigned& turn)
+{
+    if (!reader.FirstChild())
+        return;
+    for (;;)
+    {
+        const _xmlNode* before = reader.GetCurrentNode();
+        WalkElementForms(reader, turn);
+        const int name = NameOf(reader);
+        wxPoint point;
+        wxRect rect;
+        TSprite sprite;
+        TRectList rects;
+        TSpriteList sprites;
+        TPointList points;
+        TIntList ints;
+        TFloatList floats;
+        TStringList strings;
+        TPathList paths;
+        switch (turn++ % 10)
+        {
+            case 0: reader.ReadPointElement(name, point); break;
+            case 1: reader.ReadRectElement(name, rect); break;
+            case 2: reader.ReadSpriteElement(name, sprite); break;
+            case 3: reader.ReadRectList(name, rects); break;
+            case 4: reader.ReadSpriteList(name, sprites); break;
+            case 5: reader.ReadPointList(name, points); break;
+            case 6: reader.ReadIntList(name, ints); break;
+            case 7: reader.ReadFloatList(name, floats); break;
+            case 8: reader.ReadStringList(name, strings); break;
+            default: reader.ReadPathList(name, paths); break;
+        }
+        if (reader.GetCurrentNode() == before)
+            break;
+    }
+    reader.ToParent();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    wxInitialize();
+    wxLog::EnableLogging(false);
+    RegisterBaseXMLNames();
+    TXMLReader::SetPixelColorSource([](const TSprite& sprite, const wxPoint& at, int& color) {
+        color = at.x ^ (at.y << 8) ^ sprite.GetCutWidth();
+        return (at.x & 1) == 0;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TXMLReader reader;
+    if (!reader.LoadFromBytes(data, size))
+        return 0;
+    WalkValues(reader);
+    reader.Rewind();
+    unsigned turn = static_cast<unsigned>(size);
+    WalkElementForms(reader, turn);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// TCopyContext: what a data group needs of the object clipboard while it copies link values:
+// deep copies of owned children, and the objects of the tree being copied whose links are
+// re-made among the copies when the copy ends.
+#pragma once
+
+class TBrelloquinObject;
+
+class TCopyContext
+{
+public:
+    virtual ~TCopyContext() = default;
+
+    // Copies child and everything it owns as a new owned object of newParent in fieldId.
+    virtual void CopyOwnedChild(const TBrelloquinObject& child, const TBrelloquinObject& newParent, int fieldId) = 0;
+    // Whether object lies inside the tree being copied.
+    virtual bool IsInsideCopyRoot(const TBrelloquinObject& object) = 0;
+    // Records an object of the tree being copied so links to it are fixed after the copy.
+    virtual void RecordLinkTarget(const TBrelloquinObject& object) = 0;
+};

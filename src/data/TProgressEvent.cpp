@@ -1,0 +1,20 @@
+// TProgressEvent: progress notifications of document reading, writing and linking.
+#include "data/TProgressEvent.h"
+
+wxDEFINE_EVENT(BRQ_EVT_PROGRESS, TProgressEvent);
+
+wxIMPLEMENT_DYNAMIC_CLASS(TProgressEvent, wxEvent);
+
+TProgressEvent::TProgressEvent(wxEventType type, int winid)
+    : wxEvent(winid, type)
+{
+}
+
+wxEvent* TProgressEvent::Clone() const
+{
+    auto* copy = new TProgressEvent(GetEventType(), wxID_ANY);
+    copy->fText = fText;
+    copy->fTableId = fTableId;
+    copy->fFormatted = fFormatted;
+    return copy;
+}

@@ -1,0 +1,53 @@
+// TXMLValue: one typed XML attribute value (int, text, bool, float or path) with its text form and
+// the reading of that form back, independent of the process locale.
+#pragma once
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+class TXMLValue
+{
+public:
+    enum EKind
+    {
+        eNone = 0,
+        eInt = 1,
+        eString = 2,
+        eBool = 3,
+        eFloat = 4,
+        ePath = 5
+    };
+
+    TXMLValue() = default;
+    TXMLValue(int value);
+    TXMLValue(const wxString& value);
+    TXMLValue(const char* value);
+    TXMLValue(const wchar_t* value);
+    TXMLValue(bool value);
+    TXMLValue(float value);
+    // An unset path gives an empty one.
+    TXMLValue(const wxFileName& path);
+    // The path is made relative to the base when both are set.
+    TXMLValue(const wxFileName& path, const wxFileName& base);
+
+    EKind GetKind() const { return fKind; }
+    int GetInt() const { return fInt; }
+    const wxString& GetString() const { return fString; }
+    bool GetBool() const { return fBool; }
+    float GetFloat() const { return fFloat; }
+    const wxFileName& GetPath() const { return fPath; }
+
+    // The attribute text, escaped for XML. A character XML cannot hold becomes U+FFFD (logged).
+    wxString Format() const;
+    // Reads an attribute text (UTF-8, null when missing) as a value of the default's kind. A missing
+    // or empty text gives the default, except that a path default then gives an empty path.
+    static TXMLValue Parse(const TXMLValue& defaultValue, const char* text);
+
+private:
+    int fInt = 0;
+    wxString fString;
+    bool fBool = false;
+    float fFloat = 0.0f;
+    wxFileName fPath;
+    EKind fKind = eNone;
+};

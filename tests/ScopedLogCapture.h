@@ -1,0 +1,52 @@
+// ScopedLogCapture: collects the messages logged during a test instead of printing them.
+#pragma once
+
+#include <wx/log.h>
+
+#include <vector>
+
+class ScopedLogCapture : public wxLog
+{
+public:
+    struct Entry
+    {
+        wxLogLevel level;
+        wxString text;
+    };
+
+    ScopedLogCapture()
+        : fPrevious(wxLog::SetActiveTarget(this))
+    {
+    }
+    ~ScopedLogCapture() override { wxLog::SetActiveTarget(fPrevious); }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+
+    const std::vector<Entry>& Entries() const { return fEntries; }
+    // Whether some message of at most the given level (errors are the lowest) contains the text.
+    bool Contains(const wxString& text, wxLogLevel level = wxLOG_Info) const
+    {
+        for (const Entry& entry : fEntries)
+            if (entry.level <= level && entry.text.Contains(text))
+                return true;
+        return false;
+    }
+    bool HasErrors() const
+    {
+        for (const Entry& entry : fEntries)
+            if (entry.level <= wxLOG_Error)
+                return true;
+        return false;
+    }
+    void Clear() { fEntries.clear(); }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        fEntries.push_back({level, text});
+    }
+
+private:
+    wxLog* fPrevious;
+    std::vector<Entry> fEntries;
+};
