@@ -15,7 +15,9 @@
 
 class TMessageReceiver;
 class TObjectList;
+class TSQLWriter;
 class TTable;
+class wxEvtHandler;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;
@@ -100,6 +102,10 @@ public:
     void SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId);
     void SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId);
     void SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
+
+    // SQLite export: the game object and every table's objects with parents, with their values.
+    bool ExportSQL(const wxFileName& path, wxEvtHandler* handler);
+    bool WriteSQL(TSQLWriter& writer, wxEvtHandler* handler);
 
     // Process-wide switches of the object model.
     static void ShutdownDatabase();
