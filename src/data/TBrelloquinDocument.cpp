@@ -4,6 +4,7 @@
 #include "data/TBrelloquin.h"
 
 #include "data/GameXMLNames.h"
+#include "data/TComposedFileRegistry.h"
 #include "data/TDataGroup.h"
 #include "data/TMessage.h"
 #include "data/TMessageReceiver.h"
@@ -124,9 +125,10 @@ private:
     bool fArmed = false;
 };
 
+// Entry paths open their container entry, other paths the plain file.
 bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
 {
-    if (!reader.OpenRead(path)) {
+    if (!TComposedFileRegistry::OpenComposedPath(reader, path.GetFullPath())) {
         wxLogError("Could not open the document %s", path.GetFullPath());
         return false;
     }

@@ -5,6 +5,7 @@
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
+#include "data/TComposedFileRegistry.h"
 #include "data/TDataGroup.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,32 @@ TEST(DatabaseDocument, PreliminaryLoadReadsThePreloadTablesOnly)
     EXPECT_EQ(2, db.GetObjectCount(kScenes));
     EXPECT_EQ(db.Find(kScenes, 1), db.Game().GetLink(XN_GameFirstScene));
     EXPECT_FALSE(db.IsModified());
+}
+
+TEST(DatabaseDocument, LoadsAGameFromAPackedContainerEntry)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    TMemoryBuffer document;
+    document.AppendText(wxString::FromUTF8(WriteDocument(source, TBrelloquin::kGameDocument)));
+    ScopedTempDir folder;
+    const wxString containerPath = folder.File("Game.brq");
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    wxString entryPath;
+    ASSERT_TRUE(container.AddBuffer(document, wxFileName("Game.xml"), entryPath,
+                                    TDataFile::kFlagCompressed | TDataFile::kFlagScrambled));
+    ASSERT_TRUE(container.Write(wxFileName(containerPath), "KEY"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(containerPath, "KEY"));
+
+    TDocumentDatabase db;
+    TXMLReader reader;
+    int version = -1;
+    const bool loaded = db.Load(wxFileName(entryPath), reader, version);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(7, db.Find(kLoadings, 0).GetInt(XN_LoadingMusic));
+    EXPECT_EQ(400, db.Game().GetInt(XN_GameHoldTime));
 }
 
 TEST(DatabaseDocument, PreliminaryLoadOfAnOlderGameEndsWithTheCurrentSchema)
