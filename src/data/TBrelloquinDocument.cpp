@@ -169,17 +169,23 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     }
     fFileVersion = version;
 
+    if (!fGameObject || !fGameTableClass)
+        return false;
+
+    // A game document is read with the schema of its version, a savegame with the current one.
+    // The registration is checked rather than assumed: an earlier read of an older game may have
+    // left its schema behind.
     TSchemaGuard schema(*this);
-    if (!saveGame && version != fCurrentVersion) {
+    const int low = saveGame ? fCurrentVersion : version;
+    if (fGameTableClass->GetVersionLow() != low || fGameTableClass->GetVersionHigh() != fCurrentVersion) {
         // Blocks of an earlier registration would be read with the new layout: free them first.
         FreeObsoleteBlocks();
-        schema.Arm();
-        RegisterSchema(version, fCurrentVersion);
+        if (low != fCurrentVersion)
+            schema.Arm();
+        RegisterSchema(low, fCurrentVersion);
         AllocateObsoleteBlocks();
     }
     reader.SetVersions(version, fCurrentVersion);
-    if (!fGameObject || !fGameTableClass)
-        return false;
     if (!reader.FirstChild()) {
         wxLogError("The %s document holds no game object", saveGame ? "savegame" : "game");
         return false;

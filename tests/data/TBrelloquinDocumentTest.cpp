@@ -229,6 +229,23 @@ TEST(DatabaseDocument, RefusesDocumentsItCannotRead)
     }
 }
 
+TEST(DatabaseDocument, TablesOutsideTheDocumentsVersionHaveNoElement)
+{
+    const std::string withoutLoadings =
+        "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>";
+    {
+        TDocumentDatabase db;
+        EXPECT_TRUE(ReadDocument(db, GameDocument(withoutLoadings, kFirstLoadingVersion - 1),
+                                 TBrelloquin::kGameDocument));
+    }
+    {
+        TDocumentDatabase db;
+        ScopedLogCapture log;
+        EXPECT_FALSE(ReadDocument(db, GameDocument(withoutLoadings, kFirstLoadingVersion), TBrelloquin::kGameDocument));
+        EXPECT_TRUE(log.Contains("Problem reading from table 3 Loadings", wxLOG_Error));
+    }
+}
+
 TEST(DatabaseDocument, SavegamesOfOldVersionsAreRead)
 {
     TDocumentDatabase db;
@@ -269,6 +286,32 @@ TEST(DatabaseDocument, OlderGameKeepsItsSchemaForTheUpgradeAndRestoresItOnFailur
         EXPECT_FALSE(ReadDocument(db, broken, TBrelloquin::kGameDocument));
         ASSERT_EQ(2u, Registrations().size());
         EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+    }
+}
+
+TEST(DatabaseDocument, ReadsWithTheSchemaOfTheDocumentWhateverWasRegisteredBefore)
+{
+    const std::string older = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                           "<Loadings newId=\"0\" tableId=\"3\"/>",
+                                           105);
+    const std::string current = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                             "<Loadings newId=\"0\" tableId=\"3\"/>");
+    const std::string saved = "<SaveGame version=\"121\"><Game name=\"g\" id=\"1\" order=\"1\"/>"
+                              "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                              "<TextsSave newId=\"0\" tableId=\"2\"/></SaveGame>";
+    struct Case { const char* what; const std::string& document; int mode; };
+    const Case cases[] = {
+        {"current game", current, TBrelloquin::kGameDocument},
+        {"savegame", saved, TBrelloquin::kSaveGameDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase db;
+        ASSERT_TRUE(ReadDocument(db, older, TBrelloquin::kGameDocument));
+        ASSERT_EQ(std::make_pair(105, kCurrentVersion), Registrations().back());
+        ASSERT_TRUE(ReadDocument(db, c.document, c.mode));
+        EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+        EXPECT_EQ(0, GameClass().GetObsoleteBlockSize());
     }
 }
 
