@@ -19,6 +19,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -356,29 +358,45 @@ void TBrelloquin::ValidateOwnership()
             void* slot = holder->GetDataGroup()->GetValueSlot(*field);
             if (!slot)
                 continue;
-            std::vector<TBrelloquinObject> offending;
-            auto check = [&](const TLink& link) {
+            auto offends = [&](const TLink& link) {
                 const TBrelloquinObject& target = link.GetObject();
                 if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
-                    return;
+                    return false;
                 const bool recorded =
                     ParentOf(target) == holder && target.GetParentFieldId() == field->GetFieldId();
-                if (recorded && owned.insert(target.GetTarget()).second)
-                    return;
-                offending.emplace_back(&target);
+                return !(recorded && owned.insert(target.GetTarget()).second);
             };
-            if (type == ftLink)
-                check(AsLink(slot));
-            else
-                for (const TLink& link : AsLinkList(slot))
-                    check(link);
-            for (const TBrelloquinObject& target : offending) {
+            auto drop = [&](const TBrelloquinObject& target) {
                 wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s "
                              "is dropped",
                              DescribeObject(target, *this), GetXMLName(field->GetFieldId()),
                              DescribeObject(*holder, *this));
                 NoteReadProblem();
-                DropOwningLinks(*holder, *field, target);
+            };
+            if (type == ftLink) {
+                TLink& link = AsLink(slot);
+                if (offends(link)) {
+                    const TBrelloquinObject target(&link.GetObject());
+                    drop(target);
+                    link.Clear();
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
+                }
+                continue;
+            }
+            TLinkList& links = AsLinkList(slot);
+            for (size_t i = 0; i < links.size();) {
+                if (!offends(links[i])) {
+                    ++i;
+                    continue;
+                }
+                const TBrelloquinObject target(&links[i].GetObject());
+                drop(target);
+                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+                // The back-reference stays while another entry of the field still points there.
+                const bool stillLinked = std::any_of(links.begin(), links.end(),
+                                                     [&](const TLink& link) { return link.GetObject() == target; });
+                if (!stillLinked)
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
             }
         }
     }

@@ -566,6 +566,20 @@ TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
     }
 }
 
+TEST(DatabaseDocument, ARepeatedOwningLinkIsDroppedOnce)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(ObjectElement(0, "") + ObjectElement(1, OwningLink(0) + OwningLink(0)), 2),
+                             TBrelloquin::kGameDocument));
+    const TBrelloquinObject child = db.Find(kObjects, 0);
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
+    EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, child));
+    EXPECT_EQ(1u, child.GetIncomingLinks().size());
+    EXPECT_EQ(1, db.GetReadProblemCount());
+}
+
 TEST(DatabaseDocument, SelfOwnershipIsDropped)
 {
     TDocumentDatabase db;
