@@ -61,7 +61,7 @@ wxString DescribeObject(const TBrelloquinObject& object, const TBrelloquin& data
                             database.GetTablePluralName(object.GetId().fTableId, false));
 }
 
-// Takes the owning links to target out of one field, without deleting target. The back-reference
+// Takes every owning link to target out of one field, without deleting target. The back-reference
 // goes too unless another link of the field still points at target.
 void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& field,
                      const TBrelloquinObject& target)
@@ -72,8 +72,12 @@ void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& fi
     bool stillLinked = false;
     if (field.GetType() == ftLink) {
         TLink& link = AsLink(slot);
-        if (link.IsParentLink() && link.GetObject() == target)
-            link.Clear();
+        if (link.GetObject() == target) {
+            if (link.IsParentLink())
+                link.Clear();
+            else
+                stillLinked = true;
+        }
     } else {
         TLinkList& links = AsLinkList(slot);
         for (auto it = links.begin(); it != links.end();) {
