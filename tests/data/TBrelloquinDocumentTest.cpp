@@ -214,6 +214,9 @@ TEST(DatabaseDocument, RefusesDocumentsItCannotRead)
          "data version 200"},
         {"no game object", TBrelloquin::kGameDocument, "<BrelloquinAdventure version=\"121\"/>",
          "holds no game object"},
+        {"no game element first", TBrelloquin::kGameDocument,
+         "<BrelloquinAdventure version=\"121\"><Scenes newId=\"0\" tableId=\"0\"/></BrelloquinAdventure>",
+         "Problem reading the game object"},
         {"missing table", TBrelloquin::kGameDocument, GameDocument("<Objects newId=\"0\" tableId=\"1\"/>"),
          "Problem reading from table 0 Scenes"},
     };
@@ -244,6 +247,20 @@ TEST(DatabaseDocument, TablesOutsideTheDocumentsVersionHaveNoElement)
         EXPECT_FALSE(ReadDocument(db, GameDocument(withoutLoadings, kFirstLoadingVersion), TBrelloquin::kGameDocument));
         EXPECT_TRUE(log.Contains("Problem reading from table 3 Loadings", wxLOG_Error));
     }
+}
+
+TEST(DatabaseDocument, TheGameObjectKeepsAValidId)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    std::string document = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                        "<Loadings newId=\"0\" tableId=\"3\"/>");
+    document.replace(document.find("id=\"1\""), 6, "id=\"-4\"");
+    ASSERT_TRUE(ReadDocument(db, document, TBrelloquin::kGameDocument));
+    EXPECT_FALSE(db.Game().IsEmpty());
+    EXPECT_EQ(1, db.Game().GetId().fObjectId);
+    EXPECT_TRUE(log.Contains("the game object has the invalid id -4", wxLOG_Warning));
+    EXPECT_EQ(1, db.GetReadProblemCount());
 }
 
 TEST(DatabaseDocument, SavegamesOfOldVersionsAreRead)
