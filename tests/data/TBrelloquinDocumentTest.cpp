@@ -562,7 +562,8 @@ TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
 
     // Exactly one owning link to the shared object is left, and it is the one of its parent.
     const TBrelloquinObject shared = db.Find(kObjects, 0);
-    EXPECT_EQ(1, db.Find(kObjects, 3).GetListLength(XN_ObjectTexts) + db.Find(kObjects, 4).GetListLength(XN_ObjectTexts));
+    EXPECT_EQ(1, db.Find(kObjects, 3).GetListLength(XN_ObjectTexts) +
+                     db.Find(kObjects, 4).GetListLength(XN_ObjectTexts));
     TBrelloquinObject parent;
     shared.GetParent(parent);
     EXPECT_TRUE(parent.HasLinkTo(XN_ObjectTexts, shared));
@@ -587,8 +588,8 @@ TEST(DatabaseDocument, ARepeatedOwningLinkIsDroppedOnce)
 {
     TDocumentDatabase db;
     ScopedLogCapture log;
-    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(ObjectElement(0, "") + ObjectElement(1, OwningLink(0) + OwningLink(0)), 2),
-                             TBrelloquin::kGameDocument));
+    const std::string objects = ObjectElement(0, "") + ObjectElement(1, OwningLink(0) + OwningLink(0));
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
     const TBrelloquinObject child = db.Find(kObjects, 0);
     const TBrelloquinObject holder = db.Find(kObjects, 1);
     EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
