@@ -67,7 +67,7 @@ TEST(FieldValueXML, ASavegameLinkReplacesAndDeletesWhatTheOldLinkOwned)
     TBrelloquinObject owned;
     db.CreateObject(owned, kObjects, TBrelloquinObject(), -1);
     ASSERT_TRUE(scene.AddLink(XN_SceneCharacter, &owned, false));
-    ASSERT_EQ(2, db.GetObjectCount(kObjects) + 1);
+    ASSERT_EQ(1, db.GetObjectCount(kObjects));
 
     TXMLReader reader;
     ASSERT_TRUE(reader.LoadFromString("<SceneCharacter parentLink=\"F\" id=\"4\" tableId=\"1\"/>"));
