@@ -63,6 +63,8 @@ public:
     bool WriteXML(TXMLWriter& writer) const;
     bool ReadXML(TXMLReader& reader, int tableId, int databaseInstance);
     bool SetupLinks(TBrelloquin& database);
+    // The object's row and the rows of its selected fields.
+    bool WriteSQL(TSQLWriter& writer) const;
     void CopyDataFrom(TCopyContext& context, const TDataGroup& source);
     void CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId);
 
