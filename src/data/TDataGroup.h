@@ -12,7 +12,6 @@ class TCopyContext;
 class TFieldDefinition;
 class TFieldListener;
 class TObjectList;
-class TSQLWriter;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;
