@@ -13,9 +13,15 @@
 #include <unordered_set>
 #include <vector>
 
+class TMessageReceiver;
 class TObjectList;
+class TSQLWriter;
 class TTable;
+class wxEvtHandler;
 class TTableClass;
+class TXMLReader;
+class TXMLWriter;
+class wxEvtHandler;
 
 struct TTableNames
 {
@@ -97,6 +103,10 @@ public:
     void SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId);
     void SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
 
+    // SQLite export: the game object and every table's objects with parents, with their values.
+    bool ExportSQL(const wxFileName& path, wxEvtHandler* handler);
+    bool WriteSQL(TSQLWriter& writer, wxEvtHandler* handler);
+
     // Process-wide switches of the object model.
     static void ShutdownDatabase();
     static void DisableIncomingLinks(bool disable);
@@ -124,4 +134,38 @@ private:
     std::unordered_map<wxString, int> fSingularNames;
     std::unordered_map<wxString, int> fPluralNames;
     std::vector<std::unique_ptr<TTableNames>> fTableNames;
+
+    // Whole documents (TBrelloquinDocument.cpp).
+public:
+    enum { kGameDocument = 0, kSaveGameDocument = 1 };
+    // Game documents are read from this data version up to the current one; savegames from 0.
+    static constexpr int kOldestGameVersion = 99;
+
+    bool Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
+              TMessageReceiver* receiver, wxEvtHandler* handler);
+    // The preliminary read: the game object and the preload tables, links left unresolved.
+    bool Load(const wxFileName& path, TXMLReader& reader, int& fileVersion);
+    bool LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
+                        TMessageReceiver* receiver, wxEvtHandler* handler);
+    bool LoadSaveGame(const wxFileName& path, const wxFileName& gamePath, int& fileVersion, int mode,
+                      bool gameObjectOnly, TMessageReceiver* receiver, wxEvtHandler* handler);
+    void AllocateObsoleteBlocks();
+    void FreeObsoleteBlocks();
+    // Frees the obsolete blocks, then registers the schema for the current version alone.
+    void RestoreCurrentSchema();
+    bool SetupLinks(int mode, wxEvtHandler* handler);
+    bool Write(int mode, TXMLWriter& writer, wxEvtHandler* handler);
+    bool SaveFile(const wxFileName& path, wxEvtHandler* handler);
+    // The whole game document as text; false and an empty text on failure.
+    bool SaveToString(wxString& text);
+    bool SaveSaveGame(TXMLWriter& writer, const wxFileName& path);
+    // Problems the last read repaired or passed over (bad fields, ids, links), each logged.
+    int GetReadProblemCount() const { return fReadProblems; }
+    void NoteReadProblem() { ++fReadProblems; }
+
+private:
+    // Leaves every object at most one owning link and no cycle of owners.
+    void ValidateOwnership();
+
+    int fReadProblems = 0;
 };

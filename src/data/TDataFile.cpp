@@ -125,6 +125,10 @@ bool TDataFile::OpenRead(const wxFileName& path)
     fBase = 0;
     fPosition = 0;
     fLength = static_cast<int>(length);
+    // A plain file carries no entry information, whatever this object opened before.
+    fFlags = 0;
+    fOriginalLength = fLength;
+    fKeyString.clear();
     return true;
 }
 

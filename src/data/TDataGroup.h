@@ -12,7 +12,6 @@ class TCopyContext;
 class TFieldDefinition;
 class TFieldListener;
 class TObjectList;
-class TSQLWriter;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;
@@ -63,6 +62,8 @@ public:
     bool WriteXML(TXMLWriter& writer) const;
     bool ReadXML(TXMLReader& reader, int tableId, int databaseInstance);
     bool SetupLinks(TBrelloquin& database);
+    // The object's row and the rows of its selected fields.
+    bool WriteSQL(TSQLWriter& writer) const;
     void CopyDataFrom(TCopyContext& context, const TDataGroup& source);
     void CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId);
 

@@ -10,7 +10,6 @@
 
 class TBrelloquin;
 class TObjectList;
-class TSQLWriter;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;
@@ -63,7 +62,6 @@ public:
 
     bool ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool preloadOnly);
     bool WriteXML(TXMLWriter& writer);
-    bool WriteSQL(TSQLWriter& writer);
     bool SetupLinks(TBrelloquin& database);
     void ValidateParentLinks();
     void AllocateObsoleteBlocks();

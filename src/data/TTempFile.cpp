@@ -15,6 +15,7 @@ wxFileName gTempFolder;
 // Created on first use inside the base folder, mode 0700, so no other user can see or
 // pre-create the names handed out.
 wxString gPrivateFolder;
+wxArrayString gCreatedFolders;
 wxArrayString gHandedOut;
 
 bool EnsurePrivateFolder()
@@ -30,6 +31,7 @@ bool EnsurePrivateFolder()
         return false;
     }
     gPrivateFolder = wxString(pattern.data(), *wxConvFileName);
+    gCreatedFolders.Add(gPrivateFolder);
     return true;
 }
 
@@ -100,7 +102,12 @@ void TTempFile::DeleteAll()
     for (const wxString& path : gHandedOut)
         unlink(path.fn_str());
     gHandedOut.clear();
-    // Fails, as it should, when someone else put a file in the folder.
-    if (!gPrivateFolder.empty() && rmdir(gPrivateFolder.fn_str()) == 0)
+    // A folder that still holds a file someone else put there stays.
+    wxArrayString remaining;
+    for (const wxString& folder : gCreatedFolders)
+        if (rmdir(folder.fn_str()) != 0 && wxFileName::DirExists(folder))
+            remaining.Add(folder);
+    gCreatedFolders = remaining;
+    if (gCreatedFolders.Index(gPrivateFolder) == wxNOT_FOUND)
         gPrivateFolder.clear();
 }

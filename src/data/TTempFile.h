@@ -18,6 +18,6 @@ public:
     // cannot be made.
     static wxString GetTempFileName(const wxString& extension, const wxString& name = wxEmptyString);
     // Removes every file handed out since the last call (missing ones are passed over) and the
-    // private folder when it is empty then.
+    // private folders made for them when they are empty then.
     static void DeleteAll();
 };

@@ -1,9 +1,12 @@
-// Tests of the game's XML name vocabulary: ids and texts as the game files use them.
+// Tests of the game's XML name vocabulary: ids and texts as the game files use them, and their
+// registration after the generic names.
 #include "data/GameXMLNames.h"
+
+#include "data/XMLNames.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,30 +37,36 @@ const ListEntry kList[] = {
 #undef XML_NAME
 };
 
-TEST(GameXMLNames, EnumeratorsCarryTheFileIds)
+TEST(GameXMLNames, RegisteredAfterTheGenericNamesWithTheirIds)
 {
+    CreateXMLNames();
+    EXPECT_EQ(GetXMLName(XN_TranspColor), "TranspColor");
     for (const auto& c : kNames) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.enumerator, c.id);
-        EXPECT_STREQ(kList[c.id - kFirstGameXMLName].text, c.text);
+        EXPECT_EQ(GetXMLName(c.id), c.text);
+        EXPECT_EQ(GetXMLNameUTF8(c.id), c.text);
+    }
+    EXPECT_EQ(FindXMLName("SceneBrightness"), 508);
+}
+
+TEST(GameXMLNames, VocabularyHas636NamesAlsoAfterASecondRegistration)
+{
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        CreateXMLNames();
+        EXPECT_EQ(std::size(kList), 585u);
+        EXPECT_FALSE(GetXMLName(636).empty());
+        EXPECT_TRUE(GetXMLName(637).empty());
     }
 }
 
-TEST(GameXMLNames, ListRunsWithoutGapsFrom52To636)
+TEST(GameXMLNames, EveryNameIsUniqueExceptTheSharedBrightness)
 {
-    ASSERT_EQ(std::size(kList), 585u);
-    for (size_t i = 0; i < std::size(kList); ++i)
-        EXPECT_EQ(kList[i].id, kFirstGameXMLName + static_cast<int>(i));
-    EXPECT_EQ(kLastGameXMLName, 636);
-}
-
-TEST(GameXMLNames, TextsAreUniqueExceptTheSharedBrightness)
-{
-    std::set<std::string> seen;
-    for (const auto& e : kList) {
-        SCOPED_TRACE(e.id);
-        const bool inserted = seen.insert(e.text).second;
-        EXPECT_EQ(inserted, e.id != 546);
+    CreateXMLNames();
+    for (int id = 1; id <= kLastGameXMLName; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(FindXMLName(GetXMLName(id)), id == 546 ? 508 : id);
     }
 }
 
@@ -67,6 +76,30 @@ TEST(GameXMLNames, IdentifiersAreTheTextsExceptTheGameObjectsBrightness)
         SCOPED_TRACE(e.id);
         EXPECT_EQ(std::string(e.identifier) == e.text, e.id != 508);
     }
+}
+
+// The vocabulary is process-wide, so a broken one is made in a fresh child process.
+class GameXMLNamesDeathTest : public testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(GameXMLNamesDeathTest, VocabularyOutOfStepEndsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            AddXMLName("Intruder", 52);
+            CreateXMLNames();
+        },
+        testing::ExitedWithCode(255), "TBrelloquinGame: Problem with Creating the XML Names ");
+    EXPECT_EXIT(
+        {
+            RegisterBaseXMLNames();
+            FreeXMLNames();
+            CreateXMLNames();
+        },
+        testing::ExitedWithCode(255), "TBrelloquinGame: Problem with Creating the XML Names ");
 }
 
 } // namespace

@@ -290,6 +290,21 @@ TEST(TDataFile, ReopensAnyNumberOfTimes)
     }
 }
 
+TEST(TDataFile, APlainFileCarriesNoEntryInformation)
+{
+    ScopedTempDir dir;
+    const wxString path = dir.Write("c.bin", Pattern(40));
+    TDataFile file;
+    ASSERT_TRUE(file.OpenWindow(path, "KEY", 0, 10));
+    file.SetFlags(3);
+    file.SetOriginalLength(99);
+    ASSERT_TRUE(file.OpenRead(path));
+    EXPECT_FALSE(file.IsCompressed());
+    EXPECT_FALSE(file.IsScrambled());
+    EXPECT_EQ(40, file.GetOriginalLength());
+    EXPECT_TRUE(file.GetKeyString().empty());
+}
+
 TEST(TDataFile, ModificationTimeIsInvalidForAMissingFile)
 {
     ScopedTempDir dir;

@@ -1,26 +1,13 @@
 #include "data/TPointList.h"
 
+#include "ScopedLogCapture.h"
+
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <memory>
 
 namespace
 {
-
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString fText;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { fText += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
 
 TPolygonList ThreeTriangles()
 {
@@ -91,11 +78,11 @@ TEST(TPolygonList, NullPolygonIsNotAppended)
 
 TEST(TPolygonList, OutOfRangeAccessIsLoggedAndHarmless)
 {
-    CapturedLog log;
+    ScopedLogCapture log;
     TPolygonList polygons = ThreeTriangles();
     EXPECT_EQ(nullptr, polygons.At(3));
-    EXPECT_NE(wxNOT_FOUND, log.fText.Find("TPolygonList::At: index 3 is out of range (size 3)"));
+    EXPECT_TRUE(log.Contains("TPolygonList::At: index 3 is out of range (size 3)"));
     polygons.Erase(7);
     EXPECT_EQ(3u, polygons.Size());
-    EXPECT_NE(wxNOT_FOUND, log.fText.Find("TPolygonList::Erase: position 7 is out of range (size 3)"));
+    EXPECT_TRUE(log.Contains("TPolygonList::Erase: position 7 is out of range (size 3)"));
 }

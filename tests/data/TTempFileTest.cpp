@@ -74,6 +74,27 @@ TEST_F(TTempFileTest, UnnamedFilesAreUniqueAndPrivateAndRemovedTogether)
     TTempFile::DeleteAll();
 }
 
+TEST_F(TTempFileTest, DeleteAllRemovesThePrivateFoldersOfEarlierSettings)
+{
+    wxFileName::Mkdir(fDir.File("one"), 0777);
+    wxFileName::Mkdir(fDir.File("two"), 0777);
+    ASSERT_TRUE(TTempFile::SetTempPath(wxFileName(fDir.File("one") + "/")));
+    const wxString first = TTempFile::GetTempFileName("tmp");
+    ASSERT_TRUE(TTempFile::SetTempPath(wxFileName(fDir.File("two") + "/")));
+    const wxString second = TTempFile::GetTempFileName("tmp");
+    EXPECT_TRUE(first.StartsWith(fDir.File("one/brq-")));
+    EXPECT_TRUE(second.StartsWith(fDir.File("two/brq-")));
+
+    // A file someone else put into a private folder keeps that folder.
+    const wxString stranger = wxFileName(second).GetPathWithSep() + "stranger";
+    fDir.Write(wxFileName(stranger).GetFullPath().Mid(fDir.Path().length() + 1), "x");
+    TTempFile::DeleteAll();
+    EXPECT_FALSE(wxFileName::DirExists(wxFileName(first).GetPath()));
+    EXPECT_TRUE(wxFileName::FileExists(stranger));
+    EXPECT_FALSE(wxFileName::FileExists(second));
+    wxRemoveFile(stranger);
+}
+
 TEST_F(TTempFileTest, NamedFilesGiveTheSamePathEachTime)
 {
     ASSERT_TRUE(TTempFile::SetTempPath(wxFileName(fDir.Path() + "/")));

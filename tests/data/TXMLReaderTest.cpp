@@ -3,9 +3,10 @@
 #include "data/TXMLWriter.h"
 #include "data/XMLNames.h"
 
+#include "ScopedLogCapture.h"
+
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
-#include <wx/log.h>
 
 #include <climits>
 #include <cstdlib>
@@ -16,20 +17,6 @@
 
 namespace
 {
-
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString fText;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { fText += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
 
 struct TempFolder
 {
@@ -344,10 +331,10 @@ TEST_F(TXMLReaderTest, ExternalEntitiesAreNotLoaded)
 
 TEST_F(TXMLReaderTest, BadDocumentsFailWithALoggedError)
 {
-    CapturedLog log;
+    ScopedLogCapture log;
     EXPECT_FALSE(reader.LoadFromBytes("", 0));
     EXPECT_FALSE(Load("<r><a></r>"));
-    EXPECT_NE(wxNOT_FOUND, log.fText.Find("TXMLReader: the document is not well-formed XML (line 1:"));
+    EXPECT_TRUE(log.Contains("TXMLReader: the document is not well-formed XML (line 1:"));
     EXPECT_FALSE(reader.FirstChild());
     EXPECT_FALSE(reader.IsName(XN_x));
     EXPECT_EQ(5, reader.GetAttribute(XN_x, 5).GetInt());

@@ -1,26 +1,13 @@
 #include "data/TXMLValue.h"
 
+#include "ScopedLogCapture.h"
+
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <climits>
 
 namespace
 {
-
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString fText;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { fText += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
 
 } // namespace
 
@@ -53,14 +40,14 @@ TEST(TXMLValue, FormatsEachKind)
 
 TEST(TXMLValue, CharactersXMLCannotHoldAreReplacedWithAWarning)
 {
-    CapturedLog log;
+    ScopedLogCapture log;
     wxString text = "a";
     text += wxUniChar(0x01);
     text += wxUniChar(0xFFFE);
     text += "b";
     const wxString expected = wxString("a") + wxUniChar(0xFFFD) + wxUniChar(0xFFFD) + "b";
     EXPECT_EQ(expected, TXMLValue(text).Format());
-    EXPECT_NE(wxNOT_FOUND, log.fText.Find("characters that XML cannot hold were written as U+FFFD"));
+    EXPECT_TRUE(log.Contains("characters that XML cannot hold were written as U+FFFD"));
 }
 
 TEST(TXMLValue, PathRelativeToBase)

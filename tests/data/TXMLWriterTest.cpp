@@ -2,8 +2,9 @@
 
 #include "data/XMLNames.h"
 
+#include "ScopedLogCapture.h"
+
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,20 +16,6 @@ namespace
 {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString fText;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { fText += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
 
 struct TempFolder
 {
@@ -176,9 +163,9 @@ TEST_F(TXMLWriterTest, ListForms)
 
 TEST_F(TXMLWriterTest, UnregisteredNameIsReported)
 {
-    CapturedLog log;
+    ScopedLogCapture log;
     writer.WritePoint(100000, wxPoint(0, 0));
-    EXPECT_NE(wxNOT_FOUND, log.fText.Find("TXMLWriter: XML name 100000 is not registered"));
+    EXPECT_TRUE(log.Contains("TXMLWriter: XML name 100000 is not registered"));
 }
 
 TEST_F(TXMLWriterTest, FinishWithoutWritingKeepsTheDocument)

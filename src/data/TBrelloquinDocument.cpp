@@ -1,0 +1,485 @@
+// TBrelloquin: whole database documents. Reads game and savegame documents (with the schema of
+// the document's version, progress reports and link setup, repairing what crafted data could
+// break), writes them, and saves them to files, texts and savegame buffers.
+#include "data/TBrelloquin.h"
+
+#include "data/GameXMLNames.h"
+#include "data/TDataGroup.h"
+#include "data/TMessage.h"
+#include "data/TMessageReceiver.h"
+#include "data/TObjectList.h"
+#include "data/TProgressEvent.h"
+#include "data/TTable.h"
+#include "data/TTableClass.h"
+#include "data/TXMLReader.h"
+#include "data/TXMLValue.h"
+#include "data/TXMLWriter.h"
+#include "data/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+TProgressEvent MakeProgressEvent(const wxString& format)
+{
+    TProgressEvent event;
+    event.SetText(format);
+    event.SetFormatted(true);
+    return event;
+}
+
+// Queued for the handler, which delivers it when it processes its pending events.
+void PostProgress(wxEvtHandler* handler, TProgressEvent& event, int tableId)
+{
+    if (!handler)
+        return;
+    event.SetTableId(tableId);
+    handler->QueueEvent(event.Clone());
+}
+
+void SendLoadProgress(TMessageReceiver* receiver, int position, int count)
+{
+    if (!receiver)
+        return;
+    TMessage request;
+    request.code = kMessageLoadProgress;
+    request.ints[0] = position;
+    request.ints[1] = count;
+    TMessage reply;
+    receiver->HandleMessage(request, reply);
+}
+
+wxString DescribeObject(const TBrelloquinObject& object, const TBrelloquin& database)
+{
+    return wxString::Format("'%s' (id: %d) in table %s", object.GetName(), object.GetId().fObjectId,
+                            database.GetTablePluralName(object.GetId().fTableId, false));
+}
+
+// Takes the owning links to target out of one field, without deleting target. The back-reference
+// goes too unless another link of the field still points at target.
+void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& field,
+                     const TBrelloquinObject& target)
+{
+    void* slot = holder.GetDataGroup()->GetValueSlot(field);
+    if (!slot)
+        return;
+    bool stillLinked = false;
+    if (field.GetType() == ftLink) {
+        TLink& link = AsLink(slot);
+        if (link.IsParentLink() && link.GetObject() == target)
+            link.Clear();
+    } else {
+        TLinkList& links = AsLinkList(slot);
+        for (auto it = links.begin(); it != links.end();) {
+            if (it->GetObject() != target) {
+                ++it;
+            } else if (it->IsParentLink()) {
+                it = links.erase(it);
+            } else {
+                stillLinked = true;
+                ++it;
+            }
+        }
+    }
+    if (!stillLinked)
+        target.GetDataGroup()->RemoveIncomingLink(holder, field.GetFieldId());
+}
+
+const TFieldDefinition* FindLinkField(const TBrelloquinObject& holder, int fieldId)
+{
+    for (const auto& field : holder.GetObjectClass()->GetFields())
+        if (field->GetFieldId() == fieldId && (field->GetType() == ftLink || field->GetType() == ftLinkList))
+            return field.get();
+    return nullptr;
+}
+
+const TBrelloquinObject* ParentOf(const TBrelloquinObject& object)
+{
+    TBrelloquinObject parent;
+    object.GetParent(parent);
+    return parent.IsEmpty() ? nullptr : parent.GetTarget();
+}
+
+// Restores the schema of the current version when a read fails after registering an older one.
+class TSchemaGuard
+{
+public:
+    explicit TSchemaGuard(TBrelloquin& database) : fDatabase(database) {}
+    ~TSchemaGuard()
+    {
+        if (fArmed)
+            fDatabase.RestoreCurrentSchema();
+    }
+    TSchemaGuard(const TSchemaGuard&) = delete;
+    TSchemaGuard& operator=(const TSchemaGuard&) = delete;
+
+    void Arm() { fArmed = true; }
+    void Disarm() { fArmed = false; }
+
+private:
+    TBrelloquin& fDatabase;
+    bool fArmed = false;
+};
+
+bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
+{
+    if (!reader.OpenRead(path)) {
+        wxLogError("Could not open the document %s", path.GetFullPath());
+        return false;
+    }
+    if (!reader.Load()) {
+        wxLogError("Could not read the document %s", path.GetFullPath());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
+                       TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    fReadProblems = 0;
+    const bool saveGame = mode == kSaveGameDocument;
+    TProgressEvent event = MakeProgressEvent("ProgressLoad%s");
+    reader.SetSaveGame(saveGame);
+    if (saveGame)
+        ClearSaveGameTables();
+    else
+        ClearAll();
+
+    const int rootName = saveGame ? static_cast<int>(XN_SaveGame) : static_cast<int>(XN_BrelloquinAdventure);
+    if (!reader.IsName(rootName)) {
+        wxLogError("The document is not a %s document", saveGame ? "savegame" : "game");
+        return false;
+    }
+    const int version = reader.GetAttribute(XN_version, TXMLValue(-1)).GetInt();
+    fileVersion = version;
+    // Checked before any schema is registered for it: a crafted version must not lay out blocks.
+    const int oldest = saveGame ? 0 : kOldestGameVersion;
+    if (version < oldest || version > fCurrentVersion) {
+        wxLogError("The data version %d of the %s document is not supported (%d to %d)", version,
+                   saveGame ? "savegame" : "game", oldest, fCurrentVersion);
+        return false;
+    }
+    fFileVersion = version;
+
+    TSchemaGuard schema(*this);
+    if (!saveGame && version != fCurrentVersion) {
+        // Blocks of an earlier registration would be read with the new layout: free them first.
+        FreeObsoleteBlocks();
+        schema.Arm();
+        RegisterSchema(version, fCurrentVersion);
+        AllocateObsoleteBlocks();
+    }
+    reader.SetVersions(version, fCurrentVersion);
+    if (!fGameObject || !fGameTableClass)
+        return false;
+    if (!reader.FirstChild()) {
+        wxLogError("The %s document holds no game object", saveGame ? "savegame" : "game");
+        return false;
+    }
+
+    PostProgress(handler, event, -1);
+    fGameTableClass->SelectFields(saveGame, false, false);
+    const TObjectId gameId = fGameObject->GetId();
+    if (!fGameObject->GetDataGroup()->ReadXML(reader, -1, fInstance)) {
+        wxLogError("Problem reading the game object");
+        return false;
+    }
+    if (fGameObject->GetId().fObjectId < 0) {
+        // A game object without id would count as an empty handle everywhere.
+        wxLogWarning("TBrelloquin::Read: the game object has the invalid id %d; keeping id %d",
+                     fGameObject->GetId().fObjectId, gameId.fObjectId);
+        NoteReadProblem();
+        fGameObject->SetId(TObjectId(gameId.fObjectId, fGameObject->GetOrder(), -1, fInstance));
+    }
+    if (!saveGame)
+        fGameTableClass->CallOnAfterRead(*fGameObject);
+
+    if (!gameObjectOnly) {
+        TBrelloquinObject parent;
+        if (saveGame)
+            parent = *fGameObject;
+        const int count = static_cast<int>(fTablesInOrder.size());
+        for (int position = 0; position < count; ++position) {
+            TTable* table = fTablesInOrder[position];
+            SendLoadProgress(receiver, position + 1, count);
+            PostProgress(handler, event, table->GetTableId());
+            TTableClass* tableClass = table->GetTableClass();
+            if (!tableClass)
+                return false;
+            tableClass->SelectFields(saveGame, false, false);
+            if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
+                return false;
+        }
+        if (!preloadOnly)
+            SetupLinks(mode, handler);
+    }
+    schema.Disarm();
+    return true;
+}
+
+bool TBrelloquin::Load(const wxFileName& path, TXMLReader& reader, int& fileVersion)
+{
+    if (path.IsOk())
+        fFilePath = path;
+    fDocumentPath = path;
+    reader.SetSaveGame(false);
+    reader.SetDocumentPath(path);
+    if (!OpenAndParse(reader, path))
+        return false;
+    const bool ok = Read(kGameDocument, reader, fileVersion, false, true, nullptr, nullptr);
+    // The preliminary read never upgrades: values of older fields are not needed afterwards.
+    // (A failed read has restored the schema already.)
+    if (ok && fileVersion != fCurrentVersion)
+        RestoreCurrentSchema();
+    if (ok)
+        fModified = false;
+    return ok;
+}
+
+bool TBrelloquin::LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
+                                 TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    reader.Rewind();
+    if (mode != kGameDocument)
+        return Read(kSaveGameDocument, reader, fileVersion, gameObjectOnly, false, nullptr, nullptr);
+    const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
+    if (ok)
+        fModified = false;
+    return ok;
+}
+
+bool TBrelloquin::LoadSaveGame(const wxFileName& path, const wxFileName& gamePath, int& fileVersion, int mode,
+                               bool gameObjectOnly, TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    TXMLReader reader;
+    reader.SetSaveGame(mode == kSaveGameDocument);
+    if (mode != kGameDocument) {
+        reader.SetDocumentPath(path);
+        if (!OpenAndParse(reader, path))
+            return false;
+        // Paths inside a savegame resolve as for a document in "savegame" below the game.
+        if (gamePath.IsOk())
+            reader.SetDocumentPath(wxFileName(gamePath.GetFullPath() + "/savegame/somesavegame.bqd"));
+        const bool ok = Read(kSaveGameDocument, reader, fileVersion, gameObjectOnly, false, nullptr, nullptr);
+        reader.Close();
+        return ok;
+    }
+    if (path.IsOk())
+        fFilePath = path;
+    fDocumentPath = path;
+    reader.SetDocumentPath(path);
+    if (!OpenAndParse(reader, path))
+        return false;
+    const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
+    if (ok)
+        fModified = false;
+    reader.Close();
+    return ok;
+}
+
+void TBrelloquin::AllocateObsoleteBlocks()
+{
+    if (fGameObject)
+        fGameObject->AllocateObsoleteBlock();
+    for (TTable* table : fTablesInOrder)
+        table->AllocateObsoleteBlocks();
+}
+
+void TBrelloquin::FreeObsoleteBlocks()
+{
+    if (fGameObject)
+        fGameObject->FreeObsoleteBlock();
+    for (TTable* table : fTablesInOrder)
+        table->FreeObsoleteBlocks();
+}
+
+void TBrelloquin::RestoreCurrentSchema()
+{
+    FreeObsoleteBlocks();
+    RegisterSchema(fCurrentVersion, fCurrentVersion);
+}
+
+bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
+{
+    const bool saveGame = mode == kSaveGameDocument;
+    TProgressEvent event = MakeProgressEvent("ProgressSetupLinks%s");
+    for (TTable* table : fTablesInOrder) {
+        PostProgress(handler, event, table->GetTableId());
+        if (TTableClass* tableClass = table->GetTableClass()) {
+            tableClass->SelectFields(saveGame, true, false);
+            table->SetupLinks(*this);
+        }
+    }
+    if (fGameObject && fGameTableClass) {
+        PostProgress(handler, event, -1);
+        fGameTableClass->SelectFields(saveGame, true, false);
+        fGameObject->GetDataGroup()->SetupLinks(*this);
+    }
+    ValidateOwnership();
+    return true;
+}
+
+void TBrelloquin::ValidateOwnership()
+{
+    std::vector<const TBrelloquinObject*> objects;
+    if (fGameObject)
+        objects.push_back(fGameObject.get());
+    for (TTable* table : fTablesInOrder) {
+        TObjectList list;
+        table->GetObjects(list, false);
+        for (size_t i = 0; i < list.Size(); ++i)
+            objects.push_back(list.At(i)->GetTarget());
+    }
+
+    // Every object keeps the one owning link that matches the parent it recorded; any other
+    // owning link to it is dropped.
+    std::unordered_set<const TBrelloquinObject*> owned;
+    for (const TBrelloquinObject* holder : objects) {
+        for (const auto& field : holder->GetObjectClass()->GetFields()) {
+            const int type = field->GetType();
+            if (type != ftLink && type != ftLinkList)
+                continue;
+            void* slot = holder->GetDataGroup()->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            std::vector<TBrelloquinObject> offending;
+            auto check = [&](const TLink& link) {
+                const TBrelloquinObject& target = link.GetObject();
+                if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
+                    return;
+                const bool recorded =
+                    ParentOf(target) == holder && target.GetParentFieldId() == field->GetFieldId();
+                if (recorded && owned.insert(target.GetTarget()).second)
+                    return;
+                offending.emplace_back(&target);
+            };
+            if (type == ftLink)
+                check(AsLink(slot));
+            else
+                for (const TLink& link : AsLinkList(slot))
+                    check(link);
+            for (const TBrelloquinObject& target : offending) {
+                wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s "
+                             "is dropped",
+                             DescribeObject(target, *this), GetXMLName(field->GetFieldId()),
+                             DescribeObject(*holder, *this));
+                NoteReadProblem();
+                DropOwningLinks(*holder, *field, target);
+            }
+        }
+    }
+
+    // Owners must not form a cycle: where a walk up the owners comes back to itself, the owning
+    // link into the object where it closes is dropped and that object loses its owner.
+    enum { kUnseen = 0, kOnPath, kDone };
+    std::unordered_map<const TBrelloquinObject*, int> state;
+    for (const TBrelloquinObject* start : objects) {
+        std::vector<const TBrelloquinObject*> path;
+        const TBrelloquinObject* current = start;
+        while (current && state[current] == kUnseen) {
+            state[current] = kOnPath;
+            path.push_back(current);
+            current = ParentOf(*current);
+        }
+        if (current && state[current] == kOnPath) {
+            const TBrelloquinObject child(current);
+            TBrelloquinObject parent;
+            child.GetParent(parent);
+            wxLogWarning("TBrelloquin::SetupLinks: %s is its own owner through %s; its owning link is dropped",
+                         DescribeObject(child, *this), DescribeObject(parent, *this));
+            NoteReadProblem();
+            if (const TFieldDefinition* field = FindLinkField(parent, child.GetParentFieldId()))
+                DropOwningLinks(parent, *field, child);
+            child.RecordParent(TBrelloquinObject(), -1);
+        }
+        for (const TBrelloquinObject* object : path)
+            state[object] = kDone;
+    }
+}
+
+bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
+{
+    const bool saveGame = mode == kSaveGameDocument;
+    TProgressEvent event = MakeProgressEvent("ProgressSave%s");
+    writer.SetSaveGame(saveGame);
+    writer.WriteDeclaration();
+    const int rootName = saveGame ? static_cast<int>(XN_SaveGame) : static_cast<int>(XN_BrelloquinAdventure);
+    writer.BeginStartTag(rootName);
+    RestoreCurrentSchema();
+    writer.SetVersions(fCurrentVersion, fCurrentVersion);
+    writer.WriteAttribute(XN_version, TXMLValue(fCurrentVersion));
+    writer.EndStartTag(true);
+    if (!fGameObject || !fGameTableClass)
+        return false;
+
+    PostProgress(handler, event, -1);
+    fGameTableClass->SelectFields(saveGame, false, true);
+    if (!fGameObject->GetDataGroup()->WriteXML(writer))
+        return false;
+    for (TTable* table : fTablesInOrder) {
+        PostProgress(handler, event, table->GetTableId());
+        if (TTableClass* tableClass = table->GetTableClass()) {
+            tableClass->SelectFields(saveGame, false, true);
+            table->WriteXML(writer);
+        }
+    }
+    writer.CloseElement(rootName);
+    return true;
+}
+
+bool TBrelloquin::SaveFile(const wxFileName& path, wxEvtHandler* handler)
+{
+    if (handler) {
+        TProgressEvent event;
+        event.SetText("ProgressSave");
+        event.SetFormatted(false);
+        handler->QueueEvent(event.Clone());
+    }
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    if (path.IsOk())
+        fDocumentPath = path;
+    if (!BeforeSave())
+        return false;
+    if (path.IsOk())
+        fFilePath = path;
+    if (!writer.Begin(path))
+        return false;
+    if (!Write(kGameDocument, writer, handler))
+        return false;
+    return writer.Finish(true);
+}
+
+bool TBrelloquin::SaveToString(wxString& text)
+{
+    text.clear();
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    if (!BeforeSave())
+        return false;
+    if (!writer.Begin(wxFileName()))
+        return false;
+    if (!Write(kGameDocument, writer, nullptr))
+        return false;
+    writer.Finish(false);
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    text = wxString::FromUTF8(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    return true;
+}
+
+bool TBrelloquin::SaveSaveGame(TXMLWriter& writer, const wxFileName& path)
+{
+    writer.SetSaveGame(true);
+    if (!writer.Begin(path))
+        return false;
+    if (!Write(kSaveGameDocument, writer, nullptr))
+        return false;
+    writer.Finish(false);
+    return true;
+}

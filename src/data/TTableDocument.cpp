@@ -1,0 +1,229 @@
+// TTable: the table's element of a database document (written and read back, with the ids of a
+// document checked as untrusted input), link setup after reading, savegame object clean-up,
+// parent checks and the obsolete value blocks of its objects.
+#include "data/TTable.h"
+
+#include "data/TBrelloquin.h"
+#include "data/TDataGroup.h"
+#include "data/TTableClass.h"
+#include "data/TXMLReader.h"
+#include "data/TXMLValue.h"
+#include "data/TXMLWriter.h"
+#include "data/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using TObjectSlots = std::vector<std::unique_ptr<TBrelloquinObject>>;
+
+// The first slot whose object id is not below objectId.
+TObjectSlots::iterator LowerBoundById(TObjectSlots& objects, int objectId)
+{
+    return std::lower_bound(objects.begin(), objects.end(), objectId,
+                            [](const std::unique_ptr<TBrelloquinObject>& object, int id) {
+                                return object->GetId().fObjectId < id;
+                            });
+}
+
+TBrelloquinObject* FindReadObject(TObjectSlots& objects, int objectId)
+{
+    auto found = LowerBoundById(objects, objectId);
+    return found != objects.end() && (*found)->GetId().fObjectId == objectId ? found->get() : nullptr;
+}
+
+void ForgetName(std::vector<TBrelloquinObject*>& index, const TBrelloquinObject* object)
+{
+    index.erase(std::remove(index.begin(), index.end(), object), index.end());
+}
+
+} // namespace
+
+bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool preloadOnly)
+{
+    if (!fTableClass->IsInDocument(reader))
+        return true;
+    const wxString& pluralName = GetXMLName(fPluralXmlId);
+    if (!reader.NextSibling()) {
+        wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+        return false;
+    }
+    if (preloadOnly && !fPreload)
+        return true;
+    if (!reader.IsName(fPluralXmlId)) {
+        wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+        return false;
+    }
+
+    // The registered id stays: links and lookups rely on it whatever the document claims.
+    const int documentTableId = reader.GetAttribute(XN_tableId, TXMLValue(-1)).GetInt();
+    if (documentTableId != -1 && documentTableId != fTableId) {
+        wxLogWarning("TTable::ReadXML: table %s (id: %d) is marked with id %d in the document; keeping id %d",
+                     pluralName, fTableId, documentTableId, fTableId);
+        fDatabase->NoteReadProblem();
+    }
+    const int documentNextFreeId = reader.GetAttribute(XN_newId, TXMLValue(-1)).GetInt();
+
+    const bool saveGame = reader.IsSaveGame();
+    const int singularXmlId = fTableClass->GetSingularXmlId();
+    // Objects whose id is negative or already taken get a new id once the whole element is read,
+    // so that they cannot take an id that a later element names.
+    TObjectSlots renumbered;
+    bool ok = true;
+
+    if (reader.FirstChild()) {
+        do {
+            TBrelloquinObject* object = nullptr;
+            bool created = false;
+            if (!saveGame) {
+                object = CreateObjectForReading(parent, fPluralXmlId);
+                created = true;
+            } else if (reader.IsName(singularXmlId)) {
+                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                object = objectId >= 0 ? FindReadObject(fObjects, objectId) : nullptr;
+                if (!object && IsSaveGameTable()) {
+                    object = CreateObjectForReading(TBrelloquinObject(), -1);
+                    created = true;
+                }
+            }
+            if (!object)
+                continue;
+
+            // A new object sits at the end until its id is known; take it out to place it.
+            std::unique_ptr<TBrelloquinObject> slot;
+            if (created) {
+                auto found = std::find_if(fObjects.rbegin(), fObjects.rend(),
+                                          [&](const auto& candidate) { return candidate.get() == object; });
+                slot = std::move(*found);
+                fObjects.erase(std::next(found).base());
+            }
+            if (!object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance)) {
+                wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+                if (slot) {
+                    ForgetName(fPendingNames, slot.get());
+                    ForgetName(fNameIndex, slot.get());
+                }
+                ok = false;
+                break;
+            }
+            if (!slot)
+                continue;
+            const int objectId = object->GetId().fObjectId;
+            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId)) {
+                fObjects.insert(LowerBoundById(fObjects, objectId), std::move(slot));
+                if (!saveGame)
+                    fTableClass->CallOnAfterRead(*object);
+            } else {
+                renumbered.push_back(std::move(slot));
+            }
+        } while (reader.NextSibling());
+        reader.ToParent();
+    }
+
+    long long nextFreeId = std::max(documentNextFreeId, 0);
+    if (!fObjects.empty())
+        nextFreeId = std::max<long long>(nextFreeId, fObjects.back()->GetId().fObjectId + 1LL);
+    for (auto& slot : renumbered) {
+        TBrelloquinObject* object = slot.get();
+        if (nextFreeId >= INT_MAX) {
+            wxLogWarning("TTable::ReadXML: object '%s' (id: %d) in table %s (id: %d) is dropped: no free id left",
+                         object->GetName(), object->GetId().fObjectId, pluralName, fTableId);
+            ForgetName(fPendingNames, object);
+            ForgetName(fNameIndex, object);
+            fDatabase->NoteReadProblem();
+            continue;
+        }
+        const TObjectId& oldId = object->GetId();
+        const int newId = static_cast<int>(nextFreeId++);
+        wxLogWarning("TTable::ReadXML: object '%s' (id: %d) in table %s (id: %d) has an id that is invalid or "
+                     "taken; it gets the id %d",
+                     object->GetName(), oldId.fObjectId, pluralName, fTableId, newId);
+        fDatabase->NoteReadProblem();
+        object->SetId(TObjectId(newId, oldId.fOrder, oldId.fTableId, oldId.fDatabaseInstance));
+        fObjects.push_back(std::move(slot));
+        if (!saveGame)
+            fTableClass->CallOnAfterRead(*object);
+    }
+    fNextFreeId = static_cast<int>(std::min<long long>(nextFreeId, INT_MAX));
+    return ok;
+}
+
+bool TTable::WriteXML(TXMLWriter& writer)
+{
+    if (!fTableClass->IsInDocument(writer))
+        return true;
+    writer.BeginStartTag(fPluralXmlId);
+    writer.WriteAttribute(XN_newId, TXMLValue(fNextFreeId));
+    writer.WriteAttribute(XN_tableId, TXMLValue(fTableId));
+    writer.EndStartTag(true);
+    const bool saveGame = writer.IsSaveGame();
+    for (const auto& object : fObjects) {
+        if (object->IsEmpty())
+            continue;
+        if (!saveGame) {
+            // A game document holds what the game owns; parentless objects are left behind.
+            TBrelloquinObject parent;
+            object->GetParent(parent);
+            if (parent.IsEmpty())
+                continue;
+        }
+        object->GetDataGroup()->WriteXML(writer);
+    }
+    writer.CloseElement(fPluralXmlId);
+    return true;
+}
+
+bool TTable::SetupLinks(TBrelloquin& database)
+{
+    for (const auto& object : fObjects)
+        object->GetDataGroup()->SetupLinks(database);
+    if (!IsSaveGameTable())
+        return true;
+    if (fSavedObjectFieldId == -1) {
+        wxLogError("TTable::SetupLinks: table %s (id: %d) does not store savegame objects",
+                   GetXMLName(fPluralXmlId), fPluralXmlId);
+        return true;
+    }
+    // An active object whose saved object is gone goes too. Removing one may empty the saved
+    // link of another, so the walk repeats until a pass removes nothing.
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        std::vector<TBrelloquinObject> orphans;
+        orphans.reserve(fObjects.size());
+        for (const auto& object : fObjects)
+            if (object->GetLink(fSavedObjectFieldId).IsEmpty())
+                orphans.emplace_back(object.get());
+        for (const TBrelloquinObject& orphan : orphans)
+            if (!orphan.IsEmpty() && RemoveObject(orphan))
+                removed = true;
+    }
+    return true;
+}
+
+void TTable::ValidateParentLinks()
+{
+    for (const auto& object : fObjects) {
+        TBrelloquinObject parent;
+        object->GetParent(parent);
+        if (parent.IsEmpty())
+            wxLogWarning("TTable::ValidateParentLinks: object '%s' (id: %d) in table %s (id: %d) does not have a "
+                         "valid parent",
+                         object->GetName(), object->GetId().fObjectId, GetXMLName(fPluralXmlId), fPluralXmlId);
+    }
+}
+
+void TTable::AllocateObsoleteBlocks()
+{
+    for (const auto& object : fObjects)
+        object->AllocateObsoleteBlock();
+}
+
+void TTable::FreeObsoleteBlocks()
+{
+    for (const auto& object : fObjects)
+        object->FreeObsoleteBlock();
+}

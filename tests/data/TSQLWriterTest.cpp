@@ -1,0 +1,102 @@
+#include "data/TSQLWriter.h"
+
+#include "data/TSQLQuery.h"
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace testdb;
+
+namespace {
+
+struct SQLExportTest : ::testing::Test
+{
+    ScopedTempDir folder;
+    TTestDatabase db;
+    wxFileName path{folder.File("export.db")};
+};
+
+} // namespace
+
+TEST_F(SQLExportTest, ExportsObjectsWithTheirNamesAsStored)
+{
+    db.Game().SetName("game");
+    TBrelloquinObject room = db.NewRoom("the cook's hat");
+    db.NewItem(room, kRoomItems, "100% 'quoted' %s");
+    TBrelloquinObject loose;
+    db.CreateObject(loose, kItems, TBrelloquinObject(), -1);
+    ASSERT_TRUE(db.ExportSQL(path, nullptr));
+
+    TSQLWriter reader;
+    ScopedLogCapture log; // opening again tries to create the tables and logs that they exist
+    ASSERT_TRUE(reader.Open(path));
+    TSQLQuery query(reader.GetConnection());
+    const auto& rows = query.Query("SELECT tableid, objid, name FROM object ORDER BY tableid, objid");
+    ASSERT_EQ(9u, rows.size()) << "game object, room and owned item; the loose item has no parent";
+    EXPECT_EQ(-1, query.GetResultInt(0));
+    EXPECT_EQ(1, query.GetResultInt(1));
+    EXPECT_EQ("game", query.GetResultString(2));
+    EXPECT_EQ("the cook's hat", query.GetResultString(5));
+    EXPECT_EQ("100% 'quoted' %s", query.GetResultString(8));
+    query.Query("SELECT currentversion FROM version");
+    EXPECT_EQ(121, query.GetResultInt(0));
+}
+
+TEST_F(SQLExportTest, WritesFieldValuesIntoTheListTables)
+{
+    TBrelloquinObject room = db.NewRoom();
+    room.SetFloat(kRoomFloat, 2.5f, false);
+    room.SetPoints(kRoomPoints, {{1, 2}, {3, 4}}, false);
+    room.SetRect(kRoomRect, wxRect(10, 20, 5, 6), false);
+    TBrelloquinObject item = db.NewItem(room, kRoomItems);
+    ASSERT_TRUE(db.ExportSQL(path, nullptr));
+
+    ScopedLogCapture log;
+    TSQLWriter reader;
+    ASSERT_TRUE(reader.Open(path));
+    TSQLQuery query(reader.GetConnection());
+    query.Query(wxString::Format("SELECT floatValue FROM floatlist WHERE attrid=%d", int(kRoomFloat)));
+    EXPECT_EQ(2.5f, query.GetResultFloat(0));
+    query.Query(wxString::Format("SELECT xValue, yValue FROM pointlist WHERE attrid=%d ORDER BY sort", int(kRoomPoints)));
+    EXPECT_EQ(wxPoint(3, 4), query.GetResultPoint(2));
+    query.Query(wxString::Format(
+        "SELECT leftValue, topValue, rightValue, bottomValue FROM rectlist WHERE attrid=%d", int(kRoomRect)));
+    EXPECT_EQ(wxRect(10, 20, 5, 6), query.GetResultRect(0));
+    query.Query(wxString::Format(
+        "SELECT referencedtableid, referencedobjid, parentlink FROM linklist WHERE attrid=%d", int(kRoomItems)));
+    EXPECT_EQ(kItems, query.GetResultInt(0));
+    EXPECT_EQ(item.GetId().fObjectId, query.GetResultInt(1));
+    EXPECT_TRUE(query.GetResultBool(2));
+}
+
+TEST_F(SQLExportTest, ResultGettersOutsideTheRow)
+{
+    TSQLWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    TSQLQuery query(writer.GetConnection());
+    query.Query("SELECT '1', 'true', NULL");
+    EXPECT_TRUE(query.GetResultBool(0));
+    EXPECT_FALSE(query.GetResultBool(1));
+    EXPECT_EQ("%NULL%", query.GetResultString(2));
+    EXPECT_EQ(-1, query.GetResultInt(9));
+    EXPECT_EQ(-1.0f, query.GetResultFloat(9));
+    EXPECT_EQ(wxPoint(0, 0), query.GetResultPoint(2));
+    EXPECT_EQ(wxRect(), query.GetResultRect(0));
+}
+
+TEST_F(SQLExportTest, FailuresAreLogged)
+{
+    ScopedLogCapture log;
+    TSQLWriter writer;
+    EXPECT_FALSE(writer.Open(wxFileName(folder.File("missing/dir/x.db"))));
+    EXPECT_TRUE(log.Contains("Can't open database:"));
+    ASSERT_TRUE(writer.Open(path));
+    log.Clear();
+    EXPECT_FALSE(writer.ExecuteSQL("NOT SQL"));
+    EXPECT_TRUE(log.Contains("ExecuteSQL: NOT SQL", wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("SQL error:", wxLOG_Error));
+    TSQLQuery query(writer.GetConnection());
+    EXPECT_TRUE(query.Query("SELECT nothing FROM nowhere").empty());
+}

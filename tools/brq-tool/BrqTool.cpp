@@ -1,0 +1,65 @@
+// brq-tool: the command-line tool that makes and inspects the player's data files (for tests
+// and demos): pack, list and extract packed containers.
+#include "ToolCommands.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+namespace {
+
+struct TCommand
+{
+    const char* name;
+    int (*run)(const TToolArguments&);
+    const char* usage;
+};
+
+const TCommand kCommands[] = {
+    {"pack", PackCommand,
+        "pack [--kind v|s|c|m|g|i|o] [--number N] [--key TEXT | --no-key] OUTPUT [--flags F] INPUT...\n"
+        "      packs files (a folder: every file below it, sorted); --flags (0 plain, 1 compressed,\n"
+        "      2 scrambled, 3 both) applies to the inputs after it; the extension follows the kind"},
+    {"list", ListCommand, "list [--kind K] [--key TEXT | --no-key] CONTAINER\n"
+                          "      prints index, offset, stored length, original length and flags of each entry"},
+    {"extract", ExtractCommand,
+        "extract [--kind K] [--key TEXT | --no-key] [--raw] CONTAINER INDEX OUTPUT\n"
+        "      writes one entry, unscrambled and decompressed as its flags say (or as stored with --raw)"},
+};
+
+void PrintUsage()
+{
+    std::fprintf(stderr, "usage: brq-tool COMMAND ARGUMENTS\n");
+    for (const TCommand& command : kCommands)
+        std::fprintf(stderr, "  brq-tool %s\n", command.usage);
+    std::fprintf(stderr, "The key defaults to the data-file key (the savegame key for kind g); the environment\n"
+                         "variables BRELLOQUIN_DATA_KEY and BRELLOQUIN_SAVEGAME_KEY override them.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer;
+    if (!initializer.IsOk())
+        return kToolFailed;
+    wxLogStderr log;
+    wxLog* previous = wxLog::SetActiveTarget(&log);
+    wxLog::DisableTimestamp();
+
+    int status = kToolUsage;
+    if (argc >= 2)
+    {
+        TToolArguments arguments;
+        for (int i = 2; i < argc; i++)
+            arguments.push_back(wxString(argv[i], *wxConvFileName));
+        for (const TCommand& command : kCommands)
+            if (wxString(argv[1]) == command.name)
+                status = command.run(arguments);
+    }
+    if (status == kToolUsage)
+        PrintUsage();
+    wxLog::SetActiveTarget(previous);
+    return status;
+}
