@@ -12,6 +12,7 @@ class TCopyContext;
 class TFieldDefinition;
 class TFieldListener;
 class TObjectList;
+class TSQLWriter;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;

@@ -10,6 +10,7 @@
 
 class TBrelloquin;
 class TObjectList;
+class TSQLWriter;
 class TTableClass;
 class TXMLReader;
 class TXMLWriter;
@@ -62,6 +63,7 @@ public:
 
     bool ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool preloadOnly);
     bool WriteXML(TXMLWriter& writer);
+    bool WriteSQL(TSQLWriter& writer);
     bool SetupLinks(TBrelloquin& database);
     void ValidateParentLinks();
     void AllocateObsoleteBlocks();
