@@ -152,6 +152,9 @@ public:
     const TVector3& GetDirection() const { return fDirection; }
     const TMatrix3& GetOrientation() const { return fOrientation; }
     const TVector3& GetForceVector() const { return fForceVector; }
+    float GetForceStrength() const { return fForceStrength; }
+    float GetForceRotationX() const { return fForceRotationX; }
+    float GetForceRotationZ() const { return fForceRotationZ; }
 
     // Floats per vertex record of a particle type, 0 for an unknown type.
     static int FloatsPerVertex(int particleType);

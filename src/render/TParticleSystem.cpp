@@ -33,6 +33,8 @@ void TParticleSystem::Clear()
 
 void TParticleSystem::AddEmitter(std::unique_ptr<TParticleEmitter> emitter, TTexture* texture)
 {
+    if (!emitter)
+        return;
     fEmitters.push_back(std::move(emitter));
     fTextures.push_back(texture);
 }
@@ -50,7 +52,7 @@ void TParticleSystem::SetEmitterTexture(const TParticleEmitter* emitter, TTextur
 bool TParticleSystem::Update()
 {
     for (const auto& emitter : fEmitters)
-        if (emitter && !emitter->Update())
+        if (!emitter->Update())
             return false;
     return true;
 }

@@ -20,7 +20,8 @@ public:
 
     // Deletes every emitter and gives every texture back to the renderer.
     void Clear();
-    // Takes the emitter; the texture (or null) is released with it.
+    // Takes the emitter; the texture (or null) is released with it. A null emitter is not added
+    // and its texture stays with the caller, so every listed emitter can be drawn.
     void AddEmitter(std::unique_ptr<TParticleEmitter> emitter, TTexture* texture);
     // Replaces the texture of the emitter without releasing the old one; nothing for a stranger.
     void SetEmitterTexture(const TParticleEmitter* emitter, TTexture* texture);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -174,6 +175,7 @@ TEST(TParticleEmitter, MovesParticlesAndAppliesTheForce)
 
     // Uniform force: half the velocity is kept, half becomes the force vector (0, -2, 0).
     emitter.SetForce(2, 0, 0);
+    EXPECT_EQ(2.0f, emitter.GetForceStrength());
     emitter.SetForceBlend(0.5f);
     emitter.Update();
     ExpectNear(TVector3(1, 3.0f, 3), TVector3(v[0], v[1], v[2]));
@@ -193,6 +195,30 @@ TEST(TParticleEmitter, MovesParticlesAndAppliesTheForce)
     emitter.Update();
     EXPECT_FLOAT_EQ(0.5f * before, s[1]);
     EXPECT_FALSE(std::isnan(s[1]));
+}
+
+TEST(TParticleEmitter, ForceVectorTurnsAboutXThenZ)
+{
+    const float quarter = std::numbers::pi_v<float> / 2;
+    struct ForceCase
+    {
+        float strength, rotationX, rotationZ;
+        TVector3 expected;
+    };
+    const ForceCase cases[] = {
+        {2, 0, 0, {0, -2, 0}},
+        {2, quarter, 0, {0, 0, 2}},
+        {1, 0, quarter, {1, 0, 0}},
+        {1, quarter, quarter, {0, 0, 1}},
+    };
+    for (const ForceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotationX << " " << c.rotationZ);
+        TParticleEmitter emitter;
+        emitter.SetForce(c.strength, c.rotationX, c.rotationZ);
+        ExpectNear(c.expected, emitter.GetForceVector());
+        EXPECT_EQ(c.rotationX, emitter.GetForceRotationX());
+        EXPECT_EQ(c.rotationZ, emitter.GetForceRotationZ());
+    }
 }
 
 TEST(TParticleEmitter, AgesParticlesAndMovesTheLastIntoADeadOnesPlace)

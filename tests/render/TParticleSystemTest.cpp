@@ -50,6 +50,7 @@ TEST(TParticleSystem, StepsEveryEmitterInOrder)
     system.AddEmitter(MakeEmitter(1), nullptr);
     system.AddEmitter(MakeEmitter(2), nullptr);
     system.AddEmitter(MakeEmitter(3), nullptr);
+    system.AddEmitter(nullptr, nullptr);
     ASSERT_EQ(3u, system.GetEmitters().size());
     ASSERT_EQ(3u, system.GetTextures().size());
     for (int step = 0; step < 4; ++step)
