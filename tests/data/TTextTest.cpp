@@ -112,6 +112,14 @@ TEST(TText, ReplaceValueTags)
     }
 }
 
+// The text an object owns through a field, renamed.
+TText OwnedText(const TBrelloquinObject& owner, int fieldId, const wxString& name)
+{
+    const TText text(owner.GetLink(fieldId));
+    text.SetName(name);
+    return text;
+}
+
 TEST(TText, DisplayNamesFollowTheOwners)
 {
     TKindTestGame db;
@@ -121,34 +129,34 @@ TEST(TText, DisplayNamesFollowTheOwners)
 
     const TBrelloquinObject hints = db.Create(eCommentSets, TBrelloquinObject(), -1, "Hints");
     const TBrelloquinObject entry = db.Create(eCommentSetEntries, hints, XN_CommentSetEntries, "e");
-    const TText longComment = db.Create(eTexts, entry, XN_CommentSetEntryText, "t");
+    const TText longComment = OwnedText(entry, XN_CommentSetEntryText, "t");
     SetWording(longComment, FirstLanguage(db), "Look at the lovely view");
     const TBrelloquinObject entry2 = db.Create(eCommentSetEntries, hints, XN_CommentSetEntries, "e2");
-    const TText shortComment = db.Create(eTexts, entry2, XN_CommentSetEntryText, "s");
+    const TText shortComment = OwnedText(entry2, XN_CommentSetEntryText, "s");
     SetWording(shortComment, FirstLanguage(db), "Hi");
 
     const TBrelloquinObject bob = db.Create(eCharacters, game, XN_GameCharacterLinks, "Bob");
     const TBrelloquinObject bobDialog = db.Create(eDialogs, bob, XN_CharacterDialogs, "chat");
     const TBrelloquinObject bobPart = db.Create(eDialogParts, bobDialog, XN_DialogDialogParts, "line");
-    const TText bobLine = db.Create(eTexts, bobPart, XN_DialogPartText, "bobText");
+    const TText bobLine = OwnedText(bobPart, XN_DialogPartText, "bobText");
 
     const TBrelloquinObject looseDialog = db.Create(eDialogs, TBrelloquinObject(), -1, "loose");
     const TBrelloquinObject loosePart = db.Create(eDialogParts, looseDialog, XN_DialogDialogParts, "line");
-    const TText looseLine = db.Create(eTexts, loosePart, XN_DialogPartText, "looseText");
+    const TText looseLine = OwnedText(loosePart, XN_DialogPartAnswerText, "looseText");
 
     const TBrelloquinObject lamp = db.Create(eObjects, hall, XN_SceneObjects, "Lamp");
-    const TText lampName = db.Create(eTexts, lamp, XN_ObjectName, "lampName");
+    const TText lampName = OwnedText(lamp, XN_ObjectName, "lampName");
     const TBrelloquinObject lampAction = db.Create(eActions, lamp, XN_ObjectActions, "switch");
     const TBrelloquinObject lampPart = db.Create(eActionParts, lampAction, XN_ActionActionParts, "part");
     const TText lampPartText = db.Create(eTexts, lampPart, XN_ActionPartLink, "partText");
 
-    const TBrelloquinObject loose = db.Create(eObjects, TBrelloquinObject(), -1, "Rock");
-    const TBrelloquinObject rockAction = db.Create(eActions, loose, XN_ObjectActions, "kick");
+    const TBrelloquinObject rock = db.Create(eObjects, TBrelloquinObject(), -1, "Rock");
+    const TBrelloquinObject rockAction = db.Create(eActions, rock, XN_ObjectActions, "kick");
     const TBrelloquinObject rockPart = db.Create(eActionParts, rockAction, XN_ActionActionParts, "part");
     const TText rockPartText = db.Create(eTexts, rockPart, XN_ActionPartLink, "rockText");
 
     const TBrelloquinObject key = db.Create(eObjects, game, XN_GameItems, "Key");
-    const TText keyName = db.Create(eTexts, key, XN_ObjectName, "keyName");
+    const TText keyName = OwnedText(key, XN_ObjectName, "keyName");
 
     const TText orphan = db.Create(eTexts, TBrelloquinObject(), -1, "orphan");
 
@@ -179,7 +187,7 @@ TEST(TText, CommentPreviewCountsCodePoints)
     TText::SetCurrentLanguage(FirstLanguage(db));
     const TBrelloquinObject set = db.Create(eCommentSets, TBrelloquinObject(), -1, "S");
     const TBrelloquinObject entry = db.Create(eCommentSetEntries, set, XN_CommentSetEntries, "e");
-    const TText text = db.Create(eTexts, entry, XN_CommentSetEntryText, "t");
+    const TText text = OwnedText(entry, XN_CommentSetEntryText, "t");
     SetWording(text, FirstLanguage(db), wxString::FromUTF8("\xF0\x9F\x98\x80\xC3\xA4\xC3\xB6\xC3\xBC"
                                                            "abcdefghij"));
     EXPECT_EQ(wxString::FromUTF8("S: CommentSetEntry: \xF0\x9F\x98\x80\xC3\xA4\xC3\xB6\xC3\xBC"
