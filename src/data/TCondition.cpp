@@ -4,6 +4,7 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
 
@@ -11,18 +12,16 @@
 
 namespace {
 
-constexpr int kBoth = TFieldDefinition::eStorageBoth;
-
 // Field, type, link table, versions from and to, storage.
 constexpr TFieldRow kConditionFields[] = {
-    {XN_ConditionIsVariable, ftBool, -2, 1},
-    {XN_ConditionValue, ftBool, -2, 1, -1, kBoth},
-    {XN_ConditionReturnNegate, ftBool, -2, 1},
-    {XN_ConditionCondition1Negate, ftBool, -2, 1},
-    {XN_ConditionCondition2Negate, ftBool, -2, 1},
-    {XN_ConditionOperator, ftInt, -2, 1},
-    {XN_ConditionCondition1, ftLink, -2, 1},
-    {XN_ConditionCondition2, ftLink, -2, 1},
+    {XN_ConditionIsVariable, ftBool, kAnyTable, 1},
+    {XN_ConditionValue, ftBool, kAnyTable, 1, -1, kStoreBoth},
+    {XN_ConditionReturnNegate, ftBool, kAnyTable, 1},
+    {XN_ConditionCondition1Negate, ftBool, kAnyTable, 1},
+    {XN_ConditionCondition2Negate, ftBool, kAnyTable, 1},
+    {XN_ConditionOperator, ftInt, kAnyTable, 1},
+    {XN_ConditionCondition1, ftLink, kAnyTable, 1},
+    {XN_ConditionCondition2, ftLink, kAnyTable, 1},
 };
 
 enum { eOperatorAnd = 0, eOperatorOr = 1 };
