@@ -61,8 +61,22 @@ bool TCondition::Evaluate() const
 
 bool TCondition::EvaluateWithStack(TObjectList& stack) const
 {
+    int steps = kMaxSteps;
+    const bool result = EvaluateStep(stack, steps);
+    if (steps >= 0)
+        return result;
+    wxLogWarning("TCondition::Evaluate: condition %s needs more than %d evaluation steps; it counts as false",
+                 Describe(*this), kMaxSteps);
+    return false;
+}
+
+bool TCondition::EvaluateStep(TObjectList& stack, int& steps) const
+{
     if (IsEmpty())
         return true;
+    // Once the budget is spent the result is thrown away; only unwinding is left to do.
+    if (--steps < 0)
+        return false;
     if (GetBool(XN_ConditionIsVariable))
         return GetBool(XN_ConditionValue);
     if (stack.Find(*this) != stack.end()) {
@@ -76,7 +90,7 @@ bool TCondition::EvaluateWithStack(TObjectList& stack) const
         return false;
     }
     if (stack.Size() >= static_cast<size_t>(kMaxDepth)) {
-        wxLogWarning("TCondition::EvaluateWithStack: condition %s is nested deeper than %d conditions; "
+        wxLogWarning("TCondition::Evaluate: condition %s is nested deeper than %d conditions; "
                      "it counts as false",
                      Describe(*this), kMaxDepth);
         return false;
@@ -85,8 +99,8 @@ bool TCondition::EvaluateWithStack(TObjectList& stack) const
     const TCondition first(GetLink(XN_ConditionCondition1));
     const TCondition second(GetLink(XN_ConditionCondition2));
     stack.PushBack(*this);
-    bool firstResult = first.EvaluateWithStack(stack);
-    bool secondResult = second.EvaluateWithStack(stack);
+    bool firstResult = first.EvaluateStep(stack, steps);
+    bool secondResult = second.EvaluateStep(stack, steps);
     stack.PopBack();
 
     if (GetBool(XN_ConditionCondition1Negate))

@@ -152,6 +152,28 @@ TEST(TCondition, ChainDeeperThanTheLimitIsFalseWithAWarning)
     EXPECT_FALSE(log.Contains("nested deeper"));
 }
 
+TEST(TCondition, SharedOperandsCannotMakeEvaluationHang)
+{
+    TKindTestGame db;
+    ScopedLogCapture log;
+    // Each level uses the level below twice: 2^n visits for n levels.
+    const auto diamond = [&](int levels) {
+        TCondition below = Variable(db, true);
+        for (int i = 0; i < levels; ++i) {
+            const TCondition next = Combined(db, 0, &below, &below);
+            below = next;
+        }
+        return below;
+    };
+    EXPECT_TRUE(diamond(10).Evaluate());
+    EXPECT_FALSE(log.Contains("evaluation steps"));
+
+    const TCondition huge = diamond(60);
+    huge.SetBool(XN_ConditionReturnNegate, true, false);
+    EXPECT_FALSE(huge.Evaluate()) << "an evaluation cut short is false, whatever its negations";
+    EXPECT_TRUE(log.Contains("needs more than 10000 evaluation steps", wxLOG_Warning));
+}
+
 TEST(TCondition, SetValueChangesOnlyVariables)
 {
     TKindTestGame db;
