@@ -164,7 +164,8 @@ TEST(TBrelloquinGame, BeforeSaveOrdersOutfitAnimationsByDirection)
         }
     }
     ASSERT_EQ(9u, animations.Size());
-    EXPECT_TRUE(db.BeforeSave());
+    wxString text;
+    EXPECT_TRUE(db.SaveToString(text)) << "saving runs the hook and succeeds";
     for (const auto& animation : animations) {
         SCOPED_TRACE(animation->GetName());
         EXPECT_EQ(animation->GetInt(XN_AnimationDirection), animation->GetOrder());
