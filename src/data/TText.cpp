@@ -8,6 +8,8 @@
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
 
+#include <initializer_list>
+
 namespace {
 
 // Field, type, link table, versions from.
