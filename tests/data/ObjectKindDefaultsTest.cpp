@@ -111,6 +111,17 @@ TEST(ObjectKindDefaults, KindsOfEmptyHandlesAnswerNeutrally)
     EXPECT_TRUE(TLanguage::IsDeleteForbidden(TLanguage(), key));
 }
 
+TEST(ObjectKindDefaults, KindOfAnObjectOfAnotherTableReadsDefaultsWithWarnings)
+{
+    TKindTestGame db;
+    const TBrelloquinObject value = db.Create(eValues, TBrelloquinObject(), -1, "v");
+    ScopedLogCapture log;
+    EXPECT_TRUE(TCondition(value).Evaluate()) << "no operands: the first, empty one counts as true";
+    EXPECT_FALSE(TCondition(value).SetValue(true));
+    EXPECT_TRUE(TText(value).GetText().empty());
+    EXPECT_TRUE(log.Contains("does not exist in table Value", wxLOG_Warning));
+}
+
 TEST(ObjectKindDefaults, KindsAreFurtherHandlesOfTheSameObject)
 {
     TKindTestGame db;
