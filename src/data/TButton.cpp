@@ -56,3 +56,19 @@ void TButton::OnCreate(const TBrelloquinObject& button)
     button.SetInt(XN_ButtonUse, 2, true);
     button.SetBool(XN_ButtonDraggable, false, true);
 }
+
+bool TButton::IsStandardCommand() const
+{
+    if (IsEmpty())
+        return false;
+    TBrelloquinObject interface;
+    GetParent(interface);
+    return !interface.IsEmpty() && interface.GetId().fTableId == eInterfaces &&
+           interface.GetLink(XN_InterfaceStandardCommand) == *this;
+}
+
+bool TButton::IsCommand() const
+{
+    const int type = GetInt(XN_ButtonType);
+    return type == eButtonCommand || type == eButtonCommandInGroup;
+}

@@ -22,4 +22,9 @@ class TButton : public TBrelloquinObject
 
     // Owns a name text and an active and an inactive Sprites object; type 0, use 2.
     static void OnCreate(const TBrelloquinObject& button);
+
+    // The button is the standard command of the interface that owns it.
+    bool IsStandardCommand() const;
+    // The button is a command (ButtonType 3 or 6).
+    bool IsCommand() const;
 };

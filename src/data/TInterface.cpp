@@ -75,3 +75,13 @@ void TInterface::OnAfterRead(const TBrelloquinObject& interface)
     interface.SetInt(XN_InterfaceTimeToDestVisibility, 0, false);
     interface.SetInt(XN_InterfaceItemsScrollPosition, 0, false);
 }
+
+int TInterface::GetSpriteWidth() const
+{
+    return GetSprite(XN_InterfaceSprite).GetCutWidth();
+}
+
+int TInterface::GetSpriteHeight() const
+{
+    return GetSprite(XN_InterfaceSprite).GetCutHeight();
+}

@@ -12,4 +12,8 @@ class TInterface : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& interface);
     // Fully visible, items scrolled to the top.
     static void OnAfterRead(const TBrelloquinObject& interface);
+
+    // Size of the cutting rectangle of InterfaceSprite.
+    int GetSpriteWidth() const;
+    int GetSpriteHeight() const;
 };

@@ -12,4 +12,13 @@ class TObject : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& object);
     // Fully visible.
     static void OnAfterRead(const TBrelloquinObject& object);
+
+    // ObjectCenter := the bottom line of the object's picture (its Sprites object, else the
+    // first frame of the last of its animations that has frames).
+    void UpdateCenter() const;
+    // The object's order := its ObjectCenter, so that sorting by order sorts by drawing line.
+    void SetOrderFromCenter();
+
+    // Sort predicate: order of a below order of b.
+    static bool CompareByOrder(const TBrelloquinObject& a, const TBrelloquinObject& b);
 };

@@ -3,6 +3,11 @@
 #pragma once
 
 #include "data/ObjectKind.h"
+#include "data/ValueLists.h"
+
+#include <wx/arrstr.h>
+
+class TBrelloquin;
 
 class TScene : public TBrelloquinObject
 {
@@ -12,4 +17,11 @@ class TScene : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& scene);
     // Full brightness.
     static void OnAfterRead(const TBrelloquinObject& scene);
+
+    // The sound and music files the scene's actions and its objects' actions play, then its
+    // background music; a file used twice is listed twice.
+    void CollectSoundFiles(TPathList& files) const;
+
+    // Appends the console listing of all scenes of the game.
+    static void ListAll(wxArrayString& lines, const TBrelloquin& game);
 };
