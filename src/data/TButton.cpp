@@ -5,6 +5,7 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TCondition.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ void TButton::OnCreate(const TBrelloquinObject& button)
     button.SetBool(XN_ButtonDraggable, false, true);
 }
 
+bool TButton::IsConditionMet() const
+{
+    return TCondition(GetLink(XN_ButtonCondition)).Evaluate() != GetBool(XN_ButtonConditionNegate);
+}
+
 bool TButton::IsStandardCommand() const
 {
     if (IsEmpty())
@@ -71,4 +77,16 @@ bool TButton::IsCommand() const
 {
     const int type = GetInt(XN_ButtonType);
     return type == eButtonCommand || type == eButtonCommandInGroup;
+}
+
+wxString& TButton::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_ButtonName);
+    return name;
+}
+
+wxString& TButton::GetConjunction(wxString& conjunction) const
+{
+    conjunction = GetLinkedText(*this, XN_ButtonConjunction);
+    return conjunction;
 }

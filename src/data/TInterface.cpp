@@ -6,7 +6,11 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TButton.h"
 #include "data/TObjectList.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -84,4 +88,28 @@ int TInterface::GetSpriteWidth() const
 int TInterface::GetSpriteHeight() const
 {
     return GetSprite(XN_InterfaceSprite).GetCutHeight();
+}
+
+void TInterface::SelectNextCommand() const
+{
+    if (IsEmpty())
+        return;
+    const TBrelloquinObject& current = GetLink(XN_InterfaceActiveCommand);
+    if (current.IsEmpty())
+        return;
+    TObjectList sorted;
+    GetLinks(XN_InterfaceButtons, true, sorted);
+    const TObjectList& buttons = sorted;
+    const auto position = buttons.Find(current);
+    if (position == buttons.end())
+        return;
+    const auto usable = [](const auto& button) {
+        const TButton candidate(*button);
+        return candidate.IsCommand() && candidate.IsConditionMet();
+    };
+    auto next = std::find_if(std::next(position), buttons.end(), usable);
+    if (next == buttons.end())
+        next = std::find_if(buttons.begin(), position, usable);
+    if (next != position)
+        SetLink(XN_InterfaceActiveCommand, **next, true);
 }

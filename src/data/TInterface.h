@@ -16,4 +16,7 @@ class TInterface : public TBrelloquinObject
     // Size of the cutting rectangle of InterfaceSprite.
     int GetSpriteWidth() const;
     int GetSpriteHeight() const;
+    // Makes the next enabled command button after the active one (wrapping round) active; no
+    // change when the active command is not one of the buttons or no other one qualifies.
+    void SelectNextCommand() const;
 };

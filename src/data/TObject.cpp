@@ -79,6 +79,14 @@ void TObject::OnAfterRead(const TBrelloquinObject& object)
     object.SetInt(XN_ObjectDestVisibility, 100, true);
 }
 
+wxString& TObject::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_ObjectName);
+    if (name.empty() && !IsEmpty())
+        name = GetName();
+    return name;
+}
+
 void TObject::UpdateCenter() const
 {
     if (IsEmpty())

@@ -96,6 +96,12 @@ void TScene::OnAfterRead(const TBrelloquinObject& scene)
     scene.SetInt(XN_SceneBrightness, 100, true);
 }
 
+wxString& TScene::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_SceneName);
+    return name;
+}
+
 void TScene::CollectSoundFiles(TPathList& files) const
 {
     files.clear();

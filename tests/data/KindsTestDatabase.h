@@ -1,6 +1,5 @@
-// KindsTestDatabase: a game database for the object-kind tests with the kinds' own table classes
-// and small stand-in classes for the game object, texts, actions, action parts and conditions,
-// whose kinds the kind tests do not exercise.
+// KindsTestDatabase: a game database for the object-kind tests with the table classes of every kind
+// that the kinds' logic reaches (no savegame text or action records, no clipboard root).
 #pragma once
 
 #include "data/FieldRegistry.h"
@@ -8,7 +7,9 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TAction.h"
 #include "data/TActionArea.h"
+#include "data/TActionPart.h"
 #include "data/TActiveAnimationObject.h"
 #include "data/TAnimation.h"
 #include "data/TAnimationFrame.h"
@@ -18,12 +19,15 @@
 #include "data/TCharacter.h"
 #include "data/TCommentSet.h"
 #include "data/TCommentSetEntry.h"
+#include "data/TCondition.h"
 #include "data/TCursor.h"
 #include "data/TDialog.h"
 #include "data/TDialogPart.h"
 #include "data/TFont.h"
+#include "data/TGame.h"
 #include "data/TInterface.h"
 #include "data/TInterfaceClass.h"
+#include "data/TLanguage.h"
 #include "data/TLoading.h"
 #include "data/TObject.h"
 #include "data/TOutfit.h"
@@ -33,52 +37,12 @@
 #include "data/TScene.h"
 #include "data/TScript.h"
 #include "data/TSpriteObject.h"
+#include "data/TText.h"
+#include "data/TTextLanguage.h"
+#include "data/TValue.h"
 #include "data/TWaySystem.h"
 
 namespace kindsdb {
-
-struct TStandIn
-{
-    TTableClass tableClass;
-    std::span<const TFieldRow> rows;
-};
-
-inline constexpr TFieldRow kGameRows[] = {
-    {XN_GameInterfaceClasses, ftLinkList, eInterfaceClasses, 114},
-    {XN_GameItems, ftLinkList, eObjects, 25},
-};
-inline constexpr TFieldRow kTextRows[] = {
-    {XN_TextAll, ftLinkList, kAnyTable, 1},
-};
-inline constexpr TFieldRow kActionRows[] = {
-    {XN_ActionExecutionType, ftInt, kAnyTable, 1},
-    {XN_ActionActionParts, ftLinkList, eActionParts, 1},
-};
-inline constexpr TFieldRow kActionPartRows[] = {
-    {XN_ActionPartCommand, ftInt, kAnyTable, 1},
-    {XN_ActionPartPath, ftPath, kAnyTable, 1},
-};
-
-inline TStandIn& GameStandIn()
-{
-    static TStandIn standIn{{XN_Game, eGameObjectTable, -1, -1}, kGameRows};
-    return standIn;
-}
-inline TStandIn& TextStandIn()
-{
-    static TStandIn standIn{{XN_Text, eTexts, kStoreGame, -1, -1, -1, -1}, kTextRows};
-    return standIn;
-}
-inline TStandIn& ActionStandIn()
-{
-    static TStandIn standIn{{XN_Action, eActions, kStoreGame, -1, -1, -1, -1}, kActionRows};
-    return standIn;
-}
-inline TStandIn& ActionPartStandIn()
-{
-    static TStandIn standIn{{XN_ActionPart, eActionParts, kStoreGame, -1, -1, -1, -1}, kActionPartRows};
-    return standIn;
-}
 
 struct TKind
 {
@@ -98,13 +62,20 @@ inline const TKind kKinds[] = {
     {XN_Scenes, eScenes, "Scene", TScene::GetTableClass, TScene::RegisterFields},
     {XN_Points, ePoints, "Point", TPointObject::GetTableClass, TPointObject::RegisterFields},
     {XN_Objects, eObjects, "Object", TObject::GetTableClass, TObject::RegisterFields},
+    {XN_Actions, eActions, "Action", TAction::GetTableClass, TAction::RegisterFields},
+    {XN_ActionParts, eActionParts, "ActionPart", TActionPart::GetTableClass, TActionPart::RegisterFields},
     {XN_Animations, eAnimations, "Animation", TAnimation::GetTableClass, TAnimation::RegisterFields},
+    {XN_Conditions, eConditions, "Condition", TCondition::GetTableClass, TCondition::RegisterFields},
     {XN_Dialogs, eDialogs, "Dialog", TDialog::GetTableClass, TDialog::RegisterFields},
     {XN_DialogParts, eDialogParts, "DialogPart", TDialogPart::GetTableClass, TDialogPart::RegisterFields},
     {XN_Sprites, eSprites, "Sprite", TSpriteObject::GetTableClass, TSpriteObject::RegisterFields},
+    {XN_Texts, eTexts, "Text", TText::GetTableClass, TText::RegisterFields},
     {XN_Cursors, eCursors, "Cursor", TCursor::GetTableClass, TCursor::RegisterFields},
     {XN_CommentSets, eCommentSets, "CommentSet", TCommentSet::GetTableClass, TCommentSet::RegisterFields},
     {XN_Outfits, eOutfits, "Outfit", TOutfit::GetTableClass, TOutfit::RegisterFields},
+    {XN_Languages, eLanguages, "Language", TLanguage::GetTableClass, TLanguage::RegisterFields},
+    {XN_TextLanguages, eTextLanguages, "TextLanguage", TTextLanguage::GetTableClass, TTextLanguage::RegisterFields},
+    {XN_Values, eValues, "Value", TValue::GetTableClass, TValue::RegisterFields},
     {XN_Particles, eParticles, "Particle", TParticle::GetTableClass, TParticle::RegisterFields},
     {XN_ParticleContainers, eParticleContainers, "ParticleContainer", TParticleContainer::GetTableClass,
      TParticleContainer::RegisterFields},
@@ -125,7 +96,7 @@ inline const TKind kKinds[] = {
 class TKindsDatabase : public TBrelloquin
 {
 public:
-    TKindsDatabase() : TBrelloquin(&GameStandIn().tableClass, 121)
+    TKindsDatabase() : TBrelloquin(TGame::GetTableClass(), 121)
     {
         CreateXMLNames();
         RegisterSchema(121, 121);
@@ -133,9 +104,6 @@ public:
         for (const TKind& kind : kKinds)
             AddKindTable(kind.pluralXmlId, kind.tableId, kind.name, kind.getTableClass(),
                          kind.tableId == eActiveAnimations ? XN_AnimationSavedObject : -1);
-        AddKindTable(XN_Texts, eTexts, "Text", &TextStandIn().tableClass, -1);
-        AddKindTable(XN_Actions, eActions, "Action", &ActionStandIn().tableClass, -1);
-        AddKindTable(XN_ActionParts, eActionParts, "ActionPart", &ActionPartStandIn().tableClass, -1);
         Reset();
     }
 
@@ -143,8 +111,7 @@ public:
     void RegisterSchema(int low, int high) override
     {
         ResetFieldRegistry();
-        for (TStandIn* standIn : {&GameStandIn(), &TextStandIn(), &ActionStandIn(), &ActionPartStandIn()})
-            RegisterFieldRows(standIn->tableClass, low, high, standIn->rows);
+        TGame::RegisterFields(low, high);
         for (const TKind& kind : kKinds)
             kind.registerFields(low, high);
     }
@@ -170,6 +137,14 @@ public:
         TBrelloquinObject object;
         CreateObject(object, tableId, parent, fieldId);
         return object;
+    }
+
+    // A language of the game, made the current one.
+    TBrelloquinObject NewCurrentLanguage()
+    {
+        const TBrelloquinObject language = NewChild(Game(), eLanguages, XN_GameLanguages);
+        TText::SetCurrentLanguage(language);
+        return language;
     }
 
 private:
