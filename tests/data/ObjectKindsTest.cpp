@@ -4,8 +4,10 @@
 
 #include "data/TObjectList.h"
 #include "data/TTable.h"
+#include "data/TXMLReader.h"
 #include "data/XMLNames.h"
 #include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +349,84 @@ TEST(ObjectKinds, TableClassesCarryTheirDocuments)
         EXPECT_EQ(c.from, c.tableClass->GetVersionFrom());
         EXPECT_EQ(c.saveFrom, c.tableClass->GetSaveGameVersionFrom());
     }
+}
+
+TEST(ObjectKinds, AGameDocumentKeepsGameValuesAndFreshensRuntimeValues)
+{
+    TKindsDatabase source;
+    const TBrelloquinObject game = source.Game();
+    const TBrelloquinObject character = source.NewChild(game, eCharacters, XN_GameCharacterLinks);
+    character.SetInt(XN_CharacterVisibility, 30, false);
+    character.SetInt(XN_CharacterScaleFactor, 70, false);
+    const TBrelloquinObject dialog = source.NewChild(character, eDialogs, XN_CharacterDialogs);
+    source.NewChild(dialog, eDialogParts, XN_DialogDialogParts);
+    const TBrelloquinObject scene = source.NewChild(game, eScenes, XN_GameSceneLinks);
+    scene.SetInt(XN_SceneBrightness, 20, false);
+    source.NewChild(scene, eObjects, XN_SceneObjects);
+    source.NewChild(game, eInterfaces, XN_GameInterfaces);
+    const TBrelloquinObject effect = source.NewChild(game, eParticleContainers, XN_GameParticleContainerLinks);
+    source.NewChild(effect, eParticles, XN_ParticleContainerParticles);
+    source.NewChild(game, eFonts, XN_GameFontLinks);
+    ScopedTempDir folder;
+    const wxFileName path(folder.File("game.xml"));
+    ASSERT_TRUE(source.SaveFile(path, nullptr));
+
+    TKindsDatabase db;
+    TXMLReader reader;
+    int version = -1;
+    ASSERT_TRUE(db.Load(path, reader, version));
+    ASSERT_TRUE(db.LoadFromReader(reader, version, TBrelloquin::kGameDocument, false, nullptr, nullptr));
+
+    struct ReadCase { int tableId; int fieldId; int value; };
+    const ReadCase kCases[] = {
+        {eCharacters, XN_CharacterVisibility, 100}, {eCharacters, XN_CharacterScaleFactor, 70},
+        {eScenes, XN_SceneBrightness, 100},         {eObjects, XN_ObjectVisibility, 100},
+        {eObjects, XN_ObjectScrollFactorX, 100},    {eInterfaces, XN_InterfaceVisibility, 100},
+        {eOutfits, XN_OutfitCharacterSpeed, 350},   {eParticles, XN_ParticleBlendMaxTile, -1},
+        {eFonts, XN_FontLineWidth, 100},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(GetXMLName(c.fieldId).ToStdString());
+        TObjectList objects;
+        db.GetObjects(c.tableId, objects, false);
+        ASSERT_EQ(1u, objects.Size());
+        EXPECT_EQ(c.value, objects.Front()->GetInt(c.fieldId));
+    }
+    TObjectList parts;
+    db.GetObjects(eDialogParts, parts, false);
+    ASSERT_EQ(1u, parts.Size());
+    EXPECT_TRUE(parts.Front()->GetBool(XN_DialogPartAvailable));
+    EXPECT_EQ(8, db.GetObjectCount(eAnimations));
+    TObjectList particles;
+    db.GetObjects(eParticles, particles, false);
+    ASSERT_EQ(1u, particles.Size());
+    EXPECT_EQ(TParticle::kCurveLength, particles.Front()->GetListLength(XN_ParticleBlendSizeCurve));
+}
+
+TEST(ObjectKinds, KindsAreHandles)
+{
+    TKindsDatabase db;
+    const TBrelloquinObject object = db.New(eScenes);
+    {
+        TScene first(object);
+        TScene second(first);
+        TScene third;
+        third = second;
+        EXPECT_EQ(object, third);
+        third.SetInt(XN_SceneMusicVolume, 55, false);
+    }
+    EXPECT_FALSE(object.IsEmpty());
+    EXPECT_EQ(55, object.GetInt(XN_SceneMusicVolume));
+    static_assert(sizeof(TScene) == sizeof(TBrelloquinObject));
+}
+
+TEST(ObjectKinds, AKindOnAnotherTableReadsDefaultsWithWarnings)
+{
+    TKindsDatabase db;
+    const TScene notAScene(db.New(eCharacters));
+    ScopedLogCapture log;
+    TPathList files;
+    notAScene.CollectSoundFiles(files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(log.Contains("Tried to access invalid field", wxLOG_Warning));
 }
