@@ -1,5 +1,5 @@
-// KindSupport: short names for the schema rows of the object kinds and the creation of the
-// sub-objects that a new object owns.
+// KindSupport: short names for the schema rows of the object kinds, the creation of the
+// sub-objects that a new object owns and the reading of the texts an object links.
 #pragma once
 
 #include "data/TBrelloquin.h"

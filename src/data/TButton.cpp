@@ -54,7 +54,7 @@ void TButton::OnCreate(const TBrelloquinObject& button)
     CreateOwnedObject(button, eSprites, XN_ButtonInactiveSprite);
     button.SetInt(XN_ButtonType, eButtonPlaceholder, true);
     button.SetInt(XN_ButtonCommandType, 0, true);
-    button.SetInt(XN_ButtonUse, 2, true);
+    button.SetInt(XN_ButtonUse, eUseOnObjects, true);
     button.SetBool(XN_ButtonDraggable, false, true);
 }
 

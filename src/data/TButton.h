@@ -20,8 +20,10 @@ class TButton : public TBrelloquinObject
         eButtonCommandGroup = 5,
         eButtonCommandInGroup = 6,
     };
+    // The values of ButtonUse: what a command may be used on.
+    enum EButtonUse { eUseOnAll = 0, eUseOnCharacters = 1, eUseOnObjects = 2 };
 
-    // Owns a name text and an active and an inactive Sprites object; type 0, use 2.
+    // Owns a name text and an active and an inactive Sprites object; an item slot used on objects.
     static void OnCreate(const TBrelloquinObject& button);
 
     // The button is enabled: its condition (true when there is none) differs from its negate flag.
