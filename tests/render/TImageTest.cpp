@@ -1,31 +1,16 @@
 // Tests of image allocation limits, row order, pixel access, mirroring, colour keys, hit masks,
 // clipped copies and B-spline resampling.
 #include "FakeRenderer.h"
+#include "ScopedLogCapture.h"
 
 #include "render/TImage.h"
 
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <cstring>
 
 namespace
 {
-// Captures logged messages for the duration of a test.
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
-
 // An image of width x height whose pixel (x, y) has red x, green y, blue 7 and alpha x + y.
 void MakeGradient(TImage& image, int width, int height, bool alpha)
 {
@@ -56,24 +41,28 @@ TEST(TImage, AllocationChecksSize)
     const SizeCase cases[] = {
         {0, 10, false, "Image size of pic.png is invalid"},
         {100001, 1, false, "Image size of pic.png is invalid"},
-        {100000, 1, true, ""},
+        {100000, 1, true, nullptr},
         {100000, 100000, false, "Image pic.png is too large (100000 x 100000 pixels)"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        CapturedLog log;
+        ScopedLogCapture log;
         TImage image;
         image.SetPath(wxFileName("pic.png"));
         image.SetCutting(wxRect(0, 0, c.width, c.height));
         EXPECT_EQ(image.Allocate(false), c.ok);
         EXPECT_EQ(image.HasPixels(), c.ok);
-        EXPECT_TRUE(log.text.Contains(c.message)) << log.text;
         if (c.ok)
         {
+            EXPECT_TRUE(log.Entries().empty());
             EXPECT_EQ(image.GetByteSize(), c.width * c.height * 3);
             // Fresh pixels are zero.
             EXPECT_EQ(image.GetPixelColour(wxPoint(c.width - 1, c.height - 1), 1.0f), 0);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Contains(c.message));
         }
     }
 }

@@ -76,7 +76,7 @@ TEST(TPicture, ReadersFillTheCuttingRectangle)
     for (const auto& c : Readers())
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         const auto path = folder.Write("picture", c.file);
         TImage whole;
         ASSERT_TRUE(DecodeFile(*c.make(), path, whole, false));
@@ -105,7 +105,7 @@ TEST(TPicture, CuttingBeyondThePictureLeavesZeros)
     for (const auto& c : Readers())
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         const auto path = folder.Write("picture", c.file);
         TImage whole;
         ASSERT_TRUE(DecodeFile(*c.make(), path, whole, false));

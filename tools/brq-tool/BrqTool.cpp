@@ -1,5 +1,5 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
-// and demos): pack, list and extract packed containers.
+// and demos): pack, list and extract packed containers, and convert pictures to PNG.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -26,6 +26,10 @@ const TCommand kCommands[] = {
     {"extract", ExtractCommand,
         "extract [--kind K] [--key TEXT | --no-key] [--raw] CONTAINER INDEX OUTPUT\n"
         "      writes one entry, unscrambled and decompressed as its flags say (or as stored with --raw)"},
+    {"picture", PictureCommand,
+        "picture [--container FILE [--key TEXT | --no-key]] INPUT OUTPUT.png\n"
+        "      decodes a PCX, GIF, JPEG or PNG picture (with --container, INPUT may be an entry path\n"
+        "      of that container) and writes it as PNG"},
 };
 
 void PrintUsage()
