@@ -291,7 +291,9 @@ bool TPicturePNG::ReadHeader(TDataFile& file, int& width, int& height)
 
 bool TPicturePNG::ReadData(TDataFile& file, TImage& image)
 {
-    if (!fState)
+    int width = 0;
+    int height = 0;
+    if (!fState && !ReadHeader(file, width, height))
         return false;
     const wxString path = file.GetFileName().GetFullPath();
     png_structp png = fState->png;
@@ -325,6 +327,12 @@ bool TPicturePNG::ReadData(TDataFile& file, TImage& image)
     {
         for (int y = 0; y < lastRow; ++y)
         {
+            // Rows that land unchanged in the image are decoded straight into it.
+            if (png_bytep direct = GetDirectRow(image, y, fWidth, fChannels))
+            {
+                png_read_row(png, direct, nullptr);
+                continue;
+            }
             png_read_row(png, rows[0], nullptr);
             StoreRow(image, y, rows[0], fWidth, fChannels);
         }
