@@ -4,6 +4,8 @@
 #include "FakeRenderer.h"
 #include "render/TPicturePNG.h"
 
+#include <wx/filefn.h>
+
 namespace
 {
 struct ReadCase
@@ -241,4 +243,7 @@ TEST(TPicturePNG, WriterReportsFailures)
     EXPECT_FALSE(writer.Write(folder.File("big.png"), image, 5, 4, 3, false));
     EXPECT_FALSE(writer.Write(folder.File("bpp.png"), image, 4, 4, 4, false));
     EXPECT_TRUE(log.Contains("Error writing png-file"));
+    // No broken file is left where a picture was expected.
+    EXPECT_FALSE(wxFileExists(folder.File("big.png")));
+    EXPECT_FALSE(wxFileExists(folder.File("bpp.png")));
 }
