@@ -238,6 +238,19 @@ TEST(TImage, ResampleSmoothsInteriorAndCopiesEdges)
     EXPECT_EQ(RedAt(out, 4, 5), 26);  // 240 x 1/6 x 4/6
     EXPECT_EQ(RedAt(out, 4, 4), 6);   // 240 x 1/6 x 1/6
 
+    // Where not all 16 taps lie inside, the source pixel is copied: the first row and column and
+    // the last two rows and columns.
+    TImage gradient;
+    MakeGradient(gradient, 10, 10, false);
+    TImage same;
+    ASSERT_TRUE(same.ResampleFrom(gradient, wxPoint(10, 10), false, false));
+    for (int i = 0; i < 10; ++i)
+        for (int edge : {0, 8, 9})
+        {
+            EXPECT_EQ(same.GetPixelColour(wxPoint(i, edge), 1.0f), gradient.GetPixelColour(wxPoint(i, edge), 1.0f));
+            EXPECT_EQ(same.GetPixelColour(wxPoint(edge, i), 1.0f), gradient.GetPixelColour(wxPoint(edge, i), 1.0f));
+        }
+
     // With a colour key taken from the source, a key centre tap is copied exactly.
     source.SetColorKey(240);
     TImage keyed;
