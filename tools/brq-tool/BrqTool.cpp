@@ -1,5 +1,5 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
-// and demos): pack, list and extract packed containers.
+// and demos): pack, list and extract packed containers, and render sounds through the mixer.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -26,6 +26,11 @@ const TCommand kCommands[] = {
     {"extract", ExtractCommand,
         "extract [--kind K] [--key TEXT | --no-key] [--raw] CONTAINER INDEX OUTPUT\n"
         "      writes one entry, unscrambled and decompressed as its flags say (or as stored with --raw)"},
+    {"sound", SoundCommand,
+        "sound [--container FILE] [--key TEXT | --no-key] [--volume PERCENT] [--pan PERCENT] [--seconds N]\n"
+        "      IN OUT.wav\n"
+        "      plays a sound file (or an entry path of the container) through the mixer and writes\n"
+        "      what it renders as a 16-bit stereo WAV; without --seconds, until the sound ends"},
 };
 
 void PrintUsage()

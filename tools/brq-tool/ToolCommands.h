@@ -15,3 +15,4 @@ constexpr int kToolUsage = 2;
 int PackCommand(const TToolArguments& arguments);
 int ListCommand(const TToolArguments& arguments);
 int ExtractCommand(const TToolArguments& arguments);
+int SoundCommand(const TToolArguments& arguments);
