@@ -77,6 +77,7 @@ TMixerSoundSystem::TMixerSoundSystem(std::unique_ptr<TAudioOutput> output)
     if (!fDevice)
     {
         wxLogError("Unable to open Sound Device!");
+        wxLogError("You might need to call bqplayer with artsdsp, e.g. artsdsp bqplayer -w demogame.bqd");
         return;
     }
     fDevice->SetStopCallback([this](uint64_t streamId) { OnStreamEnded(streamId); });

@@ -52,7 +52,10 @@ TEST_F(SoundFormatsTest, EveryFormatPlaysFromAFileAndFromAContainerEntry)
     ASSERT_TRUE(SoundFixtures::ConvertWithSox(wav, fDir.File("sine.ogg")));
     ASSERT_TRUE(SoundFixtures::ConvertToMp3(wav, fDir.File("sine.mp3")));
     fDir.Write("tune.mod", SoundFixtures::MakeMod());
-    const wxString names[] = {"sine.wav", "sine.ogg", "sine.mp3", "tune.mod"};
+    fDir.Write("tune.s3m", SoundFixtures::MakeS3m());
+    fDir.Write("tune.xm", SoundFixtures::MakeXm());
+    fDir.Write("tune.it", SoundFixtures::MakeIt());
+    const wxString names[] = {"sine.wav", "sine.ogg", "sine.mp3", "tune.mod", "tune.s3m", "tune.xm", "tune.it"};
 
     for (const wxString& name : names)
         ExpectPlays(fDir.File(name));

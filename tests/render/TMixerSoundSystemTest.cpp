@@ -24,6 +24,7 @@ TEST(TMixerSoundSystemNoDevice, LogsOnceAndStaysSilent)
     ScopedLogCapture log;
     TMixerSoundSystem sounds(std::make_unique<PullAudioOutput>(false));
     EXPECT_TRUE(log.Contains("Unable to open Sound Device!", wxLOG_Error));
+    EXPECT_TRUE(log.Contains("You might need to call bqplayer with artsdsp", wxLOG_Error));
     EXPECT_EQ(nullptr, sounds.GetDevice());
     log.Clear();
     EXPECT_FALSE(sounds.Play("any.wav", 100, 0, false, false, false));
