@@ -18,14 +18,20 @@ inline void PushLE(std::vector<uint8_t>& bytes, uint32_t value, int size)
         bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+inline void PushText(std::vector<uint8_t>& bytes, const char* text)
+{
+    for (; *text; text++)
+        bytes.push_back(static_cast<uint8_t>(*text));
+}
+
 // A 16-bit PCM WAV file; samples are interleaved.
 inline std::vector<uint8_t> MakeWav(int sampleRate, int channels, const std::vector<int16_t>& samples)
 {
     std::vector<uint8_t> bytes;
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    PushText(bytes, "RIFF");
     PushLE(bytes, 36 + dataSize, 4);
-    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PushText(bytes, "WAVEfmt ");
     PushLE(bytes, 16, 4);
     PushLE(bytes, 1, 2);
     PushLE(bytes, static_cast<uint32_t>(channels), 2);
@@ -33,7 +39,7 @@ inline std::vector<uint8_t> MakeWav(int sampleRate, int channels, const std::vec
     PushLE(bytes, static_cast<uint32_t>(sampleRate * channels * 2), 4);
     PushLE(bytes, static_cast<uint32_t>(channels * 2), 2);
     PushLE(bytes, 16, 2);
-    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    PushText(bytes, "data");
     PushLE(bytes, dataSize, 4);
     for (const int16_t sample : samples)
         PushLE(bytes, static_cast<uint16_t>(sample), 2);
@@ -73,7 +79,7 @@ inline std::vector<uint8_t> MakeMod()
     bytes.push_back(127);
     std::vector<uint8_t> orders(128, 0);
     bytes.insert(bytes.end(), orders.begin(), orders.end());
-    bytes.insert(bytes.end(), {'M', '.', 'K', '.'});
+    PushText(bytes, "M.K.");
     std::vector<uint8_t> pattern(64 * 4 * 4, 0);
     const int period = 428;
     pattern[0] = static_cast<uint8_t>(period >> 8);
