@@ -1,9 +1,9 @@
 #include "ScopedLogCapture.h"
 #include "SoundSystemFixture.h"
-#include "data/TComposedFileRegistry.h"
-#include "data/TTempFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -208,4 +208,20 @@ TEST(TMixerSoundSystem, FormatHintsFollowTheExtension)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(c.hint, TMixerSoundSystem::GetFormatHint(c.path));
     }
+}
+
+TEST(TMixerSoundSystemSdl, PlaysThroughTheDummySdlDriver)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ScopedTempDir dir;
+    const wxString path = dir.Write("c.wav", SoundFixtures::MakeWav(22050, 1, std::vector<int16_t>(22050, 1000)));
+    ScopedLogCapture log;
+    TMixerSoundSystem sounds;
+    ASSERT_NE(nullptr, sounds.GetDevice());
+    EXPECT_TRUE(sounds.Play(path, 100, 0, true, false, false));
+    EXPECT_TRUE(sounds.IsPlaying(path));
+    sounds.PauseAll();
+    EXPECT_FALSE(sounds.IsPlaying(path));
+    sounds.StopAll();
+    EXPECT_FALSE(log.HasErrors());
 }
