@@ -125,34 +125,16 @@ void TAudioStream::SetRepeat(bool repeat)
     fRepeat = repeat;
 }
 
-bool TAudioStream::GetRepeat() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fRepeat;
-}
-
 void TAudioStream::SetVolume(float volume)
 {
     std::lock_guard lock(fMixer.fLock);
     fVolume = Clamp(volume, 0.0f, 1.0f);
 }
 
-float TAudioStream::GetVolume() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fVolume;
-}
-
 void TAudioStream::SetPan(float pan)
 {
     std::lock_guard lock(fMixer.fLock);
     fPan = Clamp(pan, -1.0f, 1.0f);
-}
-
-float TAudioStream::GetPan() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fPan;
 }
 
 bool TAudioStream::IsSeekable() const

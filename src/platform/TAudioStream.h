@@ -35,13 +35,10 @@ public:
     void Stop();
     bool IsPlaying() const;
     void SetRepeat(bool repeat);
-    bool GetRepeat() const;
     // Clamped to 0..1.
     void SetVolume(float volume);
-    float GetVolume() const;
     // Clamped to -1 (left only) .. 1 (right only).
     void SetPan(float pan);
-    float GetPan() const;
     bool IsSeekable() const;
     // Positions and lengths count frames of the sound's own rate; -1 length when unknown.
     int64_t GetLength() const;

@@ -67,7 +67,6 @@ public:
 
     // Set once at start-up for "nosounds": nothing plays by category.
     void SetDisabled(bool disabled) { fDisabled = disabled; }
-    bool IsDisabled() const { return fDisabled; }
     // Plays with the user volume of the category; music (category 0) goes through the music rules.
     bool PlayByCategory(const wxString& path, int volume, int pan, bool repeat, int category);
     void StopMusic();
