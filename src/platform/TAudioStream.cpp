@@ -50,7 +50,8 @@ TAudioStream::~TAudioStream()
 std::unique_ptr<TAudioStream> TAudioStream::Open(
     TAudioMixer& mixer, std::unique_ptr<TAudioDecoder> decoder, bool streaming)
 {
-    if (!decoder || decoder->GetSampleRate() <= 0 || decoder->GetChannels() <= 0)
+    if (!decoder || decoder->GetSampleRate() < kMinSourceRate || decoder->GetSampleRate() > kMaxSourceRate
+        || decoder->GetChannels() <= 0)
         return nullptr;
     std::unique_ptr<TAudioStream> stream(new TAudioStream(mixer, std::move(decoder)));
     if (!stream->Prepare(streaming))

@@ -236,3 +236,15 @@ TEST(TAudioMixer, DownmixesMoreThanTwoChannelsToStereo)
     EXPECT_GT(out[2 * 1000], 0.2f);
     EXPECT_LT(out[2 * 1000 + 1], -0.2f);
 }
+
+TEST(TAudioMixer, RefusesSoundsAtUnusableRates)
+{
+    for (const int rate : {1, 999, 400000})
+    {
+        SCOPED_TRACE(rate);
+        TAudioMixer mixer(kRate);
+        const std::vector<uint8_t> bytes = SoundFixtures::MakeWav(rate, 1, {1000, 2000});
+        EXPECT_FALSE(TAudioStream::Open(mixer,
+            TAudioDecoder::Open(bytes.data(), static_cast<int64_t>(bytes.size()), kAudioFormatWav, kRate), true));
+    }
+}
