@@ -109,8 +109,13 @@ int SoundCommand(const TToolArguments& arguments)
             (option == "--volume" ? volume : option == "--pan" ? pan : seconds) = number;
             at++;
         }
-        else if (option == "--container" && value)
+        else if (option == "--container")
         {
+            if (!value)
+            {
+                wxLogError("--container needs a file");
+                return kToolUsage;
+            }
             container = *value;
             at++;
         }
