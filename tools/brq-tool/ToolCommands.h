@@ -15,4 +15,6 @@ constexpr int kToolUsage = 2;
 int PackCommand(const TToolArguments& arguments);
 int ListCommand(const TToolArguments& arguments);
 int ExtractCommand(const TToolArguments& arguments);
+int NewGameCommand(const TToolArguments& arguments);
+int DumpCommand(const TToolArguments& arguments);
 int SoundCommand(const TToolArguments& arguments);
