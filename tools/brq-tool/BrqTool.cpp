@@ -1,6 +1,6 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
 // and demos): pack, list and extract packed containers; write new games and dump game files;
-// convert pictures to PNG.
+// convert pictures to PNG and render sounds through the mixer.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -35,6 +35,11 @@ const TCommand kCommands[] = {
         "picture [--container FILE [--key TEXT | --no-key]] INPUT OUTPUT.png\n"
         "      decodes a PCX, GIF, JPEG or PNG picture (with --container, INPUT may be an entry path\n"
         "      of that container) and writes it as PNG"},
+    {"sound", SoundCommand,
+        "sound [--container FILE] [--key TEXT | --no-key] [--volume PERCENT] [--pan PERCENT] [--seconds N]\n"
+        "      IN OUT.wav\n"
+        "      plays a sound file (or an entry path of the container) through the mixer and writes\n"
+        "      what it renders as a 16-bit stereo WAV; without --seconds, until the sound ends"},
 };
 
 void PrintUsage()

@@ -18,3 +18,4 @@ int ExtractCommand(const TToolArguments& arguments);
 int NewGameCommand(const TToolArguments& arguments);
 int DumpCommand(const TToolArguments& arguments);
 int PictureCommand(const TToolArguments& arguments);
+int SoundCommand(const TToolArguments& arguments);
