@@ -13,3 +13,9 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(SQLite3 REQUIRED)
+
+# Audio layer: decoders, resampling and the SDL 1.2 audio output.
+pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(OpenMPT REQUIRED IMPORTED_TARGET libopenmpt)
+pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
