@@ -5,6 +5,7 @@
 #include "data/TUndoStore.h"
 #include "data/XMLNames.h"
 #include "ScopedLogCapture.h"
+#include "TestClipboardRoot.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 using namespace testdb;
 
 namespace {
-
-TTableClass& RootClass()
-{
-    static TTableClass tableClass(XN_Clipboard, -1, -1, -1);
-    return tableClass;
-}
-
-void RegisterRootFields(int low, int high)
-{
-    static constexpr TFieldRow kRows[] = {{XN_ClipboardObjects, ftLinkList, -2, 1}};
-    RegisterFieldRows(RootClass(), low, high, kRows);
-}
 
 // A test database that counts its schema registrations.
 class TCountingDatabase : public TTestDatabase
