@@ -27,6 +27,7 @@ enum Table { kScenes = 0, kObjects = 1, kActiveTexts = 2, kLoadings = 3 };
 constexpr int kCurrentVersion = 121;
 // Documents older than this have GameFadeDelay and SceneContinueMusic.
 constexpr int kObsoleteUntil = 110;
+constexpr int kFirstLoadingVersion = 100;
 
 constexpr int kGameOnly = TFieldDefinition::eStorageGame;
 constexpr int kSaveGameOnly = TFieldDefinition::eStorageSaveGame;
@@ -70,7 +71,8 @@ inline TTableClass& ActiveTextClass()
 }
 inline TTableClass& LoadingClass()
 {
-    static TTableClass tableClass(XN_Loading, kLoadings, kGameOnly, 0, -1, -1, -1);
+    // Game documents have loading screens from version 100 on.
+    static TTableClass tableClass(XN_Loading, kLoadings, kGameOnly, kFirstLoadingVersion, -1, -1, -1);
     return tableClass;
 }
 
