@@ -128,6 +128,8 @@ bool TGameLoader::TryOnScratch(TXMLReader& reader)
     std::unique_ptr<TBrelloquin> scratch = fHooks.createScratch();
     if (!scratch)
         return false;
+    // A new game may come with objects of its own; the scratch holds the running game's alone.
+    scratch->ClearAll();
     CopySkeleton(fGame, *scratch);
     int version = -1;
     reader.Rewind();
