@@ -13,6 +13,17 @@ bool TSaveGameUpgrade::Run(TBrelloquin& game, int saveVersion)
     TObjectList characters;
     game.GetObjects(eCharacters, characters, false);
 
+    if (saveVersion < 42) {
+        // These savegames lack the direction and frame count of the running animations: each
+        // plays as its animation says, from its first frame.
+        TObjectList running;
+        game.GetObjects(eActiveAnimations, running, false);
+        for (const auto& record : running) {
+            const TBrelloquinObject& animation = record->GetLink(XN_AnimationSavedObject);
+            record->SetBool(XN_PlayOppositeDirection, animation.GetInt(XN_AnimationReplay) == 1, true);
+            record->SetInt(XN_FrameCount, 0, true);
+        }
+    }
     if (saveVersion < 47) {
         for (const auto& character : characters) {
             character->SetInt(XN_CharacterAlpha, 100, true);

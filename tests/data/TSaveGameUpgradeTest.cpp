@@ -87,3 +87,20 @@ TEST(TSaveGameUpgrade, InventoryMovesFromTheInterfaceToTheCharacter)
     EXPECT_EQ(coin, *items.At(1));
     EXPECT_EQ(77, state.hero.GetInt(XN_CharacterVisibility)) << "a version-105 savegame has visibility already";
 }
+
+TEST(TSaveGameUpgrade, RunningAnimationsOfVeryOldSavegamesPlayAsTheirAnimation)
+{
+    TSavedState state;
+    TBrelloquinObject outfit = state.db.Create(eOutfits, state.hero, XN_CharacterOutfits, "outfit");
+    TBrelloquinObject backwards = state.db.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "backwards");
+    backwards.SetInt(XN_AnimationReplay, 1, false);
+    TBrelloquinObject record;
+    state.db.CreateSaveGameObject(record, eActiveAnimations, backwards);
+    record.SetInt(XN_FrameCount, 9, false);
+
+    TSaveGameUpgrade::Run(state.db, 42);
+    EXPECT_EQ(9, record.GetInt(XN_FrameCount));
+    TSaveGameUpgrade::Run(state.db, 41);
+    EXPECT_TRUE(record.GetBool(XN_PlayOppositeDirection));
+    EXPECT_EQ(0, record.GetInt(XN_FrameCount));
+}
