@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 namespace {
 
@@ -435,6 +436,7 @@ bool TClipboard::FromString(const wxString& text)
         tableId = -1;
     const int instance = game.GetId().fDatabaseInstance;
 
+    std::unordered_set<const TBrelloquinObject*> listed;
     for (size_t open = tail.find('"'); open != wxString::npos;) {
         const size_t close = tail.find('"', open + 1);
         if (close == wxString::npos)
@@ -450,7 +452,7 @@ bool TClipboard::FromString(const wxString& text)
         // A missing object is logged by the look-up and left out of the list.
         if (!fDatabase->GetObject(TObjectId(static_cast<int>(objectId), -1, static_cast<int>(tableId), instance),
                                   object, true) ||
-            fRootObject->HasLinkTo(XN_ClipboardObjects, object))
+            !listed.insert(object.GetTarget()).second)
             continue;
         fRootObject->AddLink(XN_ClipboardObjects, &object, false);
         TBrelloquinObject parent;

@@ -87,6 +87,8 @@ public:
 protected:
     // Registers the root class's fields again when the field registry no longer has them.
     void EnsureRootFields() const;
+    // For a clipboard whose database went away after Clear.
+    void ForgetDatabase() { fDatabase = nullptr; }
     void NameGameObject(const wxString& name) const;
 
 private:
