@@ -33,20 +33,11 @@ constexpr int kGameOnly = TFieldDefinition::eStorageGame;
 constexpr int kSaveGameOnly = TFieldDefinition::eStorageSaveGame;
 constexpr int kBoth = TFieldDefinition::eStorageBoth;
 
-// Registers the game's names after the generic ones, once per process.
+// Registers the game's names after the generic ones, once per process (through the game's own
+// registration, so a game database made later in the same process finds them in place).
 inline void RegisterGameNames()
 {
-    RegisterBaseXMLNames();
-    if (!GetXMLName(kFirstGameXMLName).empty())
-        return;
-    struct TName { int id; const char* text; };
-    static const TName kNames[] = {
-#define XML_NAME(id, identifier, text) {id, text},
-#include "data/GameXMLNames.def"
-#undef XML_NAME
-    };
-    for (const TName& name : kNames)
-        AddXMLName(wxString::FromUTF8(name.text), name.id);
+    CreateXMLNames();
 }
 
 inline TTableClass& GameClass()
