@@ -9,9 +9,9 @@
 #include "data/TClipboard.h"
 #include "data/TClipboardRoot.h"
 #include "data/TDataGroup.h"
+#include "data/TDialogPart.h"
 #include "data/TObjectList.h"
 #include "data/TTableClass.h"
-#include "data/TText.h"
 #include "data/TValue.h"
 
 #include <wx/log.h>
@@ -87,35 +87,6 @@ TBrelloquinObject ParentOf(const TBrelloquinObject& object)
     TBrelloquinObject parent;
     object.GetParent(parent);
     return parent;
-}
-
-// The outline label of a dialog part ("1.2. " and its text) that names it from now on.
-wxString DialogPartLabel(const TBrelloquinObject& part)
-{
-    wxString label;
-    TBrelloquinObject current = part;
-    TBrelloquinObject p = ParentOf(part);
-    for (int depth = 0; depth < kMaxOwnerDepth && (TableOf(p) == eDialogs || TableOf(p) == eDialogParts); ++depth) {
-        if (TableOf(p) == eDialogParts) {
-            current = p;
-        } else {
-            TObjectList parts;
-            p.GetLinks(XN_DialogDialogParts, true, parts);
-            for (size_t i = 0; i < parts.Size(); ++i)
-                if (*parts.At(i) == current)
-                    label = wxString::Format("%d.", static_cast<int>(i) + 1) + label;
-        }
-        p = ParentOf(p);
-    }
-    label += " ";
-    const TBrelloquinObject& text = part.GetLink(XN_DialogPartText);
-    if (!text.IsEmpty()) {
-        wxString wording = TText(text).GetText();
-        if (wording.length() > 80)
-            wording = wording.substr(0, 77) + "...";
-        label += wording;
-    }
-    return label;
 }
 
 class TUpgrader
@@ -401,7 +372,7 @@ void TUpgrader::StepBelow107()
 void TUpgrader::StepBelow108()
 {
     for (const auto& part : All(eDialogParts))
-        part->SetName(DialogPartLabel(*part));
+        part->SetName(TDialogPart(*part).GetDisplayText());
     for (const auto& dialog : All(eDialogs)) {
         const TBrelloquinObject parent = ParentOf(*dialog);
         if (TableOf(parent) == eDialogParts)

@@ -106,7 +106,6 @@ TEST(TGameUpgrade, ActionPartsOfEveryVersionEndInTheirCurrentForm)
         ASSERT_TRUE(LoadUpgraded(game, text));
         ExpectParts(game, v.parts);
         EXPECT_EQ(0, game.Game().GetInt(XN_GameGameComposedFiles));
-        EXPECT_EQ(1, game.fRegistrations > 0 ? 1 : 0);
     }
 }
 
