@@ -1,7 +1,7 @@
 // ClipboardTransfer: the system clipboard kept open only inside each transfer.
 #include "data/ClipboardTransfer.h"
 
-#include "data/TBrelloquin.h"
+#include "data/TBrelloquinGame.h"
 #include "data/TClipboard.h"
 #include "data/TObjectList.h"
 #include "data/TSystemClipboard.h"
@@ -70,6 +70,11 @@ bool PasteFromSystemClipboard(TSystemClipboard& system, TClipboard& clipboard, i
         return false;
     clipboard.Init(database.release(), true);
     return clipboard.FromString(text) && clipboard.HoldsTable(tableId);
+}
+
+bool PasteFromSystemClipboard(TSystemClipboard& system, TClipboard& clipboard, int tableId)
+{
+    return PasteFromSystemClipboard(system, clipboard, tableId, std::make_unique<TBrelloquinGame>());
 }
 
 bool PasteObjects(TClipboard& clipboard, const TBrelloquinObject& parent, int fieldId, TObjectList& out)

@@ -22,5 +22,7 @@ bool CopyToSystemClipboard(TSystemClipboard& system, const TClipboard& clipboard
 // which the clipboard then owns; true when the clipboard now holds objects of that table.
 bool PasteFromSystemClipboard(TSystemClipboard& system, TClipboard& clipboard, int tableId,
                               std::unique_ptr<TBrelloquin> database);
+// The same into a new empty game database.
+bool PasteFromSystemClipboard(TSystemClipboard& system, TClipboard& clipboard, int tableId);
 // Deep-copies every object of the clipboard into parent's link list fieldId; true when one was.
 bool PasteObjects(TClipboard& clipboard, const TBrelloquinObject& parent, int fieldId, TObjectList& out);
