@@ -338,3 +338,74 @@ TEST(TGameUpgrade, EveryDialogPartGetsAnActionWithAPart)
     }
     EXPECT_EQ("act", withAction.GetLink(XN_DialogPartAction).GetName());
 }
+
+TEST(TGameUpgrade, Version110AnimationsGetStandingAnimationsAndTheirLastPosition)
+{
+    TOlderGame older(110);
+    TGameTestDatabase& db = older.Db();
+    TBrelloquinObject hero = db.Create(eCharacters, db.Game(), XN_GameCharacterLinks, "hero");
+    db.Game().SetLink(XN_GameFirstCharacter, hero, false);
+    db.Game().SetInt(XN_GameDrawActionText, 7, false);
+    TBrelloquinObject outfit = db.Create(eOutfits, hero, XN_CharacterOutfits, "outfit");
+    TSprite standing;
+    standing.SetPath(wxFileName("stand.png"));
+    standing.SetCutting(wxRect(0, 0, 8, 8));
+    TBrelloquinObject walk = db.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "walk45");
+    walk.SetInt(XN_AnimationDirection, 45, false);
+    walk.SetSprites(XN_AnimationSprites, TSpriteList{standing}, false);
+    walk.SetSprite(XN_AnimationStandingSprite, standing, false);
+    walk.SetBool(XN_AnimationRandomOrder, true, false);
+    TBrelloquinObject mirrored = db.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "walk135");
+    mirrored.SetInt(XN_AnimationDirection, 135, false);
+    mirrored.SetLink(XN_AnimationMirror, walk, false);
+
+    TBrelloquinObject scene = db.Create(eScenes, db.Game(), XN_GameSceneLinks, "hall");
+    TBrelloquinObject door = db.Create(eObjects, scene, XN_SceneObjects, "door");
+    TBrelloquinObject opening = db.Create(eAnimations, door, XN_ObjectAnimations, "opening");
+    TSprite first = standing, last = standing;
+    last.SetPosition(wxPoint(5, 7));
+    opening.SetSprites(XN_AnimationSprites, TSpriteList{first, last}, false);
+    opening.SetInt(XN_AnimationNumberOfLoops, 0, false);
+    opening.SetBool(XN_AnimationResetPosition, false, false);
+    TBrelloquinObject frame = db.Create(eAnimationFrames, opening, XN_AnimationPropertyFrames, "last frame");
+    frame.SetInt(XN_AnimationFrameIndex, 1, false);
+    TBrelloquinObject frameAction = db.Create(eActions, frame, XN_AnimationFrameAction, "frame action");
+    TBrelloquinObject earlier = db.Create(eActionParts, frameAction, XN_ActionActionParts, "earlier");
+    earlier.SetInt(XN_ActionPartCommand, 12, false);
+    const std::string text = older.Write();
+
+    TGameTestDatabase game;
+    ASSERT_TRUE(LoadUpgraded(game, text));
+    const TBrelloquinObject upgradedOutfit = Find(game, eOutfits, "outfit");
+    TObjectList standingAnimations;
+    upgradedOutfit.GetLinks(XN_OutfitStandingAnimations, false, standingAnimations);
+    TBrelloquinObject stand45, stand135;
+    for (const auto& animation : standingAnimations) {
+        if (animation->GetInt(XN_AnimationDirection) == 45)
+            stand45 = *animation;
+        if (animation->GetInt(XN_AnimationDirection) == 135)
+            stand135 = *animation;
+    }
+    ASSERT_FALSE(stand45.IsEmpty()) << "a standing animation from the walk animation's standing picture";
+    EXPECT_EQ("walk45", stand45.GetName());
+    EXPECT_EQ(45, stand45.GetOrder());
+    EXPECT_EQ(1, stand45.GetListLength(XN_AnimationSprites));
+    ASSERT_FALSE(stand135.IsEmpty()) << "the mirrored walk animation gets a mirrored standing one";
+    EXPECT_EQ(stand45, stand135.GetLink(XN_AnimationMirror));
+    EXPECT_EQ(2, Find(game, eAnimations, "walk45").GetInt(XN_AnimationReplay)) << "random order";
+
+    TObjectList walks;
+    upgradedOutfit.GetLinks(XN_OutfitWalkAnimations, false, walks);
+    EXPECT_EQ(2u, walks.Size()) << "walk animations without pictures or mirror are gone";
+
+    const TBrelloquinObject action = Find(game, eActions, "frame action");
+    TObjectList parts;
+    action.GetLinks(XN_ActionActionParts, true, parts);
+    ASSERT_EQ(2u, parts.Size());
+    EXPECT_EQ(152, parts.At(0)->GetInt(XN_ActionPartCommand)) << "the position part runs first";
+    EXPECT_EQ(5, parts.At(0)->GetInt(XN_ActionPartInt));
+    EXPECT_EQ(7, parts.At(0)->GetInt(XN_ActionPartAltInt));
+    EXPECT_EQ(1, parts.At(0)->GetInt(XN_ActionPartAltInt2));
+    EXPECT_EQ("earlier", parts.At(1)->GetName());
+    EXPECT_EQ(0, game.Game().GetInt(XN_GameDrawActionText));
+}
