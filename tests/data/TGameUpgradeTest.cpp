@@ -409,3 +409,42 @@ TEST(TGameUpgrade, Version110AnimationsGetStandingAnimationsAndTheirLastPosition
     EXPECT_EQ("earlier", parts.At(1)->GetName());
     EXPECT_EQ(0, game.Game().GetInt(XN_GameDrawActionText));
 }
+
+TEST(TGameUpgrade, Version99ButtonsDialogPartsAndCursorsTakeTheirOlderValues)
+{
+    TOlderGame older(99);
+    TGameTestDatabase& db = older.Db();
+    TBrelloquinObject hero = db.Create(eCharacters, db.Game(), XN_GameCharacterLinks, "hero");
+    TBrelloquinObject panel = db.Create(eInterfaces, hero, XN_CharacterInterfaces, "panel");
+    TBrelloquinObject button = db.Create(eButtons, panel, XN_InterfaceButtons, "look");
+    button.SetInt(XN_ButtonType, 3, false);
+    button.SetInt(XN_ButtonAction, 8, false);
+    button.SetBool(XN_ButtonUseOnOwnCharacter, true, false);
+    TBrelloquinObject dialog = db.Create(eDialogs, hero, XN_CharacterDialogs, "talk");
+    TBrelloquinObject part = db.Create(eDialogParts, dialog, XN_DialogDialogParts, "ask");
+    part.SetBool(XN_DialogPartConditionValue, false, false);
+    TBrelloquinObject cursor = db.Create(eCursors, db.Game(), XN_GameCursors, "hand");
+    TBrelloquinObject active(&cursor.GetLink(XN_CursorActiveAnimation));
+    if (active.IsEmpty())
+        active = db.Create(eAnimations, cursor, XN_CursorActiveAnimation, "active");
+    active.SetInt(XN_AnimationNumberOfLoops, 3, false);
+    cursor.SetPoint(XN_CursorHotspot, wxPoint(4, 6), false);
+    const std::string text = older.Write();
+
+    TGameTestDatabase game;
+    ASSERT_TRUE(LoadUpgraded(game, text, true));
+    const TBrelloquinObject upgradedButton = Find(game, eButtons, "look");
+    EXPECT_EQ(3, upgradedButton.GetInt(XN_ButtonCommandType));
+    EXPECT_EQ(8, upgradedButton.GetInt(XN_ButtonType));
+    EXPECT_TRUE(upgradedButton.GetBool(XN_ButtonUseOnCurrentCharacter));
+    TObjectList parts;
+    game.GetObjects(eDialogParts, parts, false);
+    ASSERT_EQ(1u, parts.Size());
+    EXPECT_TRUE(parts.At(0)->GetBool(XN_DialogPartConditionNegate));
+    const TBrelloquinObject& animation = Find(game, eCursors, "hand").GetLink(XN_CursorActiveAnimation);
+    ASSERT_FALSE(animation.IsEmpty());
+    EXPECT_EQ(0, animation.GetInt(XN_AnimationNumberOfLoops));
+    EXPECT_TRUE(animation.GetBool(XN_AnimationUseIndividualPause));
+    // The hot spot became the centre below 100; below 113 cursor animations are centred at zero.
+    EXPECT_EQ(wxPoint(0, 0), animation.GetPoint(XN_AnimationCenter));
+}
