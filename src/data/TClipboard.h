@@ -34,7 +34,7 @@ public:
     TClipboard& operator=(const TClipboard&) = delete;
 
     // Empties the database and makes it the clipboard's, with a new root object; the clipboard
-    // deletes the database when it is cleared if it owns it.
+    // deletes the database when it is cleared if it owns it (one it does not own must outlive it).
     void Init(TBrelloquin* database, bool ownsDatabase);
     // Removes the copies and the root object; clears and deletes an owned database.
     void Clear();
