@@ -1,5 +1,8 @@
 #include "data/TBrelloquinGame.h"
 
+#include "data/TComposedFile.h"
+#include "data/TComposedFileRegistry.h"
+
 #include "data/TXMLReader.h"
 #include "data/TXMLWriter.h"
 #include "GameTestDatabase.h"
@@ -99,4 +102,38 @@ TEST(TBrelloquinGameLoading, SavegameRoundTripRestoresTheRuntimeState)
     EXPECT_FALSE(game.LoadSaveGame(wxFileName(newerPath), wxFileName(), &version));
     EXPECT_TRUE(log.Contains("not supported", wxLOG_Error));
     EXPECT_EQ(90, hero.GetInt(XN_CharacterVisibility));
+}
+
+TEST(TBrelloquinGameLoading, LoadsTheLastEntryOfTheMainContainer)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase written;
+    Populate(written);
+    const std::string document = Text(written);
+
+    // The game document goes last, compressed and scrambled, as the packer stores it.
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    TMemoryBuffer picture, game;
+    picture.AppendText("not a game");
+    game.AppendText(document);
+    wxString entry;
+    container.AddBuffer(picture, wxFileName("title.png"), entry, 0);
+    container.AddBuffer(game, wxFileName("Game.xml"), entry, 3);
+    const wxString path = folder.File("Game.brq");
+    ASSERT_TRUE(container.Write(path, "DATAKEY1"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(path, "DATAKEY1"));
+
+    const int last = TComposedFileRegistry::GetMainComposedFile().GetEntryCount() - 1;
+    const wxFileName entryPath(folder.File(wxString::Format("Game.xml#v#-01#%05d#", last)));
+    TGameTestDatabase loaded;
+    TXMLReader reader;
+    const bool ok = loaded.Load(entryPath, reader) && loaded.LoadFromReader(reader, false, nullptr, nullptr);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(wxFileName(folder.Path()).GetFullPath(), wxFileName(wxGetCwd()).GetFullPath());
+    EXPECT_EQ(2, loaded.GetObjectCount(eScenes));
+    TBrelloquinObject door;
+    EXPECT_TRUE(loaded.FindObjectByName("yard door", eObjects, door));
 }
