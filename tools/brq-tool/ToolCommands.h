@@ -19,3 +19,4 @@ int ConvertCommand(const TToolArguments& arguments);
 int ExportSqliteCommand(const TToolArguments& arguments);
 int NewGameCommand(const TToolArguments& arguments);
 int DumpCommand(const TToolArguments& arguments);
+int PictureCommand(const TToolArguments& arguments);
