@@ -34,6 +34,12 @@ cmp -s "$work/new.xml" "$work/again.xml" || fail "a current game should convert 
 
 "$tool" export-sqlite "$work/new.xml" "$work/game.db" || fail "export-sqlite"
 [ "$(head -c 15 "$work/game.db")" = "SQLite format 3" ] || fail "the export is not an SQLite file"
+# The rows are checked where the sqlite3 shell is installed.
+if command -v sqlite3 > /dev/null; then
+    [ "$(sqlite3 "$work/game.db" "SELECT currentversion FROM version")" = "121" ] || fail "exported version"
+    [ "$(sqlite3 "$work/game.db" "SELECT COUNT(*) FROM object WHERE tableid = 31")" = "5" ] \
+        || fail "the export should hold the five interface classes"
+fi
 
 for version in 98 122; do
     game_document "$version" > "$work/bad.xml"
