@@ -92,3 +92,21 @@ TEST(TUsedTexts, DialogsThatLeadBackAreWalkedOnce)
         questions += *text == question ? 1 : 0;
     EXPECT_EQ(1, questions);
 }
+
+TEST(TUsedTexts, ATextsGameListsTheTextsOfItsSceneList)
+{
+    TGameTestDatabase db;
+    db.Game().SetName("##TEXTS");
+    TBrelloquinObject scene = db.Create(eScenes, db.Game(), XN_GameSceneLinks, "not a text");
+    TBrelloquinObject second = NewText(db, "second", "");
+    TBrelloquinObject first = NewText(db, "first", "");
+    db.SetObjectOrder(first, 0);
+    db.SetObjectOrder(second, 5);
+    db.SetObjectOrder(scene, 3);
+    db.Game().SetLink(XN_GameSceneLinks, second, false);
+    db.Game().SetLink(XN_GameSceneLinks, first, false);
+    TObjectList used;
+    TUsedTexts::GetUsedObjects(db, eTexts, used, false);
+    const std::vector<wxString> expected = {"first", "second"};
+    EXPECT_EQ(expected, Names(used)) << "by order, texts only, with or without wording";
+}
