@@ -15,6 +15,8 @@ constexpr int kToolUsage = 2;
 int PackCommand(const TToolArguments& arguments);
 int ListCommand(const TToolArguments& arguments);
 int ExtractCommand(const TToolArguments& arguments);
+int ConvertCommand(const TToolArguments& arguments);
+int ExportSqliteCommand(const TToolArguments& arguments);
 int NewGameCommand(const TToolArguments& arguments);
 int DumpCommand(const TToolArguments& arguments);
 int PictureCommand(const TToolArguments& arguments);
