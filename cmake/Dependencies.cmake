@@ -13,3 +13,8 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(SQLite3 REQUIRED)
+
+# Drawing: OpenGL 1.x with GLU, extensions through GLEW, the window and context from SDL 1.2.
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl glu)
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
