@@ -384,6 +384,8 @@ TTexture* LoadTexture(const TSprite& sprite)
     if (!picture)
         return nullptr;
     TTexture* texture = nullptr;
+    // As a sprite's load does: an undefined transparency is the picture's, so alpha survives.
+    temporary.SetTransparency(picture->GetTransparencyMode(), picture->GetTransparencyColor());
     temporary.SetCutting(picture->GetCutting());
     if (temporary.CopyPartFrom(*picture, temporary.GetCutting()) &&
         !renderer->CreateTexture(texture, temporary.GetPixels(), temporary.GetWidth(), temporary.GetHeight(),
