@@ -14,7 +14,12 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(SQLite3 REQUIRED)
 
-# Drawing: OpenGL 1.x with GLU, extensions through GLEW, the window and context from SDL 1.2.
+# Audio layer: decoders, resampling and the SDL 1.2 audio output.
+pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(OpenMPT REQUIRED IMPORTED_TARGET libopenmpt)
+pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
+
+# Drawing: OpenGL 1.x with GLU and extensions through GLEW; the context comes from SDL 1.2 (above).
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl glu)
-pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)

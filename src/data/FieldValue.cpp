@@ -292,6 +292,26 @@ int EstimateFieldValueSize(int type, void* slot, bool shallow)
     }
 }
 
+bool IsListFieldType(int type)
+{
+    return (type >= ftRectList && type <= ftFloatList) || type == ftLinkList;
+}
+
+int GetFieldListLength(int type, void* slot)
+{
+    switch (type) {
+    case ftRectList: return static_cast<int>(AsRectList(slot).size());
+    case ftSpriteList: return static_cast<int>(AsSpriteList(slot).size());
+    case ftPointList: return static_cast<int>(AsPointList(slot).size());
+    case ftStringList: return static_cast<int>(AsStringList(slot).size());
+    case ftIntList: return static_cast<int>(AsIntList(slot).size());
+    case ftPathList: return static_cast<int>(AsPathList(slot).size());
+    case ftFloatList: return static_cast<int>(AsFloatList(slot).size());
+    case ftLinkList: return static_cast<int>(AsLinkList(slot).size());
+    default: return 0;
+    }
+}
+
 bool& AsBool(void* slot) { return Access<bool>(slot, "value for bool is NULL"); }
 int& AsInt(void* slot) { return Access<int>(slot, "value for int is NULL"); }
 float& AsFloat(void* slot) { return Access<float>(slot, "value for float is NULL"); }

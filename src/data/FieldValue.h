@@ -62,6 +62,11 @@ bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int field
 
 int EstimateFieldValueSize(int type, void* slot, bool shallow);
 
+// Types 6 to 12 and 17.
+bool IsListFieldType(int type);
+// The number of elements of a list value.
+int GetFieldListLength(int type, void* slot);
+
 // Typed accessors; a null slot logs "value for ... is NULL" and hands out a shared fallback,
 // reset each time it is handed out.
 bool& AsBool(void* slot);

@@ -528,28 +528,7 @@ int TBrelloquinObject::GetListLength(int fieldId) const
     if (IsEmpty())
         return 0;
     const int type = GetFieldType(fieldId);
-    void* slot = nullptr;
-    switch (type) {
-    case ftRectList:
-    case ftSpriteList:
-    case ftPointList:
-    case ftStringList:
-    case ftIntList:
-    case ftPathList:
-    case ftFloatList:
-    case ftLinkList: slot = GetValue(fieldId, type); break;
-    default: return 0;
-    }
-    switch (type) {
-    case ftRectList: return static_cast<int>(AsRectList(slot).size());
-    case ftSpriteList: return static_cast<int>(AsSpriteList(slot).size());
-    case ftPointList: return static_cast<int>(AsPointList(slot).size());
-    case ftStringList: return static_cast<int>(AsStringList(slot).size());
-    case ftIntList: return static_cast<int>(AsIntList(slot).size());
-    case ftPathList: return static_cast<int>(AsPathList(slot).size());
-    case ftFloatList: return static_cast<int>(AsFloatList(slot).size());
-    default: return static_cast<int>(AsLinkList(slot).size());
-    }
+    return IsListFieldType(type) ? GetFieldListLength(type, GetValue(fieldId, type)) : 0;
 }
 
 bool TBrelloquinObject::SetBool(int fieldId, bool value, bool notify) const

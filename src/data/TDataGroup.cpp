@@ -148,14 +148,14 @@ int TDataGroup::EstimateSize(bool shallow) const
     return size;
 }
 
-int TDataGroup::GetLinkFieldType(int fieldId) const
+void* TDataGroup::FindLinkSlot(int fieldId, int& type) const
 {
-    const int type = fTableClass->GetFieldType(fieldId);
+    type = fTableClass->GetFieldType(fieldId);
     if (type == ftLink || type == ftLinkList)
-        return type;
+        return GetValue(fieldId, type);
     if (type != -1)
         wxLogWarning("TDataGroup: field %s (id: %d) is not a link field", GetXMLName(fieldId), fieldId);
-    return -1;
+    return nullptr;
 }
 
 bool TDataGroup::AddOwnedLink(int fieldId, const TBrelloquinObject& target, bool notify)
@@ -170,10 +170,8 @@ bool TDataGroup::AddPlainLink(int fieldId, const TBrelloquinObject& target, bool
 
 bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify)
 {
-    const int type = GetLinkFieldType(fieldId);
-    if (type == -1)
-        return false;
-    void* slot = GetValue(fieldId, type);
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
     if (!slot)
         return false;
     const TLink link(target, fieldId, parentLink);
@@ -207,10 +205,8 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
 
 bool TDataGroup::RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify)
 {
-    const int type = GetLinkFieldType(fieldId);
-    if (type == -1)
-        return false;
-    void* slot = GetValue(fieldId, type);
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
     if (!slot)
         return false;
     MarkModified();

@@ -82,8 +82,9 @@ private:
         int eventKind;
     };
 
-    // Whether the field's type is a link (16) or link list (17); warns otherwise.
-    int GetLinkFieldType(int fieldId) const;
+    // The slot of a link (16) or link-list (17) field with its type; nullptr, after a warning,
+    // for any other field.
+    void* FindLinkSlot(int fieldId, int& type) const;
 
     bool fModified = false;
     wxString fName;

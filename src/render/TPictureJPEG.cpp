@@ -100,9 +100,11 @@ void TermSource(j_decompress_ptr)
 {
 }
 
-// The decompressor with its managers. Everything the decoding function touches after setjmp
-// lives here, outside the function's own frame.
-struct TDecoder
+} // namespace
+
+// The decompressor with its managers. Everything touched after setjmp lives here, outside the
+// decoding functions' own frames.
+struct TPictureJPEG::TDecoder
 {
     jpeg_decompress_struct info;
     TErrorManager errors;
@@ -134,91 +136,104 @@ struct TDecoder
     }
     TDecoder(const TDecoder&) = delete;
     TDecoder& operator=(const TDecoder&) = delete;
+
+    bool StartHeader(const wxString& path);
 };
 
 // Creates the decompressor and reads the header; false (logged) for a broken or unsupported
-// picture. Must be called after setjmp on decoder.errors.jump.
-bool StartHeader(TDecoder& decoder, const wxString& path)
+// picture. Must be called after setjmp on errors.jump.
+bool TPictureJPEG::TDecoder::StartHeader(const wxString& path)
 {
-    jpeg_create_decompress(&decoder.info);
-    decoder.created = true;
-    decoder.info.src = &decoder.source.base;
-    decoder.info.progress = &decoder.progress;
-    jpeg_read_header(&decoder.info, TRUE);
-    const J_COLOR_SPACE space = decoder.info.jpeg_color_space;
+    jpeg_create_decompress(&info);
+    created = true;
+    info.src = &source.base;
+    info.progress = &progress;
+    jpeg_read_header(&info, TRUE);
+    const J_COLOR_SPACE space = info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK)
     {
         wxLogError("TPictureJPEG: %s is a CMYK picture, which is not supported", path);
         return false;
     }
-    if (decoder.info.image_width > static_cast<JDIMENSION>(TImage::kMaxSide) ||
-        decoder.info.image_height > static_cast<JDIMENSION>(TImage::kMaxSide))
+    if (info.image_width > static_cast<JDIMENSION>(TImage::kMaxSide) ||
+        info.image_height > static_cast<JDIMENSION>(TImage::kMaxSide))
     {
-        wxLogError("TPictureJPEG: %s is too large (%u x %u pixels)", path, decoder.info.image_width, decoder.info.image_height);
+        wxLogError("TPictureJPEG: %s is too large (%u x %u pixels)", path, info.image_width, info.image_height);
         return false;
     }
-    decoder.info.out_color_space = JCS_RGB;
+    info.out_color_space = JCS_RGB;
     return true;
 }
-} // namespace
 
 TPictureJPEG::TPictureJPEG()
     : TPicture(eTypeJPEG)
 {
 }
 
-bool TPictureJPEG::ReadHeader(TDataFile& file, int& width, int& height)
+TPictureJPEG::~TPictureJPEG() = default;
+
+bool TPictureJPEG::StartDecoder(TDataFile& file)
 {
     const wxString path = file.GetFileName().GetFullPath();
     file.Seek(0, 0);
-    auto decoder = std::make_unique<TDecoder>(file);
-    if (setjmp(decoder->errors.jump))
+    fDecoder = std::make_unique<TDecoder>(file);
+    if (setjmp(fDecoder->errors.jump))
     {
-        wxLogError("TPictureJPEG::ReadHeader: %s is not a readable JPEG picture (%s)", path, decoder->errors.message);
+        wxLogError("TPictureJPEG::ReadHeader: %s is not a readable JPEG picture (%s)", path, fDecoder->errors.message);
+        fDecoder.reset();
         return false;
     }
-    if (!StartHeader(*decoder, path))
+    if (fDecoder->StartHeader(path))
+        return true;
+    fDecoder.reset();
+    return false;
+}
+
+bool TPictureJPEG::ReadHeader(TDataFile& file, int& width, int& height)
+{
+    if (!StartDecoder(file))
         return false;
-    width = static_cast<int>(decoder->info.image_width);
-    height = static_cast<int>(decoder->info.image_height);
+    width = static_cast<int>(fDecoder->info.image_width);
+    height = static_cast<int>(fDecoder->info.image_height);
     return true;
 }
 
 bool TPictureJPEG::ReadData(TDataFile& file, TImage& image)
 {
+    if ((!fDecoder || fDecoder->source.file != &file) && !StartDecoder(file))
+        return false;
     const wxString path = file.GetFileName().GetFullPath();
-    file.Seek(0, 0);
-    auto decoder = std::make_unique<TDecoder>(file);
-    if (setjmp(decoder->errors.jump))
+    jpeg_decompress_struct& info = fDecoder->info;
+    const wxRect& cutting = image.GetCutting();
+    const int64_t lastRow = std::min<int64_t>(int64_t{cutting.y} + cutting.height, info.image_height);
+    if (setjmp(fDecoder->errors.jump))
     {
-        wxLogError("TPictureJPEG::ReadData: %s could not be decoded (%s)", path, decoder->errors.message);
+        wxLogError("TPictureJPEG::ReadData: %s could not be decoded (%s)", path, fDecoder->errors.message);
+        Close();
         return false;
     }
-    if (!StartHeader(*decoder, path))
-        return false;
-    jpeg_decompress_struct& info = decoder->info;
     jpeg_start_decompress(&info);
-    const int width = static_cast<int>(info.output_width);
-    const int64_t lastRow = std::min<int64_t>(int64_t{image.GetCutting().y} + image.GetCutting().height, info.output_height);
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                  info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
     while (info.output_scanline < info.output_height && static_cast<int64_t>(info.output_scanline) < lastRow)
     {
         const int64_t y = info.output_scanline;
         jpeg_read_scanlines(&info, rows, 1);
-        StoreRow(image, y, rows[0], width, 3);
+        StoreRow(image, y, rows[0], static_cast<int>(info.output_width), 3);
     }
     // The rows below the cutting rectangle are not needed; abort skips them.
     if (info.output_scanline < info.output_height)
         jpeg_abort_decompress(&info);
     else
         jpeg_finish_decompress(&info);
-    if (decoder->errors.warnings > 0)
-        wxLogWarning("TPictureJPEG::ReadData: %s has corrupt data (%s)", path, decoder->errors.message);
+    if (fDecoder->errors.warnings > 0)
+        wxLogWarning("TPictureJPEG::ReadData: %s has corrupt data (%s)", path, fDecoder->errors.message);
+    Close();
     return true;
 }
 
 bool TPictureJPEG::Close()
 {
+    fDecoder.reset();
     return true;
 }

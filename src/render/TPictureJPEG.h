@@ -4,12 +4,23 @@
 
 #include "render/TPicture.h"
 
+#include <memory>
+
 class TPictureJPEG : public TPicture
 {
 public:
     TPictureJPEG();
+    ~TPictureJPEG() override;
 
+    // The decompressor that read the header stays for ReadData, so the header is parsed once.
     bool ReadHeader(TDataFile& file, int& width, int& height) override;
     bool ReadData(TDataFile& file, TImage& image) override;
     bool Close() override;
+
+private:
+    struct TDecoder;
+
+    bool StartDecoder(TDataFile& file);
+
+    std::unique_ptr<TDecoder> fDecoder;
 };

@@ -83,6 +83,131 @@ char kDescriptionKey[] = "Description";
 char kTitle[] = "Brelloquin Player picture";
 char kAuthor[] = "Brelloquin Player";
 char kDescription[] = "Picture saved by Brelloquin Player";
+
+// Everything the writer needs once the library runs, prepared beforehand so that nothing is
+// built or changed in the frame that a library error jumps back to.
+struct TWriteJob
+{
+    const TImage& image;
+    int width;
+    int height;
+    bool withAlpha;
+    bool colourKey;
+    int key;
+    FILE* file;
+    // Colours in first-seen order, read in the image's channel order, and each pixel's index;
+    // the palette form is used for at most 255 colours.
+    std::unordered_map<uint32_t, int> colourIndex;
+    std::vector<png_color> palette;
+    std::vector<png_byte> indices;
+    bool paletteForm;
+    std::vector<png_byte> row;
+    std::vector<png_byte> transparency;
+    png_color_16 transparentColour{};
+    png_text texts[3] = {};
+
+    TWriteJob(const TImage& source, int w, int h, bool alpha, FILE* stream)
+        : image(source), width(w), height(h), withAlpha(alpha)
+        , colourKey(source.GetTransparencyMode() == TSprite::eTransparencyColorKey)
+        , key(source.GetTransparencyColor()), file(stream)
+    {
+        if (!withAlpha)
+            CollectPalette();
+        paletteForm = !withAlpha && palette.size() <= 255;
+        row.resize(static_cast<size_t>(width) * (withAlpha ? 4 : 3));
+        transparency.assign(palette.size(), 255);
+        if (paletteForm && colourKey)
+        {
+            auto it = colourIndex.find(static_cast<uint32_t>(key) & 0xFFFFFF);
+            if (it != colourIndex.end())
+                transparency[static_cast<size_t>(it->second)] = 0;
+        }
+        transparentColour.red = static_cast<png_uint_16>(key & 0xFF);
+        transparentColour.green = static_cast<png_uint_16>((key >> 8) & 0xFF);
+        transparentColour.blue = static_cast<png_uint_16>((key >> 16) & 0xFF);
+        char* keys[] = {kTitleKey, kAuthorKey, kDescriptionKey};
+        char* values[] = {kTitle, kAuthor, kDescription};
+        for (int i = 0; i < 3; ++i)
+        {
+            texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+            texts[i].key = keys[i];
+            texts[i].text = values[i];
+            texts[i].text_length = std::strlen(values[i]);
+        }
+    }
+
+    void CollectPalette()
+    {
+        indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+        {
+            const uint8_t* pixel = image.GetRow(y);
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t red, green, blue, alpha;
+                pixel = image.ReadPixel(pixel, red, green, blue, alpha);
+                const uint32_t colour = red | (green << 8) | (blue << 16);
+                auto [it, added] = colourIndex.try_emplace(colour, static_cast<int>(palette.size()));
+                if (added)
+                {
+                    palette.push_back(png_color{red, green, blue});
+                    // 256 colours already rule the palette form out.
+                    if (palette.size() == 256)
+                        return;
+                }
+                indices[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    static_cast<png_byte>(it->second);
+            }
+        }
+    }
+};
+
+// The library's part of writing; false when it reported an error.
+bool EmitPicture(TWriteState& state, TWriteJob& job)
+{
+    if (setjmp(png_jmpbuf(state.png)))
+        return false;
+    png_set_write_fn(state.png, job.file, WriteToFile, FlushFile);
+    png_set_text(state.png, state.info, job.texts, 3);
+    const auto width = static_cast<png_uint_32>(job.width);
+    const auto height = static_cast<png_uint_32>(job.height);
+    if (job.paletteForm)
+    {
+        png_set_IHDR(state.png, state.info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(state.png, state.info, job.palette.data(), static_cast<int>(job.palette.size()));
+        if (job.colourKey)
+            png_set_tRNS(state.png, state.info, job.transparency.data(), static_cast<int>(job.transparency.size()), nullptr);
+        png_write_info(state.png, state.info);
+        for (int y = 0; y < job.height; ++y)
+            png_write_row(state.png, job.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(job.width));
+    }
+    else
+    {
+        png_set_IHDR(state.png, state.info, width, height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (job.colourKey && !job.withAlpha)
+            png_set_tRNS(state.png, state.info, nullptr, 0, &job.transparentColour);
+        png_write_info(state.png, state.info);
+        const int channels = job.withAlpha ? 4 : 3;
+        for (int y = 0; y < job.height; ++y)
+        {
+            const uint8_t* pixel = job.image.GetRow(y);
+            png_byte* out = job.row.data();
+            for (int x = 0; x < job.width; ++x, out += channels)
+            {
+                // An image without alpha is written opaque.
+                uint8_t alpha = 255;
+                pixel = job.image.ReadPixel(pixel, out[0], out[1], out[2], alpha);
+                if (job.withAlpha)
+                    out[3] = alpha;
+            }
+            png_write_row(state.png, job.row.data());
+        }
+    }
+    png_write_end(state.png, state.info);
+    return true;
+}
 } // namespace
 
 struct TPicturePNG::TReadState
@@ -218,8 +343,6 @@ bool TPicturePNG::Close()
 
 bool TPicturePNG::Write(const wxString& path, const TImage& image, int width, int height, int bytesPerPixel, bool withAlpha)
 {
-    const bool colourKey = image.GetTransparencyMode() == TSprite::eTransparencyColorKey;
-    const int key = image.GetTransparencyColor();
     std::unique_ptr<FILE, TFileCloser> file(wxFopen(path, "wb"));
     if (!file)
     {
@@ -234,107 +357,12 @@ bool TPicturePNG::Write(const wxString& path, const TImage& image, int width, in
         wxLogWarning("Error writing png-file %s", path);
         return false;
     }
-
-    // Colours in first-seen order, read in the image's channel order; palette form only for at
-    // most 255 colours.
-    std::unordered_map<uint32_t, int> colourIndex;
-    std::vector<png_color> palette;
-    std::vector<png_byte> indices;
-    if (!withAlpha)
-    {
-        indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int y = 0; y < height && palette.size() < 256; ++y)
-        {
-            const uint8_t* pixel = image.GetRow(y);
-            for (int x = 0; x < width; ++x)
-            {
-                uint8_t red, green, blue, alpha;
-                pixel = image.ReadPixel(pixel, red, green, blue, alpha);
-                const uint32_t colour = red | (green << 8) | (blue << 16);
-                auto [it, added] = colourIndex.try_emplace(colour, static_cast<int>(palette.size()));
-                if (added)
-                {
-                    palette.push_back(png_color{red, green, blue});
-                    if (palette.size() == 256)
-                        break;
-                }
-                indices[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                    static_cast<png_byte>(it->second);
-            }
-        }
-    }
-    const bool paletteForm = !withAlpha && palette.size() <= 255;
-    const int channels = withAlpha ? 4 : 3;
-    std::vector<png_byte> row(static_cast<size_t>(width) * static_cast<size_t>(channels));
-    std::vector<png_byte> transparency(palette.size(), 255);
-    png_color_16 transparentColour{};
-    png_text texts[3] = {};
-
-    png_structp png = state.png;
-    png_infop info = state.info;
-    if (setjmp(png_jmpbuf(png)))
+    TWriteJob job(image, width, height, withAlpha, file.get());
+    if (!EmitPicture(state, job))
     {
         wxLogWarning("Error writing png-file %s", path);
         return false;
     }
-    png_set_write_fn(png, file.get(), WriteToFile, FlushFile);
-    char* textKeys[] = {kTitleKey, kAuthorKey, kDescriptionKey};
-    char* textValues[] = {kTitle, kAuthor, kDescription};
-    for (int i = 0; i < 3; ++i)
-    {
-        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = textKeys[i];
-        texts[i].text = textValues[i];
-        texts[i].text_length = std::strlen(textValues[i]);
-    }
-    png_set_text(png, info, texts, 3);
-
-    if (paletteForm)
-    {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-        if (colourKey)
-        {
-            auto it = colourIndex.find(static_cast<uint32_t>(key) & 0xFFFFFF);
-            if (it != colourIndex.end())
-                transparency[static_cast<size_t>(it->second)] = 0;
-            png_set_tRNS(png, info, transparency.data(), static_cast<int>(transparency.size()), nullptr);
-        }
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
-    }
-    else
-    {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (colourKey && !withAlpha)
-        {
-            transparentColour.red = static_cast<png_uint_16>(key & 0xFF);
-            transparentColour.green = static_cast<png_uint_16>((key >> 8) & 0xFF);
-            transparentColour.blue = static_cast<png_uint_16>((key >> 16) & 0xFF);
-            png_set_tRNS(png, info, nullptr, 0, &transparentColour);
-        }
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-        {
-            const uint8_t* pixel = image.GetRow(y);
-            png_byte* out = row.data();
-            for (int x = 0; x < width; ++x)
-            {
-                // An image without alpha is written opaque.
-                uint8_t alpha = 255;
-                pixel = image.ReadPixel(pixel, out[0], out[1], out[2], alpha);
-                if (withAlpha)
-                    out[3] = alpha;
-                out += channels;
-            }
-            png_write_row(png, row.data());
-        }
-    }
-    png_write_end(png, info);
     if (std::fclose(file.release()) != 0)
     {
         wxLogWarning("Error writing png-file %s", path);

@@ -1,0 +1,334 @@
+// Picture decoding and texture packing: our PNG and JPEG readers against the libraries' bare
+// decode of the same bytes at typical game sizes, and how close the page packer comes to the
+// area bound. Ratios are printed after the benchmark figures, one "name: value" a line.
+#include "data/TDataFile.h"
+#include "render/TImage.h"
+#include "render/TPictureJPEG.h"
+#include "render/TPicturePNG.h"
+#include "render/TRenderer.h"
+#include "render/TTexture.h"
+#include "render/TTexturePage.h"
+
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <wx/filename.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using TBytes = std::vector<unsigned char>;
+
+// Seconds per iteration of each measured run, and the ratios printed when the program ends.
+class TFigures
+{
+public:
+    ~TFigures()
+    {
+        for (const auto& [name, pair] : fPairs)
+            if (pair.first > 0 && pair.second > 0)
+                std::printf("%s_ratio: %.3f\n", name.c_str(), pair.first / pair.second);
+        for (const auto& [name, value] : fValues)
+            std::printf("%s: %.3f\n", name.c_str(), value);
+    }
+    void Ours(const std::string& name, double seconds) { fPairs[name].first = seconds; }
+    void Bare(const std::string& name, double seconds) { fPairs[name].second = seconds; }
+    void Value(const std::string& name, double value) { fValues[name] = value; }
+
+private:
+    std::map<std::string, std::pair<double, double>> fPairs;
+    std::map<std::string, double> fValues;
+};
+TFigures gFigures;
+
+// Times the loop of a benchmark in seconds per iteration.
+class TLoopClock
+{
+public:
+    TLoopClock() : fStart(std::chrono::steady_clock::now()) {}
+    double PerIteration(const benchmark::State& state) const
+    {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - fStart;
+        return spent.count() / static_cast<double>(state.iterations());
+    }
+
+private:
+    std::chrono::steady_clock::time_point fStart;
+};
+
+// A photo-like picture: smooth gradients with a little noise, so that it compresses as game art does.
+TBytes MakeSamples(int width, int height, int channels)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> noise(-6, 6);
+    TBytes samples(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
+    size_t i = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const double wave = std::sin(x * 0.01 * (c + 1)) * 60 + std::cos(y * 0.013 * (c + 2)) * 60;
+                const int alpha = (x * 7 + y * 3) % 256;
+                const int value = c == 3 ? alpha : 128 + static_cast<int>(wave) + noise(random);
+                samples[i++] = static_cast<unsigned char>(std::clamp(value, 0, 255));
+            }
+    return samples;
+}
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("brq-bench-" + name)).string();
+}
+
+TBytes ReadAll(const std::string& path)
+{
+    TBytes bytes(std::filesystem::file_size(path));
+    FILE* file = std::fopen(path.c_str(), "rb");
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+// Writes the picture with our own PNG writer and returns the file's path.
+std::string MakePng(int width, int height, bool alpha)
+{
+    const std::string path = TempPath("picture-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    TImage image;
+    image.SetCutting(wxRect(0, 0, width, height));
+    image.Allocate(alpha);
+    const TBytes samples = MakeSamples(width, height, alpha ? 4 : 3);
+    std::copy(samples.begin(), samples.end(), image.GetRow(0));
+    TPicturePNG writer;
+    writer.Write(path, image, width, height, image.GetBytesPerPixel(), alpha);
+    return path;
+}
+
+std::string MakeJpeg(int width, int height)
+{
+    const TBytes samples = MakeSamples(width, height, 3);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + info.next_scanline * static_cast<size_t>(width) * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const std::string path = TempPath("picture-" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(buffer, 1, size, file);
+    std::fclose(file);
+    std::free(buffer);
+    return path;
+}
+
+// Our reader as the loader drives it: open the file, read the header, allocate, decode.
+bool DecodeWithReader(TPicture& reader, const std::string& path, bool alpha)
+{
+    TDataFile file;
+    int width = 0, height = 0;
+    if (!file.OpenRead(wxFileName(path)) || !reader.ReadHeader(file, width, height))
+        return false;
+    TImage image;
+    image.SetCutting(wxRect(0, 0, width, height));
+    const bool ok = image.Allocate(alpha) && reader.ReadData(file, image);
+    reader.Close();
+    benchmark::DoNotOptimize(image.GetRow(0));
+    return ok;
+}
+
+// libpng alone, from bytes in memory to 8-bit RGB(A) rows.
+void BarePngDecode(const TBytes& bytes)
+{
+    struct TCursor
+    {
+        const TBytes* bytes;
+        size_t position;
+    } cursor{&bytes, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &cursor, [](png_structp p, png_bytep data, png_size_t length) {
+        auto* c = static_cast<TCursor*>(png_get_io_ptr(p));
+        std::copy_n(c->bytes->data() + c->position, length, data);
+        c->position += length;
+    });
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    TBytes pixels(rowBytes * height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        png_read_row(png, pixels.data() + y * rowBytes, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+}
+
+void BareJpegDecode(const TBytes& bytes)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
+    TBytes pixels(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = pixels.data() + info.output_scanline * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+}
+
+struct TPictureSize
+{
+    const char* name;
+    int width, height;
+    bool alpha;
+};
+const TPictureSize kBackground{"background_1920x1080", 1920, 1080, false};
+const TPictureSize kSprite{"sprite_256x256", 256, 256, true};
+
+void PngOurs(benchmark::State& state, const TPictureSize& size)
+{
+    const std::string path = MakePng(size.width, size.height, size.alpha);
+    TLoopClock clock;
+    for (auto _ : state)
+    {
+        TPicturePNG reader;
+        if (!DecodeWithReader(reader, path, size.alpha))
+            state.SkipWithError("decode failed");
+    }
+    gFigures.Ours(std::string("png_") + size.name, clock.PerIteration(state));
+}
+
+void PngBare(benchmark::State& state, const TPictureSize& size)
+{
+    const TBytes bytes = ReadAll(MakePng(size.width, size.height, size.alpha));
+    TLoopClock clock;
+    for (auto _ : state)
+        BarePngDecode(bytes);
+    gFigures.Bare(std::string("png_") + size.name, clock.PerIteration(state));
+}
+
+void JpegOurs(benchmark::State& state, const TPictureSize& size)
+{
+    const std::string path = MakeJpeg(size.width, size.height);
+    TLoopClock clock;
+    for (auto _ : state)
+    {
+        TPictureJPEG reader;
+        if (!DecodeWithReader(reader, path, false))
+            state.SkipWithError("decode failed");
+    }
+    gFigures.Ours(std::string("jpeg_") + size.name, clock.PerIteration(state));
+}
+
+void JpegBare(benchmark::State& state, const TPictureSize& size)
+{
+    const TBytes bytes = ReadAll(MakeJpeg(size.width, size.height));
+    TLoopClock clock;
+    for (auto _ : state)
+        BareJpegDecode(bytes);
+    gFigures.Bare(std::string("jpeg_") + size.name, clock.PerIteration(state));
+}
+
+BENCHMARK_CAPTURE(PngOurs, background, kBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PngBare, background, kBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PngOurs, sprite, kSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PngBare, sprite, kSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JpegOurs, background, kBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JpegBare, background, kBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JpegOurs, sprite, kSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(JpegBare, sprite, kSprite)->Unit(benchmark::kMillisecond);
+
+// A renderer that only counts page textures: the packer's bookkeeping without a drawing library.
+class TCountingRenderer : public TRenderer
+{
+public:
+    TCountingRenderer() { SetRenderer(this); }
+    ~TCountingRenderer() override { ReleasePageTextures(); }
+    bool CreateTexture(TTexture*& texture, const unsigned char*, int width, int height, int bytesPerPixel, int,
+                       bool edgeBorders, bool ownPage) override
+    {
+        texture = new TTexture;
+        if (LayoutTexture(width, height, bytesPerPixel, *texture, edgeBorders, ownPage))
+            return true;
+        DeleteTexture(texture);
+        return false;
+    }
+    bool CreatePageTexture(int, int, int, TPageTexture*& pageTexture) override
+    {
+        pageTexture = reinterpret_cast<TPageTexture*>(&fPageTextureTag);
+        return true;
+    }
+    void DeletePageTexture(TPageTexture*& pageTexture) override { pageTexture = nullptr; }
+
+private:
+    char fPageTextureTag = 0;
+};
+
+// Packs a few thousand sprite rectangles of mixed sizes with edge borders, as a scene's frames are.
+void PackSprites(benchmark::State& state)
+{
+    constexpr int kSprites = 3000;
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> small(8, 64);
+    std::uniform_int_distribution<int> large(32, 254);
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 0; i < kSprites; ++i)
+        sizes.emplace_back(i % 4 == 0 ? large(random) : small(random), i % 4 == 0 ? large(random) : small(random));
+
+    double pagesUsed = 0, lowerBound = 0;
+    for (auto _ : state)
+    {
+        TCountingRenderer renderer;
+        std::vector<TTexture*> textures;
+        int64_t area = 0;
+        for (const auto& [width, height] : sizes)
+        {
+            TTexture* texture = nullptr;
+            renderer.CreateTexture(texture, nullptr, width, height, 4, width * 4, true, false);
+            for (const TTexturePiece& piece : texture->GetPieces())
+                area += int64_t{piece.place.GetWidth()} * piece.place.GetHeight();
+            textures.push_back(texture);
+        }
+        pagesUsed = TRenderer::GetTexturePageCount();
+        const int64_t pageArea = int64_t{TTexturePage::kPageSize} * TTexturePage::kPageSize;
+        lowerBound = static_cast<double>((area + pageArea - 1) / pageArea);
+        for (TTexture* texture : textures)
+            renderer.ReleaseTexture(texture);
+    }
+    gFigures.Value("packing_pages_used", pagesUsed);
+    gFigures.Value("packing_pages_lower_bound", lowerBound);
+    gFigures.Value("packing_pages_ratio", pagesUsed / lowerBound);
+}
+BENCHMARK(PackSprites)->Unit(benchmark::kMillisecond);
+} // namespace

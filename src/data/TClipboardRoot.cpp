@@ -1,0 +1,25 @@
+// TClipboardRoot: table class and schema of the clipboard root.
+#include "data/TClipboardRoot.h"
+
+#include "data/FieldRow.h"
+#include "data/XMLNames.h"
+
+namespace {
+
+// Field, type, link table, versions from.
+constexpr TFieldRow kClipboardRootFields[] = {
+    {XN_ClipboardObjects, ftLinkList, -2, 1},
+};
+
+} // namespace
+
+TTableClass* TClipboardRoot::GetTableClass()
+{
+    static TTableClass tableClass(XN_Clipboard, -1, -1, -1);
+    return &tableClass;
+}
+
+void TClipboardRoot::RegisterFields(int versionLow, int versionHigh)
+{
+    RegisterFieldRows(*GetTableClass(), versionLow, versionHigh, kClipboardRootFields);
+}

@@ -1,0 +1,55 @@
+// TDialogPart: schema of the DialogParts table, the defaults of new and read dialog parts and the
+// outline-numbered label.
+#include "data/TDialogPart.h"
+
+#include "data/FieldRow.h"
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
+
+namespace {
+
+TTableClass gTableClass(XN_DialogPart, eDialogParts, kStoreBoth, -1, -1, -1, -1);
+
+constexpr TFieldRow kFields[] = {
+    {XN_DialogPartCondition, ftLink, kAnyTable, 1},
+    {XN_DialogPartConditionValue, ftBool, kAnyTable, 10, 100},
+    {XN_DialogPartConditionNegate, ftBool, kAnyTable, 100},
+    {XN_DialogPartText, ftLink, kAnyTable, 1},
+    {XN_DialogPartAction, ftLink, eActions, 1},
+    {XN_DialogPartLinkedAction, ftLink, eActions, 104},
+    {XN_DialogPartAnswerText, ftLink, kAnyTable, 23},
+    {XN_DialogPartReturn, ftInt, kAnyTable, 23},
+    {XN_DialogPartRemove, ftBool, kAnyTable, 23},
+    {XN_DialogPartNextDialog, ftLink, eDialogs, 23},
+    {XN_DialogPartAltText, ftLink, kAnyTable, 41},
+    {XN_DialogPartUseAltText, ftBool, kAnyTable, 41},
+    {XN_DialogPartAvailable, ftBool, kAnyTable, -1, -1, kStoreSaveGame, 23, -1},
+};
+
+} // namespace
+
+TTableClass* TDialogPart::GetTableClass()
+{
+    return &gTableClass;
+}
+
+void TDialogPart::RegisterFields(int versionLow, int versionHigh)
+{
+    RegisterFieldRows(gTableClass, versionLow, versionHigh, kFields);
+    gTableClass.SetOnCreate(OnCreate);
+    gTableClass.SetOnAfterRead(OnAfterRead);
+}
+
+void TDialogPart::OnCreate(const TBrelloquinObject& dialogPart)
+{
+    dialogPart.SetInt(XN_DialogPartReturn, 0, true);
+    CreateOwnedObject(dialogPart, eTexts, XN_DialogPartText);
+    CreateOwnedObject(dialogPart, eTexts, XN_DialogPartAnswerText);
+    CreateOwnedObject(dialogPart, eTexts, XN_DialogPartAltText);
+}
+
+void TDialogPart::OnAfterRead(const TBrelloquinObject& dialogPart)
+{
+    dialogPart.SetBool(XN_DialogPartAvailable, true, false);
+}

@@ -1,0 +1,77 @@
+// TInterface: schema of the Interfaces table, the defaults of new and read interfaces, the
+// sprite size and the command cycling.
+#include "data/TInterface.h"
+
+#include "data/FieldRow.h"
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
+#include "data/TObjectList.h"
+
+namespace {
+
+TTableClass gTableClass(XN_Interface, eInterfaces, kStoreBoth, 1, -1, 100, -1);
+
+constexpr TFieldRow kFields[] = {
+    {XN_InterfaceScrollStepSize, ftInt, kAnyTable, -1, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceSprite, ftSprite, kAnyTable, 18},
+    {XN_InterfaceButtons, ftLinkList, eButtons, 1},
+    {XN_InterfaceStandardCommand, ftLink, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceOffset, ftPoint, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceDisplacement, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceActionTextFont, ftLink, kAnyTable, 23},
+    {XN_InterfaceActionTextRect, ftRect, kAnyTable, 23},
+    {XN_InterfaceTextOnScreen, ftBool, kAnyTable, 40, 99},
+    {XN_InterfaceSize, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceBorder, ftPointList, kAnyTable, 23},
+    {XN_InterfaceLeaveAction, ftLink, kAnyTable, 40},
+    {XN_InterfaceConditions, ftLinkList, eConditions, 41},
+    {XN_InterfaceValues, ftLinkList, eValues, 41},
+    {XN_InterfaceItems, ftLinkList, kAnyTable, -1, -1, kStoreSaveGame, 100, 114},
+    {XN_InterfaceItemsScrollPosition, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_InterfaceActive, ftBool, kAnyTable, 99, 114, kStoreBoth, 100, 114},
+    {XN_InterfaceVisible, ftBool, kAnyTable, 100, -1, kStoreBoth, 100, -1},
+    {XN_InterfaceVisibility, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_InterfaceDestVisibility, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_InterfaceTimeToDestVisibility, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_InterfaceActiveCommand, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_InterfaceDrawActionText, ftBool, kAnyTable, 99},
+    {XN_InterfaceInterfaceClass, ftLink, kAnyTable, 114},
+};
+
+} // namespace
+
+TTableClass* TInterface::GetTableClass()
+{
+    return &gTableClass;
+}
+
+void TInterface::RegisterFields(int versionLow, int versionHigh)
+{
+    RegisterFieldRows(gTableClass, versionLow, versionHigh, kFields);
+    gTableClass.SetOnCreate(OnCreate);
+    gTableClass.SetOnAfterRead(OnAfterRead);
+}
+
+void TInterface::OnCreate(const TBrelloquinObject& interface)
+{
+    interface.SetInt(XN_InterfaceDisplacement, 1, true);
+    interface.SetInt(XN_InterfaceScrollStepSize, 1, true);
+    interface.SetBool(XN_InterfaceVisible, true, false);
+    TBrelloquin* database = interface.GetDatabase();
+    if (!database)
+        return;
+    TBrelloquinObject game;
+    database->GetGameObject(game);
+    TObjectList classes;
+    if (game.GetLinks(XN_GameInterfaceClasses, true, classes))
+        interface.SetLink(XN_InterfaceInterfaceClass, *classes.Front(), false);
+}
+
+void TInterface::OnAfterRead(const TBrelloquinObject& interface)
+{
+    interface.SetInt(XN_InterfaceVisibility, 100, false);
+    interface.SetInt(XN_InterfaceDestVisibility, 100, false);
+    interface.SetInt(XN_InterfaceTimeToDestVisibility, 0, false);
+    interface.SetInt(XN_InterfaceItemsScrollPosition, 0, false);
+}

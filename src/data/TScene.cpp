@@ -1,0 +1,67 @@
+// TScene: schema of the Scenes table, the defaults of new and read scenes, the shown name, the
+// sound files of a scene and the console listing.
+#include "data/TScene.h"
+
+#include "data/FieldRow.h"
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
+
+namespace {
+
+TTableClass gTableClass(XN_Scene, eScenes, kStoreBoth, 1, -1, 43, -1);
+
+constexpr TFieldRow kFields[] = {
+    {XN_SceneSprite, ftSprite, kAnyTable, 18},
+    {XN_SceneName, ftLink, kAnyTable, 28},
+    {XN_SceneBackgroundMusic, ftPath, kAnyTable, 1, -1, kStoreBoth, 43, -1},
+    {XN_SceneContinueMusic, ftBool, kAnyTable, 29},
+    {XN_CDTrack, ftInt, kAnyTable, 1},
+    {XN_SceneMusicVolume, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_SceneMusicBalance, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
+    {XN_SceneObjects, ftLinkList, eObjects, 1},
+    {XN_SceneScrollOnEdges, ftBool, kAnyTable, 17, -1, kStoreBoth, 100, -1},
+    {XN_SceneIsMenu, ftBool, kAnyTable, 23},
+    {XN_SceneCursor, ftLink, kAnyTable, 23},
+    {XN_SceneSavegameAreas, ftRectList, kAnyTable, 23},
+    {XN_SceneSavegameScrollStep, ftInt, kAnyTable, 23},
+    {XN_SceneValues, ftLinkList, eValues, 24},
+    {XN_SceneConditions, ftLinkList, eConditions, 24},
+    {XN_SceneActions, ftLinkList, eActions, 24},
+    {XN_SceneSavegameFont, ftLink, eFonts, 25},
+    {XN_SceneParticleSystem, ftLink, eParticleContainers, 41},
+    {XN_SceneLightMap, ftPath, kAnyTable, 46, -1, kStoreBoth, 46, -1},
+    {XN_SceneScrollableArea, ftRect, kAnyTable, 54, -1, kStoreBoth, 54, -1},
+    {XN_SceneBrightness, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_SceneWaySystems, ftLinkList, eWaySystems, 99},
+    {XN_SceneCurrentWaySystem, ftLink, kAnyTable, 99, -1, kStoreBoth, 99, -1},
+    {XN_SceneActionAreas, ftLinkList, eActionAreas, 120},
+};
+
+} // namespace
+
+TTableClass* TScene::GetTableClass()
+{
+    return &gTableClass;
+}
+
+void TScene::RegisterFields(int versionLow, int versionHigh)
+{
+    RegisterFieldRows(gTableClass, versionLow, versionHigh, kFields);
+    gTableClass.SetOnCreate(OnCreate);
+    gTableClass.SetOnAfterRead(OnAfterRead);
+}
+
+void TScene::OnCreate(const TBrelloquinObject& scene)
+{
+    CreateOwnedObject(scene, eTexts, XN_SceneName);
+    scene.SetBool(XN_SceneScrollOnEdges, false, true);
+    scene.SetInt(XN_SceneMusicVolume, 100, true);
+    scene.SetInt(XN_SceneMusicBalance, 0, true);
+    scene.SetInt(XN_SceneSavegameScrollStep, 1, true);
+}
+
+void TScene::OnAfterRead(const TBrelloquinObject& scene)
+{
+    scene.SetInt(XN_SceneBrightness, 100, true);
+}

@@ -1,0 +1,31 @@
+// TTextLanguage: table class and schema of text languages.
+#include "data/TTextLanguage.h"
+
+#include "data/FieldRow.h"
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+
+namespace {
+
+// Field, type, link table, versions from.
+constexpr TFieldRow kTextLanguageFields[] = {
+    {XN_TextLanguageText, ftString, -2, 1},
+    {XN_TextLanguageSound, ftPath, -2, 1},
+    {XN_TextLanguageLanguage, ftLink, -2, 1},
+};
+
+} // namespace
+
+TTableClass* TTextLanguage::GetTableClass()
+{
+    static TTableClass tableClass(XN_TextLanguage, eTextLanguages, TFieldDefinition::eStorageGame, 23, -1, -1, -1);
+    return &tableClass;
+}
+
+void TTextLanguage::RegisterFields(int versionLow, int versionHigh)
+{
+    TTableClass& tableClass = *GetTableClass();
+    RegisterFieldRows(tableClass, versionLow, versionHigh, kTextLanguageFields);
+    tableClass.SetOnCreate([](const TBrelloquinObject&) {});
+    tableClass.SetOnAfterRead([](const TBrelloquinObject&) {});
+}

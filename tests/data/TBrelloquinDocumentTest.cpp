@@ -1,0 +1,527 @@
+// Tests of whole database documents: game and savegame round trips, refused documents, older
+// versions and the schema, the preliminary read, progress reports and repaired ownership.
+#include "DocumentTestDatabase.h"
+
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+
+#include "data/TDataGroup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace docdb;
+
+// Two scenes owned by the game, objects owned by the first one, links of every kind, one value
+// of every type, a loading screen, an active text and a scene nobody owns.
+void Populate(TDocumentDatabase& db)
+{
+    TBrelloquinObject game = db.Game();
+    game.SetString(XN_GameDescription, "A <test> & \"game\"", false);
+    game.SetInt(XN_GameHoldTime, 400, false);
+
+    TBrelloquinObject hall = db.NewScene("Hall");
+    TBrelloquinObject cellar = db.NewScene("Cellar");
+    game.SetLink(XN_GameFirstScene, cellar, false);
+    TBrelloquinObject loading;
+    db.CreateObject(loading, kLoadings, game, XN_GameLoading);
+    loading.SetInt(XN_LoadingMusic, 7, false);
+
+    hall.SetBool(XN_SceneIsMenu, true, false);
+    hall.SetInt(XN_SceneMusicVolume, 80, false);
+    hall.SetString(XN_SceneName, wxString::FromUTF8("Halle \xC3\xBC"), false);
+    hall.SetPath(XN_SceneKey, wxFileName("pictures/hall.png"), false);
+    hall.SetFloat(XN_SceneBrightness, 0.75f, false);
+    hall.SetRects(XN_SceneSavegameAreas, {wxRect(1, 2, 3, 4), wxRect(5, 6, 7, 8)}, false);
+    TSprite sprite;
+    sprite.SetPath(wxFileName("pictures/light.png"));
+    sprite.SetName("light");
+    sprite.SetTransparency(1, 255);
+    hall.SetSprites(XN_SceneLightMap, {sprite}, false);
+    hall.SetPoints(XN_SceneBorderPoints, {wxPoint(0, 0), wxPoint(10, 0), wxPoint(-10000, -10000), wxPoint(3, 4)},
+                   false);
+    hall.SetStrings(XN_SceneActions, {"open", "close"}, false);
+    hall.SetInts(XN_SceneValues, {1, -2, 3}, false);
+    hall.SetPaths(XN_SceneSavegameFont, {wxFileName("fonts/a.fnt")}, false);
+    hall.SetFloats(XN_SceneScrollableArea, {0.5f, -1.25f}, false);
+    hall.SetPoint(XN_SceneSavegameScrollStep, wxPoint(12, 13), false);
+    hall.SetRect(XN_SceneBorders, wxRect(0, 0, 640, 480), false);
+    hall.SetSprite(XN_SceneSprite, sprite, false);
+
+    TBrelloquinObject door = db.NewObject(hall, "Door");
+    TBrelloquinObject lamp = db.NewObject(hall, "Lamp");
+    door.SetPoint(XN_ObjectPosition, wxPoint(100, 200), false);
+    door.SetInt(XN_ObjectVisibility, 1, false);
+    door.SetLink(XN_ObjectCondition, lamp, false);
+    lamp.SetLinkAny(XN_ObjectCondition, false);
+    lamp.SetLink(XN_ObjectTexts, door, false);
+    hall.SetLink(XN_SceneCharacter, door, false);
+    game.SetLink(XN_GameInterfaces, lamp, false);
+
+    TBrelloquinObject stray;
+    db.CreateObject(stray, kScenes, TBrelloquinObject(), -1);
+    stray.SetName("Stray");
+
+    TBrelloquinObject active;
+    db.CreateSaveGameObject(active, kActiveTexts, door);
+    db.Game().SetLink(XN_GameCurrentScene, hall, false);
+}
+
+TEST(DatabaseDocument, GameDocumentReadsBackEqual)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    const std::string written = WriteDocument(source, TBrelloquin::kGameDocument);
+
+    TDocumentDatabase copy;
+    int version = -1;
+    ASSERT_TRUE(ReadDocument(copy, written, TBrelloquin::kGameDocument, &version));
+    EXPECT_EQ(kCurrentVersion, version);
+    EXPECT_EQ(0, copy.GetReadProblemCount());
+    const TBrelloquinObject hall = copy.Find(kScenes, 0);
+    const std::string rewritten = WriteDocument(copy, TBrelloquin::kGameDocument);
+    const std::string relativeFont = "path=\"fonts/a.fnt\"";
+    const size_t font = written.find(relativeFont);
+    ASSERT_NE(std::string::npos, font);
+    const size_t rewrittenFont = rewritten.find("fonts/a.fnt\"");
+    ASSERT_NE(std::string::npos, rewrittenFont);
+    EXPECT_EQ(written.substr(0, font), rewritten.substr(0, font));
+    EXPECT_EQ(written.substr(font + relativeFont.size()), rewritten.substr(rewrittenFont + 12));
+
+    EXPECT_EQ(wxString::FromUTF8("Halle \xC3\xBC"), hall.GetString(XN_SceneName));
+    EXPECT_EQ(0.75f, hall.GetFloat(XN_SceneBrightness));
+    EXPECT_EQ(wxRect(0, 0, 640, 480), hall.GetRect(XN_SceneBorders));
+    // A relative path of a path list is taken as relative to the document's folder.
+    TPathList paths;
+    hall.GetPaths(XN_SceneSavegameFont, paths);
+    ASSERT_EQ(1u, paths.size());
+    EXPECT_TRUE(paths[0].IsAbsolute());
+    EXPECT_TRUE(paths[0].GetFullPath().EndsWith("/fonts/a.fnt"));
+    TPointList points;
+    hall.GetPoints(XN_SceneBorderPoints, points);
+    EXPECT_EQ(4u, points.size());
+    EXPECT_EQ(wxPoint(-10000, -10000), points[2]);
+    EXPECT_EQ(255, hall.GetSprite(XN_SceneSprite).GetTransparencyColor());
+    EXPECT_EQ("A <test> & \"game\"", copy.Game().GetString(XN_GameDescription));
+
+    // Links are resolved into the new database, owners recorded.
+    const TBrelloquinObject door = copy.Find(kObjects, 0);
+    const TBrelloquinObject lamp = copy.Find(kObjects, 1);
+    EXPECT_EQ(door, hall.GetLink(XN_SceneCharacter));
+    EXPECT_EQ(lamp, door.GetLink(XN_ObjectCondition));
+    EXPECT_TRUE(lamp.GetLink(XN_ObjectCondition).IsAny());
+    TBrelloquinObject parent;
+    door.GetParent(parent);
+    EXPECT_EQ(hall, parent);
+    EXPECT_EQ(XN_SceneObjects, door.GetParentFieldId());
+    EXPECT_EQ(copy.Find(kScenes, 1), copy.Game().GetLink(XN_GameFirstScene));
+    EXPECT_EQ(copy.GetInstance(), door.GetId().fDatabaseInstance);
+}
+
+TEST(DatabaseDocument, GameDocumentLeavesOutOwnerlessObjectsAndSavegameData)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    const std::string written = WriteDocument(source, TBrelloquin::kGameDocument);
+    EXPECT_EQ(std::string::npos, written.find("Stray"));
+    EXPECT_EQ(std::string::npos, written.find("TextsSave"));
+    EXPECT_EQ(std::string::npos, written.find("GameCurrentScene"));
+    EXPECT_NE(std::string::npos, written.find("<Scenes newId=\"3\" tableId=\"0\">"));
+
+    TDocumentDatabase copy;
+    ASSERT_TRUE(ReadDocument(copy, written, TBrelloquin::kGameDocument));
+    EXPECT_EQ((std::vector<int>{0, 1}), copy.Ids(kScenes));
+    EXPECT_EQ(3, copy.Table(kScenes).GetNextFreeId());
+    EXPECT_EQ(0, copy.GetObjectCount(kActiveTexts));
+}
+
+TEST(DatabaseDocument, SavegameRestoresActiveTablesAndOverwritesObjectsById)
+{
+    TDocumentDatabase game;
+    Populate(game);
+    const std::string gameDocument = WriteDocument(game, TBrelloquin::kGameDocument);
+
+    // The running game changes savegame fields and has an active record.
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 33, false);
+    game.Find(kObjects, 0).SetInt(XN_ObjectVisibility, 0, false);
+    const std::string saved = WriteDocument(game, TBrelloquin::kSaveGameDocument);
+    EXPECT_NE(std::string::npos, saved.find("<SaveGame version=\"121\">"));
+    EXPECT_EQ(std::string::npos, saved.find("SceneName"));
+    EXPECT_NE(std::string::npos, saved.find("Stray"));
+
+    TDocumentDatabase player;
+    ASSERT_TRUE(ReadDocument(player, gameDocument, TBrelloquin::kGameDocument));
+    EXPECT_EQ(80, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+    int version = -1;
+    ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument, &version));
+    EXPECT_EQ(kCurrentVersion, version);
+    EXPECT_EQ(33, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+    EXPECT_EQ(0, player.Find(kObjects, 0).GetInt(XN_ObjectVisibility));
+    EXPECT_EQ(wxString::FromUTF8("Halle \xC3\xBC"), player.Find(kScenes, 0).GetString(XN_SceneName));
+    // The element of a scene the game does not have is skipped in a table that is not savegame-only.
+    EXPECT_EQ(2, player.GetObjectCount(kScenes));
+    ASSERT_EQ(1, player.GetObjectCount(kActiveTexts));
+    TObjectList active;
+    player.GetObjects(kActiveTexts, active, false);
+    EXPECT_EQ(player.Find(kObjects, 0), active.At(0)->GetLink(XN_TextSavedObject));
+    EXPECT_EQ(player.Find(kScenes, 0), player.Game().GetLink(XN_GameCurrentScene));
+
+    // Read again, the savegame replaces the active records instead of adding to them.
+    ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument));
+    EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
+}
+
+TEST(DatabaseDocument, SavegameDropsActiveRecordsWhoseObjectIsGone)
+{
+    TDocumentDatabase game;
+    Populate(game);
+    const std::string gameDocument = WriteDocument(game, TBrelloquin::kGameDocument);
+    TBrelloquinObject record;
+    game.CreateSaveGameObject(record, kActiveTexts, game.Find(kScenes, 2));
+    const std::string saved = WriteDocument(game, TBrelloquin::kSaveGameDocument);
+
+    TDocumentDatabase player;
+    ASSERT_TRUE(ReadDocument(player, gameDocument, TBrelloquin::kGameDocument));
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument));
+    // The stray scene 2 is not in the game document, so its record goes.
+    EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
+    EXPECT_TRUE(log.Contains("can't find object 2 in table Scenes"));
+}
+
+struct RefusedCase
+{
+    const char* what;
+    int mode;
+    std::string document;
+    const char* message;
+};
+
+TEST(DatabaseDocument, RefusesDocumentsItCannotRead)
+{
+    const RefusedCase cases[] = {
+        {"savegame root in game mode", TBrelloquin::kGameDocument,
+         "<SaveGame version=\"121\"><Game/></SaveGame>", "not a game document"},
+        {"game root in savegame mode", TBrelloquin::kSaveGameDocument, GameDocument(""),
+         "not a savegame document"},
+        {"newer game", TBrelloquin::kGameDocument, GameDocument("", 122), "data version 122"},
+        {"too old game", TBrelloquin::kGameDocument, GameDocument("", 98), "data version 98"},
+        {"game without version", TBrelloquin::kGameDocument,
+         "<BrelloquinAdventure><Game/></BrelloquinAdventure>", "data version -1"},
+        {"newer savegame", TBrelloquin::kSaveGameDocument, "<SaveGame version=\"200\"><Game/></SaveGame>",
+         "data version 200"},
+        {"no game object", TBrelloquin::kGameDocument, "<BrelloquinAdventure version=\"121\"/>",
+         "holds no game object"},
+        {"missing table", TBrelloquin::kGameDocument, GameDocument("<Objects newId=\"0\" tableId=\"1\"/>"),
+         "Problem reading from table 0 Scenes"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase db;
+        ScopedLogCapture log;
+        EXPECT_FALSE(ReadDocument(db, c.document, c.mode));
+        EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
+        // A refused version never reaches the schema.
+        for (const auto& registration : Registrations())
+            EXPECT_TRUE(registration.first >= TBrelloquin::kOldestGameVersion);
+    }
+}
+
+TEST(DatabaseDocument, SavegamesOfOldVersionsAreRead)
+{
+    TDocumentDatabase db;
+    const std::string saved = "<SaveGame version=\"42\"><Game name=\"g\" id=\"1\" order=\"1\"/>"
+                              "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                              "<TextsSave newId=\"0\" tableId=\"2\"/></SaveGame>";
+    int version = -1;
+    EXPECT_TRUE(ReadDocument(db, saved, TBrelloquin::kSaveGameDocument, &version));
+    EXPECT_EQ(42, version);
+    EXPECT_TRUE(Registrations().empty());
+}
+
+TEST(DatabaseDocument, OlderGameKeepsItsSchemaForTheUpgradeAndRestoresItOnFailure)
+{
+    const std::string older = "<BrelloquinAdventure version=\"105\">"
+                              "<Game name=\"g\" id=\"1\" order=\"1\" GameHoldTime=\"3\" GameFadeDelay=\"250\"/>"
+                              "<Scenes newId=\"0\" tableId=\"0\">"
+                              "<Scene name=\"s\" id=\"0\" order=\"0\" SceneContinueMusic=\"T\"/></Scenes>"
+                              "<Objects newId=\"0\" tableId=\"1\"/><Loadings newId=\"0\" tableId=\"3\"/>"
+                              "</BrelloquinAdventure>";
+    {
+        TDocumentDatabase db;
+        ASSERT_TRUE(ReadDocument(db, older, TBrelloquin::kGameDocument));
+        ASSERT_EQ(1u, Registrations().size());
+        EXPECT_EQ(std::make_pair(105, kCurrentVersion), Registrations().back());
+        // The obsolete values wait in their blocks for the upgrade.
+        EXPECT_EQ(250, db.Game().GetInt(XN_GameFadeDelay));
+        EXPECT_TRUE(db.Find(kScenes, 0).GetBool(XN_SceneContinueMusic));
+        EXPECT_EQ(3, db.Game().GetInt(XN_GameHoldTime));
+        db.RestoreCurrentSchema();
+        EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+        EXPECT_EQ(0, db.Game().GetDataGroup()->GetTableClass()->GetObsoleteBlockSize());
+    }
+    {
+        TDocumentDatabase db;
+        const std::string broken = older.substr(0, older.find("<Objects")) + "</BrelloquinAdventure>";
+        ScopedLogCapture log;
+        EXPECT_FALSE(ReadDocument(db, broken, TBrelloquin::kGameDocument));
+        ASSERT_EQ(2u, Registrations().size());
+        EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+    }
+}
+
+TEST(DatabaseDocument, WritingUsesTheCurrentSchemaAndLeavesObsoleteFieldsOut)
+{
+    TDocumentDatabase db;
+    const std::string older = "<BrelloquinAdventure version=\"100\">"
+                              "<Game name=\"g\" id=\"1\" order=\"1\" GameFadeDelay=\"250\"/>"
+                              "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                              "<Loadings newId=\"0\" tableId=\"3\"/></BrelloquinAdventure>";
+    ASSERT_TRUE(ReadDocument(db, older, TBrelloquin::kGameDocument));
+    const std::string written = WriteDocument(db, TBrelloquin::kGameDocument);
+    EXPECT_EQ(std::string::npos, written.find("GameFadeDelay"));
+    EXPECT_NE(std::string::npos, written.find("<BrelloquinAdventure version=\"121\">"));
+    EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+}
+
+TEST(DatabaseDocument, PreliminaryLoadReadsThePreloadTablesOnly)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    ScopedTempDir folder;
+    const wxFileName path(folder.File("game.xml"));
+    ASSERT_TRUE(source.SaveFile(path, nullptr));
+
+    TDocumentDatabase db;
+    TXMLReader reader;
+    int version = -1;
+    ASSERT_TRUE(db.Load(path, reader, version));
+    EXPECT_EQ(kCurrentVersion, version);
+    EXPECT_EQ(path, db.GetDocumentPath());
+    EXPECT_EQ(0, db.GetObjectCount(kScenes));
+    ASSERT_EQ(1, db.GetObjectCount(kLoadings));
+    EXPECT_EQ(7, db.Find(kLoadings, 0).GetInt(XN_LoadingMusic));
+    // Links stay as stored ids until the full read.
+    EXPECT_TRUE(db.Game().GetLink(XN_GameFirstScene).IsEmpty());
+    TBrelloquinObject loading = db.Find(kLoadings, 0);
+    TBrelloquinObject parent;
+    loading.GetParent(parent);
+    EXPECT_TRUE(parent.IsEmpty());
+
+    // The full read from the same reader.
+    ASSERT_TRUE(db.LoadFromReader(reader, version, TBrelloquin::kGameDocument, false, nullptr, nullptr));
+    EXPECT_EQ(2, db.GetObjectCount(kScenes));
+    EXPECT_EQ(db.Find(kScenes, 1), db.Game().GetLink(XN_GameFirstScene));
+    EXPECT_FALSE(db.IsModified());
+}
+
+TEST(DatabaseDocument, PreliminaryLoadOfAnOlderGameEndsWithTheCurrentSchema)
+{
+    ScopedTempDir folder;
+    const wxString path = folder.Write("old.xml", GameDocument("<Scenes newId=\"0\" tableId=\"0\"/>"
+                                                               "<Objects newId=\"0\" tableId=\"1\"/>"
+                                                               "<Loadings newId=\"0\" tableId=\"3\"/>",
+                                                               110));
+    TDocumentDatabase db;
+    TXMLReader reader;
+    int version = -1;
+    ASSERT_TRUE(db.Load(wxFileName(path), reader, version));
+    EXPECT_EQ(110, version);
+    EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+}
+
+TEST(DatabaseDocument, ReportsProgressPerTable)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    const std::string written = WriteDocument(source, TBrelloquin::kGameDocument);
+
+    TDocumentDatabase db;
+    TProgressRecorder receiver;
+    TProgressHandler handler;
+    ASSERT_TRUE(ReadDocument(db, written, TBrelloquin::kGameDocument, nullptr, &receiver, &handler));
+    ASSERT_EQ(4u, receiver.fMessages.size());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(kMessageLoadProgress, receiver.fMessages[i].code);
+        EXPECT_EQ(i + 1, receiver.fMessages[i].position);
+        EXPECT_EQ(4, receiver.fMessages[i].count);
+    }
+    // Events are queued: the handler sees them when it processes its pending events.
+    EXPECT_TRUE(handler.fEvents.empty());
+    handler.Deliver();
+    ASSERT_EQ(10u, handler.fEvents.size());
+    const int tables[] = {-1, 0, 1, 2, 3, 0, 1, 2, 3, -1};
+    for (size_t i = 0; i < handler.fEvents.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i < 5 ? "ProgressLoad%s" : "ProgressSetupLinks%s", handler.fEvents[i].text);
+        EXPECT_EQ(tables[i], handler.fEvents[i].tableId);
+        EXPECT_TRUE(handler.fEvents[i].formatted);
+    }
+
+    ScopedTempDir folder;
+    TProgressHandler saving;
+    ASSERT_TRUE(db.SaveFile(wxFileName(folder.File("saved.xml")), &saving));
+    saving.Deliver();
+    ASSERT_EQ(6u, saving.fEvents.size());
+    EXPECT_EQ("ProgressSave", saving.fEvents[0].text);
+    EXPECT_FALSE(saving.fEvents[0].formatted);
+    EXPECT_EQ("ProgressSave%s", saving.fEvents[1].text);
+    EXPECT_EQ(-1, saving.fEvents[1].tableId);
+    const std::vector<uint8_t> file = ScopedTempDir::Read(folder.File("saved.xml"));
+    EXPECT_EQ(WriteDocument(db, TBrelloquin::kGameDocument), std::string(file.begin(), file.end()));
+}
+
+TEST(DatabaseDocument, GameObjectOnlyReadsNoTablesAndSetsUpNoLinks)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    const std::string written = WriteDocument(source, TBrelloquin::kGameDocument);
+    TDocumentDatabase db;
+    TProgressRecorder receiver;
+    ASSERT_TRUE(ReadDocument(db, written, TBrelloquin::kGameDocument, nullptr, &receiver, nullptr, true));
+    EXPECT_TRUE(receiver.fMessages.empty());
+    EXPECT_EQ(400, db.Game().GetInt(XN_GameHoldTime));
+    EXPECT_EQ(0, db.GetObjectCount(kScenes));
+    EXPECT_TRUE(db.Game().GetLink(XN_GameFirstScene).IsEmpty());
+}
+
+TEST(DatabaseDocument, SavesToStringsAndSavegameBuffers)
+{
+    TDocumentDatabase db;
+    Populate(db);
+    wxString text;
+    ASSERT_TRUE(db.SaveToString(text));
+    EXPECT_EQ(wxString::FromUTF8(WriteDocument(db, TBrelloquin::kGameDocument)), text);
+
+    TXMLWriter writer;
+    ASSERT_TRUE(db.SaveSaveGame(writer, wxFileName()));
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    EXPECT_EQ(WriteDocument(db, TBrelloquin::kSaveGameDocument),
+              std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<size_t>(buffer.GetLength())));
+
+    db.fAllowSave = false;
+    EXPECT_FALSE(db.SaveToString(text));
+    EXPECT_TRUE(text.empty());
+    ScopedTempDir folder;
+    EXPECT_FALSE(db.SaveFile(wxFileName(folder.File("refused.xml")), nullptr));
+    EXPECT_FALSE(wxFileName::FileExists(folder.File("refused.xml")));
+}
+
+TEST(DatabaseDocument, LoadSaveGameReadsFiles)
+{
+    TDocumentDatabase game;
+    Populate(game);
+    ScopedTempDir folder;
+    const wxFileName gamePath(folder.File("game.xml"));
+    ASSERT_TRUE(game.SaveFile(gamePath, nullptr));
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 12, false);
+    TXMLWriter writer;
+    ASSERT_TRUE(game.SaveSaveGame(writer, wxFileName()));
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    const wxString savePath = folder.Write(
+        "save.xml", std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetLength()));
+
+    TDocumentDatabase player;
+    int version = -1;
+    ASSERT_TRUE(player.LoadSaveGame(gamePath, wxFileName(), version, TBrelloquin::kGameDocument, false, nullptr,
+                                    nullptr));
+    EXPECT_EQ(80, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+    ASSERT_TRUE(player.LoadSaveGame(wxFileName(savePath), gamePath, version, TBrelloquin::kSaveGameDocument, false,
+                                    nullptr, nullptr));
+    EXPECT_EQ(12, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+    EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(player.LoadSaveGame(wxFileName(folder.File("missing.xml")), gamePath, version,
+                                     TBrelloquin::kSaveGameDocument, false, nullptr, nullptr));
+    EXPECT_TRUE(log.HasErrors());
+}
+
+// An object element with its element fields in order; texts holds the ObjectTexts links.
+std::string ObjectElement(int id, const std::string& texts, const std::string& condition = "")
+{
+    const std::string conditionLink =
+        condition.empty() ? "<ObjectCondition parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>" : condition;
+    return "<Object name=\"o" + std::to_string(id) + "\" id=\"" + std::to_string(id) + "\" order=\"" +
+           std::to_string(id) + "\"><ObjectPosition x=\"0\" y=\"0\"/>" + conditionLink + "<ObjectTexts>" + texts +
+           "</ObjectTexts></Object>";
+}
+
+std::string OwningLink(int id)
+{
+    return "<Link parentLink=\"T\" id=\"" + std::to_string(id) + "\" tableId=\"1\"/>";
+}
+
+std::string ObjectsDocument(const std::string& objects, int newId)
+{
+    return GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"" + std::to_string(newId) +
+                        "\" tableId=\"1\">" + objects + "</Objects><Loadings newId=\"0\" tableId=\"3\"/>");
+}
+
+// An object owned twice and two objects owning each other, as a crafted document can claim.
+TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
+{
+    const std::string document = ObjectsDocument(ObjectElement(0, "") + ObjectElement(1, OwningLink(2)) +
+                                                     ObjectElement(2, OwningLink(1)) + ObjectElement(3, OwningLink(0)) +
+                                                     ObjectElement(4, OwningLink(0)),
+                                                 5);
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, document, TBrelloquin::kGameDocument));
+    EXPECT_EQ(2, db.GetReadProblemCount());
+    EXPECT_TRUE(log.Contains("has another owner", wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("is its own owner", wxLOG_Warning));
+
+    // Exactly one owning link to the shared object is left, and it is the one of its parent.
+    const TBrelloquinObject shared = db.Find(kObjects, 0);
+    EXPECT_EQ(1, db.Find(kObjects, 3).GetListLength(XN_ObjectTexts) + db.Find(kObjects, 4).GetListLength(XN_ObjectTexts));
+    TBrelloquinObject parent;
+    shared.GetParent(parent);
+    EXPECT_TRUE(parent.HasLinkTo(XN_ObjectTexts, shared));
+    EXPECT_EQ(1u, shared.GetIncomingLinks().size());
+
+    // The cycle is broken: walking up the owners ends.
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        TBrelloquinObject current = db.Find(kObjects, id);
+        int steps = 0;
+        while (!current.IsEmpty() && steps < 10) {
+            TBrelloquinObject up;
+            current.GetParent(up);
+            current = up;
+            ++steps;
+        }
+        EXPECT_LT(steps, 10);
+    }
+}
+
+TEST(DatabaseDocument, SelfOwnershipIsDropped)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(ObjectElement(0, OwningLink(0)), 1), TBrelloquin::kGameDocument));
+    const TBrelloquinObject object = db.Find(kObjects, 0);
+    TBrelloquinObject parent;
+    object.GetParent(parent);
+    EXPECT_TRUE(parent.IsEmpty());
+    EXPECT_EQ(0, object.GetListLength(XN_ObjectTexts));
+    EXPECT_EQ(1, db.GetReadProblemCount());
+}
+
+TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)
+{
+    const std::string document = ObjectsDocument(
+        ObjectElement(0, "<Link parentLink=\"F\" id=\"5\" tableId=\"9\"/>",
+                      "<ObjectCondition parentLink=\"F\" id=\"44\" tableId=\"1\"/>"),
+        1);
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, document, TBrelloquin::kGameDocument));
+    const TBrelloquinObject object = db.Find(kObjects, 0);
+    EXPECT_TRUE(object.GetLink(XN_ObjectCondition).IsEmpty());
+    EXPECT_TRUE(log.Contains("can't find object 44 in table Objects", wxLOG_Warning));
+    EXPECT_EQ(2, db.GetReadProblemCount());
+}
+
+} // namespace
