@@ -217,3 +217,31 @@ TEST(TPictureCache, WaitingForAnotherLoadHasATimeLimit)
     EXPECT_EQ(cache.Get(SpriteOf("/p/slow.png")), slow) << "the first caller's load is cached";
     slow->SetUnused();
 }
+
+TEST(TPictureCache, ChangedFilesAreReloadedWhenFileTimesAreChecked)
+{
+    FakeRenderer renderer;
+    ScopedTempDir dir;
+    const wxString path = dir.File("room.png");
+    WriteSolidPng(path, 4, 4, {1, 2, 3, 255});
+    TPictureCache cache;
+    cache.SetCheckFileTimes(true);
+    int loads = 0;
+    cache.SetLoader([&](TTextureSprite& picture) {
+        ++loads;
+        return picture.ReadImage();
+    });
+    cache.Get(SpriteOf(path))->SetUnused();
+    cache.Get(SpriteOf(path))->SetUnused();
+    EXPECT_EQ(loads, 1);
+
+    WriteSolidPng(path, 4, 4, {9, 9, 9, 255});
+    const wxDateTime later = wxDateTime::Now() + wxTimeSpan::Hours(1);
+    ASSERT_TRUE(wxFileName(path).SetTimes(&later, &later, nullptr));
+    TTextureSprite* fresh = cache.Get(SpriteOf(path));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(fresh->GetPixelColour(wxPoint(0, 0), 1.0f), 0x090909);
+    EXPECT_EQ(cache.GetUsedSize(), 4 * 4 * 3) << "the stale picture's size is gone";
+    fresh->SetUnused();
+}

@@ -168,6 +168,11 @@ TEST_F(GLRendererTest, TintAndAlphaModulateTheTexture)
         renderer->DrawTexture(texture, wxRect(0, 0, 8, 8), wxRect(0, 0, 8, 8), c.alpha, c.colour);
         EXPECT_TRUE(PixelAt(3, 3).Near(c.expected, 2)) << PixelAt(3, 3);
     }
+    // Nothing to draw: no texture, or an empty source (which would divide by zero).
+    renderer->Clear();
+    renderer->DrawTexture(nullptr, wxRect(0, 0, 8, 8), wxRect(0, 0, 8, 8), 1.0f, -1);
+    renderer->DrawTexture(texture, wxRect(0, 0, 0, 8), wxRect(0, 0, 8, 8), 1.0f, -1);
+    EXPECT_EQ(PixelAt(3, 3), (GLPixel{0, 0, 0}));
     renderer->ReleaseTexture(texture);
 }
 
