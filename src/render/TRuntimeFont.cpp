@@ -41,10 +41,11 @@ TRuntimeFont::TRuntimeFont(const TBrelloquinObject& font)
     TRectList rects;
     GetRects(XN_FontLetters, rects);
     const wxString& alphabet = GetString(XN_FontAlphabet);
+    // Widths from game data never move the pen backwards (an unset space width reads as -1).
     for (size_t i = 0; i < alphabet.length() && i < rects.size(); ++i)
-        fGlyphs.push_back({alphabet[i], rects[i], rects[i].width});
+        fGlyphs.push_back({alphabet[i], rects[i], std::max(rects[i].width, 0)});
     fHeight = rects.empty() ? 0 : rects.front().height;
-    fGlyphs.push_back({wxUniChar(' '), wxRect(0, 0, 0, 0), GetInt(XN_FontSpaceWidth)});
+    fGlyphs.push_back({wxUniChar(' '), wxRect(0, 0, 0, 0), std::max(GetInt(XN_FontSpaceWidth), 0)});
 }
 
 TRuntimeFont::~TRuntimeFont() = default;

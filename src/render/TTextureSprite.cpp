@@ -15,6 +15,7 @@
 #include <wx/hashmap.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
@@ -31,6 +32,14 @@ TTextureKeyCache& KeyCache()
 int Unscale(int64_t length, int scale)
 {
     return static_cast<int>(length * 100 / scale);
+}
+
+// Positions come from game data: sums are formed in 64 bits and kept well inside int, so the
+// clipping that follows cannot overflow.
+int ClampCoordinate(int64_t value)
+{
+    constexpr int64_t kLimit = int64_t{1} << 29;
+    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 } // namespace
 
@@ -311,9 +320,9 @@ void TTextureSprite::ComputeScreenRects(wxRect& source, wxRect& destination)
     const wxPoint scroll = view->GetScrollPosition();
     const wxPoint size = view->GetViewSize();
     const wxPoint position = GetPosition();
-    const wxRect q(origin.x + position.x - static_cast<int>(int64_t{scroll.x} * fScrollFactorX / 100),
-                   origin.y + position.y - static_cast<int>(int64_t{scroll.y} * fScrollFactorY / 100),
-                   GetScaledWidth(), GetScaledHeight());
+    const wxRect q(ClampCoordinate(int64_t{origin.x} + position.x - int64_t{scroll.x} * fScrollFactorX / 100),
+                   ClampCoordinate(int64_t{origin.y} + position.y - int64_t{scroll.y} * fScrollFactorY / 100),
+                   ClampCoordinate(GetScaledWidth()), ClampCoordinate(GetScaledHeight()));
     fScreenRect = q;
 
     const wxRect visible(origin.x + scroll.x, origin.y + scroll.y, size.x, size.y);

@@ -52,11 +52,16 @@ TEST_F(FontFixture, GlyphsComeFromTheAlphabetAndTheRectangles)
     EXPECT_EQ(empty.FindGlyph('x').character, ' ');
 }
 
-TEST_F(FontFixture, AWideGlyphAdvancesByItsFullWidth)
+TEST_F(FontFixture, AdvancesAreNeverCutOrNegative)
 {
-    TRuntimeFont font(db.NewFont({{0, 0, 200, 20}}, "w"));
+    // 200 pixels would wrap to -56 if kept in a byte.
+    TBrelloquinObject object = db.NewFont({{0, 0, 200, 20}, {0, 0, -5, 20}}, "wn");
+    object.SetInt(XN_FontSpaceWidth, -1, false);
+    TRuntimeFont font(object);
     EXPECT_EQ(font.FindGlyph('w').advance, 200);
     EXPECT_EQ(font.GetCharWidth('w'), 202);
+    EXPECT_EQ(font.FindGlyph('n').advance, 0);
+    EXPECT_EQ(font.FindGlyph(' ').advance, 0);
 }
 
 TEST_F(FontFixture, MeasuresWidthsAndLineBreaks)

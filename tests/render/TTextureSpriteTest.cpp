@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -168,11 +169,14 @@ TEST_F(SpriteFixture, PlacementFollowsTheViewWithParallaxAndScale)
     scaled.GetScreenRect(screen);
     EXPECT_EQ(screen, wxRect(26, 40, 8, 6));
 
-    // Entirely outside: nothing to draw.
-    half.SetPosition(wxPoint(1000, 0));
-    scaled.Assign(half);
-    scaled.ComputeScreenRects(source, destination);
-    EXPECT_EQ(destination, wxRect(0, 0, 0, 0));
+    // Entirely outside, also at positions from game data near the int limits: nothing to draw.
+    for (const wxPoint& far : {wxPoint(1000, 0), wxPoint(INT_MAX, INT_MAX), wxPoint(INT_MIN, 5)})
+    {
+        half.SetPosition(far);
+        scaled.Assign(half);
+        scaled.ComputeScreenRects(source, destination);
+        EXPECT_EQ(destination, wxRect(0, 0, 0, 0));
+    }
 }
 
 TEST_F(SpriteFixture, NoViewDrawsNothing)
