@@ -1,9 +1,10 @@
-// KindSupport: short names for the schema rows of the object kinds and the creation of the
-// sub-objects that a new object owns.
+// KindSupport: short names for the schema rows of the object kinds, the creation of the
+// sub-objects that a new object owns and the reading of the texts an object links.
 #pragma once
 
 #include "data/TBrelloquin.h"
 #include "data/TFieldDefinition.h"
+#include "data/TText.h"
 
 // Link table of a link field that may point into any table.
 constexpr int kAnyTable = -2;
@@ -19,4 +20,11 @@ inline TBrelloquinObject CreateOwnedObject(const TBrelloquinObject& parent, int 
     if (TBrelloquin* database = parent.GetDatabase())
         database->CreateObject(child, tableId, parent, fieldId);
     return child;
+}
+
+// The wording in the current language of the Texts object that object links through fieldId;
+// empty for an empty object or link.
+inline wxString GetLinkedText(const TBrelloquinObject& object, int fieldId)
+{
+    return object.IsEmpty() ? wxString() : TText(object.GetLink(fieldId)).GetText();
 }

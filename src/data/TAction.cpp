@@ -4,6 +4,7 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 #include "data/TActionPart.h"
 #include "data/TObjectList.h"
 
@@ -11,9 +12,9 @@ namespace {
 
 // Field, type, link table, versions from (and to, storage, savegame versions when not the default).
 constexpr TFieldRow kActionFields[] = {
-    {XN_ActionExecutionType, ftInt, -2, 1},
-    {XN_ActionFixture, ftLink, -2, 1},
-    {XN_ActionCommand, ftLink, -2, 1},
+    {XN_ActionExecutionType, ftInt, kAnyTable, 1},
+    {XN_ActionFixture, ftLink, kAnyTable, 1},
+    {XN_ActionCommand, ftLink, kAnyTable, 1},
     {XN_ActionActionParts, ftLinkList, eActionParts, 1},
 };
 
@@ -36,7 +37,7 @@ wxString StripLabel(const wxString& name)
 
 TTableClass* TAction::GetTableClass()
 {
-    static TTableClass tableClass(XN_Action, eActions, TFieldDefinition::eStorageGame, -1, -1, -1, -1);
+    static TTableClass tableClass(XN_Action, eActions, kStoreGame, -1, -1, -1, -1);
     return &tableClass;
 }
 

@@ -4,6 +4,7 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,14 +13,14 @@ namespace {
 
 // Field, type, link table, versions from (and to, storage, savegame versions when not the default).
 constexpr TFieldRow kActionPartFields[] = {
-    {XN_ActionPartCommand, ftInt, -2, 1},
-    {XN_ActionPartLink, ftLink, -2, 1},
-    {XN_ActionPartPath, ftPath, -2, 1},
-    {XN_ActionPartInt, ftInt, -2, 19},
-    {XN_ActionPartAltLink, ftLink, -2, 23},
-    {XN_ActionPartAltInt, ftInt, -2, 23},
-    {XN_ActionPartAltInt2, ftInt, -2, 99},
-    {XN_ActionPartString, ftString, -2, 100},
+    {XN_ActionPartCommand, ftInt, kAnyTable, 1},
+    {XN_ActionPartLink, ftLink, kAnyTable, 1},
+    {XN_ActionPartPath, ftPath, kAnyTable, 1},
+    {XN_ActionPartInt, ftInt, kAnyTable, 19},
+    {XN_ActionPartAltLink, ftLink, kAnyTable, 23},
+    {XN_ActionPartAltInt, ftInt, kAnyTable, 23},
+    {XN_ActionPartAltInt2, ftInt, kAnyTable, 99},
+    {XN_ActionPartString, ftString, kAnyTable, 100},
 };
 
 constexpr int kIfCommands[] = {69, 79, 84, 92, 95, 103, 123, 140};
@@ -40,7 +41,7 @@ wxString QuotedName(const TBrelloquinObject& object)
 
 TTableClass* TActionPart::GetTableClass()
 {
-    static TTableClass tableClass(XN_ActionPart, eActionParts, TFieldDefinition::eStorageGame, -1, -1, -1, -1);
+    static TTableClass tableClass(XN_ActionPart, eActionParts, kStoreGame, -1, -1, -1, -1);
     return &tableClass;
 }
 

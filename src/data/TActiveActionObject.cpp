@@ -4,26 +4,25 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 
 namespace {
 
-constexpr int kSaveGame = TFieldDefinition::eStorageSaveGame;
-
 // Field, type, link table, versions from and to, storage.
 constexpr TFieldRow kActiveActionFields[] = {
-    {XN_ActionSavedObject, ftLink, -2, 1, -1, kSaveGame},
-    {XN_ActionActionPartStarted, ftBool, -2, 1, -1, kSaveGame},
-    {XN_ActionActionPartIndex, ftInt, -2, 1, -1, kSaveGame},
-    {XN_ActionContinueWaitForEndIfElse, ftInt, -2, 1, -1, kSaveGame},
-    {XN_ActionTimerStarted, ftBool, -2, 1, -1, kSaveGame},
-    {XN_ActionPauseTime, ftInt, -2, 1, -1, kSaveGame},
+    {XN_ActionSavedObject, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_ActionActionPartStarted, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_ActionActionPartIndex, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_ActionContinueWaitForEndIfElse, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_ActionTimerStarted, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_ActionPauseTime, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
 };
 
 } // namespace
 
 TTableClass* TActiveActionObject::GetTableClass()
 {
-    static TTableClass tableClass(XN_ActionSave, eActiveActions, kSaveGame, -1, -1, -1, -1);
+    static TTableClass tableClass(XN_ActionSave, eActiveActions, kStoreSaveGame, -1, -1, -1, -1);
     return &tableClass;
 }
 

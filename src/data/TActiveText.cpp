@@ -4,31 +4,30 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 
 namespace {
 
-constexpr int kSaveGame = TFieldDefinition::eStorageSaveGame;
-
 // Field, type, link table, versions from and to, storage.
 constexpr TFieldRow kActiveTextFields[] = {
-    {XN_TextSavedObject, ftLink, -2, 1, -1, kSaveGame},
-    {XN_TextRemainingText, ftString, -2, 1, -1, kSaveGame},
-    {XN_TextCurrentText, ftString, -2, 1, -1, kSaveGame},
-    {XN_TextPosition, ftPoint, -2, 1, -1, kSaveGame},
-    {XN_TextTimeToWait, ftInt, -2, 1, -1, kSaveGame},
-    {XN_TextTimeElapsed, ftInt, -2, 1, -1, kSaveGame},
-    {XN_TextFont, ftLink, -2, 1, -1, kSaveGame},
-    {XN_TextBackground, ftBool, -2, 1, -1, kSaveGame},
-    {XN_TextSpeaker, ftLink, -2, 1, -1, kSaveGame},
-    {XN_TextActive, ftBool, -2, 1, -1, kSaveGame},
-    {XN_TextWaitForAudio, ftBool, -2, 1, -1, kSaveGame},
+    {XN_TextSavedObject, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextRemainingText, ftString, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextCurrentText, ftString, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextPosition, ftPoint, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextTimeToWait, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextTimeElapsed, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextFont, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextBackground, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextSpeaker, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextActive, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextWaitForAudio, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
 };
 
 } // namespace
 
 TTableClass* TActiveText::GetTableClass()
 {
-    static TTableClass tableClass(XN_TextSave, eActiveTexts, kSaveGame, -1, -1, -1, -1);
+    static TTableClass tableClass(XN_TextSave, eActiveTexts, kStoreSaveGame, -1, -1, -1, -1);
     return &tableClass;
 }
 

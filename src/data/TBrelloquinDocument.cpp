@@ -4,6 +4,7 @@
 #include "data/TBrelloquin.h"
 
 #include "data/GameXMLNames.h"
+#include "data/TComposedFileRegistry.h"
 #include "data/TDataGroup.h"
 #include "data/TMessage.h"
 #include "data/TMessageReceiver.h"
@@ -18,6 +19,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -58,7 +61,7 @@ wxString DescribeObject(const TBrelloquinObject& object, const TBrelloquin& data
                             database.GetTablePluralName(object.GetId().fTableId, false));
 }
 
-// Takes the owning links to target out of one field, without deleting target. The back-reference
+// Takes every owning link to target out of one field, without deleting target. The back-reference
 // goes too unless another link of the field still points at target.
 void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& field,
                      const TBrelloquinObject& target)
@@ -69,8 +72,12 @@ void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& fi
     bool stillLinked = false;
     if (field.GetType() == ftLink) {
         TLink& link = AsLink(slot);
-        if (link.IsParentLink() && link.GetObject() == target)
-            link.Clear();
+        if (link.GetObject() == target) {
+            if (link.IsParentLink())
+                link.Clear();
+            else
+                stillLinked = true;
+        }
     } else {
         TLinkList& links = AsLinkList(slot);
         for (auto it = links.begin(); it != links.end();) {
@@ -124,9 +131,10 @@ private:
     bool fArmed = false;
 };
 
+// Entry paths open their container entry, other paths the plain file.
 bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
 {
-    if (!reader.OpenRead(path)) {
+    if (!TComposedFileRegistry::OpenComposedPath(reader, path.GetFullPath())) {
         wxLogError("Could not open the document %s", path.GetFullPath());
         return false;
     }
@@ -167,17 +175,23 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     }
     fFileVersion = version;
 
+    if (!fGameObject || !fGameTableClass)
+        return false;
+
+    // A game document is read with the schema of its version, a savegame with the current one.
+    // The registration is checked rather than assumed: an earlier read of an older game may have
+    // left its schema behind.
     TSchemaGuard schema(*this);
-    if (!saveGame && version != fCurrentVersion) {
+    const int low = saveGame ? fCurrentVersion : version;
+    if (fGameTableClass->GetVersionLow() != low || fGameTableClass->GetVersionHigh() != fCurrentVersion) {
         // Blocks of an earlier registration would be read with the new layout: free them first.
         FreeObsoleteBlocks();
-        schema.Arm();
-        RegisterSchema(version, fCurrentVersion);
+        if (low != fCurrentVersion)
+            schema.Arm();
+        RegisterSchema(low, fCurrentVersion);
         AllocateObsoleteBlocks();
     }
     reader.SetVersions(version, fCurrentVersion);
-    if (!fGameObject || !fGameTableClass)
-        return false;
     if (!reader.FirstChild()) {
         wxLogError("The %s document holds no game object", saveGame ? "savegame" : "game");
         return false;
@@ -348,29 +362,45 @@ void TBrelloquin::ValidateOwnership()
             void* slot = holder->GetDataGroup()->GetValueSlot(*field);
             if (!slot)
                 continue;
-            std::vector<TBrelloquinObject> offending;
-            auto check = [&](const TLink& link) {
+            auto offends = [&](const TLink& link) {
                 const TBrelloquinObject& target = link.GetObject();
                 if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
-                    return;
+                    return false;
                 const bool recorded =
                     ParentOf(target) == holder && target.GetParentFieldId() == field->GetFieldId();
-                if (recorded && owned.insert(target.GetTarget()).second)
-                    return;
-                offending.emplace_back(&target);
+                return !(recorded && owned.insert(target.GetTarget()).second);
             };
-            if (type == ftLink)
-                check(AsLink(slot));
-            else
-                for (const TLink& link : AsLinkList(slot))
-                    check(link);
-            for (const TBrelloquinObject& target : offending) {
+            auto drop = [&](const TBrelloquinObject& target) {
                 wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s "
                              "is dropped",
                              DescribeObject(target, *this), GetXMLName(field->GetFieldId()),
                              DescribeObject(*holder, *this));
                 NoteReadProblem();
-                DropOwningLinks(*holder, *field, target);
+            };
+            if (type == ftLink) {
+                TLink& link = AsLink(slot);
+                if (offends(link)) {
+                    const TBrelloquinObject target(&link.GetObject());
+                    drop(target);
+                    link.Clear();
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
+                }
+                continue;
+            }
+            TLinkList& links = AsLinkList(slot);
+            for (size_t i = 0; i < links.size();) {
+                if (!offends(links[i])) {
+                    ++i;
+                    continue;
+                }
+                const TBrelloquinObject target(&links[i].GetObject());
+                drop(target);
+                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+                // The back-reference stays while another entry of the field still points there.
+                const bool stillLinked = std::any_of(links.begin(), links.end(),
+                                                     [&](const TLink& link) { return link.GetObject() == target; });
+                if (!stillLinked)
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TCondition.h"
 
 namespace {
 
@@ -53,6 +54,39 @@ void TButton::OnCreate(const TBrelloquinObject& button)
     CreateOwnedObject(button, eSprites, XN_ButtonInactiveSprite);
     button.SetInt(XN_ButtonType, eButtonPlaceholder, true);
     button.SetInt(XN_ButtonCommandType, 0, true);
-    button.SetInt(XN_ButtonUse, 2, true);
+    button.SetInt(XN_ButtonUse, eUseOnObjects, true);
     button.SetBool(XN_ButtonDraggable, false, true);
+}
+
+bool TButton::IsConditionMet() const
+{
+    return TCondition(GetLink(XN_ButtonCondition)).Evaluate() != GetBool(XN_ButtonConditionNegate);
+}
+
+bool TButton::IsStandardCommand() const
+{
+    if (IsEmpty())
+        return false;
+    TBrelloquinObject interface;
+    GetParent(interface);
+    return !interface.IsEmpty() && interface.GetId().fTableId == eInterfaces &&
+           interface.GetLink(XN_InterfaceStandardCommand) == *this;
+}
+
+bool TButton::IsCommand() const
+{
+    const int type = GetInt(XN_ButtonType);
+    return type == eButtonCommand || type == eButtonCommandInGroup;
+}
+
+wxString& TButton::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_ButtonName);
+    return name;
+}
+
+wxString& TButton::GetConjunction(wxString& conjunction) const
+{
+    conjunction = GetLinkedText(*this, XN_ButtonConjunction);
+    return conjunction;
 }

@@ -7,6 +7,7 @@
 class TButton : public TBrelloquinObject
 {
     BRQ_OBJECT_KIND(TButton)
+    using TBrelloquinObject::GetName;
 
     // The values of ButtonType: what the engine makes of the button.
     enum EButtonType
@@ -19,7 +20,19 @@ class TButton : public TBrelloquinObject
         eButtonCommandGroup = 5,
         eButtonCommandInGroup = 6,
     };
+    // The values of ButtonUse: what a command may be used on.
+    enum EButtonUse { eUseOnAll = 0, eUseOnCharacters = 1, eUseOnObjects = 2 };
 
-    // Owns a name text and an active and an inactive Sprites object; type 0, use 2.
+    // Owns a name text and an active and an inactive Sprites object; an item slot used on objects.
     static void OnCreate(const TBrelloquinObject& button);
+
+    // The button is enabled: its condition (true when there is none) differs from its negate flag.
+    bool IsConditionMet() const;
+    // The button is the standard command of the interface that owns it.
+    bool IsStandardCommand() const;
+    // The button is a command (ButtonType 3 or 6).
+    bool IsCommand() const;
+    // The command's name and the word joining it with a second object, in the current language.
+    wxString& GetName(wxString& name) const;
+    wxString& GetConjunction(wxString& conjunction) const;
 };

@@ -6,6 +6,11 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TButton.h"
+#include "data/TObjectList.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -63,6 +68,39 @@ constexpr TFieldRow kFields[] = {
     {XN_CharacterTint, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 115, -1},
 };
 
+// The number of item slots (placeholder buttons) of an interface.
+int CountItemSlots(const TBrelloquinObject& interface)
+{
+    TObjectList buttons;
+    interface.GetLinks(XN_InterfaceButtons, false, buttons);
+    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const auto& button) {
+        return button->GetInt(XN_ButtonType) == TButton::eButtonPlaceholder;
+    }));
+}
+
+// Scrolls the first interface of the character that shows items until the last of itemCount
+// items is on the visible page.
+void ScrollToLastItem(const TBrelloquinObject& character, int itemCount)
+{
+    TObjectList interfaces;
+    character.GetLinks(XN_CharacterInterfaces, false, interfaces);
+    for (const auto& interface : interfaces) {
+        const int slots = CountItemSlots(*interface);
+        if (slots == 0)
+            continue;
+        // The values come from game data: 64 bits keep the sums from overflowing.
+        const long long step = std::llabs(static_cast<long long>(interface->GetInt(XN_InterfaceScrollStepSize)));
+        const long long position = interface->GetInt(XN_InterfaceItemsScrollPosition);
+        const long long missing = itemCount - (position + slots);
+        if (step > 0 && missing > 0) {
+            const long long steps = (missing + step - 1) / step;
+            const long long scrolled = std::min<long long>(position + steps * step, INT_MAX);
+            interface->SetInt(XN_InterfaceItemsScrollPosition, static_cast<int>(scrolled), true);
+        }
+        return;
+    }
+}
+
 } // namespace
 
 TTableClass* TCharacter::GetTableClass()
@@ -97,4 +135,70 @@ void TCharacter::OnAfterRead(const TBrelloquinObject& character)
     character.SetInt(XN_CharacterDirection, 0, false);
     character.SetInt(XN_CharacterFollowReachDistance, -1, false);
     character.SetInt(XN_CharacterTint, -1, false);
+}
+
+bool TCharacter::AddItem(const TBrelloquinObject& item, bool scrollInventory) const
+{
+    if (IsEmpty() || item.IsEmpty())
+        return false;
+    TObjectList items;
+    GetLinks(XN_CharacterItems, false, items);
+    if (items.Find(item) != items.end())
+        return false;
+    items.PushBack(item);
+    SetLinks(XN_CharacterItems, items, true);
+    if (scrollInventory)
+        ScrollToLastItem(*this, static_cast<int>(items.Size()));
+    return true;
+}
+
+void TCharacter::AddItems(const TObjectList& items) const
+{
+    if (IsEmpty())
+        return;
+    TObjectList held;
+    GetLinks(XN_CharacterItems, false, held);
+    for (const auto& item : items)
+        if (!item->IsEmpty() && held.Find(*item) == held.end())
+            held.PushBack(*item);
+    SetLinks(XN_CharacterItems, held, true);
+}
+
+bool TCharacter::RemoveItem(const TBrelloquinObject& item) const
+{
+    if (IsEmpty() || item.IsEmpty())
+        return false;
+    TObjectList items;
+    GetLinks(XN_CharacterItems, false, items);
+    for (auto position = items.begin(); position != items.end(); ++position) {
+        if (**position == item) {
+            items.Erase(position);
+            SetLinks(XN_CharacterItems, items, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCharacter::ListAll(wxArrayString& lines, const TBrelloquin& game)
+{
+    TObjectList characters;
+    game.GetObjects(eCharacters, characters, false);
+    if (characters.Empty()) {
+        lines.Add("This Game Has No Characters");
+        return;
+    }
+    lines.Add("All Characters:");
+    characters.Sort(CompareObjectsByName);
+    for (const auto& character : characters) {
+        const TBrelloquinObject& scene = character->GetLink(XN_CharacterScene);
+        const bool hasScene = !scene.IsEmpty() && !scene.IsAny();
+        lines.Add(wxString::Format("Character: \"%s\" (Id: %d), Current Scene: \"%s\" (Id: %d)",
+                                   character->GetName(), character->GetId().fObjectId,
+                                   hasScene ? scene.GetName() : wxString(), hasScene ? scene.GetId().fObjectId : -1));
+        lines.Add(wxString::Format("Active: %s, Visibility: %d%%",
+                                   character->GetBool(XN_CharacterActive) ? "True" : "False",
+                                   character->GetInt(XN_CharacterVisibility)));
+        lines.Add(wxString());
+    }
 }

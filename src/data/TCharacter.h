@@ -17,4 +17,15 @@ class TCharacter : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& character);
     // Active and fully visible, facing direction 0, following nobody.
     static void OnAfterRead(const TBrelloquinObject& character);
+
+    // Gives the item; false when the character holds it already. With scrollInventory, the
+    // character's item interface scrolls so that the last item is on the visible page.
+    bool AddItem(const TBrelloquinObject& item, bool scrollInventory) const;
+    // Gives every item of the list the character does not hold yet.
+    void AddItems(const TObjectList& items) const;
+    // Takes the item away; false when the character does not hold it.
+    bool RemoveItem(const TBrelloquinObject& item) const;
+
+    // Appends the console listing of all characters of the game.
+    static void ListAll(wxArrayString& lines, const TBrelloquin& game);
 };

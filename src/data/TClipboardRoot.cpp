@@ -2,13 +2,14 @@
 #include "data/TClipboardRoot.h"
 
 #include "data/FieldRow.h"
+#include "data/KindSupport.h"
 #include "data/XMLNames.h"
 
 namespace {
 
 // Field, type, link table, versions from.
 constexpr TFieldRow kClipboardRootFields[] = {
-    {XN_ClipboardObjects, ftLinkList, -2, 1},
+    {XN_ClipboardObjects, ftLinkList, kAnyTable, 1},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
 
@@ -11,18 +12,16 @@
 
 namespace {
 
-constexpr int kBoth = TFieldDefinition::eStorageBoth;
-
 // Field, type, link table, versions from and to, storage.
 constexpr TFieldRow kConditionFields[] = {
-    {XN_ConditionIsVariable, ftBool, -2, 1},
-    {XN_ConditionValue, ftBool, -2, 1, -1, kBoth},
-    {XN_ConditionReturnNegate, ftBool, -2, 1},
-    {XN_ConditionCondition1Negate, ftBool, -2, 1},
-    {XN_ConditionCondition2Negate, ftBool, -2, 1},
-    {XN_ConditionOperator, ftInt, -2, 1},
-    {XN_ConditionCondition1, ftLink, -2, 1},
-    {XN_ConditionCondition2, ftLink, -2, 1},
+    {XN_ConditionIsVariable, ftBool, kAnyTable, 1},
+    {XN_ConditionValue, ftBool, kAnyTable, 1, -1, kStoreBoth},
+    {XN_ConditionReturnNegate, ftBool, kAnyTable, 1},
+    {XN_ConditionCondition1Negate, ftBool, kAnyTable, 1},
+    {XN_ConditionCondition2Negate, ftBool, kAnyTable, 1},
+    {XN_ConditionOperator, ftInt, kAnyTable, 1},
+    {XN_ConditionCondition1, ftLink, kAnyTable, 1},
+    {XN_ConditionCondition2, ftLink, kAnyTable, 1},
 };
 
 enum { eOperatorAnd = 0, eOperatorOr = 1 };
@@ -62,8 +61,22 @@ bool TCondition::Evaluate() const
 
 bool TCondition::EvaluateWithStack(TObjectList& stack) const
 {
+    int steps = kMaxSteps;
+    const bool result = EvaluateStep(stack, steps);
+    if (steps >= 0)
+        return result;
+    wxLogWarning("TCondition::Evaluate: condition %s needs more than %d evaluation steps; it counts as false",
+                 Describe(*this), kMaxSteps);
+    return false;
+}
+
+bool TCondition::EvaluateStep(TObjectList& stack, int& steps) const
+{
     if (IsEmpty())
         return true;
+    // Once the budget is spent the result is thrown away; only unwinding is left to do.
+    if (--steps < 0)
+        return false;
     if (GetBool(XN_ConditionIsVariable))
         return GetBool(XN_ConditionValue);
     if (stack.Find(*this) != stack.end()) {
@@ -77,7 +90,7 @@ bool TCondition::EvaluateWithStack(TObjectList& stack) const
         return false;
     }
     if (stack.Size() >= static_cast<size_t>(kMaxDepth)) {
-        wxLogWarning("TCondition::EvaluateWithStack: condition %s is nested deeper than %d conditions; "
+        wxLogWarning("TCondition::Evaluate: condition %s is nested deeper than %d conditions; "
                      "it counts as false",
                      Describe(*this), kMaxDepth);
         return false;
@@ -86,8 +99,8 @@ bool TCondition::EvaluateWithStack(TObjectList& stack) const
     const TCondition first(GetLink(XN_ConditionCondition1));
     const TCondition second(GetLink(XN_ConditionCondition2));
     stack.PushBack(*this);
-    bool firstResult = first.EvaluateWithStack(stack);
-    bool secondResult = second.EvaluateWithStack(stack);
+    bool firstResult = first.EvaluateStep(stack, steps);
+    bool secondResult = second.EvaluateStep(stack, steps);
     stack.PopBack();
 
     if (GetBool(XN_ConditionCondition1Negate))

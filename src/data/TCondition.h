@@ -1,6 +1,6 @@
 // TCondition: the object kind of table Conditions: a stored truth value, or two other conditions
 // (each optionally negated) joined by and/or with an optional negated result. Evaluation detects
-// cycles and limits nesting so game data cannot make it loop or overflow the stack.
+// cycles and limits nesting and work, so game data cannot make it loop, hang or overflow the stack.
 #pragma once
 
 #include "data/ObjectKind.h"
@@ -16,16 +16,24 @@ class TCondition : public TBrelloquinObject
 
     // Conditions nested deeper than this evaluate as false with a warning.
     static constexpr int kMaxDepth = 256;
+    // An evaluation that visits more conditions than this (shared operands are visited each time
+    // they are used) is false with a warning.
+    static constexpr int kMaxSteps = 10000;
 
     static void OnCreate(const TBrelloquinObject& condition);
 
     // The condition's truth; an empty condition is true.
     bool Evaluate() const;
-    // The recursive step; stack holds the conditions being evaluated, outermost first.
+    // The condition's truth with the conditions being evaluated around it on the stack, outermost
+    // first.
     bool EvaluateWithStack(TObjectList& stack) const;
     // Changes a variable condition; true when the stored value changed (observers are told).
     bool SetValue(bool value) const;
 
     // Appends the console listing of all conditions of the game.
     static void ListAll(wxArrayString& lines, const TBrelloquin& game);
+
+private:
+    // The recursive step; steps counts down the conditions the evaluation may still visit.
+    bool EvaluateStep(TObjectList& stack, int& steps) const;
 };

@@ -6,6 +6,9 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TObjectList.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -26,6 +29,16 @@ constexpr TFieldRow kFields[] = {
     {XN_DialogPartUseAltText, ftBool, kAnyTable, 41},
     {XN_DialogPartAvailable, ftBool, kAnyTable, -1, -1, kStoreSaveGame, 23, -1},
 };
+
+// Texts longer than this are cut to kCutLength characters and an ellipsis.
+constexpr size_t kMaxTextLength = 80;
+constexpr size_t kCutLength = 77;
+
+bool IsDialogOrPart(const TBrelloquinObject& object)
+{
+    const int tableId = object.GetId().fTableId;
+    return !object.IsEmpty() && (tableId == eDialogs || tableId == eDialogParts);
+}
 
 } // namespace
 
@@ -52,4 +65,35 @@ void TDialogPart::OnCreate(const TBrelloquinObject& dialogPart)
 void TDialogPart::OnAfterRead(const TBrelloquinObject& dialogPart)
 {
     dialogPart.SetBool(XN_DialogPartAvailable, true, false);
+}
+
+wxString TDialogPart::GetDisplayText() const
+{
+    if (IsEmpty())
+        return wxString();
+    wxString label;
+    TBrelloquinObject current(*this);
+    TBrelloquinObject parent;
+    GetParent(parent);
+    // Parents come from game data; a cycle among them must not hang the walk.
+    std::unordered_set<const TBrelloquinObject*> visited{GetTarget()};
+    while (IsDialogOrPart(parent) && visited.insert(parent.GetTarget()).second) {
+        if (parent.GetId().fTableId == eDialogParts) {
+            current = parent;
+        } else {
+            TObjectList parts;
+            parent.GetLinks(XN_DialogDialogParts, true, parts);
+            for (size_t i = 0; i < parts.Size(); ++i)
+                if (*parts.At(i) == current)
+                    label = wxString::Format("%d.", static_cast<int>(i) + 1) + label;
+        }
+        TBrelloquinObject grandParent;
+        parent.GetParent(grandParent);
+        parent = grandParent;
+    }
+    label += " ";
+    wxString text = GetLinkedText(*this, XN_DialogPartText);
+    if (text.length() > kMaxTextLength)
+        text = text.Left(kCutLength) + "...";
+    return label + text;
 }

@@ -12,4 +12,8 @@ class TDialogPart : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& dialogPart);
     // Offered again.
     static void OnAfterRead(const TBrelloquinObject& dialogPart);
+
+    // The outline-numbered label, e.g. "1.2. " and the text in the current language (cut to 80
+    // characters); empty for an empty handle.
+    wxString GetDisplayText() const;
 };

@@ -6,7 +6,11 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TButton.h"
 #include "data/TObjectList.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -74,4 +78,38 @@ void TInterface::OnAfterRead(const TBrelloquinObject& interface)
     interface.SetInt(XN_InterfaceDestVisibility, 100, false);
     interface.SetInt(XN_InterfaceTimeToDestVisibility, 0, false);
     interface.SetInt(XN_InterfaceItemsScrollPosition, 0, false);
+}
+
+int TInterface::GetSpriteWidth() const
+{
+    return GetSprite(XN_InterfaceSprite).GetCutWidth();
+}
+
+int TInterface::GetSpriteHeight() const
+{
+    return GetSprite(XN_InterfaceSprite).GetCutHeight();
+}
+
+void TInterface::SelectNextCommand() const
+{
+    if (IsEmpty())
+        return;
+    const TBrelloquinObject& current = GetLink(XN_InterfaceActiveCommand);
+    if (current.IsEmpty())
+        return;
+    TObjectList sorted;
+    GetLinks(XN_InterfaceButtons, true, sorted);
+    const TObjectList& buttons = sorted;
+    const auto position = buttons.Find(current);
+    if (position == buttons.end())
+        return;
+    const auto usable = [](const auto& button) {
+        const TButton candidate(*button);
+        return candidate.IsCommand() && candidate.IsConditionMet();
+    };
+    auto next = std::find_if(std::next(position), buttons.end(), usable);
+    if (next == buttons.end())
+        next = std::find_if(buttons.begin(), position, usable);
+    if (next != position)
+        SetLink(XN_InterfaceActiveCommand, **next, true);
 }

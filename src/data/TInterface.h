@@ -12,4 +12,11 @@ class TInterface : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& interface);
     // Fully visible, items scrolled to the top.
     static void OnAfterRead(const TBrelloquinObject& interface);
+
+    // Size of the cutting rectangle of InterfaceSprite.
+    int GetSpriteWidth() const;
+    int GetSpriteHeight() const;
+    // Makes the next enabled command button after the active one (wrapping round) active; no
+    // change when the active command is not one of the buttons or no other one qualifies.
+    void SelectNextCommand() const;
 };

@@ -4,10 +4,11 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 
 TTableClass* TLanguage::GetTableClass()
 {
-    static TTableClass tableClass(XN_Language, eLanguages, TFieldDefinition::eStorageGame, 23, -1, -1, -1);
+    static TTableClass tableClass(XN_Language, eLanguages, kStoreGame, 23, -1, -1, -1);
     return &tableClass;
 }
 

@@ -6,6 +6,10 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TObjectList.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -38,6 +42,15 @@ constexpr TFieldRow kFields[] = {
     {XN_ObjectSnoopAnimationPos, ftPoint, kAnyTable, 117},
 };
 
+// The last row a sprite covers on screen: its position plus the bottom row of its cutting.
+int GetBottomLine(const TSprite& sprite)
+{
+    // Game data may hold any values; 64 bits keep the sum from overflowing.
+    const long long bottom = static_cast<long long>(sprite.GetPosition().y) + sprite.GetCutting().y +
+                             sprite.GetCutHeight() - 1;
+    return static_cast<int>(std::clamp<long long>(bottom, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 TTableClass* TObject::GetTableClass()
@@ -64,4 +77,44 @@ void TObject::OnAfterRead(const TBrelloquinObject& object)
 {
     object.SetInt(XN_ObjectVisibility, 100, true);
     object.SetInt(XN_ObjectDestVisibility, 100, true);
+}
+
+wxString& TObject::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_ObjectName);
+    if (name.empty() && !IsEmpty())
+        name = GetName();
+    return name;
+}
+
+void TObject::UpdateCenter() const
+{
+    if (IsEmpty())
+        return;
+    const TBrelloquinObject& spriteObject = GetLink(XN_ObjectSprite);
+    if (!spriteObject.IsEmpty()) {
+        SetInt(XN_ObjectCenter, GetBottomLine(spriteObject.GetSprite(XN_SpriteSprite)), true);
+        return;
+    }
+    TObjectList animations;
+    GetLinks(XN_ObjectAnimations, false, animations);
+    for (const auto& animation : animations) {
+        if (animation->IsEmpty())
+            continue;
+        TSpriteList frames;
+        animation->GetSprites(XN_AnimationSprites, frames);
+        if (!frames.empty())
+            SetInt(XN_ObjectCenter, GetBottomLine(frames.front()), true);
+    }
+}
+
+void TObject::SetOrderFromCenter()
+{
+    if (!IsEmpty())
+        SetOrder(GetInt(XN_ObjectCenter));
+}
+
+bool TObject::CompareByOrder(const TBrelloquinObject& a, const TBrelloquinObject& b)
+{
+    return a.GetOrder() < b.GetOrder();
 }

@@ -6,6 +6,9 @@
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/KindSupport.h"
+#include "data/TObjectList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,33 @@ constexpr TFieldRow kFields[] = {
     {XN_SceneActionAreas, ftLinkList, eActionAreas, 120},
 };
 
+// Action-part commands whose path names a sound or music file to play.
+constexpr int kSoundCommands[] = {11, 24, 59, 72, 88};
+
+bool IsSet(const wxFileName& path)
+{
+    return !path.GetFullPath().empty();
+}
+
+// Appends the set sound paths of the parts of every action listed in fieldId of owner.
+void CollectActionSounds(const TBrelloquinObject& owner, int fieldId, TPathList& files)
+{
+    TObjectList actions;
+    owner.GetLinks(fieldId, false, actions);
+    for (const auto& action : actions) {
+        TObjectList parts;
+        action->GetLinks(XN_ActionActionParts, false, parts);
+        for (const auto& part : parts) {
+            const int command = part->GetInt(XN_ActionPartCommand);
+            if (std::find(std::begin(kSoundCommands), std::end(kSoundCommands), command) == std::end(kSoundCommands))
+                continue;
+            const wxFileName& path = part->GetPath(XN_ActionPartPath);
+            if (IsSet(path))
+                files.push_back(path);
+        }
+    }
+}
+
 } // namespace
 
 TTableClass* TScene::GetTableClass()
@@ -64,4 +94,49 @@ void TScene::OnCreate(const TBrelloquinObject& scene)
 void TScene::OnAfterRead(const TBrelloquinObject& scene)
 {
     scene.SetInt(XN_SceneBrightness, 100, true);
+}
+
+wxString& TScene::GetName(wxString& name) const
+{
+    name = GetLinkedText(*this, XN_SceneName);
+    return name;
+}
+
+void TScene::CollectSoundFiles(TPathList& files) const
+{
+    files.clear();
+    if (IsEmpty())
+        return;
+    CollectActionSounds(*this, XN_SceneActions, files);
+    TObjectList objects;
+    GetLinks(XN_SceneObjects, false, objects);
+    for (const auto& object : objects)
+        CollectActionSounds(*object, XN_ObjectActions, files);
+    const wxFileName& music = GetPath(XN_SceneBackgroundMusic);
+    if (IsSet(music))
+        files.push_back(music);
+}
+
+void TScene::ListAll(wxArrayString& lines, const TBrelloquin& game)
+{
+    TObjectList scenes;
+    game.GetObjects(eScenes, scenes, false);
+    if (scenes.Empty()) {
+        lines.Add("This Game Has No Scenes");
+        return;
+    }
+    lines.Add("All Scenes:");
+    scenes.Sort(CompareObjectsByName);
+    for (const auto& scene : scenes) {
+        lines.Add(wxString::Format("Scene: \"%s\" (Id: %d), %s, Brightness: %d%%", scene->GetName(),
+                                   scene->GetId().fObjectId,
+                                   scene->GetBool(XN_SceneIsMenu) ? "Menu" : "Playable Scene",
+                                   scene->GetInt(XN_SceneBrightness)));
+        const wxString music = scene->GetBool(XN_SceneContinueMusic)
+                                   ? wxString("Continue From Last Scene")
+                                   : scene->GetPath(XN_SceneBackgroundMusic).GetFullPath();
+        lines.Add(wxString::Format("Background Music: %s, Volume: %d, Balance: %d", music,
+                                   scene->GetInt(XN_SceneMusicVolume), scene->GetInt(XN_SceneMusicBalance)));
+        lines.Add(wxString());
+    }
 }

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -211,6 +212,11 @@ void TTable::Insert(TBrelloquinObject* object)
 void TTable::CreateObject(TBrelloquinObject& object, const TBrelloquinObject& parent, int parentFieldId,
                           bool callOnCreate)
 {
+    if (fNextFreeId == std::numeric_limits<int>::max()) {
+        wxLogError("TTable::CreateObject: table %s has no free object id left", GetXMLName(fPluralXmlId));
+        object.Attach(nullptr);
+        return;
+    }
     int order = fNextFreeId;
     if (!parent.IsEmpty() && parentFieldId != -1 && parent.GetFieldType(parentFieldId) == ftLinkList)
         order = parent.GetMaxOrder(parentFieldId) + 1;
@@ -241,7 +247,7 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
     }
     TBrelloquinObject* created = MakeObject(id.fObjectId, id.fOrder, parent, parentFieldId);
     if (id.fObjectId >= fNextFreeId)
-        fNextFreeId = id.fObjectId + 1;
+        fNextFreeId = id.fObjectId == std::numeric_limits<int>::max() ? id.fObjectId : id.fObjectId + 1;
     Insert(created);
     object.Attach(created);
 }

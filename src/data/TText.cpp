@@ -4,14 +4,17 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
+
+#include <initializer_list>
 
 namespace {
 
 // Field, type, link table, versions from.
 constexpr TFieldRow kTextFields[] = {
-    {XN_TextAll, ftLinkList, -2, 23},
+    {XN_TextAll, ftLinkList, kAnyTable, 23},
 };
 
 constexpr size_t kCommentPreviewLength = 10;
@@ -51,7 +54,7 @@ wxString Join(std::initializer_list<wxString> parts)
 
 TTableClass* TText::GetTableClass()
 {
-    static TTableClass tableClass(XN_Text, eTexts, TFieldDefinition::eStorageGame, -1, -1, -1, -1);
+    static TTableClass tableClass(XN_Text, eTexts, kStoreGame, -1, -1, -1, -1);
     return &tableClass;
 }
 
@@ -71,11 +74,8 @@ void TText::OnCreate(const TBrelloquinObject& text)
         return;
     TObjectList languages;
     database->GetObjects(eLanguages, languages, false);
-    for (const auto& language : languages) {
-        TBrelloquinObject entry;
-        database->CreateObject(entry, eTextLanguages, text, XN_TextAll);
-        entry.SetLink(XN_TextLanguageLanguage, *language, true);
-    }
+    for (const auto& language : languages)
+        CreateOwnedObject(text, eTextLanguages, XN_TextAll).SetLink(XN_TextLanguageLanguage, *language, true);
 }
 
 void TText::SetCurrentLanguage(const TBrelloquinObject& language)

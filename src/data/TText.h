@@ -17,6 +17,7 @@ class TText : public TBrelloquinObject
     static void OnCreate(const TBrelloquinObject& text);
     // The name under which a text is listed, built from the names of its owners.
     static wxString GetDisplayName(const TBrelloquinObject& text);
+    using TBrelloquinObject::GetDisplayName;
 
     // Makes the language current; an empty handle or an object of another table changes nothing.
     static void SetCurrentLanguage(const TBrelloquinObject& language);

@@ -4,21 +4,22 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 
 namespace {
 
 // Field, type, link table, versions from.
 constexpr TFieldRow kTextLanguageFields[] = {
-    {XN_TextLanguageText, ftString, -2, 1},
-    {XN_TextLanguageSound, ftPath, -2, 1},
-    {XN_TextLanguageLanguage, ftLink, -2, 1},
+    {XN_TextLanguageText, ftString, kAnyTable, 1},
+    {XN_TextLanguageSound, ftPath, kAnyTable, 1},
+    {XN_TextLanguageLanguage, ftLink, kAnyTable, 1},
 };
 
 } // namespace
 
 TTableClass* TTextLanguage::GetTableClass()
 {
-    static TTableClass tableClass(XN_TextLanguage, eTextLanguages, TFieldDefinition::eStorageGame, 23, -1, -1, -1);
+    static TTableClass tableClass(XN_TextLanguage, eTextLanguages, kStoreGame, 23, -1, -1, -1);
     return &tableClass;
 }
 

@@ -4,6 +4,7 @@
 #include "data/FieldRow.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
+#include "data/KindSupport.h"
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
 #include "platform/TRandom.h"
@@ -12,17 +13,14 @@
 
 namespace {
 
-constexpr int kSaveGame = TFieldDefinition::eStorageSaveGame;
-constexpr int kBoth = TFieldDefinition::eStorageBoth;
-
 // Field, type, link table, versions from and to, storage, savegame versions from and to.
 constexpr TFieldRow kValueFields[] = {
-    {XN_ValueInt, ftInt, -2, 1, -1, kBoth, 43, -1},
-    {XN_ValueRandom, ftBool, -2, 25},
-    {XN_ValueRandomMin, ftInt, -2, 25},
-    {XN_ValueRandomMax, ftInt, -2, 25},
-    {XN_ValueString, ftString, -2, 100, -1, kBoth, 100, -1},
-    {XN_ValueCurrent, ftInt, -2, -1, -1, kSaveGame, 37, 43},
+    {XN_ValueInt, ftInt, kAnyTable, 1, -1, kStoreBoth, 43, -1},
+    {XN_ValueRandom, ftBool, kAnyTable, 25},
+    {XN_ValueRandomMin, ftInt, kAnyTable, 25},
+    {XN_ValueRandomMax, ftInt, kAnyTable, 25},
+    {XN_ValueString, ftString, kAnyTable, 100, -1, kStoreBoth, 100, -1},
+    {XN_ValueCurrent, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 37, 43},
 };
 
 } // namespace

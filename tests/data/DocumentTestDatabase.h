@@ -27,25 +27,17 @@ enum Table { kScenes = 0, kObjects = 1, kActiveTexts = 2, kLoadings = 3 };
 constexpr int kCurrentVersion = 121;
 // Documents older than this have GameFadeDelay and SceneContinueMusic.
 constexpr int kObsoleteUntil = 110;
+constexpr int kFirstLoadingVersion = 100;
 
 constexpr int kGameOnly = TFieldDefinition::eStorageGame;
 constexpr int kSaveGameOnly = TFieldDefinition::eStorageSaveGame;
 constexpr int kBoth = TFieldDefinition::eStorageBoth;
 
-// Registers the game's names after the generic ones, once per process.
+// Registers the game's names after the generic ones, once per process (through the game's own
+// registration, so a game database made later in the same process finds them in place).
 inline void RegisterGameNames()
 {
-    RegisterBaseXMLNames();
-    if (!GetXMLName(kFirstGameXMLName).empty())
-        return;
-    struct TName { int id; const char* text; };
-    static const TName kNames[] = {
-#define XML_NAME(id, identifier, text) {id, text},
-#include "data/GameXMLNames.def"
-#undef XML_NAME
-    };
-    for (const TName& name : kNames)
-        AddXMLName(wxString::FromUTF8(name.text), name.id);
+    CreateXMLNames();
 }
 
 inline TTableClass& GameClass()
@@ -70,7 +62,8 @@ inline TTableClass& ActiveTextClass()
 }
 inline TTableClass& LoadingClass()
 {
-    static TTableClass tableClass(XN_Loading, kLoadings, kGameOnly, 0, -1, -1, -1);
+    // Game documents have loading screens from version 100 on.
+    static TTableClass tableClass(XN_Loading, kLoadings, kGameOnly, kFirstLoadingVersion, -1, -1, -1);
     return tableClass;
 }
 

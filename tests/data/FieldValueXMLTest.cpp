@@ -47,7 +47,8 @@ TEST(FieldValueXML, ElementReadersAnswerWhetherTheNameMatched)
                                       "<SceneValues><int int=\"4\"/></SceneValues></Scene>"));
     ASSERT_TRUE(reader.FirstChild());
     // Attribute types answer true without reading or moving.
-    EXPECT_TRUE(ReadFieldElement(reader, group, ftInt, XN_SceneMusicVolume, scene.GetValue(XN_SceneMusicVolume, ftInt)));
+    EXPECT_TRUE(
+        ReadFieldElement(reader, group, ftInt, XN_SceneMusicVolume, scene.GetValue(XN_SceneMusicVolume, ftInt)));
     EXPECT_FALSE(ReadFieldElement(reader, group, ftPoint, XN_SceneSavegameScrollStep,
                                   scene.GetValue(XN_SceneSavegameScrollStep, ftPoint)));
     EXPECT_TRUE(ReadFieldElement(reader, group, ftIntList, XN_SceneValues, scene.GetValue(XN_SceneValues, ftIntList)));
@@ -66,7 +67,7 @@ TEST(FieldValueXML, ASavegameLinkReplacesAndDeletesWhatTheOldLinkOwned)
     TBrelloquinObject owned;
     db.CreateObject(owned, kObjects, TBrelloquinObject(), -1);
     ASSERT_TRUE(scene.AddLink(XN_SceneCharacter, &owned, false));
-    ASSERT_EQ(2, db.GetObjectCount(kObjects) + 1);
+    ASSERT_EQ(1, db.GetObjectCount(kObjects));
 
     TXMLReader reader;
     ASSERT_TRUE(reader.LoadFromString("<SceneCharacter parentLink=\"F\" id=\"4\" tableId=\"1\"/>"));

@@ -5,6 +5,7 @@
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
+#include "data/TComposedFileRegistry.h"
 #include "data/TDataGroup.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,9 @@ TEST(DatabaseDocument, RefusesDocumentsItCannotRead)
          "data version 200"},
         {"no game object", TBrelloquin::kGameDocument, "<BrelloquinAdventure version=\"121\"/>",
          "holds no game object"},
+        {"no game element first", TBrelloquin::kGameDocument,
+         "<BrelloquinAdventure version=\"121\"><Scenes newId=\"0\" tableId=\"0\"/></BrelloquinAdventure>",
+         "Problem reading the game object"},
         {"missing table", TBrelloquin::kGameDocument, GameDocument("<Objects newId=\"0\" tableId=\"1\"/>"),
          "Problem reading from table 0 Scenes"},
     };
@@ -226,6 +230,37 @@ TEST(DatabaseDocument, RefusesDocumentsItCannotRead)
         for (const auto& registration : Registrations())
             EXPECT_TRUE(registration.first >= TBrelloquin::kOldestGameVersion);
     }
+}
+
+TEST(DatabaseDocument, TablesOutsideTheDocumentsVersionHaveNoElement)
+{
+    const std::string withoutLoadings =
+        "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>";
+    {
+        TDocumentDatabase db;
+        EXPECT_TRUE(ReadDocument(db, GameDocument(withoutLoadings, kFirstLoadingVersion - 1),
+                                 TBrelloquin::kGameDocument));
+    }
+    {
+        TDocumentDatabase db;
+        ScopedLogCapture log;
+        EXPECT_FALSE(ReadDocument(db, GameDocument(withoutLoadings, kFirstLoadingVersion), TBrelloquin::kGameDocument));
+        EXPECT_TRUE(log.Contains("Problem reading from table 3 Loadings", wxLOG_Error));
+    }
+}
+
+TEST(DatabaseDocument, TheGameObjectKeepsAValidId)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    std::string document = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                        "<Loadings newId=\"0\" tableId=\"3\"/>");
+    document.replace(document.find("id=\"1\""), 6, "id=\"-4\"");
+    ASSERT_TRUE(ReadDocument(db, document, TBrelloquin::kGameDocument));
+    EXPECT_FALSE(db.Game().IsEmpty());
+    EXPECT_EQ(1, db.Game().GetId().fObjectId);
+    EXPECT_TRUE(log.Contains("the game object has the invalid id -4", wxLOG_Warning));
+    EXPECT_EQ(1, db.GetReadProblemCount());
 }
 
 TEST(DatabaseDocument, SavegamesOfOldVersionsAreRead)
@@ -268,6 +303,32 @@ TEST(DatabaseDocument, OlderGameKeepsItsSchemaForTheUpgradeAndRestoresItOnFailur
         EXPECT_FALSE(ReadDocument(db, broken, TBrelloquin::kGameDocument));
         ASSERT_EQ(2u, Registrations().size());
         EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+    }
+}
+
+TEST(DatabaseDocument, ReadsWithTheSchemaOfTheDocumentWhateverWasRegisteredBefore)
+{
+    const std::string older = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                           "<Loadings newId=\"0\" tableId=\"3\"/>",
+                                           105);
+    const std::string current = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                             "<Loadings newId=\"0\" tableId=\"3\"/>");
+    const std::string saved = "<SaveGame version=\"121\"><Game name=\"g\" id=\"1\" order=\"1\"/>"
+                              "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                              "<TextsSave newId=\"0\" tableId=\"2\"/></SaveGame>";
+    struct Case { const char* what; const std::string& document; int mode; };
+    const Case cases[] = {
+        {"current game", current, TBrelloquin::kGameDocument},
+        {"savegame", saved, TBrelloquin::kSaveGameDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase db;
+        ASSERT_TRUE(ReadDocument(db, older, TBrelloquin::kGameDocument));
+        ASSERT_EQ(std::make_pair(105, kCurrentVersion), Registrations().back());
+        ASSERT_TRUE(ReadDocument(db, c.document, c.mode));
+        EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+        EXPECT_EQ(0, GameClass().GetObsoleteBlockSize());
     }
 }
 
@@ -314,6 +375,32 @@ TEST(DatabaseDocument, PreliminaryLoadReadsThePreloadTablesOnly)
     EXPECT_EQ(2, db.GetObjectCount(kScenes));
     EXPECT_EQ(db.Find(kScenes, 1), db.Game().GetLink(XN_GameFirstScene));
     EXPECT_FALSE(db.IsModified());
+}
+
+TEST(DatabaseDocument, LoadsAGameFromAPackedContainerEntry)
+{
+    TDocumentDatabase source;
+    Populate(source);
+    TMemoryBuffer document;
+    document.AppendText(wxString::FromUTF8(WriteDocument(source, TBrelloquin::kGameDocument)));
+    ScopedTempDir folder;
+    const wxString containerPath = folder.File("Game.brq");
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    wxString entryPath;
+    ASSERT_TRUE(container.AddBuffer(document, wxFileName("Game.xml"), entryPath,
+                                    TDataFile::kFlagCompressed | TDataFile::kFlagScrambled));
+    ASSERT_TRUE(container.Write(wxFileName(containerPath), "KEY"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(containerPath, "KEY"));
+
+    TDocumentDatabase db;
+    TXMLReader reader;
+    int version = -1;
+    const bool loaded = db.Load(wxFileName(entryPath), reader, version);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(7, db.Find(kLoadings, 0).GetInt(XN_LoadingMusic));
+    EXPECT_EQ(400, db.Game().GetInt(XN_GameHoldTime));
 }
 
 TEST(DatabaseDocument, PreliminaryLoadOfAnOlderGameEndsWithTheCurrentSchema)
@@ -475,7 +562,8 @@ TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
 
     // Exactly one owning link to the shared object is left, and it is the one of its parent.
     const TBrelloquinObject shared = db.Find(kObjects, 0);
-    EXPECT_EQ(1, db.Find(kObjects, 3).GetListLength(XN_ObjectTexts) + db.Find(kObjects, 4).GetListLength(XN_ObjectTexts));
+    EXPECT_EQ(1, db.Find(kObjects, 3).GetListLength(XN_ObjectTexts) +
+                     db.Find(kObjects, 4).GetListLength(XN_ObjectTexts));
     TBrelloquinObject parent;
     shared.GetParent(parent);
     EXPECT_TRUE(parent.HasLinkTo(XN_ObjectTexts, shared));
@@ -494,6 +582,20 @@ TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
         }
         EXPECT_LT(steps, 10);
     }
+}
+
+TEST(DatabaseDocument, ARepeatedOwningLinkIsDroppedOnce)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    const std::string objects = ObjectElement(0, "") + ObjectElement(1, OwningLink(0) + OwningLink(0));
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    const TBrelloquinObject child = db.Find(kObjects, 0);
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
+    EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, child));
+    EXPECT_EQ(1u, child.GetIncomingLinks().size());
+    EXPECT_EQ(1, db.GetReadProblemCount());
 }
 
 TEST(DatabaseDocument, SelfOwnershipIsDropped)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace testdb;
 
 TEST(TBrelloquin, InstancesCountUp)
@@ -212,4 +214,19 @@ TEST(TTable, SavegameObjectsFindTheirSavedObject)
     db.CreateSaveGameObject(record, kItems, room);
     EXPECT_TRUE(record.IsEmpty());
     EXPECT_TRUE(log.Contains("does not store savegame objects"));
+}
+
+TEST(TTable, RefusesToCreatePastTheLastId)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject last, next;
+    items->CreateObjectWithId(last, TBrelloquinObject(), -1, TObjectId(std::numeric_limits<int>::max(), 0, kItems, -1),
+                              false, false);
+    ASSERT_FALSE(last.IsEmpty());
+    ScopedLogCapture log;
+    items->CreateObject(next, TBrelloquinObject(), -1, false);
+    EXPECT_TRUE(next.IsEmpty());
+    EXPECT_TRUE(log.Contains("no free object id left", wxLOG_Error));
 }

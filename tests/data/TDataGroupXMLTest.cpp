@@ -98,7 +98,8 @@ TEST(DataGroupXML, GamesWithoutTheInterfacesListReadOn)
         TXMLReader reader;
         ASSERT_TRUE(reader.LoadFromString(wxString("<Game name=\"g\" id=\"1\" order=\"1\"><GameSceneLinks/>"
                                                    "<GameFirstScene id=\"2\" tableId=\"0\"/>") +
-                                          c.interfaces + "<GameLoading><Link id=\"5\" tableId=\"3\"/></GameLoading></Game>"));
+                                          c.interfaces +
+                                          "<GameLoading><Link id=\"5\" tableId=\"3\"/></GameLoading></Game>"));
         GameClass().SelectFields(false, false, false);
         EXPECT_TRUE(db.Game().GetDataGroup()->ReadXML(reader, -1, db.GetInstance()));
         EXPECT_TRUE(log.Entries().empty());

@@ -73,25 +73,22 @@ TEST(LinkXML, ElementReadersAlwaysMoveOn)
     ASSERT_TRUE(reader.FirstChild());
     TLink link;
     EXPECT_FALSE(link.ReadXMLElement(reader, XN_GameCurrentScene));
+    EXPECT_EQ(-1, link.GetUnresolvedId().fObjectId);
     EXPECT_TRUE(reader.IsName(XN_GameSceneLinks));
 
     // Every child is a link whatever its name; the old entries go first.
     TLinkList links(3);
-    EXPECT_FALSE(TLink::ReadLinkList(reader, XN_GameLoading, links));
-    EXPECT_EQ(3u, links.size());
-    EXPECT_TRUE(reader.IsName(XN_GameLoading));
-    // (The reader cannot step back: read the list from a fresh reader.)
-    TXMLReader again;
-    ASSERT_TRUE(again.LoadFromString("<R><GameSceneLinks><Link id=\"1\" tableId=\"0\"/><Other id=\"2\" tableId=\"0\"/>"
-                                     "</GameSceneLinks><GameLoading/></R>"));
-    ASSERT_TRUE(again.FirstChild());
-    EXPECT_TRUE(TLink::ReadLinkList(again, XN_GameSceneLinks, links));
+    EXPECT_TRUE(TLink::ReadLinkList(reader, XN_GameSceneLinks, links));
     ASSERT_EQ(2u, links.size());
     EXPECT_EQ(1, links[0].GetUnresolvedId().fObjectId);
     EXPECT_EQ(2, links[1].GetUnresolvedId().fObjectId);
-    EXPECT_TRUE(again.IsName(XN_GameLoading));
+    EXPECT_TRUE(reader.IsName(XN_GameLoading));
+
+    // Another name leaves the list as it is.
+    EXPECT_FALSE(TLink::ReadLinkList(reader, XN_GameSceneLinks, links));
+    EXPECT_EQ(2u, links.size());
     // An empty list element reads as an empty list.
-    EXPECT_TRUE(TLink::ReadLinkList(again, XN_GameLoading, links));
+    EXPECT_TRUE(TLink::ReadLinkList(reader, XN_GameLoading, links));
     EXPECT_TRUE(links.empty());
 }
 

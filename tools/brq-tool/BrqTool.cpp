@@ -1,5 +1,5 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
-// and demos): pack, list and extract packed containers.
+// and demos): pack, list and extract packed containers; write new games and dump game files.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -26,6 +26,10 @@ const TCommand kCommands[] = {
     {"extract", ExtractCommand,
         "extract [--kind K] [--key TEXT | --no-key] [--raw] CONTAINER INDEX OUTPUT\n"
         "      writes one entry, unscrambled and decompressed as its flags say (or as stored with --raw)"},
+    {"new-game", NewGameCommand, "new-game OUTPUT\n"
+                                 "      writes the document of a new, empty game"},
+    {"dump", DumpCommand, "dump GAME\n"
+                          "      prints the data version, then each table's name, id and number of objects"},
 };
 
 void PrintUsage()

@@ -15,3 +15,5 @@ constexpr int kToolUsage = 2;
 int PackCommand(const TToolArguments& arguments);
 int ListCommand(const TToolArguments& arguments);
 int ExtractCommand(const TToolArguments& arguments);
+int NewGameCommand(const TToolArguments& arguments);
+int DumpCommand(const TToolArguments& arguments);

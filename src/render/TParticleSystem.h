@@ -1,0 +1,44 @@
+// TParticleSystem: an ordered set of particle emitters, each with the texture it is drawn with,
+// and the camera the renderer draws them through. Owns its emitters and releases its textures.
+#pragma once
+
+#include "render/TParticleEmitter.h"
+#include "render/TVector3.h"
+
+#include <memory>
+#include <vector>
+
+class TTexture;
+
+class TParticleSystem
+{
+public:
+    TParticleSystem();
+    virtual ~TParticleSystem();
+    TParticleSystem(const TParticleSystem&) = delete;
+    TParticleSystem& operator=(const TParticleSystem&) = delete;
+
+    // Deletes every emitter and gives every texture back to the renderer.
+    void Clear();
+    // Takes the emitter; the texture (or null) is released with it. A null emitter is not added
+    // and its texture stays with the caller, so every listed emitter can be drawn.
+    void AddEmitter(std::unique_ptr<TParticleEmitter> emitter, TTexture* texture);
+    // Replaces the texture of the emitter without releasing the old one; nothing for a stranger.
+    void SetEmitterTexture(const TParticleEmitter* emitter, TTexture* texture);
+    // One 25-millisecond step of every emitter in order; false at the first that fails.
+    bool Update();
+
+    const std::vector<std::unique_ptr<TParticleEmitter>>& GetEmitters() const { return fEmitters; }
+    // Parallel to the emitters: entry i is drawn with emitter i, null for none.
+    const std::vector<TTexture*>& GetTextures() const { return fTextures; }
+    const TVector3& GetCameraPosition() const { return fCameraPosition; }
+    void SetCameraPosition(const TVector3& position) { fCameraPosition = position; }
+    float GetCameraZoom() const { return fCameraZoom; }
+    void SetCameraZoom(float zoom) { fCameraZoom = zoom; }
+
+private:
+    std::vector<std::unique_ptr<TParticleEmitter>> fEmitters;
+    std::vector<TTexture*> fTextures;
+    TVector3 fCameraPosition;
+    float fCameraZoom;
+};
