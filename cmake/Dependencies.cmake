@@ -19,3 +19,7 @@ pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(OpenMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
+
+# Drawing: OpenGL 1.x with GLU and extensions through GLEW; the context comes from SDL 1.2 (above).
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl glu)
