@@ -316,6 +316,7 @@ public:
     void DrawVideoFrame() override {}
     bool CreateVideoSurface(unsigned char*&, wxPoint&, bool) override { return false; }
     void DestroyVideoSurface() override {}
+    bool DrawParticles(TParticleEmitter&, TTexture*) override { return true; }
 
 private:
     char fPageTextureTag = 0;

@@ -6,6 +6,7 @@
 #include "data/TMessageReceiver.h"
 #include "data/TPerfTimer.h"
 #include "data/TXMLReader.h"
+#include "render/TParticleSystem.h"
 #include "render/TTexture.h"
 #include "render/TTexturePage.h"
 #include "render/TTextureSprite.h"
@@ -197,6 +198,16 @@ void TRenderer::SetPictureCacheSize(int megabytes)
 void TRenderer::SetPictureCacheCheckFileTimes(bool check)
 {
     fPictureCache.SetCheckFileTimes(check);
+}
+
+bool TRenderer::DrawParticleSystem(TParticleSystem& system)
+{
+    const auto& emitters = system.GetEmitters();
+    const auto& textures = system.GetTextures();
+    for (size_t i = 0; i < emitters.size(); ++i)
+        if (!DrawParticles(*emitters[i], textures[i]))
+            return false;
+    return true;
 }
 
 bool TRenderer::DrawTexturePage(int pageIndex, wxPoint& position, int frameColour, float frameAlpha, wxString& text)

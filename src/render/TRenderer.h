@@ -15,6 +15,8 @@
 class TImage;
 class TMessageReceiver;
 class TPageTexture;
+class TParticleEmitter;
+class TParticleSystem;
 class TSprite;
 class TTexture;
 class TTextureSprite;
@@ -96,6 +98,13 @@ public:
     // screen keeping its proportions; otherwise it is centred at its own size.
     virtual bool CreateVideoSurface(unsigned char*& bits, wxPoint& size, bool fit) = 0;
     virtual void DestroyVideoSurface() = 0;
+
+    // Draws every emitter of the system with its texture, in list order; false (and the rest not
+    // drawn) at the first emitter that cannot be drawn.
+    virtual bool DrawParticleSystem(TParticleSystem& system);
+    // Draws the live particles of one emitter, untextured without a texture; true when there are
+    // none. False when the emitter's kind of particle cannot be drawn here.
+    virtual bool DrawParticles(TParticleEmitter& emitter, TTexture* texture) = 0;
 
     // The decoded picture of the sprite's path with one use added (give it back with
     // TTextureSprite::SetUnused); null when it cannot be loaded.

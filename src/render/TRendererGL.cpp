@@ -339,6 +339,13 @@ bool TRendererGL::CreateTexture(TTexture*& texture, const unsigned char* pixels,
     return true;
 }
 
+void TRendererGL::BindPageTexture(TPageTexture& page)
+{
+    if (page.stagingBuffer && page.stagingBuffer->Holds(page) && page.stagingBuffer->dirty)
+        Flush(*page.stagingBuffer);
+    glBindTexture(GL_TEXTURE_2D, page.textureName);
+}
+
 void TRendererGL::DrawTexture(TTexture* texture, const wxRect& source, const wxRect& destination, float alpha,
                               const int& colour)
 {
@@ -371,9 +378,7 @@ void TRendererGL::DrawTexture(TTexture* texture, const wxRect& source, const wxR
         const float t0 = (static_cast<float>(c.y) + topBorder + piece.pageY) / ph;
         const float t1 = (static_cast<float>(c.y + c.height) + topBorder + piece.pageY) / ph;
 
-        if (page.stagingBuffer && page.stagingBuffer->Holds(page) && page.stagingBuffer->dirty)
-            Flush(*page.stagingBuffer);
-        glBindTexture(GL_TEXTURE_2D, page.textureName);
+        BindPageTexture(page);
         glBegin(GL_QUADS);
         glTexCoord2f(s0, t0);
         glVertex2f(x0, y0);

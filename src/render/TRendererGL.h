@@ -4,6 +4,7 @@
 // frames from a pixel buffer it owns.
 #pragma once
 
+#include "render/TParticleVertexArray.h"
 #include "render/TRenderer.h"
 #include "render/TTextureSprite.h"
 
@@ -54,6 +55,19 @@ public:
 
     int GetMaxTextureSize() const { return fMaxTextureSize; }
 
+    // Particle drawing (TRendererGLParticles.cpp).
+    enum
+    {
+        eNoProjection = 0,       // no camera recorded
+        eFlatProjection = 1,     // the frame's 2-D camera
+        eParticleProjection = 2, // the particles' perspective camera
+    };
+    bool DrawParticleSystem(TParticleSystem& system) override;
+    bool DrawParticles(TParticleEmitter& emitter, TTexture* texture) override;
+    // Loads the camera of the mode and records it; an unknown mode changes nothing.
+    void SetProjection(int mode);
+    int GetProjectionMode() const { return fProjectionMode; }
+
 private:
     struct TVideoSurface;
 
@@ -64,6 +78,14 @@ private:
     TStagingBuffer& StagingBufferFor(TPageTexture& page, bool& readBack);
     // Strips (or loops) through the points, a new one after each dividing point.
     void DrawLineRuns(const TPointList& points, unsigned mode, int colour, float alpha);
+    // Uploads the page's staging buffer when it holds newer pixels, then binds the page texture.
+    void BindPageTexture(TPageTexture& page);
+    // Texture, texture environment and blending for one emitter; false when it needs the
+    // multitexture extension and there is none.
+    bool SetupParticleState(const TParticleEmitter& emitter, TTexture* texture, bool& textured);
+    // Back to the frame's blending and texturing.
+    void RestoreParticleState();
+    void DrawParticleVertices(TParticleEmitter& emitter, const TTexture* texture, bool textured);
 
     TPresentFunction fSwap;
     std::unique_ptr<TStagingBuffer[]> fRing;
@@ -76,4 +98,7 @@ private:
     float fClearGreen;
     float fClearBlue;
     std::unique_ptr<TVideoSurface> fVideo;
+    int fProjectionMode = eNoProjection;
+    // Kept between emitters and frames, so that drawing particles does not allocate.
+    TParticleVertexArray fParticleVertices;
 };

@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FakeDraw
@@ -93,6 +94,12 @@ public:
     void DrawVideoFrame() override {}
     bool CreateVideoSurface(unsigned char*&, wxPoint&, bool) override { return false; }
     void DestroyVideoSurface() override {}
+    bool DrawParticles(TParticleEmitter& emitter, TTexture* texture) override
+    {
+        calls.push_back("DrawParticles");
+        particleDraws.push_back({&emitter, texture});
+        return &emitter != failParticles;
+    }
 
     void SetFormat(bool channelOrder, bool rowOrder) { SetPixelFormat(channelOrder, rowOrder); }
     void SetSize(int width, int height) { SetScreenSize(width, height); }
@@ -100,6 +107,8 @@ public:
     std::vector<std::string> calls;
     std::vector<FakeDraw> draws;
     std::vector<FakeDraw> fills;
+    std::vector<std::pair<const TParticleEmitter*, const TTexture*>> particleDraws;
+    const TParticleEmitter* failParticles = nullptr; // the emitter whose drawing fails
     int pagesLeft = -1; // page textures still to grant; -1 without limit
     int livePages = 0;
 };
