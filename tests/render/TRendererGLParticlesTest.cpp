@@ -274,28 +274,23 @@ TEST_F(GLParticleTest, SystemDrawsEveryEmitterInListOrder)
     system.Clear();
 }
 
-TEST_F(GLParticleTest, MissingMultitextureStopsTheSystemAndKeepsTexturing)
+TEST_F(GLParticleTest, BlendedTilesWithoutMultitextureFailAndKeepTexturing)
 {
     TTexture* texture = WhiteTexture(*renderer);
-    TParticleSystem system;
-    system.AddEmitter(StillParticle(TParticleEmitter::eTiledQuads, TParticleEmitter::eNormalBlend, 0.5f, 0x0000FF),
-                      WhiteTexture(*renderer));
-    system.AddEmitter(StillParticle(TParticleEmitter::eBlendedTiles, TParticleEmitter::eNormalBlend, 0.5f, 0x00FF00),
-                      WhiteTexture(*renderer));
-    system.AddEmitter(StillParticle(TParticleEmitter::eLineSegments, TParticleEmitter::eNormalBlend, 0.5f, 0xFF0000),
-                      nullptr);
+    auto emitter = StillParticle(TParticleEmitter::eBlendedTiles, TParticleEmitter::eNormalBlend, 0.5f, 0x00FF00);
     // As on a driver without the extension.
     const GLboolean present = __GLEW_ARB_multitexture;
     __GLEW_ARB_multitexture = GL_FALSE;
-    const bool drawn = renderer->DrawParticleSystem(system);
-    // The frame's own drawing still finds texturing on and the flat camera.
-    renderer->Clear();
-    renderer->DrawTexture(texture, wxRect(0, 0, 8, 8), wxRect(10, 10, 8, 8), 1.0f, 0x00FF00);
+    const bool drawn = renderer->DrawParticles(*emitter, texture);
     __GLEW_ARB_multitexture = present;
     EXPECT_FALSE(drawn);
+    EXPECT_EQ(PixelAt(kCentreX, kCentreY), kBlack);
+    EXPECT_EQ(TRendererGL::eFlatProjection, renderer->GetProjectionMode());
+
+    // The frame's own drawing still finds texturing on and the flat camera.
+    renderer->DrawTexture(texture, wxRect(0, 0, 8, 8), wxRect(10, 10, 8, 8), 1.0f, 0x00FF00);
     EXPECT_EQ(PixelAt(12, 12), (GLPixel{0, 255, 0}));
     EXPECT_EQ(PixelAt(20, 12), kBlack);
-    system.Clear();
     renderer->ReleaseTexture(texture);
 }
 
