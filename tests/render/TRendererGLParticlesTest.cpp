@@ -6,8 +6,6 @@
 #include "render/TParticleSystem.h"
 #include "render/TTexture.h"
 
-#include "ScopedLogCapture.h"
-
 #include <GL/glew.h>
 
 #include <algorithm>
