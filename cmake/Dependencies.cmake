@@ -19,3 +19,6 @@ pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(OpenMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
+
+# Movie playback: demuxing and decoding of every codec an AVI may hold, picture conversion.
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
