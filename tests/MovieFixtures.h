@@ -53,6 +53,6 @@ inline bool MakeMovie(const wxString& path, const MovieRecipe& recipe)
     command += std::string(" -c:v ") + recipe.videoCodec;
     if (std::string(recipe.videoCodec) == "rawvideo")
         command += " -pix_fmt bgr24";
-    command += " -r " + rate + " '" + path.ToStdString() + "'";
+    command += " -fps_mode passthrough -r " + rate + " '" + path.ToStdString() + "'";
     return std::system(command.c_str()) == 0;
 }

@@ -52,6 +52,11 @@ public:
             std::fill(out + done, out + wanted, 0.0f);
             done = wanted;
         }
+        else if (done == 0 && wanted > 0 && !fPlayedOut)
+        {
+            fPlayedOut = true;
+            fSignal.notify_all();
+        }
         return static_cast<int>(done / static_cast<size_t>(fChannels));
     }
 
@@ -74,7 +79,8 @@ public:
     int WaitForPlayed(int milliseconds)
     {
         std::unique_lock lock(fLock);
-        fSignal.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)), [this] { return fPlayed > 0; });
+        fSignal.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)),
+            [this] { return fPlayed > 0 || fPlayedOut || fCleared; });
         const int played = fPlayed;
         fPlayed = 0;
         return played;
@@ -86,11 +92,19 @@ public:
         fFinished = true;
     }
 
+    bool HasPlayedOut() const
+    {
+        std::lock_guard lock(fLock);
+        return fPlayedOut;
+    }
+
     void Clear()
     {
         std::lock_guard lock(fLock);
         fBuffers.clear();
         fOffset = 0;
+        fCleared = true;
+        fSignal.notify_all();
     }
 
 private:
@@ -102,6 +116,8 @@ private:
     size_t fOffset = 0;
     int fPlayed = 0;
     bool fFinished = false;
+    bool fPlayedOut = false;
+    bool fCleared = false;
 };
 
 TAudioPushStream::TAudioPushStream(std::unique_ptr<TAudioStream> stream, TPushDecoder* queue)
@@ -142,6 +158,11 @@ int TAudioPushStream::WaitForPlayed(int milliseconds)
 void TAudioPushStream::Finish()
 {
     fQueue->Finish();
+}
+
+bool TAudioPushStream::HasPlayedOut() const
+{
+    return fQueue->HasPlayedOut();
 }
 
 void TAudioPushStream::Pause()

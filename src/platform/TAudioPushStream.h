@@ -26,11 +26,14 @@ public:
     void Push(std::vector<float> frames);
     // Buffers pushed and neither played through nor dropped.
     int GetQueued() const;
-    // Waits at most milliseconds (real time) for a buffer to be handed back; returns how many
-    // were handed back since the last call, 0 when none came in time.
+    // Waits at most milliseconds (real time) for a buffer to be handed back, the play-out or a
+    // reset; returns how many buffers were handed back since the last call.
     int WaitForPlayed(int milliseconds);
     // No buffer follows: once the queue has played, the stream ends instead of playing silence.
     void Finish();
+    // Finished, and the mixer asked for more after the last queued frame; a wait for played
+    // buffers ends then too.
+    bool HasPlayedOut() const;
 
     void Pause();
     void Resume();

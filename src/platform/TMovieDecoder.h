@@ -50,6 +50,8 @@ public:
     // GetHeight rows, the last row first) and sets index to that frame's. False at the end of
     // the stream, on a decoding error or when stride is below three bytes a pixel.
     bool ReadFrame(int64_t& index, uint8_t* pixels, int64_t stride);
+    // Every frame of the stream has been decoded (or decoding failed for good).
+    bool IsAtEnd() const { return fEnded; }
 
     // Sound: channels and frames a second.
     int GetChannels() const { return fChannels; }

@@ -85,11 +85,13 @@ TEST(TAudioPushStream, EndsOnceFinishedAndPlayed)
     stream->Push(std::vector<float>(50, 0.75f));
     stream->Finish();
     stream->Resume();
+    EXPECT_FALSE(stream->HasPlayedOut());
     std::vector<float> expected = Constant(50, 0.75f, 0.75f);
     const std::vector<float> after = Constant(50, 0, 0);
     expected.insert(expected.end(), after.begin(), after.end());
     EXPECT_EQ(Render(mixer, 100), expected);
     EXPECT_EQ(stream->WaitForPlayed(0), 1);
+    EXPECT_TRUE(stream->HasPlayedOut());
     EXPECT_EQ(mixer.TakeEndedStreams().size(), 1u);
 }
 
