@@ -1,6 +1,9 @@
 // Tests of TMovie on a screen and a mixer of the test's own, with a manual clock.
 #include "render/TMovie.h"
 
+#include "data/TComposedFile.h"
+#include "data/TComposedFileRegistry.h"
+#include "data/TTempFile.h"
 #include "platform/TAudioMixer.h"
 #include "render/TMovieScreen.h"
 
@@ -10,6 +13,7 @@
 #include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 
 #include <atomic>
 #include <cmath>
@@ -258,4 +262,48 @@ TEST(TMovie, ReportsMoviesThatCannotStart)
     EXPECT_TRUE(log.Contains("Unable to open video-stream from '" + path + "'", wxLOG_Error));
     EXPECT_TRUE(log.Contains("TMovie: All rendering methods failed", wxLOG_Error));
     EXPECT_EQ(screen.created, 0);
+}
+
+TEST(TMovie, PlaysContainerEntriesThroughTemporaryFiles)
+{
+    ScopedTempDir dir;
+    MovieRecipe recipe;
+    recipe.colours = {0x00FF00, 0x0000FF};
+    const wxString path = dir.File("movie.avi");
+    ASSERT_TRUE(MakeMovie(path, recipe));
+
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    std::vector<wxString> entries;
+    // Plain, compressed, scrambled, and both.
+    for (const int flags : {0, 1, 2, 3})
+    {
+        wxString entryPath;
+        ASSERT_TRUE(container.AddFile(wxFileName(path), entryPath, flags, false));
+        entries.push_back(entryPath);
+    }
+    const wxString game = dir.File("game.brq");
+    ASSERT_TRUE(container.Write(wxFileName(game), "MOVIEKEY"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(game, "MOVIEKEY"));
+    wxRemoveFile(path);
+    const wxString temporary = dir.Path() + "/temporary/";
+    ASSERT_TRUE(TTempFile::SetTempPath(wxFileName(temporary)));
+
+    for (const wxString& entry : entries)
+    {
+        SCOPED_TRACE(entry.ToStdString());
+        ScopedClock clock;
+        RecordingScreen screen;
+        ScopedLogCapture log;
+        TMovie movie(screen, nullptr);
+        ASSERT_TRUE(movie.Play(entry, false, true));
+        EXPECT_EQ(screen.shown, (std::vector<unsigned>{0x00FF00, 0x0000FF}));
+        EXPECT_FALSE(log.HasErrors());
+        // The temporary copy is gone once the movie has played.
+        wxArrayString left;
+        wxDir::GetAllFiles(temporary, &left);
+        EXPECT_TRUE(left.empty());
+    }
+    TTempFile::SetTempPath(wxFileName());
+    TComposedFileRegistry::CloseAllComposedFiles();
 }
