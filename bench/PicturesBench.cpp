@@ -88,12 +88,14 @@ std::string TempPath(const std::string& name)
     return (std::filesystem::temp_directory_path() / ("brq-bench-" + name)).string();
 }
 
-TBytes ReadAll(const std::string& path)
+// The bytes of a generated picture file, which is removed.
+TBytes TakeFile(const std::string& path)
 {
     TBytes bytes(std::filesystem::file_size(path));
     FILE* file = std::fopen(path.c_str(), "rb");
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
+    std::filesystem::remove(path);
     return bytes;
 }
 
@@ -227,11 +229,12 @@ void PngOurs(benchmark::State& state, const TPictureSize& size)
             state.SkipWithError("decode failed");
     }
     gFigures.Ours(std::string("png_") + size.name, clock.PerIteration(state));
+    std::filesystem::remove(path);
 }
 
 void PngBare(benchmark::State& state, const TPictureSize& size)
 {
-    const TBytes bytes = ReadAll(MakePng(size.width, size.height, size.alpha));
+    const TBytes bytes = TakeFile(MakePng(size.width, size.height, size.alpha));
     TLoopClock clock;
     for (auto _ : state)
         BarePngDecode(bytes);
@@ -249,11 +252,12 @@ void JpegOurs(benchmark::State& state, const TPictureSize& size)
             state.SkipWithError("decode failed");
     }
     gFigures.Ours(std::string("jpeg_") + size.name, clock.PerIteration(state));
+    std::filesystem::remove(path);
 }
 
 void JpegBare(benchmark::State& state, const TPictureSize& size)
 {
-    const TBytes bytes = ReadAll(MakeJpeg(size.width, size.height));
+    const TBytes bytes = TakeFile(MakeJpeg(size.width, size.height));
     TLoopClock clock;
     for (auto _ : state)
         BareJpegDecode(bytes);

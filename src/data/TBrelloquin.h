@@ -113,6 +113,10 @@ public:
     static bool IncomingLinksDisabled();
 
 protected:
+    // What every save does first: the progress event, the document path, BeforeSave and the
+    // file path; false when BeforeSave cancels it.
+    bool PrepareSave(const wxFileName& path, wxEvtHandler* handler);
+
     int fFileVersion = -1;
     wxFileName fFilePath;
     wxFileName fDocumentPath;

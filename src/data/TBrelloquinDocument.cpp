@@ -26,23 +26,6 @@
 
 namespace {
 
-TProgressEvent MakeProgressEvent(const wxString& format)
-{
-    TProgressEvent event;
-    event.SetText(format);
-    event.SetFormatted(true);
-    return event;
-}
-
-// Queued for the handler, which delivers it when it processes its pending events.
-void PostProgress(wxEvtHandler* handler, TProgressEvent& event, int tableId)
-{
-    if (!handler)
-        return;
-    event.SetTableId(tableId);
-    handler->QueueEvent(event.Clone());
-}
-
 void SendLoadProgress(TMessageReceiver* receiver, int position, int count)
 {
     if (!receiver)
@@ -152,7 +135,7 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
 {
     fReadProblems = 0;
     const bool saveGame = mode == kSaveGameDocument;
-    TProgressEvent event = MakeProgressEvent("ProgressLoad%s");
+    const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
     if (saveGame)
         ClearSaveGameTables();
@@ -197,7 +180,7 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
         return false;
     }
 
-    PostProgress(handler, event, -1);
+    TProgressEvent::Post(handler, progress, -1, true);
     fGameTableClass->SelectFields(saveGame, false, false);
     const TObjectId gameId = fGameObject->GetId();
     if (!fGameObject->GetDataGroup()->ReadXML(reader, -1, fInstance)) {
@@ -222,7 +205,7 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
         for (int position = 0; position < count; ++position) {
             TTable* table = fTablesInOrder[position];
             SendLoadProgress(receiver, position + 1, count);
-            PostProgress(handler, event, table->GetTableId());
+            TProgressEvent::Post(handler, progress, table->GetTableId(), true);
             TTableClass* tableClass = table->GetTableClass();
             if (!tableClass)
                 return false;
@@ -322,16 +305,16 @@ void TBrelloquin::RestoreCurrentSchema()
 bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
 {
     const bool saveGame = mode == kSaveGameDocument;
-    TProgressEvent event = MakeProgressEvent("ProgressSetupLinks%s");
+    const wxString progress("ProgressSetupLinks%s");
     for (TTable* table : fTablesInOrder) {
-        PostProgress(handler, event, table->GetTableId());
+        TProgressEvent::Post(handler, progress, table->GetTableId(), true);
         if (TTableClass* tableClass = table->GetTableClass()) {
             tableClass->SelectFields(saveGame, true, false);
             table->SetupLinks(*this);
         }
     }
     if (fGameObject && fGameTableClass) {
-        PostProgress(handler, event, -1);
+        TProgressEvent::Post(handler, progress, -1, true);
         fGameTableClass->SelectFields(saveGame, true, false);
         fGameObject->GetDataGroup()->SetupLinks(*this);
     }
@@ -436,7 +419,7 @@ void TBrelloquin::ValidateOwnership()
 bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
 {
     const bool saveGame = mode == kSaveGameDocument;
-    TProgressEvent event = MakeProgressEvent("ProgressSave%s");
+    const wxString progress("ProgressSave%s");
     writer.SetSaveGame(saveGame);
     writer.WriteDeclaration();
     const int rootName = saveGame ? static_cast<int>(XN_SaveGame) : static_cast<int>(XN_BrelloquinAdventure);
@@ -448,12 +431,12 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
     if (!fGameObject || !fGameTableClass)
         return false;
 
-    PostProgress(handler, event, -1);
+    TProgressEvent::Post(handler, progress, -1, true);
     fGameTableClass->SelectFields(saveGame, false, true);
     if (!fGameObject->GetDataGroup()->WriteXML(writer))
         return false;
     for (TTable* table : fTablesInOrder) {
-        PostProgress(handler, event, table->GetTableId());
+        TProgressEvent::Post(handler, progress, table->GetTableId(), true);
         if (TTableClass* tableClass = table->GetTableClass()) {
             tableClass->SelectFields(saveGame, false, true);
             table->WriteXML(writer);
@@ -463,22 +446,24 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
     return true;
 }
 
-bool TBrelloquin::SaveFile(const wxFileName& path, wxEvtHandler* handler)
+bool TBrelloquin::PrepareSave(const wxFileName& path, wxEvtHandler* handler)
 {
-    if (handler) {
-        TProgressEvent event;
-        event.SetText("ProgressSave");
-        event.SetFormatted(false);
-        handler->QueueEvent(event.Clone());
-    }
-    TXMLWriter writer;
-    writer.SetSaveGame(false);
+    TProgressEvent::Post(handler, "ProgressSave", -2, false);
     if (path.IsOk())
         fDocumentPath = path;
     if (!BeforeSave())
         return false;
     if (path.IsOk())
         fFilePath = path;
+    return true;
+}
+
+bool TBrelloquin::SaveFile(const wxFileName& path, wxEvtHandler* handler)
+{
+    if (!PrepareSave(path, handler))
+        return false;
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
     if (!writer.Begin(path))
         return false;
     if (!Write(kGameDocument, writer, handler))

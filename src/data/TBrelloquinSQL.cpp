@@ -7,21 +7,6 @@
 #include "data/TTable.h"
 #include "data/TTableClass.h"
 
-namespace {
-
-void PostProgress(wxEvtHandler* handler, const wxString& text, int tableId, bool formatted)
-{
-    if (!handler)
-        return;
-    TProgressEvent event;
-    event.SetText(text);
-    event.SetTableId(tableId);
-    event.SetFormatted(formatted);
-    handler->AddPendingEvent(event);
-}
-
-} // namespace
-
 bool TDataGroup::WriteSQL(TSQLWriter& writer) const
 {
     const TObjectId& id = fOwner->GetId();
@@ -47,13 +32,8 @@ bool TTable::WriteSQL(TSQLWriter& writer)
 
 bool TBrelloquin::ExportSQL(const wxFileName& path, wxEvtHandler* handler)
 {
-    PostProgress(handler, "ProgressSave", -2, false);
-    if (path.IsOk())
-        fDocumentPath = path;
-    if (!BeforeSave())
+    if (!PrepareSave(path, handler))
         return false;
-    if (path.IsOk())
-        fFilePath = path;
     TSQLWriter writer;
     if (!writer.Open(path) || !WriteSQL(writer, handler))
         return false;
@@ -62,21 +42,21 @@ bool TBrelloquin::ExportSQL(const wxFileName& path, wxEvtHandler* handler)
 
 bool TBrelloquin::WriteSQL(TSQLWriter& writer, wxEvtHandler* handler)
 {
-    PostProgress(handler, "ProgressSave%s", -2, true);
+    TProgressEvent::Post(handler, "ProgressSave%s", -2, true);
     RegisterSchema(fCurrentVersion, fCurrentVersion);
     writer.SetVersion(fCurrentVersion, fCurrentVersion);
     if (!fGameObject || !fGameTableClass)
         return false;
     // One transaction for the whole export: thousands of single-row commits would take minutes.
     writer.BeginTransaction();
-    PostProgress(handler, "ProgressSave%s", -1, true);
+    TProgressEvent::Post(handler, "ProgressSave%s", -1, true);
     fGameTableClass->SelectFields(false, false, true);
     if (!fGameObject->GetDataGroup()->WriteSQL(writer)) {
         writer.Commit();
         return false;
     }
     for (TTable* table : fTablesInOrder) {
-        PostProgress(handler, "ProgressSave%s", table->GetTableId(), true);
+        TProgressEvent::Post(handler, "ProgressSave%s", table->GetTableId(), true);
         table->GetTableClass()->SelectFields(false, false, true);
         table->WriteSQL(writer);
     }

@@ -1,6 +1,8 @@
 // TProgressEvent: progress notifications of document reading, writing and linking.
 #include "data/TProgressEvent.h"
 
+#include <memory>
+
 wxDEFINE_EVENT(BRQ_EVT_PROGRESS, TProgressEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(TProgressEvent, wxEvent);
@@ -17,4 +19,15 @@ wxEvent* TProgressEvent::Clone() const
     copy->fTableId = fTableId;
     copy->fFormatted = fFormatted;
     return copy;
+}
+
+void TProgressEvent::Post(wxEvtHandler* handler, const wxString& text, int tableId, bool formatted)
+{
+    if (!handler)
+        return;
+    auto event = std::make_unique<TProgressEvent>();
+    event->SetText(text);
+    event->SetTableId(tableId);
+    event->SetFormatted(formatted);
+    handler->QueueEvent(event.release());
 }

@@ -18,6 +18,10 @@ public:
     // A queued copy: same type, window id -1, and the text, table id and formatted flag.
     wxEvent* Clone() const override;
 
+    // Queues a progress event for the handler (nothing without one); it is delivered when the
+    // handler processes its pending events.
+    static void Post(wxEvtHandler* handler, const wxString& text, int tableId, bool formatted);
+
     const wxString& GetText() const { return fText; }
     void SetText(const wxString& text) { fText = text; }
     // The table being processed; -1 the game object, -2 none.

@@ -119,6 +119,7 @@ int TImage::GetPixelColour(const wxPoint& p, float factor) const
     int r = red, g = green, b = blue;
     if (factor < 1.0f)
     {
+        factor = std::max(factor, 0.0f);
         r = static_cast<int>(static_cast<float>(r) * factor);
         g = static_cast<int>(static_cast<float>(g) * factor);
         b = static_cast<int>(static_cast<float>(b) * factor);

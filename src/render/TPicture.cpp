@@ -41,3 +41,13 @@ void TPicture::StoreRow(TImage& image, int64_t y, const uint8_t* pixels, int cou
     for (int64_t x = first; x < end; ++x, in += channels)
         out = image.WritePixel(out, in[0], in[1], in[2], channels == 4 ? in[3] : 255);
 }
+
+uint8_t* TPicture::GetDirectRow(TImage& image, int64_t y, int count, int channels)
+{
+    const wxRect& cutting = image.GetCutting();
+    const int64_t row = y - cutting.y;
+    if (cutting.x != 0 || image.GetWidth() != count || image.GetBytesPerPixel() != channels || !image.GetChannelOrder() ||
+        row < 0 || row >= image.GetHeight())
+        return nullptr;
+    return image.GetRow(static_cast<int>(row));
+}

@@ -42,6 +42,10 @@ public:
     // Stores one decoded picture row y of count pixels, given as red, green, blue (and alpha when
     // channels is 4), into the part of the image that the cutting rectangle covers.
     static void StoreRow(TImage& image, int64_t y, const uint8_t* pixels, int count, int channels);
+    // The image row that picture row y of count pixels fills byte for byte (the cutting rectangle
+    // spans the whole row and the image stores the same channels in red-green-blue order), so a
+    // decoder can write it in place; null when the row needs StoreRow.
+    static uint8_t* GetDirectRow(TImage& image, int64_t y, int count, int channels);
 
 protected:
     explicit TPicture(int type);

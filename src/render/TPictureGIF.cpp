@@ -208,7 +208,9 @@ bool TPictureGIF::ReadHeader(TDataFile& file, int& width, int& height)
 
 bool TPictureGIF::ReadData(TDataFile& file, TImage& image)
 {
-    if (fMinimumCodeSize < 2 || fMinimumCodeSize > 8)
+    int width = 0;
+    int height = 0;
+    if ((fMinimumCodeSize < 2 || fMinimumCodeSize > 8) && !ReadHeader(file, width, height))
         return false;
     file.Seek(fDataPosition, 0);
     TBufferedReader input(file);

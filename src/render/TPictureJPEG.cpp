@@ -155,8 +155,11 @@ bool TPictureJPEG::TDecoder::StartHeader(const wxString& path)
         wxLogError("TPictureJPEG: %s is a CMYK picture, which is not supported", path);
         return false;
     }
+    // The decoder's own buffers grow with the picture: one larger than an image may be is refused
+    // before any of them is made.
     if (info.image_width > static_cast<JDIMENSION>(TImage::kMaxSide) ||
-        info.image_height > static_cast<JDIMENSION>(TImage::kMaxSide))
+        info.image_height > static_cast<JDIMENSION>(TImage::kMaxSide) ||
+        int64_t{info.image_width} * info.image_height * 3 > TImage::kMaxByteSize)
     {
         wxLogError("TPictureJPEG: %s is too large (%u x %u pixels)", path, info.image_width, info.image_height);
         return false;
@@ -213,13 +216,17 @@ bool TPictureJPEG::ReadData(TDataFile& file, TImage& image)
         return false;
     }
     jpeg_start_decompress(&info);
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                 info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
+    JSAMPARRAY scratch = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                    info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
+    const int width = static_cast<int>(info.output_width);
     while (info.output_scanline < info.output_height && static_cast<int64_t>(info.output_scanline) < lastRow)
     {
         const int64_t y = info.output_scanline;
-        jpeg_read_scanlines(&info, rows, 1);
-        StoreRow(image, y, rows[0], static_cast<int>(info.output_width), 3);
+        // Rows that land unchanged in the image are decoded straight into it.
+        JSAMPROW direct = GetDirectRow(image, y, width, 3);
+        jpeg_read_scanlines(&info, direct ? &direct : scratch, 1);
+        if (!direct)
+            StoreRow(image, y, scratch[0], width, 3);
     }
     // The rows below the cutting rectangle are not needed; abort skips them.
     if (info.output_scanline < info.output_height)

@@ -72,7 +72,9 @@ bool TPicturePCX::ReadHeader(TDataFile& file, int& width, int& height)
 
 bool TPicturePCX::ReadData(TDataFile& file, TImage& image)
 {
-    if (fBytesPerLine <= 0)
+    int width = 0;
+    int height = 0;
+    if (fBytesPerLine <= 0 && !ReadHeader(file, width, height))
         return false;
     file.Seek(kHeaderSize, 0);
     TBufferedReader input(file);

@@ -6,6 +6,7 @@
 #include "render/TImage.h"
 
 #include <wx/crt.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <png.h>
@@ -291,7 +292,9 @@ bool TPicturePNG::ReadHeader(TDataFile& file, int& width, int& height)
 
 bool TPicturePNG::ReadData(TDataFile& file, TImage& image)
 {
-    if (!fState)
+    int width = 0;
+    int height = 0;
+    if (!fState && !ReadHeader(file, width, height))
         return false;
     const wxString path = file.GetFileName().GetFullPath();
     png_structp png = fState->png;
@@ -325,6 +328,12 @@ bool TPicturePNG::ReadData(TDataFile& file, TImage& image)
     {
         for (int y = 0; y < lastRow; ++y)
         {
+            // Rows that land unchanged in the image are decoded straight into it.
+            if (png_bytep direct = GetDirectRow(image, y, fWidth, fChannels))
+            {
+                png_read_row(png, direct, nullptr);
+                continue;
+            }
             png_read_row(png, rows[0], nullptr);
             StoreRow(image, y, rows[0], fWidth, fChannels);
         }
@@ -351,22 +360,19 @@ bool TPicturePNG::Write(const wxString& path, const TImage& image, int width, in
     }
     // The size and layout asked for must be the image's own, or rows would be read past its pixels.
     TWriteState state;
-    if (!state.png || !state.info || !image.HasPixels() || width < 1 || height < 1 || width > image.GetWidth() ||
-        height > image.GetHeight() || bytesPerPixel != image.GetBytesPerPixel())
+    bool written = state.png && state.info && image.HasPixels() && width >= 1 && height >= 1 &&
+                   width <= image.GetWidth() && height <= image.GetHeight() && bytesPerPixel == image.GetBytesPerPixel();
+    if (written)
     {
-        wxLogWarning("Error writing png-file %s", path);
-        return false;
+        TWriteJob job(image, width, height, withAlpha, file.get());
+        written = EmitPicture(state, job);
     }
-    TWriteJob job(image, width, height, withAlpha, file.get());
-    if (!EmitPicture(state, job))
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written)
     {
+        // No half-written picture is left behind to be taken for a good one.
+        wxRemoveFile(path);
         wxLogWarning("Error writing png-file %s", path);
-        return false;
     }
-    if (std::fclose(file.release()) != 0)
-    {
-        wxLogWarning("Error writing png-file %s", path);
-        return false;
-    }
-    return true;
+    return written;
 }

@@ -2,6 +2,8 @@
 // encoder), PNG and JPEG through the libraries' own encoders, written into a temporary folder.
 #pragma once
 
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
 #include "data/TDataFile.h"
 #include "render/TImage.h"
 #include "render/TPicture.h"
@@ -10,56 +12,14 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 using TBytes = std::vector<uint8_t>;
-
-// A folder removed with its files at the end of the test.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        char name[] = "/tmp/brq-pictures-XXXXXX";
-        fPath = mkdtemp(name);
-    }
-    ~TempFolder() { std::filesystem::remove_all(fPath); }
-    std::string File(const std::string& name) const { return fPath + "/" + name; }
-    std::string Write(const std::string& name, const TBytes& bytes) const
-    {
-        const std::string path = File(name);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!bytes.empty())
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
-    }
-
-private:
-    std::string fPath;
-};
-
-// Captures logged messages while it lives.
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
 
 struct Rgba
 {
@@ -94,7 +54,7 @@ inline bool DecodePicture(TPicture& reader, TDataFile& file, TImage& image, bool
     return ok;
 }
 
-inline bool DecodeFile(TPicture& reader, const std::string& path, TImage& image, bool alpha, wxRect cutting = wxRect())
+inline bool DecodeFile(TPicture& reader, const wxString& path, TImage& image, bool alpha, wxRect cutting = wxRect())
 {
     TDataFile file;
     if (!file.OpenRead(wxFileName(path)))

@@ -1,31 +1,16 @@
 // Tests of image allocation limits, row order, pixel access, mirroring, colour keys, hit masks,
 // clipped copies and B-spline resampling.
 #include "FakeRenderer.h"
+#include "ScopedLogCapture.h"
 
 #include "render/TImage.h"
 
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <cstring>
 
 namespace
 {
-// Captures logged messages for the duration of a test.
-class CapturedLog : public wxLog
-{
-public:
-    CapturedLog() : fPrevious(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(fPrevious); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* fPrevious;
-};
-
 // An image of width x height whose pixel (x, y) has red x, green y, blue 7 and alpha x + y.
 void MakeGradient(TImage& image, int width, int height, bool alpha)
 {
@@ -56,24 +41,28 @@ TEST(TImage, AllocationChecksSize)
     const SizeCase cases[] = {
         {0, 10, false, "Image size of pic.png is invalid"},
         {100001, 1, false, "Image size of pic.png is invalid"},
-        {100000, 1, true, ""},
+        {100000, 1, true, nullptr},
         {100000, 100000, false, "Image pic.png is too large (100000 x 100000 pixels)"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        CapturedLog log;
+        ScopedLogCapture log;
         TImage image;
         image.SetPath(wxFileName("pic.png"));
         image.SetCutting(wxRect(0, 0, c.width, c.height));
         EXPECT_EQ(image.Allocate(false), c.ok);
         EXPECT_EQ(image.HasPixels(), c.ok);
-        EXPECT_TRUE(log.text.Contains(c.message)) << log.text;
         if (c.ok)
         {
+            EXPECT_TRUE(log.Entries().empty());
             EXPECT_EQ(image.GetByteSize(), c.width * c.height * 3);
             // Fresh pixels are zero.
             EXPECT_EQ(image.GetPixelColour(wxPoint(c.width - 1, c.height - 1), 1.0f), 0);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Contains(c.message));
         }
     }
 }
@@ -248,6 +237,19 @@ TEST(TImage, ResampleSmoothsInteriorAndCopiesEdges)
     EXPECT_EQ(RedAt(out, 5, 5), 106); // 240 x 4/6 x 4/6
     EXPECT_EQ(RedAt(out, 4, 5), 26);  // 240 x 1/6 x 4/6
     EXPECT_EQ(RedAt(out, 4, 4), 6);   // 240 x 1/6 x 1/6
+
+    // Where not all 16 taps lie inside, the source pixel is copied: the first row and column and
+    // the last two rows and columns.
+    TImage gradient;
+    MakeGradient(gradient, 10, 10, false);
+    TImage same;
+    ASSERT_TRUE(same.ResampleFrom(gradient, wxPoint(10, 10), false, false));
+    for (int i = 0; i < 10; ++i)
+        for (int edge : {0, 8, 9})
+        {
+            EXPECT_EQ(same.GetPixelColour(wxPoint(i, edge), 1.0f), gradient.GetPixelColour(wxPoint(i, edge), 1.0f));
+            EXPECT_EQ(same.GetPixelColour(wxPoint(edge, i), 1.0f), gradient.GetPixelColour(wxPoint(edge, i), 1.0f));
+        }
 
     // With a colour key taken from the source, a key centre tap is copied exactly.
     source.SetColorKey(240);

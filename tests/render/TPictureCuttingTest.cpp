@@ -1,4 +1,5 @@
 // Every reader fills a cutting rectangle's image with exactly that part of the picture.
+#include "FakeRenderer.h"
 #include "PictureFixtures.h"
 
 #include "render/TPictureGIF.h"
@@ -76,7 +77,7 @@ TEST(TPicture, ReadersFillTheCuttingRectangle)
     for (const auto& c : Readers())
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         const auto path = folder.Write("picture", c.file);
         TImage whole;
         ASSERT_TRUE(DecodeFile(*c.make(), path, whole, false));
@@ -105,7 +106,7 @@ TEST(TPicture, CuttingBeyondThePictureLeavesZeros)
     for (const auto& c : Readers())
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         const auto path = folder.Write("picture", c.file);
         TImage whole;
         ASSERT_TRUE(DecodeFile(*c.make(), path, whole, false));
@@ -115,5 +116,30 @@ TEST(TPicture, CuttingBeyondThePictureLeavesZeros)
         EXPECT_EQ(PixelAt(part, 5, 0), PixelAt(whole, 0, 90));
         EXPECT_EQ(PixelAt(part, 19, 9), PixelAt(whole, 14, 99));
         EXPECT_EQ(PixelAt(part, 19, 10), (Rgba{0, 0, 0, 255}));
+    }
+}
+
+TEST(TPicture, ReadDataAloneAndInAnyLayoutGivesTheSamePixels)
+{
+    for (const auto& c : Readers())
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir folder;
+        const auto path = folder.Write("picture", c.file);
+        TImage whole;
+        ASSERT_TRUE(DecodeFile(*c.make(), path, whole, false));
+
+        // Blue-green-red rows stored bottom-up, filled without a header read first.
+        FakeRenderer renderer;
+        renderer.SetFormat(false, true);
+        TImage image;
+        image.SetCutting(wxRect(0, 0, kSize, kSize));
+        ASSERT_TRUE(image.Allocate(true));
+        TDataFile file;
+        ASSERT_TRUE(file.OpenRead(wxFileName(path)));
+        ASSERT_TRUE(c.make()->ReadData(file, image));
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(PixelAt(image, x, y), PixelAt(whole, x, y)) << x << "," << y;
     }
 }

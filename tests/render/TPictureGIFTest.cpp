@@ -56,7 +56,7 @@ TEST(TPictureGIF, DecodesLzwData)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         const auto palette = Palette(c.colours);
         const TBytes indices = Pattern(c.width, c.height, c.colours);
         const auto path = folder.Write("a.gif", EncodeGif(c.width, c.height, indices, palette, c.options));
@@ -72,7 +72,7 @@ TEST(TPictureGIF, DecodesLzwData)
 
 TEST(TPictureGIF, TransparentIndexIsShownOpaque)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     const auto palette = Palette(4);
     const TBytes indices = {0, 1, 1, 2};
     const auto path = folder.Write("t.gif", EncodeGif(2, 2, indices, palette, {.controlExtension = true, .minimumCodeSize = 2}));
@@ -111,12 +111,12 @@ TEST(TPictureGIF, RefusesBadHeaders)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        CapturedLog log;
+        ScopedTempDir folder;
+        ScopedLogCapture log;
         TPictureGIF reader;
         TImage image;
         EXPECT_FALSE(DecodeFile(reader, folder.Write("bad.gif", c.bytes), image, false));
-        EXPECT_TRUE(log.text.Contains(c.message)) << log.text;
+        EXPECT_TRUE(log.Contains(c.message));
     }
 }
 
@@ -147,14 +147,14 @@ TEST(TPictureGIF, MalformedDataEndsDecodingCleanly)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         TPictureGIF reader;
         TImage image;
         ASSERT_TRUE(DecodeFile(reader, folder.Write("m.gif", c.bytes), image, false));
         // What was decoded is right; the rest is left zero.
         EXPECT_EQ(PixelAt(image, 63, 63), (Rgba{0, 0, 0, 255}));
     }
-    TempFolder folder;
+    ScopedTempDir folder;
     TPictureGIF reader;
     TImage image;
     ASSERT_TRUE(DecodeFile(reader, folder.Write("t.gif", cases[0].bytes), image, false));

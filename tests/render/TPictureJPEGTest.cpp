@@ -33,7 +33,7 @@ uint8_t Sample(int x, int y, int c)
 
 TEST(TPictureJPEG, ReadsColourPicture)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     const auto path = folder.Write("a.jpg", EncodeJpeg(32, 24, 3, JCS_RGB, Blocks(32, 24, 3)));
     TPictureJPEG reader;
     EXPECT_EQ(reader.GetType(), TPicture::eTypeJPEG);
@@ -48,7 +48,7 @@ TEST(TPictureJPEG, ReadsColourPicture)
 
 TEST(TPictureJPEG, GreyscaleBecomesRgb)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     const auto path = folder.Write("g.jpg", EncodeJpeg(16, 16, 1, JCS_GRAYSCALE, Blocks(16, 16, 1)));
     TPictureJPEG reader;
     TImage image;
@@ -76,26 +76,26 @@ TEST(TPictureJPEG, RefusesCmykAndBrokenFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        CapturedLog log;
+        ScopedTempDir folder;
+        ScopedLogCapture log;
         TPictureJPEG reader;
         TImage image;
         EXPECT_FALSE(DecodeFile(reader, folder.Write("bad.jpg", c.bytes), image, false));
-        EXPECT_TRUE(log.text.Contains(c.message)) << log.text;
+        EXPECT_TRUE(log.Contains(c.message));
     }
 }
 
 TEST(TPictureJPEG, CorruptDataFailsOrWarnsWithoutEndingTheProcess)
 {
     const TBytes good = EncodeJpeg(64, 64, 3, JCS_RGB, Blocks(64, 64, 3));
-    TempFolder folder;
+    ScopedTempDir folder;
     // Cut in the middle of the scan: decodes what is there with a warning.
     {
-        CapturedLog log;
+        ScopedLogCapture log;
         TPictureJPEG reader;
         TImage image;
         EXPECT_TRUE(DecodeFile(reader, folder.Write("cut.jpg", TBytes(good.begin(), good.end() - static_cast<long>(good.size() / 3))), image, false));
-        EXPECT_TRUE(log.text.Contains("corrupt data")) << log.text;
+        EXPECT_TRUE(log.Contains("corrupt data"));
         ExpectNear(PixelAt(image, 4, 4), {Sample(4, 4, 0), Sample(4, 4, 1), Sample(4, 4, 2), 255});
     }
     // Random bytes over the tables and scan: every outcome is a clean result.
@@ -105,7 +105,7 @@ TEST(TPictureJPEG, CorruptDataFailsOrWarnsWithoutEndingTheProcess)
         TBytes bytes = good;
         for (int i = 0; i < 20; ++i)
             bytes[2 + static_cast<size_t>(std::rand()) % (bytes.size() - 2)] = static_cast<uint8_t>(std::rand());
-        CapturedLog log;
+        ScopedLogCapture log;
         TPictureJPEG reader;
         TImage image;
         DecodeFile(reader, folder.Write("noise.jpg", bytes), image, false);
@@ -114,7 +114,7 @@ TEST(TPictureJPEG, CorruptDataFailsOrWarnsWithoutEndingTheProcess)
 
 TEST(TPictureJPEG, ReadsInsideAWindowOnly)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     const TBytes picture = EncodeJpeg(16, 8, 3, JCS_RGB, Blocks(16, 8, 3));
     // The picture sits between other bytes, as an entry in a container does; the bytes after it
     // are a second picture that must not be read.

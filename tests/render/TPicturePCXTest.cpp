@@ -16,7 +16,7 @@ std::vector<uint32_t> GreyPalette()
 
 TEST(TPicturePCX, ReadsPalettedPicture)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     // Width 5 in lines of 6 bytes: the padding byte is decoded and dropped.
     const std::vector<TBytes> lines = {{1, 2, 3, 200, 200, 9}, {7, 7, 7, 7, 7, 0}};
     const auto path = folder.Write("a.pcx", EncodePcx(5, 2, 1, 6, lines, GreyPalette()));
@@ -32,7 +32,7 @@ TEST(TPicturePCX, ReadsPalettedPicture)
 
 TEST(TPicturePCX, RunEndsAtEndOfLine)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     TBytes bytes = EncodePcx(8, 2, 1, 8, {}, GreyPalette());
     // Line 0: five single values, then a run of 10 copies of 9 that only has 3 bytes of room.
     const TBytes data = {1, 2, 3, 4, 5, 0xCA, 9, 6, 6, 6, 6, 6, 6, 6, 6};
@@ -48,7 +48,7 @@ TEST(TPicturePCX, RunEndsAtEndOfLine)
 
 TEST(TPicturePCX, ReadsThreePlanePicture)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     // One line holds the red, green and blue planes; the run of 4 twos crosses from red to green.
     const std::vector<TBytes> lines = {{10, 11, 2, 2, 2, 2, 30, 31, 32}};
     const auto path = folder.Write("rgb.pcx", EncodePcx(3, 1, 3, 3, lines, {}));
@@ -78,26 +78,26 @@ TEST(TPicturePCX, RefusesUnsupportedHeaders)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         TBytes bytes = EncodePcx(4, 1, 1, 4, {{1, 2, 3, 4}}, GreyPalette());
         bytes[c.offset < 0 ? bytes.size() + c.offset : static_cast<size_t>(c.offset)] = c.value;
-        CapturedLog log;
+        ScopedLogCapture log;
         TPicturePCX reader;
         TImage image;
         EXPECT_FALSE(DecodeFile(reader, folder.Write("bad.pcx", bytes), image, false));
-        EXPECT_TRUE(log.text.Contains(c.message)) << log.text;
+        EXPECT_TRUE(log.Contains(c.message));
     }
-    TempFolder folder;
-    CapturedLog log;
+    ScopedTempDir folder;
+    ScopedLogCapture log;
     TPicturePCX reader;
     TImage image;
     EXPECT_FALSE(DecodeFile(reader, folder.Write("short.pcx", TBytes(100, 0)), image, false));
-    EXPECT_TRUE(log.text.Contains("too short")) << log.text;
+    EXPECT_TRUE(log.Contains("too short"));
 }
 
 TEST(TPicturePCX, ShortDataLeavesTheRestUntouched)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     // Three-plane picture of 4 x 3 with data for one line and a half.
     TBytes bytes = EncodePcx(4, 3, 3, 4, {}, {});
     const TBytes data = {0xC4, 50, 0xC4, 60, 0xC4, 70, 0xC2, 80};

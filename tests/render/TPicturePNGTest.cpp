@@ -4,6 +4,8 @@
 #include "FakeRenderer.h"
 #include "render/TPicturePNG.h"
 
+#include <wx/filefn.h>
+
 namespace
 {
 struct ReadCase
@@ -58,7 +60,7 @@ TEST(TPicturePNG, ReadsEveryColourTypeAsRgb)
     for (const auto& c : ReadCases())
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         TPicturePNG reader;
         EXPECT_EQ(reader.GetType(), TPicture::eTypePNG);
         TImage image;
@@ -96,18 +98,18 @@ TEST(TPicturePNG, BrokenFilesFailWithMessage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        CapturedLog log;
+        ScopedTempDir folder;
+        ScopedLogCapture log;
         TPicturePNG reader;
         TImage image;
         EXPECT_FALSE(DecodeFile(reader, folder.Write("bad.png", c.bytes), image, false));
-        EXPECT_TRUE(log.text.Contains(c.headerFails ? "is not a readable PNG picture" : "could not be decoded")) << log.text;
+        EXPECT_TRUE(log.Contains(c.headerFails ? "is not a readable PNG picture" : "could not be decoded"));
     }
 }
 
 TEST(TPicturePNG, ReadsInsideAWindowOnly)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     const TBytes picture = EncodePng(2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}});
     TBytes container(37, 0);
     container.insert(container.end(), picture.begin(), picture.end());
@@ -122,7 +124,7 @@ TEST(TPicturePNG, ReadsInsideAWindowOnly)
     // A window that ends before the picture does is a truncated picture.
     TDataFile cut;
     ASSERT_TRUE(cut.OpenWindow(wxFileName(folder.File("c.bin")), "", 37, static_cast<int>(picture.size()) - 20));
-    CapturedLog log;
+    ScopedLogCapture log;
     TPicturePNG again;
     EXPECT_FALSE(DecodePicture(again, cut, image, false));
 }
@@ -144,7 +146,7 @@ void MakeImage(TImage& image, int width, int height, int colours, bool alpha, bo
     }
 }
 
-int ColourTypeOf(const std::string& path)
+int ColourTypeOf(const wxString& path)
 {
     TDataFile file;
     file.OpenRead(wxFileName(path));
@@ -175,7 +177,7 @@ TEST(TPicturePNG, WriterOutputReadsBackEqual)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScopedTempDir folder;
         TImage image;
         MakeImage(image, 20, 16, c.colours, c.imageAlpha, c.channelOrder);
         const auto path = folder.File("w.png");
@@ -199,7 +201,7 @@ TEST(TPicturePNG, WriterOutputReadsBackEqual)
 
 TEST(TPicturePNG, WriterStoresColourKeyAndTexts)
 {
-    TempFolder folder;
+    ScopedTempDir folder;
     TImage image;
     MakeImage(image, 4, 4, 3, false, true);
     image.SetColorKey(1 | (0 << 8) | (50 << 16));
@@ -219,10 +221,8 @@ TEST(TPicturePNG, WriterStoresColourKeyAndTexts)
         EXPECT_EQ(PixelAt(back, 1, 0), (Rgba{1, 0, 50, 0}));
         EXPECT_EQ(PixelAt(back, 2, 0), (Rgba{2, 0, 50, 255}));
 
-        FILE* file = std::fopen(path.c_str(), "rb");
-        std::string bytes(4096, 0);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
+        const TBytes file = ScopedTempDir::Read(path);
+        const std::string bytes(file.begin(), file.end());
         for (const char* key : {"tEXtTitle", "tEXtAuthor", "tEXtDescription"})
             EXPECT_NE(bytes.find(std::string(key) + '\0'), std::string::npos) << key;
     }
@@ -234,13 +234,16 @@ TEST(TPicturePNG, WriterReportsFailures)
     MakeImage(image, 4, 4, 3, false, true);
     TPicturePNG writer;
     {
-        CapturedLog log;
+        ScopedLogCapture log;
         EXPECT_FALSE(writer.Write("/nonexistent-folder/x.png", image, 4, 4, 3, false));
-        EXPECT_TRUE(log.text.Contains("Could not create png-file /nonexistent-folder/x.png")) << log.text;
+        EXPECT_TRUE(log.Contains("Could not create png-file /nonexistent-folder/x.png"));
     }
-    TempFolder folder;
-    CapturedLog log;
+    ScopedTempDir folder;
+    ScopedLogCapture log;
     EXPECT_FALSE(writer.Write(folder.File("big.png"), image, 5, 4, 3, false));
     EXPECT_FALSE(writer.Write(folder.File("bpp.png"), image, 4, 4, 4, false));
-    EXPECT_TRUE(log.text.Contains("Error writing png-file")) << log.text;
+    EXPECT_TRUE(log.Contains("Error writing png-file"));
+    // No broken file is left where a picture was expected.
+    EXPECT_FALSE(wxFileExists(folder.File("big.png")));
+    EXPECT_FALSE(wxFileExists(folder.File("bpp.png")));
 }

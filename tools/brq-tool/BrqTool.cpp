@@ -1,5 +1,6 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
-// and demos): pack, list and extract packed containers; write new games and dump game files.
+// and demos): pack, list and extract packed containers; write new games and dump game files;
+// convert pictures to PNG.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -30,6 +31,10 @@ const TCommand kCommands[] = {
                                  "      writes the document of a new, empty game"},
     {"dump", DumpCommand, "dump GAME\n"
                           "      prints the data version, then each table's name, id and number of objects"},
+    {"picture", PictureCommand,
+        "picture [--container FILE [--key TEXT | --no-key]] INPUT OUTPUT.png\n"
+        "      decodes a PCX, GIF, JPEG or PNG picture (with --container, INPUT may be an entry path\n"
+        "      of that container) and writes it as PNG"},
 };
 
 void PrintUsage()

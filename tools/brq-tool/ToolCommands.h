@@ -17,3 +17,4 @@ int ListCommand(const TToolArguments& arguments);
 int ExtractCommand(const TToolArguments& arguments);
 int NewGameCommand(const TToolArguments& arguments);
 int DumpCommand(const TToolArguments& arguments);
+int PictureCommand(const TToolArguments& arguments);

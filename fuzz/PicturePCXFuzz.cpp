@@ -1,0 +1,15 @@
+// PicturePCXFuzz: arbitrary bytes through the PCX reader: paletted and 24-bit run-length data.
+#include "PictureFuzz.h"
+
+#include "render/TPicturePCX.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    PictureFuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return PictureFuzz::Run<TPicturePCX>(data, size);
+}
