@@ -132,6 +132,13 @@ bool TMovie::Play(const wxString& path, bool unused, bool keepAspect)
 
 bool TMovie::Run(const wxString& path, bool, bool keepAspect)
 {
+    fEnded = false;
+    fFramesDrawn = 0;
+    fFramesPresented = 0;
+    fFailedTicks = 0;
+    fStopRequested = false;
+    fSoundRead = false;
+    fAudioWaits = false;
     fVideo = TMovieDecoder::Open(path, TMovieDecoder::TKind::Video);
     if (!fVideo)
     {
@@ -174,8 +181,6 @@ bool TMovie::Run(const wxString& path, bool, bool keepAspect)
     fHasFrame = fVideo->ReadFrame(index, fCurrentFrame.data(), int64_t{width} * 3);
     if (fHasFrame)
         fFrameIndex = index;
-    fEnded = false;
-    fStopRequested = false;
 
     try
     {
@@ -374,6 +379,7 @@ void TMovie::CleanUp()
     // The feeder lets the sound play out (unless Escape reset it) in steps of half a second.
     if (fFeeder.joinable())
         fFeeder.join();
+    std::lock_guard lock(fSoundLock);
     fSound.reset();
     fAudio.reset();
 }

@@ -307,3 +307,28 @@ TEST(TMovie, PlaysContainerEntriesThroughTemporaryFiles)
     TTempFile::SetTempPath(wxFileName());
     TComposedFileRegistry::CloseAllComposedFiles();
 }
+
+TEST(TMovie, ATruncatedMovieEndsWhereItsFramesEnd)
+{
+    ScopedTempDir dir;
+    MovieRecipe recipe;
+    recipe.soundSeconds = 1.2;
+    const wxString whole = dir.File("whole.avi");
+    ASSERT_TRUE(MakeMovie(whole, recipe));
+    std::vector<uint8_t> bytes = ScopedTempDir::Read(whole);
+    bytes.resize(bytes.size() / 2);
+    const wxString path = dir.Write("cut.avi", bytes);
+
+    ScopedClock clock;
+    TAudioMixer mixer(44100);
+    RecordingScreen screen;
+    MixerPuller puller(mixer);
+    TMovie movie(screen, &mixer);
+    ASSERT_TRUE(movie.Play(path, false, true));
+    puller.Finish();
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.front(), 0xFF0000u);
+    // The header still claims six frames; the movie does not wait for the missing ones.
+    EXPECT_LT(clock.GetCounter(), 1200 * (TManualClock::kFrequency / 1000));
+    EXPECT_EQ(screen.destroyed, 1);
+}
