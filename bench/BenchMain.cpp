@@ -1,5 +1,6 @@
 // Benchmark entry: runs the registered benchmarks with the usual console table, then prints
-// each figure last, one "name: value" a line (nanoseconds per iteration of real time).
+// each figure last, one "name: value" a line (nanoseconds per iteration of real time, then the
+// benchmark's own counters).
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
@@ -17,15 +18,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                fFigures.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+            if (!run.error_occurred) {
+                fFigures.emplace_back(run.benchmark_name() + "_ns", run.GetAdjustedRealTime());
+                for (const auto& [counter, value] : run.counters)
+                    fFigures.emplace_back(run.benchmark_name() + "_" + counter, value.value);
+            }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         for (const auto& [name, value] : fFigures)
-            std::printf("%s_ns: %.1f\n", name.c_str(), value);
+            std::printf("%s: %.1f\n", name.c_str(), value);
     }
 
 private:

@@ -295,6 +295,28 @@ public:
     }
     void DeletePageTexture(TPageTexture*& pageTexture) override { pageTexture = nullptr; }
 
+    // Nothing is drawn while packing.
+    void SetTarget(TPresentFunction, const wxPoint&) override {}
+    bool Init(const wxPoint&) override { return true; }
+    void SetClearColour(int) override {}
+    void SetViewport(const wxPoint&) override {}
+    void Clear() override {}
+    void Present() override {}
+    void DrawTexture(TTexture*, const wxRect&, const wxRect&, float, const int&) override {}
+    bool GrabScreenToTexture(TTexture*&) override { return false; }
+    void SetLineStyle(bool, bool, float, int, int) override {}
+    void FillRect(const wxRect&, int, float) override {}
+    void DrawRect(const wxRect&, int, float) override {}
+    void DrawLine(const wxPoint&, const wxPoint&, int, float) override {}
+    void DrawPolyline(const TPointList&, int, float) override {}
+    void DrawPolygon(const TPointList&, int, float) override {}
+    TImage* GrabScreenToImage() override { return nullptr; }
+    TImage* GetScreenImage() override { return nullptr; }
+    void ClearScreenImage() override {}
+    void DrawVideoFrame() override {}
+    bool CreateVideoSurface(unsigned char*&, wxPoint&, bool) override { return false; }
+    void DestroyVideoSurface() override {}
+
 private:
     char fPageTextureTag = 0;
 };

@@ -5,6 +5,11 @@
 
 #include "data/TBrelloquin.h"
 
+class TMessageReceiver;
+class TObjectList;
+class TXMLReader;
+class wxEvtHandler;
+
 class TBrelloquinGame : public TBrelloquin
 {
 public:
@@ -21,4 +26,24 @@ public:
 
     // Empties the database and gives it the game object of a new game; always true.
     bool InitNewGame();
+
+    // Loading (TBrelloquinGameLoading.cpp). The database's own document reads stay visible.
+    using TBrelloquin::Load;
+    using TBrelloquin::LoadFromReader;
+    using TBrelloquin::LoadSaveGame;
+    // The preliminary read of a game file (game object, loading screens, languages) from its folder.
+    bool Load(const wxFileName& gameFile, TXMLReader& reader);
+    // The whole game from the document Load parsed, upgraded and checked.
+    bool LoadFromReader(TXMLReader& reader, bool skipGameChecks, TMessageReceiver* callback, wxEvtHandler* handler);
+    // Opens, parses and reads the whole game in one call, with progress events.
+    bool LoadWithProgress(const wxFileName& gameFile, bool skipGameChecks, TMessageReceiver* callback,
+                          wxEvtHandler* handler);
+    // Reads a savegame into the game (tried on a scratch game first); upgraded when a version pointer is given.
+    bool LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion);
+    // Brings a game of an older data version up to the current one; repairs and checks every game.
+    bool UpgradeGame(int fileVersion, bool skipGameChecks);
+    // Completes a savegame of an older data version; always true.
+    bool UpgradeSaveGame(int saveVersion);
+    // The objects of a table; for texts, those the game uses in the order it uses them.
+    void GetUsedObjects(int tableId, TObjectList& out, bool sortByOrder) const;
 };

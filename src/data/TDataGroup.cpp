@@ -272,7 +272,11 @@ bool TDataGroup::AddIncomingLink(const TBrelloquinObject& from, int fieldId, boo
     if (fIncomingLinks.size() > kIncomingLinkCap || TBrelloquin::IncomingLinksDisabled())
         return true;
     TLink record(from, fieldId, parentLink);
-    if (std::find(fIncomingLinks.begin(), fIncomingLinks.end(), record) != fIncomingLinks.end())
+    // Records of stored ids (made by the clipboard) differ by their ids: empty handles compare equal.
+    const bool duplicate = std::any_of(fIncomingLinks.begin(), fIncomingLinks.end(), [&](const TLink& link) {
+        return link == record && link.GetUnresolvedId() == record.GetUnresolvedId();
+    });
+    if (duplicate)
         return false;
     fIncomingLinks.push_back(std::move(record));
     return true;
@@ -395,7 +399,7 @@ void TDataGroup::CopyLinkFrom(TCopyContext& context, const TLink& link, int fiel
         return;
     }
     if (context.IsInsideCopyRoot(object)) {
-        context.RecordLinkTarget(object);
+        context.DeferLink(object, *fOwner, fieldId);
         return;
     }
     if (object.GetDatabase() == fDatabase) {

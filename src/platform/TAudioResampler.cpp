@@ -36,12 +36,6 @@ std::unique_ptr<TAudioResampler> TAudioResampler::Create(int inRate, int inChann
     return resampler;
 }
 
-int TAudioResampler::GetOutputCapacity(int inFrames) const
-{
-    const int n = swr_get_out_samples(fContext, inFrames);
-    return n > 0 ? n : 0;
-}
-
 int TAudioResampler::Convert(const float* in, int inFrames, float* out, int outCapacity)
 {
     const uint8_t* inPlanes[1] = {reinterpret_cast<const uint8_t*>(in)};

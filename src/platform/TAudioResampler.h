@@ -16,8 +16,6 @@ public:
     TAudioResampler(const TAudioResampler&) = delete;
     TAudioResampler& operator=(const TAudioResampler&) = delete;
 
-    // Room an output buffer needs for inFrames input frames plus what is still buffered.
-    int GetOutputCapacity(int inFrames) const;
     // Converts inFrames frames (none, with a null in, drains what is buffered) into at most
     // outCapacity stereo frames; returns the frames written, 0 on an error.
     int Convert(const float* in, int inFrames, float* out, int outCapacity);

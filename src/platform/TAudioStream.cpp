@@ -50,7 +50,8 @@ TAudioStream::~TAudioStream()
 std::unique_ptr<TAudioStream> TAudioStream::Open(
     TAudioMixer& mixer, std::unique_ptr<TAudioDecoder> decoder, bool streaming)
 {
-    if (!decoder || decoder->GetSampleRate() <= 0 || decoder->GetChannels() <= 0)
+    if (!decoder || decoder->GetSampleRate() < kMinSourceRate || decoder->GetSampleRate() > kMaxSourceRate
+        || decoder->GetChannels() <= 0)
         return nullptr;
     std::unique_ptr<TAudioStream> stream(new TAudioStream(mixer, std::move(decoder)));
     if (!stream->Prepare(streaming))
@@ -125,34 +126,16 @@ void TAudioStream::SetRepeat(bool repeat)
     fRepeat = repeat;
 }
 
-bool TAudioStream::GetRepeat() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fRepeat;
-}
-
 void TAudioStream::SetVolume(float volume)
 {
     std::lock_guard lock(fMixer.fLock);
     fVolume = Clamp(volume, 0.0f, 1.0f);
 }
 
-float TAudioStream::GetVolume() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fVolume;
-}
-
 void TAudioStream::SetPan(float pan)
 {
     std::lock_guard lock(fMixer.fLock);
     fPan = Clamp(pan, -1.0f, 1.0f);
-}
-
-float TAudioStream::GetPan() const
-{
-    std::lock_guard lock(fMixer.fLock);
-    return fPan;
 }
 
 bool TAudioStream::IsSeekable() const

@@ -17,10 +17,15 @@ class TAudioStream
 public:
     // Streamed decoding bounds what one sound may hold in memory when decoded whole.
     static constexpr int64_t kMaxWholeSeconds = 300;
+    // Sounds outside these rates are refused: a rate from a hostile header would size the
+    // conversion buffers.
+    static constexpr int kMinSourceRate = 1000;
+    static constexpr int kMaxSourceRate = 384000;
 
     // A stream over the decoder, registered with the mixer until it is destroyed; null when the
-    // sound cannot be converted (or, decoded whole, yields nothing or is too long). The mixer
-    // must outlive the stream. A new stream is stopped, at volume 1, pan 0, without repeat.
+    // sound cannot be converted (its rate is outside the limits above, or, decoded whole, it
+    // yields nothing or is too long). The mixer must outlive the stream. A new stream is
+    // stopped, at volume 1, pan 0, without repeat.
     static std::unique_ptr<TAudioStream> Open(TAudioMixer& mixer, std::unique_ptr<TAudioDecoder> decoder, bool streaming);
     ~TAudioStream();
     TAudioStream(const TAudioStream&) = delete;
@@ -35,13 +40,10 @@ public:
     void Stop();
     bool IsPlaying() const;
     void SetRepeat(bool repeat);
-    bool GetRepeat() const;
     // Clamped to 0..1.
     void SetVolume(float volume);
-    float GetVolume() const;
     // Clamped to -1 (left only) .. 1 (right only).
     void SetPan(float pan);
-    float GetPan() const;
     bool IsSeekable() const;
     // Positions and lengths count frames of the sound's own rate; -1 length when unknown.
     int64_t GetLength() const;

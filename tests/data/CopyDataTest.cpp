@@ -19,7 +19,10 @@ public:
         fOwned.push_back({TBrelloquinObject(child), fieldId});
     }
     bool IsInsideCopyRoot(const TBrelloquinObject& object) override { return object == fInsideRoot; }
-    void RecordLinkTarget(const TBrelloquinObject& object) override { fRecorded.PushBack(object); }
+    void DeferLink(const TBrelloquinObject& target, const TBrelloquinObject&, int) override
+    {
+        fRecorded.PushBack(target);
+    }
 
     struct TOwned
     {

@@ -87,10 +87,24 @@ TEST(TAudioDecoder, DecodesOggAndMp3MadeByTools)
 
 TEST(TAudioDecoder, RendersTrackerModulesAtTheAskedRate)
 {
-    const std::vector<uint8_t> mod = SoundFixtures::MakeMod();
-    for (const TAudioFormat hint : {kAudioFormatModule, kAudioFormatAutodetect})
+    struct Case
     {
-        std::unique_ptr<TAudioDecoder> decoder = Open(mod, hint);
+        const char* format;
+        std::vector<uint8_t> bytes;
+        TAudioFormat hint;
+    };
+    const Case cases[] = {
+        {"mod", SoundFixtures::MakeMod(), kAudioFormatModule},
+        {"mod", SoundFixtures::MakeMod(), kAudioFormatAutodetect},
+        {"s3m", SoundFixtures::MakeS3m(), kAudioFormatModule},
+        {"xm", SoundFixtures::MakeXm(), kAudioFormatModule},
+        {"it", SoundFixtures::MakeIt(), kAudioFormatModule},
+        {"it", SoundFixtures::MakeIt(), kAudioFormatAutodetect},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        std::unique_ptr<TAudioDecoder> decoder = Open(c.bytes, c.hint);
         ASSERT_TRUE(decoder);
         EXPECT_EQ(2, decoder->GetChannels());
         EXPECT_EQ(44100, decoder->GetSampleRate());
@@ -100,6 +114,9 @@ TEST(TAudioDecoder, RendersTrackerModulesAtTheAskedRate)
         // Four rows at speed 6 and 125 beats a minute last 0.48 s.
         EXPECT_NEAR(0.48 * 44100, static_cast<double>(decoder->GetLength()), 44100 * 0.01);
         EXPECT_GE(samples.size() / 2, static_cast<size_t>(decoder->GetLength()));
+        // Back at the start it plays again, as a repeating stream needs.
+        ASSERT_TRUE(decoder->SetPosition(0));
+        EXPECT_EQ(samples, DecodeAll(*decoder));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "PullAudioOutput.h"
 #include "SoundFixtures.h"
 #include "platform/TAudioDevice.h"
 
@@ -5,53 +6,17 @@
 
 #include <vector>
 
-namespace {
-
-// An output that renders only when the test asks.
-class TPullOutput : public TAudioOutput
-{
-public:
-    explicit TPullOutput(bool available, bool* closed = nullptr)
-        : fAvailable(available)
-        , fClosed(closed)
-    {
-    }
-    bool Open(int, TRenderFunction render) override
-    {
-        fRender = std::move(render);
-        return fAvailable;
-    }
-    void Close() override
-    {
-        if (fClosed)
-            *fClosed = true;
-    }
-    std::vector<float> Pull(int frames)
-    {
-        std::vector<float> out(2 * frames);
-        fRender(out.data(), frames);
-        return out;
-    }
-
-private:
-    bool fAvailable;
-    bool* fClosed;
-    TRenderFunction fRender;
-};
-
-} // namespace
-
 TEST(TAudioDevice, NoOutputNoDevice)
 {
-    EXPECT_FALSE(TAudioDevice::Open(std::make_unique<TPullOutput>(false)));
+    EXPECT_FALSE(TAudioDevice::Open(std::make_unique<PullAudioOutput>(false)));
     EXPECT_FALSE(TAudioDevice::Open(nullptr));
 }
 
 TEST(TAudioDevice, OutputPullsTheMixAndStopEventsReachTheMainThread)
 {
     bool closed = false;
-    auto output = std::make_unique<TPullOutput>(true, &closed);
-    TPullOutput& pull = *output;
+    auto output = std::make_unique<PullAudioOutput>(true, &closed);
+    PullAudioOutput& pull = *output;
     {
         std::unique_ptr<TAudioDevice> device = TAudioDevice::Open(std::move(output), 8000);
         ASSERT_TRUE(device);

@@ -221,3 +221,30 @@ TEST(TAudioMixer, ToInt16ScalesAndClips)
     TAudioMixer::ToInt16(in, out, 6);
     EXPECT_EQ((std::vector<int16_t>{16384, -16384, 32767, -32768, 0, 123}), std::vector<int16_t>(out, out + 6));
 }
+
+TEST(TAudioMixer, DownmixesMoreThanTwoChannelsToStereo)
+{
+    TAudioMixer mixer(kRate);
+    std::vector<int16_t> quad;
+    for (int i = 0; i < 2000; i++)
+        quad.insert(quad.end(), {16384, -16384, 0, 0});
+    TOpenSound sound = OpenWav(mixer, 4, quad, true);
+    ASSERT_TRUE(sound.stream);
+    sound.stream->Play();
+    const std::vector<float> out = Render(mixer, 1500);
+    // Past the filter's start-up, the front sides come out on their own sides.
+    EXPECT_GT(out[2 * 1000], 0.2f);
+    EXPECT_LT(out[2 * 1000 + 1], -0.2f);
+}
+
+TEST(TAudioMixer, RefusesSoundsAtUnusableRates)
+{
+    for (const int rate : {1, 999, 400000})
+    {
+        SCOPED_TRACE(rate);
+        TAudioMixer mixer(kRate);
+        const std::vector<uint8_t> bytes = SoundFixtures::MakeWav(rate, 1, {1000, 2000});
+        EXPECT_FALSE(TAudioStream::Open(mixer,
+            TAudioDecoder::Open(bytes.data(), static_cast<int64_t>(bytes.size()), kAudioFormatWav, kRate), true));
+    }
+}

@@ -9,7 +9,7 @@
 
 TEST(TSdlAudioOutput, DummyDriverPullsFramesUntilClosed)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::mutex lock;
     std::condition_variable called;
     int frames = 0;
@@ -26,7 +26,13 @@ TEST(TSdlAudioOutput, DummyDriverPullsFramesUntilClosed)
         EXPECT_TRUE(called.wait_for(guard, std::chrono::seconds(10), [&] { return frames > 0; }));
     }
     output.Close();
-    const int after = frames;
+    // Closed, the output no longer pulls; closing twice is harmless.
+    int after;
+    {
+        std::lock_guard guard(lock);
+        after = frames;
+    }
     output.Close();
+    std::lock_guard guard(lock);
     EXPECT_EQ(after, frames);
 }

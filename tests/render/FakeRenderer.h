@@ -1,13 +1,25 @@
 // A renderer without a drawing library for the tests: it records the page textures it is asked to
-// make and delete, hands out distinct page-texture handles and can be told to refuse pages after a number of them.
+// make and delete, hands out distinct page-texture handles and can be told to refuse pages after a
+// number of them, and records the drawing calls it receives.
 #pragma once
 
 #include "render/TRenderer.h"
 #include "render/TTexture.h"
 #include "render/TTexturePage.h"
 
+#include <wx/gdicmn.h>
+
 #include <string>
 #include <vector>
+
+struct FakeDraw
+{
+    TTexture* texture;
+    wxRect source;
+    wxRect destination;
+    float alpha;
+    int colour;
+};
 
 class FakeRenderer : public TRenderer
 {
@@ -48,9 +60,46 @@ public:
         --livePages;
     }
 
+    void SetTarget(TPresentFunction, const wxPoint& size) override { SetScreenSize(size.x, size.y); }
+    bool Init(const wxPoint& size) override
+    {
+        SetViewport(size);
+        return true;
+    }
+    void SetClearColour(int) override {}
+    void SetViewport(const wxPoint& size) override { SetScreenSize(size.x, size.y); }
+    void Clear() override { calls.push_back("Clear"); }
+    void Present() override { calls.push_back("Present"); }
+    void DrawTexture(TTexture* texture, const wxRect& source, const wxRect& destination, float alpha,
+                     const int& colour) override
+    {
+        calls.push_back("DrawTexture");
+        draws.push_back({texture, source, destination, alpha, colour});
+    }
+    bool GrabScreenToTexture(TTexture*&) override { return false; }
+    void SetLineStyle(bool, bool, float, int, int) override {}
+    void FillRect(const wxRect& rect, int colour, float alpha) override
+    {
+        calls.push_back("FillRect");
+        fills.push_back({nullptr, rect, rect, alpha, colour});
+    }
+    void DrawRect(const wxRect&, int, float) override {}
+    void DrawLine(const wxPoint&, const wxPoint&, int, float) override {}
+    void DrawPolyline(const TPointList&, int, float) override {}
+    void DrawPolygon(const TPointList&, int, float) override {}
+    TImage* GrabScreenToImage() override { return nullptr; }
+    TImage* GetScreenImage() override { return nullptr; }
+    void ClearScreenImage() override {}
+    void DrawVideoFrame() override {}
+    bool CreateVideoSurface(unsigned char*&, wxPoint&, bool) override { return false; }
+    void DestroyVideoSurface() override {}
+
     void SetFormat(bool channelOrder, bool rowOrder) { SetPixelFormat(channelOrder, rowOrder); }
+    void SetSize(int width, int height) { SetScreenSize(width, height); }
 
     std::vector<std::string> calls;
+    std::vector<FakeDraw> draws;
+    std::vector<FakeDraw> fills;
     int pagesLeft = -1; // page textures still to grant; -1 without limit
     int livePages = 0;
 };

@@ -1,6 +1,6 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
-// and demos): pack, list and extract packed containers; write new games and dump game files;
-// convert pictures to PNG.
+// and demos): pack, list and extract packed containers; write new games, dump, convert and
+// export game files; convert pictures to PNG and render sounds through the mixer.
 #include "ToolCommands.h"
 
 #include <wx/init.h>
@@ -31,10 +31,19 @@ const TCommand kCommands[] = {
                                  "      writes the document of a new, empty game"},
     {"dump", DumpCommand, "dump GAME\n"
                           "      prints the data version, then each table's name, id and number of objects"},
+    {"convert", ConvertCommand, "convert INPUT OUTPUT.xml\n"
+                                "      loads a game document of data version 99 to 121 and writes it as version 121"},
+    {"export-sqlite", ExportSqliteCommand, "export-sqlite INPUT OUTPUT.db\n"
+                                          "      loads a game document and exports it into a new SQLite file"},
     {"picture", PictureCommand,
         "picture [--container FILE [--key TEXT | --no-key]] INPUT OUTPUT.png\n"
         "      decodes a PCX, GIF, JPEG or PNG picture (with --container, INPUT may be an entry path\n"
         "      of that container) and writes it as PNG"},
+    {"sound", SoundCommand,
+        "sound [--container FILE] [--key TEXT | --no-key] [--volume PERCENT] [--pan PERCENT] [--seconds N]\n"
+        "      IN OUT.wav\n"
+        "      plays a sound file (or an entry path of the container) through the mixer and writes\n"
+        "      what it renders as a 16-bit stereo WAV; without --seconds, until the sound ends"},
 };
 
 void PrintUsage()

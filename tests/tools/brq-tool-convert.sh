@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Converts a hand-made game document of data version 99 with brq-tool: the output is a current
+# game document (version 121, with the interface classes of the upgrade), converting it again
+# gives the same bytes, it exports into SQLite, and refused versions fail the command.
+set -euo pipefail
+tool="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The tables of a game document of data version 99 in their order, each empty.
+game_document() {
+    local version="$1"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<BrelloquinAdventure version="%s">\r\n' "$version"
+    printf '<Game name="old game" id="1" order="1"/>\r\n'
+    local table
+    for table in Loadings:21 Characters:0 Interfaces:1 Buttons:2 Fonts:3 Scenes:4 Points:5 Objects:6 Actions:7 \
+        ActionParts:8 Animations:9 Conditions:10 Dialogs:11 DialogParts:12 Sprites:13 Texts:14 Cursors:15 \
+        CommentSets:16 Outfits:17 Languages:18 TextLanguages:19 Values:20 Particles:22 ParticleContainers:23 \
+        CommentSetEntries:27 AnimationFrames:28 WaySystems:29; do
+        printf '<%s newId="0" tableId="%s"/>\r\n' "${table%%:*}" "${table##*:}"
+    done
+    printf '</BrelloquinAdventure>\r\n'
+}
+
+game_document 99 > "$work/old.xml"
+"$tool" convert "$work/old.xml" "$work/new.xml" || fail "convert of a version-99 game"
+grep -q '<BrelloquinAdventure version="121">' "$work/new.xml" || fail "the output is not version 121"
+[ "$(grep -c '<InterfaceClass ' "$work/new.xml")" -eq 5 ] || fail "the upgrade should add five interface classes"
+grep -q 'InterfaceClassName="Miscellaneous"' "$work/new.xml" || fail "interface class names"
+
+"$tool" convert "$work/new.xml" "$work/again.xml" || fail "convert of a current game"
+cmp -s "$work/new.xml" "$work/again.xml" || fail "a current game should convert to the same bytes"
+
+"$tool" export-sqlite "$work/new.xml" "$work/game.db" || fail "export-sqlite"
+[ "$(head -c 15 "$work/game.db")" = "SQLite format 3" ] || fail "the export is not an SQLite file"
+# The rows are checked where the sqlite3 shell is installed.
+if command -v sqlite3 > /dev/null; then
+    [ "$(sqlite3 "$work/game.db" "SELECT currentversion FROM version")" = "121" ] || fail "exported version"
+    [ "$(sqlite3 "$work/game.db" "SELECT COUNT(*) FROM object WHERE tableid = 31")" = "5" ] \
+        || fail "the export should hold the five interface classes"
+fi
+
+for version in 98 122; do
+    game_document "$version" > "$work/bad.xml"
+    if "$tool" convert "$work/bad.xml" "$work/bad-out.xml" 2> "$work/err.txt"; then
+        fail "version $version should be refused"
+    fi
+    grep -q "not supported" "$work/err.txt" || fail "version $version: no message"
+    [ ! -e "$work/bad-out.xml" ] || fail "version $version: an output was written"
+done
+if "$tool" convert "$work/old.xml" 2> /dev/null; then fail "a missing output path is bad usage"; fi
+echo "brq-tool convert: ok"
