@@ -1,12 +1,19 @@
 // MovieFixtures: small AVI movies made at test time by ffmpeg (found on PATH): solid-colour
-// frames, optionally followed by a PCM sound track of constant samples.
+// frames, optionally with a PCM sound track of constant samples; and a mixer pulled as an
+// output would pull it, counting the frames at the sound track's level.
 #pragma once
+
+#include "platform/TAudioMixer.h"
 
 #include <wx/string.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct MovieRecipe
@@ -56,3 +63,43 @@ inline bool MakeMovie(const wxString& path, const MovieRecipe& recipe)
     command += " -fps_mode passthrough -r " + rate + " '" + path.ToStdString() + "'";
     return std::system(command.c_str()) == 0;
 }
+
+// Frames of the mixer's output at the level of the test movies' sound track.
+inline int64_t CountLevelFrames(const std::vector<float>& out)
+{
+    int64_t count = 0;
+    for (size_t i = 0; i + 1 < out.size(); i += 2)
+        count += std::fabs(out[i] - 0.5f) < 1e-3f && std::fabs(out[i + 1] + 0.25f) < 1e-3f;
+    return count;
+}
+
+// Pulls the mixer as an output would, as fast as it can, counting the frames at the track's level.
+class MixerPuller
+{
+public:
+    explicit MixerPuller(TAudioMixer& mixer)
+        : fThread([this, &mixer] {
+            std::vector<float> out(2 * 512);
+            while (!fDone)
+            {
+                mixer.Render(out.data(), 512);
+                fLevelFrames += CountLevelFrames(out);
+                std::this_thread::yield();
+            }
+        })
+    {
+    }
+    ~MixerPuller() { Finish(); }
+    int64_t Finish()
+    {
+        fDone = true;
+        if (fThread.joinable())
+            fThread.join();
+        return fLevelFrames;
+    }
+
+private:
+    std::atomic<bool> fDone{false};
+    std::atomic<int64_t> fLevelFrames{0};
+    std::thread fThread;
+};

@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
-#include <atomic>
-#include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -79,46 +76,6 @@ public:
     // Colours shown, each run of equal colours once.
     std::vector<unsigned> shown;
     int created = 0, presented = 0, destroyed = 0, cleared = 0, polls = 0, reposted = 0;
-};
-
-// Frames of the mixer's output at the level of the test movies' sound track.
-int64_t CountLevelFrames(const std::vector<float>& out)
-{
-    int64_t count = 0;
-    for (size_t i = 0; i + 1 < out.size(); i += 2)
-        count += std::fabs(out[i] - 0.5f) < 1e-3f && std::fabs(out[i + 1] + 0.25f) < 1e-3f;
-    return count;
-}
-
-// Pulls the mixer as an output would, as fast as it can, counting the frames at the track's level.
-class MixerPuller
-{
-public:
-    explicit MixerPuller(TAudioMixer& mixer)
-        : fThread([this, &mixer] {
-            std::vector<float> out(2 * 512);
-            while (!fDone)
-            {
-                mixer.Render(out.data(), 512);
-                fLevelFrames += CountLevelFrames(out);
-                std::this_thread::yield();
-            }
-        })
-    {
-    }
-    ~MixerPuller() { Finish(); }
-    int64_t Finish()
-    {
-        fDone = true;
-        if (fThread.joinable())
-            fThread.join();
-        return fLevelFrames;
-    }
-
-private:
-    std::atomic<bool> fDone{false};
-    std::atomic<int64_t> fLevelFrames{0};
-    std::thread fThread;
 };
 
 } // namespace
