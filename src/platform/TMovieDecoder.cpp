@@ -124,7 +124,7 @@ bool TMovieDecoder::OpenCodec()
     if (stream->nb_frames > 0)
         fLength = stream->nb_frames;
     else if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && IsPositive(stream->time_base))
-        fLength = FrameIndexOf(stream->duration);
+        fLength = std::max<int64_t>(FrameIndexOf(stream->duration), -1);
     fNextIndex = fStart;
     return true;
 }
@@ -189,7 +189,7 @@ bool TMovieDecoder::ReadFrame(int64_t& index, uint8_t* pixels, int64_t stride)
     {
         const int64_t timestamp = fFrame->best_effort_timestamp;
         const int64_t found = timestamp != AV_NOPTS_VALUE ? FrameIndexOf(timestamp) : fNextIndex;
-        fNextIndex = found + 1;
+        fNextIndex = found < INT64_MAX ? found + 1 : found;
         if (found < index)
             continue;
         if (fFrame->width < 1 || fFrame->height < 1)

@@ -175,7 +175,9 @@ bool TMovie::Run(const wxString& path, bool, bool keepAspect)
 
     fFrameDelay = GetFrameDelay(fVideo->GetRate(), fVideo->GetScale());
     fFrameIndex = fVideo->GetStart();
-    fEndIndex = fVideo->GetLength() >= 0 ? fFrameIndex + fVideo->GetLength() : INT64_MAX;
+    // A length from the header near the largest index must not overflow the end.
+    const int64_t length = fVideo->GetLength();
+    fEndIndex = length >= 0 && length < INT64_MAX - fFrameIndex ? fFrameIndex + length : INT64_MAX;
     fCurrentFrame.resize(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
     int64_t index = fFrameIndex;
     fHasFrame = fVideo->ReadFrame(index, fCurrentFrame.data(), int64_t{width} * 3);
@@ -280,7 +282,9 @@ bool TMovie::Tick()
     fFrameSignal.notify_all();
     lock.unlock();
 
-    fFrameIndex++;
+    // Timestamps are the file's: the largest one must not overflow the next index.
+    if (fFrameIndex < INT64_MAX)
+        fFrameIndex++;
     if (fFrameIndex < fEndIndex && !fStopRequested)
     {
         int64_t index = fFrameIndex;
