@@ -204,3 +204,42 @@ TEST(TMovieDecoder, ReadsTheFramesOfATruncatedFileThatRemain)
     EXPECT_GT(frames, 0);
     EXPECT_LT(frames, 6);
 }
+
+TEST(TMovieDecoder, SurvivesDamagedHeadersAndData)
+{
+    ScopedTempDir dir;
+    MovieRecipe recipe;
+    recipe.soundSeconds = 0.5;
+    recipe.videoCodec = "mpeg4";
+    const wxString path = dir.File("good.avi");
+    ASSERT_TRUE(MakeMovie(path, recipe));
+    const std::vector<uint8_t> good = ScopedTempDir::Read(path);
+    ASSERT_GT(good.size(), 1200u);
+
+    // Each damaged copy has a run of bytes overwritten somewhere in the headers or the first chunks.
+    for (size_t at = 8; at < 1200; at += 13)
+        for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}})
+        {
+            SCOPED_TRACE(testing::Message() << "offset " << at << " value " << int{value});
+            std::vector<uint8_t> bytes = good;
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 4, value);
+            const wxString damaged = dir.Write("damaged.avi", bytes);
+            if (auto video = TMovieDecoder::Open(damaged, TMovieDecoder::TKind::Video))
+            {
+                ASSERT_LE(video->GetWidth(), TMovieDecoder::kMaxFrameSide);
+                ASSERT_LE(video->GetHeight(), TMovieDecoder::kMaxFrameSide);
+                const int64_t stride = int64_t{video->GetWidth()} * 3;
+                std::vector<uint8_t> pixels(static_cast<size_t>(stride * video->GetHeight()));
+                int frames = 0;
+                for (int64_t index = 0; frames < 50 && video->ReadFrame(index, pixels.data(), stride); index++)
+                    frames++;
+            }
+            if (auto sound = TMovieDecoder::Open(damaged, TMovieDecoder::TKind::Audio))
+            {
+                std::vector<float> frames(static_cast<size_t>(4096) * sound->GetChannels());
+                for (int reads = 0; reads < 50 && sound->ReadSound(frames.data(), 4096) > 0; reads++)
+                {
+                }
+            }
+        }
+}
