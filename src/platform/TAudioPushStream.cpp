@@ -12,10 +12,10 @@
 #include <deque>
 #include <mutex>
 
-class TPushDecoder : public TAudioDecoder
+class TAudioPushStream::TQueue : public TAudioDecoder
 {
 public:
-    TPushDecoder(int sampleRate, int channels)
+    TQueue(int sampleRate, int channels)
         : fSampleRate(sampleRate)
         , fChannels(channels)
     {
@@ -120,7 +120,7 @@ private:
     bool fCleared = false;
 };
 
-TAudioPushStream::TAudioPushStream(std::unique_ptr<TAudioStream> stream, TPushDecoder* queue)
+TAudioPushStream::TAudioPushStream(std::unique_ptr<TAudioStream> stream, TQueue* queue)
     : fStream(std::move(stream))
     , fQueue(queue)
 {
@@ -132,8 +132,8 @@ std::unique_ptr<TAudioPushStream> TAudioPushStream::Open(TAudioMixer& mixer, int
 {
     if (sampleRate <= 0 || channels <= 0)
         return nullptr;
-    auto decoder = std::make_unique<TPushDecoder>(sampleRate, channels);
-    TPushDecoder* queue = decoder.get();
+    auto decoder = std::make_unique<TQueue>(sampleRate, channels);
+    TQueue* queue = decoder.get();
     std::unique_ptr<TAudioStream> stream = TAudioStream::Open(mixer, std::move(decoder), true);
     if (!stream)
         return nullptr;

@@ -10,7 +10,6 @@
 
 class TAudioMixer;
 class TAudioStream;
-class TPushDecoder;
 
 class TAudioPushStream
 {
@@ -42,11 +41,14 @@ public:
     void Reset();
 
 private:
-    TAudioPushStream(std::unique_ptr<TAudioStream> stream, TPushDecoder* queue);
+    // The queued buffers, read by the mixer as a decoder.
+    class TQueue;
+
+    TAudioPushStream(std::unique_ptr<TAudioStream> stream, TQueue* queue);
 
     std::unique_ptr<TAudioStream> fStream;
     // Owned by fStream.
-    TPushDecoder* fQueue;
+    TQueue* fQueue;
     // Pause, resume and reset may come from different threads.
     std::mutex fControl;
     bool fReset = false;
