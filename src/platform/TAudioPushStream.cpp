@@ -70,12 +70,6 @@ public:
         fBuffers.push_back(std::move(frames));
     }
 
-    int GetQueued() const
-    {
-        std::lock_guard lock(fLock);
-        return static_cast<int>(fBuffers.size());
-    }
-
     int WaitForPlayed(int milliseconds)
     {
         std::unique_lock lock(fLock);
@@ -145,11 +139,6 @@ void TAudioPushStream::Push(std::vector<float> frames)
     fQueue->Push(std::move(frames));
 }
 
-int TAudioPushStream::GetQueued() const
-{
-    return fQueue->GetQueued();
-}
-
 int TAudioPushStream::WaitForPlayed(int milliseconds)
 {
     return fQueue->WaitForPlayed(milliseconds);
@@ -163,12 +152,6 @@ void TAudioPushStream::Finish()
 bool TAudioPushStream::HasPlayedOut() const
 {
     return fQueue->HasPlayedOut();
-}
-
-void TAudioPushStream::Pause()
-{
-    std::lock_guard lock(fControl);
-    fStream->Stop();
 }
 
 void TAudioPushStream::Resume()

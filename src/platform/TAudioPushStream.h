@@ -23,8 +23,6 @@ public:
 
     // Queues interleaved frames behind those queued before; an empty buffer is ignored.
     void Push(std::vector<float> frames);
-    // Buffers pushed and neither played through nor dropped.
-    int GetQueued() const;
     // Waits at most milliseconds (real time) for a buffer to be handed back, the play-out or a
     // reset; returns how many buffers were handed back since the last call.
     int WaitForPlayed(int milliseconds);
@@ -34,7 +32,6 @@ public:
     // buffers ends then too.
     bool HasPlayedOut() const;
 
-    void Pause();
     void Resume();
     // Silences the stream for good: it stops at once, every queued buffer is dropped without
     // being handed back, and Resume no longer plays it.
@@ -49,7 +46,7 @@ private:
     std::unique_ptr<TAudioStream> fStream;
     // Owned by fStream.
     TQueue* fQueue;
-    // Pause, resume and reset may come from different threads.
+    // Resume and reset may come from different threads.
     std::mutex fControl;
     bool fReset = false;
 };

@@ -39,7 +39,6 @@ TEST(TAudioPushStream, PlaysPushedBuffersInOrderAndHandsThemBack)
     ASSERT_TRUE(stream);
     stream->Push(Constant(300, 0.5f, -0.5f));
     stream->Push(Constant(200, 0.25f, 0.125f));
-    EXPECT_EQ(stream->GetQueued(), 2);
 
     // Paused: nothing plays and nothing is handed back.
     EXPECT_EQ(Render(mixer, 100), Constant(100, 0, 0));
@@ -55,7 +54,6 @@ TEST(TAudioPushStream, PlaysPushedBuffersInOrderAndHandsThemBack)
     EXPECT_EQ(Render(mixer, 600), expected);
     EXPECT_EQ(stream->WaitForPlayed(0), 2);
     EXPECT_EQ(stream->WaitForPlayed(0), 0);
-    EXPECT_EQ(stream->GetQueued(), 0);
     EXPECT_TRUE(mixer.TakeEndedStreams().empty());
 }
 
@@ -69,7 +67,6 @@ TEST(TAudioPushStream, ResetSilencesAtOnceAndDropsTheQueue)
     stream->Resume();
     EXPECT_EQ(Render(mixer, 100), Constant(100, 0.5f, 0.5f));
     stream->Reset();
-    EXPECT_EQ(stream->GetQueued(), 0);
     EXPECT_EQ(Render(mixer, 100), Constant(100, 0, 0));
     stream->Resume();
     EXPECT_EQ(Render(mixer, 100), Constant(100, 0, 0));
@@ -104,9 +101,7 @@ TEST(TAudioPushStream, DropsPartialFramesAndRefusesBadFormats)
     ASSERT_TRUE(stream);
     stream->Push({0.5f});
     stream->Push({});
-    EXPECT_EQ(stream->GetQueued(), 0);
     stream->Push({0.5f, 0.25f, 0.125f});
-    EXPECT_EQ(stream->GetQueued(), 1);
     stream->Resume();
     EXPECT_EQ(Render(mixer, 2), (std::vector<float>{0.5f, 0.25f, 0, 0}));
 }
