@@ -20,6 +20,9 @@ pkg_check_modules(OpenMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(SwResample REQUIRED IMPORTED_TARGET libswresample libavutil)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
 
+# Movie playback: demuxing and decoding of every codec an AVI may hold, picture conversion.
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+
 # Drawing: OpenGL 1.x with GLU and extensions through GLEW; the context comes from SDL 1.2 (above).
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl glu)

@@ -6,6 +6,7 @@
 #include "data/TXMLReader.h"
 #include "data/TXMLWriter.h"
 #include "GameTestDatabase.h"
+#include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
@@ -14,16 +15,6 @@
 using namespace gametest;
 
 namespace {
-
-class ScopedCurrentFolder
-{
-public:
-    ScopedCurrentFolder() : fFolder(wxGetCwd()) {}
-    ~ScopedCurrentFolder() { wxSetWorkingDirectory(fFolder); }
-
-private:
-    wxString fFolder;
-};
 
 void Populate(TGameTestDatabase& game)
 {

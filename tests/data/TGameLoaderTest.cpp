@@ -1,6 +1,7 @@
 #include "data/TGameLoader.h"
 
 #include "DocumentTestDatabase.h"
+#include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
@@ -9,17 +10,6 @@
 using namespace docdb;
 
 namespace {
-
-// Restores the process's current folder, which loading a game changes.
-class ScopedCurrentFolder
-{
-public:
-    ScopedCurrentFolder() : fFolder(wxGetCwd()) {}
-    ~ScopedCurrentFolder() { wxSetWorkingDirectory(fFolder); }
-
-private:
-    wxString fFolder;
-};
 
 struct TUpgradeCalls
 {

@@ -12,24 +12,14 @@ int ExtractCommand(const TToolArguments& arguments)
     TToolOptions options;
     bool raw = false;
     std::vector<wxString> positional;
-    for (size_t at = 0; at < arguments.size(); at++)
-    {
-        const wxString* value = at + 1 < arguments.size() ? &arguments[at + 1] : nullptr;
-        const int consumed = options.Consume(arguments[at], value);
-        if (consumed < 0)
-            return kToolUsage;
-        if (consumed > 0)
-            at += consumed - 1;
-        else if (arguments[at] == "--raw")
-            raw = true;
-        else if (arguments[at].StartsWith("--"))
-        {
-            wxLogError("Unknown option %s", arguments[at]);
-            return kToolUsage;
-        }
-        else
-            positional.push_back(arguments[at]);
-    }
+    const auto ownOption = [&](const wxString& option, const wxString*) {
+        if (option != "--raw")
+            return 0;
+        raw = true;
+        return 1;
+    };
+    if (!options.Parse(arguments, ownOption, positional))
+        return kToolUsage;
     int index;
     if (positional.size() != 3 || !TToolOptions::ParseNumber(positional[1], index))
     {

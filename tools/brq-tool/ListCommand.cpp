@@ -11,28 +11,15 @@
 int ListCommand(const TToolArguments& arguments)
 {
     TToolOptions options;
-    wxString container;
-    for (size_t at = 0; at < arguments.size(); at++)
+    std::vector<wxString> positional;
+    if (!options.Parse(arguments, nullptr, positional))
+        return kToolUsage;
+    if (positional.size() != 1)
     {
-        const wxString* value = at + 1 < arguments.size() ? &arguments[at + 1] : nullptr;
-        const int consumed = options.Consume(arguments[at], value);
-        if (consumed < 0)
-            return kToolUsage;
-        if (consumed > 0)
-            at += consumed - 1;
-        else if (container.empty() && !arguments[at].StartsWith("--"))
-            container = arguments[at];
-        else
-        {
-            wxLogError("Unexpected argument %s", arguments[at]);
-            return kToolUsage;
-        }
-    }
-    if (container.empty())
-    {
-        wxLogError("list needs a container file");
+        wxLogError("list needs one container file");
         return kToolUsage;
     }
+    const wxString& container = positional[0];
 
     TComposedFile file;
     if (!file.Open(container, options.GetKeyString(), -1))

@@ -40,24 +40,19 @@ int PictureCommand(const TToolArguments& arguments)
     TToolOptions options;
     wxString container;
     std::vector<wxString> positional;
-    for (size_t at = 0; at < arguments.size(); at++)
-    {
-        const wxString* value = at + 1 < arguments.size() ? &arguments[at + 1] : nullptr;
-        const int consumed = options.Consume(arguments[at], value);
-        if (consumed < 0)
-            return kToolUsage;
-        if (consumed > 0)
-            at += consumed - 1;
-        else if (arguments[at] == "--container" && value)
-            container = arguments[++at];
-        else if (arguments[at].StartsWith("--"))
+    const auto ownOption = [&](const wxString& option, const wxString* value) {
+        if (option != "--container")
+            return 0;
+        if (!value)
         {
-            wxLogError("Unknown option %s", arguments[at]);
-            return kToolUsage;
+            wxLogError("--container needs a file");
+            return -1;
         }
-        else
-            positional.push_back(arguments[at]);
-    }
+        container = *value;
+        return 2;
+    };
+    if (!options.Parse(arguments, ownOption, positional))
+        return kToolUsage;
     if (positional.size() != 2)
     {
         wxLogError("picture needs a picture file and an output file");

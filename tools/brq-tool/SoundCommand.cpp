@@ -77,56 +77,39 @@ int SoundCommand(const TToolArguments& arguments)
     int seconds = 0;
     wxString container;
     std::vector<wxString> positional;
-    for (size_t at = 0; at < arguments.size(); at++)
-    {
-        const wxString* value = at + 1 < arguments.size() ? &arguments[at + 1] : nullptr;
-        const int consumed = options.Consume(arguments[at], value);
-        if (consumed < 0)
-            return kToolUsage;
-        if (consumed > 0)
-        {
-            at += consumed - 1;
-            continue;
-        }
-        const wxString& option = arguments[at];
-        if (option == "--volume" || option == "--pan" || option == "--seconds")
-        {
-            int number;
-            if (!value || !TToolOptions::ParseNumber(*value, number))
-            {
-                wxLogError("%s needs a whole number", option);
-                return kToolUsage;
-            }
-            const bool valid = option == "--volume" ? number >= 0 && number <= 100
-                : option == "--pan"                 ? number >= -100 && number <= 100
-                                                    : number > 0 && number <= kMaxSeconds;
-            if (!valid)
-            {
-                wxLogError("%s %d is out of range (volume 0..100, pan -100..100, seconds 1..%d)", option, number,
-                    kMaxSeconds);
-                return kToolUsage;
-            }
-            (option == "--volume" ? volume : option == "--pan" ? pan : seconds) = number;
-            at++;
-        }
-        else if (option == "--container")
+    const auto ownOption = [&](const wxString& option, const wxString* value) {
+        if (option == "--container")
         {
             if (!value)
             {
                 wxLogError("--container needs a file");
-                return kToolUsage;
+                return -1;
             }
             container = *value;
-            at++;
+            return 2;
         }
-        else if (option.StartsWith("--"))
+        if (option != "--volume" && option != "--pan" && option != "--seconds")
+            return 0;
+        int number;
+        if (!value || !TToolOptions::ParseNumber(*value, number))
         {
-            wxLogError("Unknown option %s", option);
-            return kToolUsage;
+            wxLogError("%s needs a whole number", option);
+            return -1;
         }
-        else
-            positional.push_back(option);
-    }
+        const bool valid = option == "--volume" ? number >= 0 && number <= 100
+            : option == "--pan"                 ? number >= -100 && number <= 100
+                                                : number > 0 && number <= kMaxSeconds;
+        if (!valid)
+        {
+            wxLogError("%s %d is out of range (volume 0..100, pan -100..100, seconds 1..%d)", option, number,
+                kMaxSeconds);
+            return -1;
+        }
+        (option == "--volume" ? volume : option == "--pan" ? pan : seconds) = number;
+        return 2;
+    };
+    if (!options.Parse(arguments, ownOption, positional))
+        return kToolUsage;
     if (positional.size() != 2)
     {
         wxLogError("sound needs a sound file (or entry path) and an output file");

@@ -37,6 +37,31 @@ int TToolOptions::Consume(const wxString& option, const wxString* value)
     return 2;
 }
 
+bool TToolOptions::Parse(const TToolArguments& arguments, const TOwnOption& ownOption,
+                         std::vector<wxString>& positional)
+{
+    for (size_t at = 0; at < arguments.size(); at++)
+    {
+        const wxString& option = arguments[at];
+        const wxString* value = at + 1 < arguments.size() ? &arguments[at + 1] : nullptr;
+        int consumed = Consume(option, value);
+        if (consumed == 0 && ownOption)
+            consumed = ownOption(option, value);
+        if (consumed < 0)
+            return false;
+        if (consumed > 0)
+            at += consumed - 1;
+        else if (option.StartsWith("--"))
+        {
+            wxLogError("Unknown option %s", option);
+            return false;
+        }
+        else
+            positional.push_back(option);
+    }
+    return true;
+}
+
 wxString TToolOptions::GetKeyString() const
 {
     if (fKeyGiven)

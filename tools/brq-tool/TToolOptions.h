@@ -2,7 +2,12 @@
 // Key strings are never printed.
 #pragma once
 
+#include "ToolCommands.h"
+
 #include <wx/string.h>
+
+#include <functional>
+#include <vector>
 
 class TToolOptions
 {
@@ -10,6 +15,13 @@ public:
     // Consumes the option at arguments[at] (and its value) when it is a shared one: --kind LETTER,
     // --key TEXT, --no-key. Returns the arguments consumed (0 for none, -1 for a bad value).
     int Consume(const wxString& option, const wxString* value);
+
+    // A command's own option: answers the arguments it consumed (0: not its own, -1: a bad value,
+    // already logged).
+    using TOwnOption = std::function<int(const wxString& option, const wxString* value)>;
+    // Reads the shared options, the command's own through ownOption, and the positional
+    // arguments; false on bad usage (logged), an unknown option included.
+    bool Parse(const TToolArguments& arguments, const TOwnOption& ownOption, std::vector<wxString>& positional);
 
     int GetKind() const { return fKind; }
     // The explicit key, else none with --no-key, else the savegame key for kind g and the data-file

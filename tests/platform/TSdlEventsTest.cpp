@@ -1,0 +1,72 @@
+// Tests of TSdlEvents on SDL's dummy video driver.
+#include "platform/TSdlEvents.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class SdlVideo
+{
+public:
+    SdlVideo()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        fOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_SetVideoMode(64, 64, 0, SDL_SWSURFACE) != nullptr;
+    }
+    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    bool fOk;
+};
+
+void PushKey(Uint8 type, SDLKey key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+} // namespace
+
+TEST(TSdlEvents, OnlyEscapeReleasedAndQuitCount)
+{
+    SdlVideo video;
+    ASSERT_TRUE(video.fOk) << SDL_GetError();
+    bool escape = true, quit = true;
+    TSdlEvents::TakeMovieKeys(escape, quit);
+    EXPECT_FALSE(escape);
+    EXPECT_FALSE(quit);
+
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_SPACE);
+    TSdlEvents::TakeMovieKeys(escape, quit);
+    EXPECT_FALSE(escape);
+    EXPECT_FALSE(quit);
+
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    TSdlEvents::TakeMovieKeys(escape, quit);
+    EXPECT_TRUE(escape);
+    EXPECT_FALSE(quit);
+    // Every event was taken.
+    SDL_Event event;
+    EXPECT_EQ(SDL_PollEvent(&event), 0);
+}
+
+TEST(TSdlEvents, AQuitRequestIsTakenAndPutBack)
+{
+    SdlVideo video;
+    ASSERT_TRUE(video.fOk) << SDL_GetError();
+    TSdlEvents::PostQuit();
+    bool escape = true, quit = false;
+    TSdlEvents::TakeMovieKeys(escape, quit);
+    EXPECT_TRUE(quit);
+    EXPECT_FALSE(escape);
+
+    TSdlEvents::PostQuit();
+    SDL_Event event;
+    ASSERT_EQ(SDL_PollEvent(&event), 1);
+    EXPECT_EQ(event.type, SDL_QUIT);
+}
