@@ -170,40 +170,32 @@ void TXMLWriter::WritePointList(int name, const TPointList& list)
     CloseElement(name);
 }
 
-void TXMLWriter::WriteIntList(int name, const TIntList& list)
+template <typename List>
+void TXMLWriter::WriteValueList(int name, int element, int attribute, const List& list)
 {
     OpenElement(name);
-    for (int value : list)
+    for (const auto& value : list)
     {
-        BeginStartTag(XN_int);
-        WriteAttribute(XN_int, value);
+        BeginStartTag(element);
+        WriteAttribute(attribute, TXMLValue(value));
         EndStartTag(false);
     }
     CloseElement(name);
+}
+
+void TXMLWriter::WriteIntList(int name, const TIntList& list)
+{
+    WriteValueList(name, XN_int, XN_int, list);
 }
 
 void TXMLWriter::WriteFloatList(int name, const TFloatList& list)
 {
-    OpenElement(name);
-    for (float value : list)
-    {
-        BeginStartTag(XN_float);
-        WriteAttribute(XN_float, value);
-        EndStartTag(false);
-    }
-    CloseElement(name);
+    WriteValueList(name, XN_float, XN_float, list);
 }
 
 void TXMLWriter::WriteStringList(int name, const TStringList& list)
 {
-    OpenElement(name);
-    for (const wxString& text : list)
-    {
-        BeginStartTag(XN_string);
-        WriteAttribute(XN_text, text);
-        EndStartTag(false);
-    }
-    CloseElement(name);
+    WriteValueList(name, XN_string, XN_text, list);
 }
 
 void TXMLWriter::WritePathList(int name, const TPathList& list)

@@ -55,6 +55,9 @@ public:
     bool Finish(bool write);
 
 private:
+    // A list element holding one element per value, the value in one attribute.
+    template <typename List>
+    void WriteValueList(int name, int element, int attribute, const List& list);
     void AppendName(int name);
     void AppendName(const wxString& name);
     void AppendASCII(const char* text);
