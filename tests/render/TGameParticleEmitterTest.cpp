@@ -1,10 +1,12 @@
 #include "ScopedClock.h"
+#include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "data/KindTestGame.h"
 
 #include "data/TParticle.h"
 #include "data/TParticleContainer.h"
+#include "data/TTempFile.h"
 #include "render/TGameParticleEmitter.h"
 #include "render/TParticleRandom.h"
 
@@ -480,7 +482,16 @@ TEST(TGameParticleEmitter, DamagedFilesFailWithoutChangingTheParticle)
 
 TEST(TGameParticleEmitter, TexturePathsStayInTheGameOrTemporaryFolder)
 {
+    // A game folder and a temporary folder side by side, so the answers do not depend on where
+    // the tests run (the system's temporary folder may hold the build itself).
     ScopedTempDir dir;
+    ScopedCurrentFolder keepFolder;
+    const wxString gameFolder = dir.File("game"), tempFolder = dir.File("temp");
+    ASSERT_TRUE(wxFileName::Mkdir(gameFolder) && wxFileName::Mkdir(tempFolder));
+    ASSERT_TRUE(wxSetWorkingDirectory(gameFolder));
+    const wxFileName previousTemp = TTempFile::GetTempPath();
+    ASSERT_TRUE(TTempFile::SetTempPath(wxFileName::DirName(tempFolder)));
+
     ParticleGame data;
     const TBrelloquinObject particle = data.AddParticle();
     const wxString path = dir.File("p.particle");
@@ -492,12 +503,12 @@ TEST(TGameParticleEmitter, TexturePathsStayInTheGameOrTemporaryFolder)
     const Case cases[] = {
         {"particles/spark.png", true},
         {"particles\\spark.png", true},
-        {dir.File("spark.png"), true},
-        {wxFileName::GetCwd() + "/spark.png", true},
+        {tempFolder + "/spark.png", true},
+        {gameFolder + "/spark.png", true},
         {"/etc/passwd", false},
         {"../outside.png", false},
         {"particles/../../outside.png", false},
-        {dir.Path() + "/../../etc/passwd", false},
+        {tempFolder + "/../../etc/passwd", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texture);
@@ -508,6 +519,7 @@ TEST(TGameParticleEmitter, TexturePathsStayInTheGameOrTemporaryFolder)
         EXPECT_EQ(c.allowed, TGameParticleEmitter::LoadParameters(path, target));
         EXPECT_EQ(!c.allowed, log.Contains("lies outside", wxLOG_Error));
     }
+    TTempFile::SetTempPath(previousTemp);
 }
 
 TEST(TGameParticleEmitter, TexturePathMustBeValidUtf16)
