@@ -4,11 +4,9 @@
 #include "render/TRenderer.h"
 #include "render/TTexturePage.h"
 
-#include <bit>
-
 TParticleSystem::TParticleSystem()
-    : fCameraPosition(0, 0, -3.0f)
-    , fCameraZoom(std::bit_cast<float>(0x3F2AAAABu)) // two thirds
+    : fCameraPosition(0, 0, kDefaultCameraZ)
+    , fCameraZoom(kDefaultCameraZoom)
 {
 }
 

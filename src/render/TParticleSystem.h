@@ -5,6 +5,7 @@
 #include "render/TParticleEmitter.h"
 #include "render/TVector3.h"
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,11 @@ class TTexture;
 class TParticleSystem
 {
 public:
+    // The camera before any effect sets one: three units in front of the particles' plane z = 0,
+    // at a zoom of two thirds, where a unit at depth 0 is a quarter of the screen height.
+    static constexpr float kDefaultCameraZ = -3.0f;
+    static constexpr float kDefaultCameraZoom = std::bit_cast<float>(0x3F2AAAABu);
+
     TParticleSystem();
     virtual ~TParticleSystem();
     TParticleSystem(const TParticleSystem&) = delete;

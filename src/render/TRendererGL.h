@@ -4,6 +4,7 @@
 // frames from a pixel buffer it owns.
 #pragma once
 
+#include "render/TParticleSystem.h"
 #include "render/TParticleVertexArray.h"
 #include "render/TRenderer.h"
 #include "render/TTextureSprite.h"
@@ -99,6 +100,9 @@ private:
     float fClearBlue;
     std::unique_ptr<TVideoSurface> fVideo;
     int fProjectionMode = eNoProjection;
+    // The camera of the particle system being drawn; emitters drawn on their own use the default.
+    TVector3 fParticleCamera{0, 0, TParticleSystem::kDefaultCameraZ};
+    float fParticleZoom = TParticleSystem::kDefaultCameraZoom;
     // Kept between emitters and frames, so that drawing particles does not allocate.
     TParticleVertexArray fParticleVertices;
 };

@@ -1,5 +1,5 @@
-// TRendererGL particle drawing: the particle camera, the per-emitter texture and blending state,
-// and the emitters' particles as vertex-array quads and lines or two-tile multitexture quads.
+// TRendererGL particle drawing: the particle system's camera, the per-emitter texture and blending
+// state, and the emitters' particles as vertex-array quads and lines or two-tile multitexture quads.
 #include "render/TRendererGL.h"
 
 #include "render/TMatrix4.h"
@@ -9,6 +9,8 @@
 #include "render/TTexturePage.h"
 
 #include <GL/glew.h>
+
+#include <cmath>
 
 namespace
 {
@@ -23,10 +25,9 @@ void SetCombineModulate(GLint source0, GLint source1)
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, source1);
 }
 
-// Perspective of the particle camera: near and far planes and the zoom.
+// Near and far planes of the particle camera's perspective.
 constexpr float kNearPlane = 1.0f;
 constexpr float kFarPlane = 1000.0f;
-constexpr float kZoom = 0.6666667f;
 
 // Hands a row-major matrix to OpenGL, which reads columns.
 void LoadRowMajor(const TMatrix4& matrix)
@@ -89,7 +90,20 @@ void SetBlendedTileCombiners()
 bool TRendererGL::DrawParticleSystem(TParticleSystem& system)
 {
     fProjectionMode = eNoProjection;
-    return TRenderer::DrawParticleSystem(system);
+    const TVector3& camera = system.GetCameraPosition();
+    const float zoom = system.GetCameraZoom();
+    // The camera comes from game data: one on or behind the particles' plane, or without a zoom,
+    // sees nothing, and its projection would divide by zero.
+    if (!std::isfinite(camera.x) || !std::isfinite(camera.y) || !std::isfinite(camera.z) || !std::isfinite(zoom) ||
+        camera.z >= 0 || zoom <= 0)
+        return true;
+    fParticleCamera = camera;
+    fParticleZoom = zoom;
+    const bool drawn = TRenderer::DrawParticleSystem(system);
+    // An emitter drawn on its own is seen through the default camera.
+    fParticleCamera = TVector3(0, 0, TParticleSystem::kDefaultCameraZ);
+    fParticleZoom = TParticleSystem::kDefaultCameraZoom;
+    return drawn;
 }
 
 void TRendererGL::SetProjection(int mode)
@@ -106,17 +120,20 @@ void TRendererGL::SetProjection(int mode)
     }
     else if (mode == eParticleProjection)
     {
-        // w = 3z + 1: the farther a particle, the smaller it is drawn.
+        // w = -camera z * z + w: the farther a particle, the smaller it is drawn. At depth 0 a unit
+        // is height / (2 * zoom * -camera z) pixels, the scale by which the engine turns the
+        // scroll position into the camera's x and y.
         glMatrixMode(GL_PROJECTION);
-        LoadRowMajor(TMatrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1));
+        LoadRowMajor(TMatrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -fParticleCamera.z, 1));
         glMatrixMode(GL_MODELVIEW);
         TMatrix4 perspective;
-        perspective.SetPerspective(kNearPlane, kFarPlane, kZoom);
+        perspective.SetPerspective(kNearPlane, kFarPlane, fParticleZoom);
         // Scale and its inverse translation to the screen reduce to (h / w, 1, 1, 1): the aspect
         // correction, so that a unit is as wide as it is high.
         const TMatrix4 scale(height / 4, 0, 0, 0, 0, -height / 4, 0, 0, 0, 0, 1, 0, width / 4, height / 4, 0, 1);
         const TMatrix4 toScreen(4 / width, 0, 0, 0, 0, -4 / height, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1);
         LoadRowMajor((scale * toScreen) * perspective);
+        glTranslatef(-fParticleCamera.x, -fParticleCamera.y, 0);
     }
     else
     {

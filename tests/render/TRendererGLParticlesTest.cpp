@@ -1,6 +1,6 @@
 // Particle drawing through the OpenGL renderer, read back from the frame: where a particle lands,
-// tile aspect, the three blending modes, lines, two blended tiles, list order, and the state the
-// frame's other drawing finds afterwards.
+// the system's camera, tile aspect, the three blending modes, lines, two blended tiles, list order,
+// and the state the frame's other drawing finds afterwards.
 #include "GLContext.h"
 
 #include "render/TParticleSystem.h"
@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -270,6 +271,75 @@ TEST_F(GLParticleTest, SystemDrawsEveryEmitterInListOrder)
     EXPECT_EQ(PixelAt(kCentreX - kUnit / 2 + 3, kCentreY), (GLPixel{255, 0, 0}));
     EXPECT_EQ(PixelAt(kCentreX + kUnit, kCentreY), (GLPixel{0, 255, 0}));
     system.Clear();
+}
+
+TEST_F(GLParticleTest, SystemIsDrawnThroughItsCamera)
+{
+    // The engine sets the camera from the scroll position so that particles at depth 0 move with
+    // the scene: camera x = scroll x * k, camera y = scroll y * -k, k = -2 * z * zoom / height.
+    struct Case
+    {
+        const char* name;
+        float z, zoom;
+        int scrollX, scrollY;
+    };
+    const float defaultZoom = TParticleSystem().GetCameraZoom();
+    const Case cases[] = {
+        {"default camera", -3.0f, defaultZoom, 0, 0},
+        {"scrolled", -3.0f, defaultZoom, 40, 30},
+        {"farther away", -6.0f, defaultZoom, 40, -20},
+        {"zoomed in", -3.0f, defaultZoom / 2, -50, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renderer->Clear();
+        TParticleSystem system;
+        system.AddEmitter(StillParticle(TParticleEmitter::eTiledQuads, TParticleEmitter::eNormalBlend, 0.5f, 0x00FF00),
+                          nullptr);
+        const float k = -2 * c.z * c.zoom / kHeight;
+        system.SetCameraPosition(TVector3(c.scrollX * k, c.scrollY * -k, c.z));
+        system.SetCameraZoom(c.zoom);
+        ASSERT_TRUE(renderer->DrawParticleSystem(system));
+
+        // A unit at depth 0 is height / (2 * zoom * -z) pixels; the particle is a unit wide.
+        const int half = static_cast<int>(kHeight / (2 * c.zoom * -c.z) / 2 + 0.5f);
+        const int x = kCentreX - c.scrollX;
+        const int y = kCentreY - c.scrollY;
+        EXPECT_EQ(PixelAt(x, y), (GLPixel{0, 255, 0}));
+        EXPECT_EQ(PixelAt(x - half + 2, y - half + 2), (GLPixel{0, 255, 0}));
+        EXPECT_EQ(PixelAt(x + half - 2, y + half - 2), (GLPixel{0, 255, 0}));
+        EXPECT_EQ(PixelAt(x - half - 3, y), kBlack);
+        EXPECT_EQ(PixelAt(x + half + 3, y), kBlack);
+        EXPECT_EQ(PixelAt(x, y - half - 3), kBlack);
+        EXPECT_EQ(PixelAt(x, y + half + 3), kBlack);
+    }
+}
+
+TEST_F(GLParticleTest, ACameraThatCannotSeeDrawsNothing)
+{
+    // Camera values come from game data: one on or behind the particles' plane, or without a
+    // zoom, would give the drawing a singular projection.
+    struct Case
+    {
+        const char* name;
+        float z, zoom;
+    };
+    const Case cases[] = {{"on the plane", 0.0f, 0.5f}, {"behind it", 2.0f, 0.5f}, {"no zoom", -3.0f, 0.0f},
+                          {"negative zoom", -3.0f, -1.0f}, {"not a number", std::nanf(""), 0.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renderer->Clear();
+        TParticleSystem system;
+        system.AddEmitter(StillParticle(TParticleEmitter::eTiledQuads, TParticleEmitter::eNormalBlend, 2.0f, 0x00FF00),
+                          nullptr);
+        system.SetCameraPosition(TVector3(0, 0, c.z));
+        system.SetCameraZoom(c.zoom);
+        EXPECT_TRUE(renderer->DrawParticleSystem(system));
+        for (const auto& [x, y] : {std::pair{kCentreX, kCentreY}, {10, 10}, {kWidth - 10, kHeight - 10}})
+            EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
+    }
 }
 
 TEST_F(GLParticleTest, BlendedTilesWithoutMultitextureFailAndKeepTexturing)
