@@ -43,6 +43,12 @@ TImage& TImage::FreePixels()
     return *this;
 }
 
+TImage& TImage::FreePixelBuffer()
+{
+    fPixels.reset();
+    return *this;
+}
+
 bool TImage::Allocate(bool alpha)
 {
     FreePixels();
@@ -184,6 +190,8 @@ void TImage::ColourKeyToAlpha(int colour)
 
 bool TImage::MakeHitMask(int colour, int kind, std::unique_ptr<uint8_t[]>& mask, int& stride) const
 {
+    if (!fPixels)
+        return false;
     const int columns = (fWidth + 3) / 4;
     const int rows = (fHeight + 3) / 4;
     stride = (columns + 7) / 8;

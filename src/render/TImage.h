@@ -20,7 +20,10 @@ public:
     TImage& operator=(const TImage&) = delete;
     ~TImage();
 
+    // Frees the pixels; width and height become 0.
     TImage& FreePixels();
+    // Frees the pixel buffer only: the image still tells its size and layout.
+    TImage& FreePixelBuffer();
     // Allocates zero-filled pixels at the cutting size, 4 bytes a pixel with alpha, else 3.
     bool Allocate(bool alpha);
     // Takes the buffer (stride = bytes per pixel x width, height rows) as the pixels.

@@ -12,6 +12,9 @@ public:
     TPicturePNG();
     ~TPicturePNG() override;
 
+    // The colour type of RGB pictures with an alpha channel, the only pictures shown with alpha.
+    static constexpr int kColorTypeRgba = 6;
+
     // Every colour type and depth is delivered as 8-bit RGB, or RGBA when the picture has an
     // alpha channel or transparency entries.
     bool ReadHeader(TDataFile& file, int& width, int& height) override;
@@ -21,8 +24,9 @@ public:
 
     // The file's colour type (6: RGB with alpha); -1 before a header was read.
     int GetColorType() const { return fColorType; }
-    // Whether the delivered pixels carry alpha (alpha channel or transparency entries).
-    bool HasAlpha() const { return fChannels == 4; }
+    // Whether the delivered pixels carry alpha (alpha channel or transparency entries); an image
+    // without alpha takes them opaque.
+    bool DeliversAlpha() const { return fChannels == 4; }
 
 private:
     struct TReadState;

@@ -213,9 +213,11 @@ bool TTextureSprite::OpenPicture(TDataFile& file, std::unique_ptr<TPicture>& rea
     int width = 0, height = 0;
     if (!reader->ReadHeader(file, width, height))
         return false;
-    // The reader says whether the pixels it delivers carry alpha: an alpha channel, grey with
-    // alpha, or a palette with transparency entries.
-    const bool hasAlpha = reader->GetType() == TPicture::eTypePNG && static_cast<TPicturePNG&>(*reader).HasAlpha();
+    // Only an RGBA picture has alpha. Palette pictures with transparency entries and grey pictures
+    // with alpha are shown opaque, as stored games expect: their alpha is decoded and then dropped
+    // by the image without alpha.
+    const bool hasAlpha = reader->GetType() == TPicture::eTypePNG &&
+                          static_cast<TPicturePNG&>(*reader).GetColorType() == TPicturePNG::kColorTypeRgba;
     SetHasAlpha(hasAlpha);
     if (GetTransparencyMode() == eTransparencyUndefined)
         SetTransparency(hasAlpha ? eTransparencyAlpha : eTransparencyNone, 0);
@@ -269,8 +271,9 @@ bool TTextureSprite::CreateTexture(bool keepPixels)
     {
         renderer->DeleteTexture(fTexture);
     }
+    // The sprite keeps its size: it is what the texture shows.
     if (HasPixels() && !keepPixels)
-        FreePixels();
+        FreePixelBuffer();
     return result && fTexture;
 }
 

@@ -65,7 +65,7 @@ TEST(TPicturePNG, ReadsEveryColourTypeAsRgb)
         EXPECT_EQ(reader.GetType(), TPicture::eTypePNG);
         TImage image;
         ASSERT_TRUE(DecodeFile(reader, folder.Write("a.png", c.png), image, true));
-        EXPECT_EQ(reader.HasAlpha(), c.alpha);
+        EXPECT_EQ(reader.DeliversAlpha(), c.alpha);
         const int width = image.GetWidth();
         ASSERT_EQ(static_cast<size_t>(width * image.GetHeight()), c.pixels.size());
         for (size_t i = 0; i < c.pixels.size(); ++i)
@@ -217,7 +217,7 @@ TEST(TPicturePNG, WriterStoresColourKeyAndTexts)
         TPicturePNG reader;
         TImage back;
         ASSERT_TRUE(DecodeFile(reader, path, back, true));
-        EXPECT_TRUE(reader.HasAlpha());
+        EXPECT_TRUE(reader.DeliversAlpha());
         EXPECT_EQ(PixelAt(back, 1, 0), (Rgba{1, 0, 50, 0}));
         EXPECT_EQ(PixelAt(back, 2, 0), (Rgba{2, 0, 50, 255}));
 

@@ -1,6 +1,7 @@
 // Tests of texture sprites without a drawing library: the texture key cache, loading from plain
-// files and container entries, load modes and failures, placement in the current view with
-// parallax and scale, hit tests, reader choice, PNG writing and particle textures.
+// files and container entries, load modes and failures, the size kept without pixels, which
+// pictures keep their alpha, placement in the current view with parallax and scale, hit tests,
+// reader choice, PNG writing and particle textures.
 #include "render/TTextureSprite.h"
 
 #include "data/TComposedFile.h"
@@ -12,6 +13,7 @@
 #include "render/TTexture.h"
 
 #include "FakeRenderer.h"
+#include "PictureFixtures.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "SpriteFixtures.h"
@@ -110,6 +112,61 @@ TEST_F(SpriteFixture, LoadModesKeepPixelsAndTexturesAsAsked)
     ASSERT_TRUE(sprite.Load(wxFileName(dir.File("pic.png")), 0, 0, 8, 8, TTextureSprite::eLoadTexture));
     EXPECT_NE(sprite.GetTexture(), nullptr);
     EXPECT_FALSE(sprite.HasPixels());
+}
+
+TEST_F(SpriteFixture, ASpriteKeepsItsSizeWhenItsPixelsAreDroppedForTheTexture)
+{
+    TTextureSprite sprite(SpriteOf("pic.png", wxRect(2, 3, 8, 6)), false, false);
+    ASSERT_TRUE(sprite.EnsureLoaded(false));
+    EXPECT_FALSE(sprite.HasPixels());
+    EXPECT_EQ(sprite.GetByteSize(), 0);
+    EXPECT_EQ(sprite.GetWidth(), 8);
+    EXPECT_EQ(sprite.GetHeight(), 6);
+
+    // Releasing the sprite is what forgets the size.
+    sprite.Release();
+    EXPECT_EQ(sprite.GetWidth(), 0);
+    EXPECT_EQ(sprite.GetHeight(), 0);
+}
+
+TEST_F(SpriteFixture, OnlyPicturesWithAnAlphaChannelAreDrawnWithAlpha)
+{
+    // Palette pictures with transparency entries and grey pictures with alpha are decoded but
+    // shown opaque, as stored games expect; an RGBA picture keeps its alpha.
+    struct Case
+    {
+        const char* name;
+        TBytes png;
+        bool alpha;
+        int mode;
+        Rgba left, right;
+    };
+    const std::vector<png_color> palette{{9, 8, 7}, {6, 5, 4}};
+    const Case cases[] = {
+        {"RGBA", EncodePng(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 0, 5, 6, 7, 128}}), true,
+         TSprite::eTransparencyAlpha, {1, 2, 3, 0}, {5, 6, 7, 128}},
+        {"palette with transparency", EncodePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}}, false, palette, {0, 128}),
+         false, TSprite::eTransparencyNone, {9, 8, 7, 255}, {6, 5, 4, 255}},
+        {"grey with alpha", EncodePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{10, 0, 30, 40}}), false,
+         TSprite::eTransparencyNone, {10, 10, 10, 255}, {30, 30, 30, 255}},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.Write(wxString::Format("kind%d.png", index++), c.png);
+        TTextureSprite pixels;
+        ASSERT_TRUE(pixels.Load(wxFileName(path), 0, 0, 0, 0, TTextureSprite::eLoadPixels));
+        EXPECT_EQ(pixels.GetHasAlpha(), c.alpha);
+        EXPECT_EQ(pixels.GetTransparencyMode(), c.mode);
+        EXPECT_EQ(pixels.GetBytesPerPixel(), c.alpha ? 4 : 3);
+        EXPECT_EQ(PixelAt(pixels, 0, 0), c.left);
+        EXPECT_EQ(PixelAt(pixels, 1, 0), c.right);
+
+        TTextureSprite textured(SpriteOf(path.AfterLast('/')), false, false);
+        ASSERT_TRUE(textured.EnsureLoaded(false));
+        EXPECT_EQ(textured.GetTextureSize(), 2 * (c.alpha ? 4 : 3));
+    }
 }
 
 TEST_F(SpriteFixture, AMissingPictureIsTriedOnceUntilReassigned)

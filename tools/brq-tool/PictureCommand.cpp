@@ -79,7 +79,7 @@ int PictureCommand(const TToolArguments& arguments)
     if (!reader->ReadHeader(file, width, height))
         return kToolFailed;
     const auto* png = dynamic_cast<const TPicturePNG*>(reader.get());
-    const bool alpha = png && png->HasAlpha();
+    const bool alpha = png && png->DeliversAlpha();
     TImage image;
     image.SetPath(wxFileName(input));
     image.SetCutting(wxRect(0, 0, width, height));
