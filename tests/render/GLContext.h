@@ -35,7 +35,6 @@ class GLRendererTest : public ::testing::Test
 protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
-    static constexpr int kConnectAttempts = 20;
 
     // The window is made once and kept for the program's life: SDL 1.2 has one video surface.
     static bool MakeContext(int width, int height)
@@ -43,19 +42,10 @@ protected:
         static const bool made = [&] {
             // Only X11 gives an OpenGL context; no fallback to a text-mode driver.
             setenv("SDL_VIDEODRIVER", "x11", 0);
-            // Test programs start in parallel on one X server, which now and then refuses a
-            // connection among many opened at once; a few more attempts get through.
-            for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
-            {
-                if (SDL_Init(SDL_INIT_VIDEO) == 0)
-                {
-                    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-                    if (SDL_SetVideoMode(width, height, 32, SDL_OPENGL))
-                        return true;
-                }
-                SDL_Quit();
-            }
-            return false;
+            if (SDL_Init(SDL_INIT_VIDEO) != 0)
+                return false;
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            return SDL_SetVideoMode(width, height, 32, SDL_OPENGL) != nullptr;
         }();
         return made;
     }

@@ -21,9 +21,13 @@
 namespace {
 
 // Keeps a square surface like the renderer's and records the frame shown at each presentation.
+// The movie presents at every wait that times out, also before its timer thread has drawn the
+// first frame; those presentations show the empty surface and are counted but not recorded.
 class RecordingScreen : public TMovieScreen
 {
 public:
+    static constexpr unsigned char kEmpty = 0x5A;
+
     bool CreateVideoSurface(unsigned char*& bits, wxPoint& size, bool fit) override
     {
         frameSize = size;
@@ -31,7 +35,7 @@ public:
         side = 4;
         while (side < size.x || side < size.y)
             side *= 2;
-        surface.assign(static_cast<size_t>(side) * side * 3, 0);
+        surface.assign(static_cast<size_t>(side) * side * 3, kEmpty);
         bits = surface.data();
         size = wxPoint(side, side);
         created++;
@@ -42,9 +46,11 @@ public:
         // The frame's top-left pixel: the surface's last row holds the frame's top row.
         const unsigned char* pixel = &surface[static_cast<size_t>(side - 1) * side * 3];
         const unsigned colour = pixel[2] << 16 | pixel[1] << 8 | pixel[0];
+        presented++;
+        if (colour == kEmpty * 0x010101u)
+            return;
         if (shown.empty() || shown.back() != colour)
             shown.push_back(colour);
-        presented++;
     }
     void DestroyVideoSurface() override { destroyed++; }
     void ClearAndPresent() override

@@ -19,10 +19,14 @@ protected:
     void SetUp() override
     {
         GLRendererTest::SetUp();
-        // Each presentation records the middle of the screen, where every fitted frame lies.
+        // Each presentation records the middle of the screen, where every fitted frame lies. The
+        // movie presents at every wait that times out, also before its timer thread has drawn
+        // the first frame: the black of the empty surface shown then is not recorded.
         renderer->SetTarget(
             [this] {
                 const GLPixel pixel = PixelAt(kWidth / 2, kHeight / 2);
+                if (shown.empty() && pixel == GLPixel{0, 0, 0})
+                    return;
                 if (shown.empty() || !(shown.back() == pixel))
                     shown.push_back(pixel);
             },
