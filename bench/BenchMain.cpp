@@ -1,12 +1,10 @@
-// Benchmark entry: runs the registered benchmarks with the usual console table, then prints
-// each figure last, one "name: value" a line (nanoseconds per iteration of real time, then the
-// benchmark's own counters).
+// Benchmark entry: runs the registered benchmarks with the usual console table, then prints every
+// figure last, one "name: value" a line (TBenchFigures).
+#include "TBenchFigures.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
-#include <cstdio>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -14,26 +12,24 @@ namespace {
 class TSummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Without colours: their escape codes would run into the figures printed after the table.
+    TSummaryReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred) {
-                fFigures.emplace_back(run.benchmark_name() + "_ns", run.GetAdjustedRealTime());
-                for (const auto& [counter, value] : run.counters)
-                    fFigures.emplace_back(run.benchmark_name() + "_" + counter, value.value);
-            }
+            TBenchFigures::Get().AddRun(run);
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [name, value] : fFigures)
-            std::printf("%s: %.1f\n", name.c_str(), value);
+        TBenchFigures::Get().Print(GetOutputStream());
     }
-
-private:
-    std::vector<std::pair<std::string, double>> fFigures;
 };
 
 } // namespace

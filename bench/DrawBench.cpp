@@ -1,7 +1,9 @@
 // Drawing a scene through the OpenGL renderer: a 1920 x 1080 background and 200 sprites with alpha
-// and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop. Needs an
-// OpenGL context (run under xvfb-run). Frames per second and the ratio are printed last, one
-// "name: value" a line.
+// and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop that sets
+// the same drawing state itself. Needs an OpenGL context (run under xvfb-run). The time of a frame
+// of each and their ratio are printed last, one "name: value" a line.
+#include "TBenchFigures.h"
+
 #include "render/TPicturePNG.h"
 #include "render/TRendererGL.h"
 #include "render/TScrollView.h"
@@ -12,9 +14,7 @@
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,23 +26,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSprites = 200;
 constexpr int kSpriteSize = 64;
-
-// Milliseconds per frame of both loops, printed when the program ends.
-struct TFigures
-{
-    double sceneMs = 0;
-    double rawMs = 0;
-    ~TFigures()
-    {
-        if (sceneMs <= 0 || rawMs <= 0)
-            return;
-        std::printf("draw_scene_fps: %.1f\n", 1000.0 / sceneMs);
-        std::printf("draw_scene_frame_ms: %.3f\n", sceneMs);
-        std::printf("draw_raw_quads_frame_ms: %.3f\n", rawMs);
-        std::printf("draw_scene_to_raw_ratio: %.3f\n", sceneMs / rawMs);
-    }
-};
-TFigures gFigures;
 
 // The pixels of the two pictures: a smooth background, and a ball whose alpha falls off at its rim.
 std::vector<uint8_t> BackgroundPixels()
@@ -139,11 +122,6 @@ TScene& Scene()
     return scene;
 }
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void DrawScene(benchmark::State& state)
 {
     TScene& scene = Scene();
@@ -172,12 +150,48 @@ void DrawScene(benchmark::State& state)
         glFinish();
     };
     frame(); // loads and uploads the pictures
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         frame();
-    gFigures.sceneMs = MillisecondsSince(start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(DrawScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The state the bare loop draws in, set here and not taken from what the renderer left behind:
+// the renderer's flat camera of one unit a pixel, texturing on unit 0 with the colour modulating
+// the texels, alpha blending, no depth test or lighting, unpadded rows for the RGB upload.
+void SetRawDrawingState()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (GLEW_ARB_multitexture)
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    glClearColor(0, 0, 0, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+// A texture with the renderer's page parameters: linear filters, edges clamped.
+GLuint MakeRawTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
 
 // The same quads (the background in 256-texel tiles, one quad a sprite) from bare textures.
 void DrawRawQuads(benchmark::State& state)
@@ -188,6 +202,7 @@ void DrawRawQuads(benchmark::State& state)
         state.SkipWithError("no OpenGL context (run under xvfb-run)");
         return;
     }
+    SetRawDrawingState();
     // The background in 256-texel tiles of their own, as the pages hold it; the sprite in one texture.
     const auto backgroundPixels = BackgroundPixels();
     const auto spritePixels = SpritePixels();
@@ -201,21 +216,13 @@ void DrawRawQuads(benchmark::State& state)
     for (int y = 0; y < kHeight; y += 256)
         for (int x = 0; x < kWidth; x += 256)
         {
-            TTile tile{0, x, y, std::min(256, kWidth - x), std::min(256, kHeight - y)};
-            glGenTextures(1, &tile.texture);
-            glBindTexture(GL_TEXTURE_2D, tile.texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            TTile tile{MakeRawTexture(), x, y, std::min(256, kWidth - x), std::min(256, kHeight - y)};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, tile.width, tile.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
                          &backgroundPixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3]);
             tiles.push_back(tile);
         }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    GLuint spriteTexture = 0;
-    glGenTextures(1, &spriteTexture);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLuint spriteTexture = MakeRawTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteSize, kSpriteSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  spritePixels.data());
 
@@ -253,13 +260,14 @@ void DrawRawQuads(benchmark::State& state)
         glFinish();
     };
     frame();
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         frame();
-    gFigures.rawMs = MillisecondsSince(start) / static_cast<double>(state.iterations());
     for (const TTile& tile : tiles)
         glDeleteTextures(1, &tile.texture);
     glDeleteTextures(1, &spriteTexture);
 }
 BENCHMARK(DrawRawQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+[[maybe_unused]] const bool kDrawRatio =
+    (TBenchFigures::Get().AddTimeRatio("draw_scene_to_raw_quads_ratio", "DrawScene", "DrawRawQuads"), true);
 } // namespace

@@ -1,5 +1,8 @@
 // How long loading a large game takes (parse, read, link setup, upgrade checks) against
-// libxml2's parse of the same bytes alone; the goal is at most twice the bare parse.
+// libxml2's parse of the same bytes alone, both from the bytes until everything is released; the
+// goal is at most twice the bare parse. Also the peak memory of one load against the document size.
+#include "TBenchFigures.h"
+
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/TBrelloquinGame.h"
@@ -7,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
-#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -59,45 +64,105 @@ std::string MakeLargeGame()
     return std::string(utf8.data(), utf8.length());
 }
 
-long PeakMemoryKiB()
+// The generated document, made once for both sides.
+const std::string& Document()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    static const std::string document = MakeLargeGame();
+    return document;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration duration)
+// libxml2 alone: the bytes parsed into a tree with the reader's options, and the tree freed.
+bool BareParse(const std::string& document)
 {
-    return std::chrono::duration<double, std::milli>(duration).count();
+    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "", nullptr,
+                                     XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(parsed);
+    return parsed != nullptr;
+}
+
+// The player's load: the bytes parsed by the reader and read into a new game, then the reader's
+// document and the game released.
+bool LoadGameOnce(const std::string& document)
+{
+    TXMLReader reader;
+    TBrelloquinGame game;
+    return reader.LoadFromBytes(document.data(), document.size()) && game.LoadFromReader(reader, false, nullptr, nullptr);
+}
+
+// A "VmRSS:" or "VmHWM:" line of /proc/self/status in bytes; -1 when it cannot be read.
+int64_t StatusBytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key)
+        {
+            int64_t kib = -1;
+            status >> kib;
+            return kib < 0 ? -1 : kib * 1024;
+        }
+    return -1;
+}
+
+// How far resident memory rises above what the process holds before work while it runs: freed
+// heap is handed back and the kernel's peak mark reset first, so that the peak is work's own.
+// -1 when the peak mark cannot be reset.
+double PeakMemoryOf(const std::function<bool()>& work)
+{
+    malloc_trim(0);
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        if (!(reset << "5" << std::flush))
+            return -1;
+    }
+    const int64_t before = StatusBytes("VmRSS:");
+    work();
+    const int64_t peak = StatusBytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : static_cast<double>(peak - before);
+}
+
+// Each run goes from the bytes until everything is released, the freed memory included: it is
+// handed back to the system at the end of the run, as a player process does not keep it either.
+// Otherwise whichever side leaves long-lived blocks at the top of the heap keeps its memory
+// between runs and skips the page faults the other side pays for (several times the parse).
+// Both sides run once untimed first, so that neither pays for first use.
+void Measure(benchmark::State& state, const std::function<bool(const std::string&)>& work, const std::string& figure)
+{
+    const std::string& document = Document();
+    const bool loaded = work(document);
+    malloc_trim(0);
+    if (!loaded)
+    {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!work(document))
+            state.SkipWithError("the generated game did not load");
+        malloc_trim(0);
+    }
+    const double peak = PeakMemoryOf([&] { return work(document); });
+    if (peak < 0)
+        return;
+    TBenchFigures::Get().Add(figure + "_peak_memory_bytes", peak);
+    TBenchFigures::Get().Add(figure + "_peak_memory_to_document_ratio", peak / static_cast<double>(document.size()));
 }
 
 } // namespace
 
+static void LoadGameBareParse(benchmark::State& state)
+{
+    Measure(state, BareParse, "bare_parse");
+}
+BENCHMARK(LoadGameBareParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 static void LoadGame(benchmark::State& state)
 {
-    const std::string document = MakeLargeGame();
-    double parse = 0, load = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr,
-                                         XML_PARSE_NOBLANKS);
-        xmlFreeDoc(parsed);
-        const auto parsedAt = std::chrono::steady_clock::now();
-        TBrelloquinGame game;
-        TXMLReader reader;
-        const bool ok =
-            reader.LoadFromBytes(document.data(), document.size()) && game.LoadFromReader(reader, false, nullptr, nullptr);
-        const auto loadedAt = std::chrono::steady_clock::now();
-        if (!ok)
-            state.SkipWithError("the generated game did not load");
-        parse += Milliseconds(parsedAt - start);
-        load += Milliseconds(loadedAt - parsedAt);
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["document_mb"] = static_cast<double>(document.size()) / (1024.0 * 1024.0);
-    state.counters["parse_ms"] = parse / runs;
-    state.counters["load_ms"] = load / runs;
-    state.counters["ratio"] = parse > 0 ? load / parse : 0;
-    state.counters["peak_memory_kb"] = static_cast<double>(PeakMemoryKiB());
+    Measure(state, LoadGameOnce, "load_game");
+    TBenchFigures::Get().Add("load_game_document_bytes", static_cast<double>(Document().size()));
 }
-BENCHMARK(LoadGame)->Iterations(3);
+BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+[[maybe_unused]] static const bool kLoadRatio = (TBenchFigures::Get().AddTimeRatio(
+    "load_game_to_bare_parse_ratio", "LoadGame", "LoadGameBareParse"), true);

@@ -1,5 +1,7 @@
 // Cost of one particle step at 10,000 particles (move, force, age, restyle, emit, depth sort), and
-// of the depth sort alone against std::sort of the same keys.
+// of the depth sort alone against std::sort of the same keys, with the ratio of the two.
+#include "TBenchFigures.h"
+
 #include "render/TParticleSystem.h"
 #include "render/TRadixSort.h"
 
@@ -90,5 +92,8 @@ void StdSort10000(benchmark::State& state)
     }
 }
 BENCHMARK(StdSort10000);
+
+[[maybe_unused]] const bool kSortRatio =
+    (TBenchFigures::Get().AddTimeRatio("radix_sort_to_std_sort_ratio", "RadixSort10000", "StdSort10000"), true);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Picture decoding and texture packing: our PNG and JPEG readers against the libraries' bare
-// decode of the same bytes at typical game sizes, and how close the page packer comes to the
-// area bound. Ratios are printed after the benchmark figures, one "name: value" a line.
+// decode of the same files at typical game sizes, both from the file to the pixels, and how close
+// the page packer comes to the area bound. Every figure is printed last, one "name: value" a line.
+#include "TBenchFigures.h"
+
 #include "data/TDataFile.h"
 #include "render/TImage.h"
 #include "render/TPictureJPEG.h"
@@ -14,11 +16,9 @@
 #include <png.h>
 #include <wx/filename.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,43 +26,6 @@
 namespace
 {
 using TBytes = std::vector<unsigned char>;
-
-// Seconds per iteration of each measured run, and the ratios printed when the program ends.
-class TFigures
-{
-public:
-    ~TFigures()
-    {
-        for (const auto& [name, pair] : fPairs)
-            if (pair.first > 0 && pair.second > 0)
-                std::printf("%s_ratio: %.3f\n", name.c_str(), pair.first / pair.second);
-        for (const auto& [name, value] : fValues)
-            std::printf("%s: %.3f\n", name.c_str(), value);
-    }
-    void Ours(const std::string& name, double seconds) { fPairs[name].first = seconds; }
-    void Bare(const std::string& name, double seconds) { fPairs[name].second = seconds; }
-    void Value(const std::string& name, double value) { fValues[name] = value; }
-
-private:
-    std::map<std::string, std::pair<double, double>> fPairs;
-    std::map<std::string, double> fValues;
-};
-TFigures gFigures;
-
-// Times the loop of a benchmark in seconds per iteration.
-class TLoopClock
-{
-public:
-    TLoopClock() : fStart(std::chrono::steady_clock::now()) {}
-    double PerIteration(const benchmark::State& state) const
-    {
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - fStart;
-        return spent.count() / static_cast<double>(state.iterations());
-    }
-
-private:
-    std::chrono::steady_clock::time_point fStart;
-};
 
 // A photo-like picture: smooth gradients with a little noise, so that it compresses as game art does.
 TBytes MakeSamples(int width, int height, int channels)
@@ -86,17 +49,6 @@ TBytes MakeSamples(int width, int height, int channels)
 std::string TempPath(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / ("brq-bench-" + name)).string();
-}
-
-// The bytes of a generated picture file, which is removed.
-TBytes TakeFile(const std::string& path)
-{
-    TBytes bytes(std::filesystem::file_size(path));
-    FILE* file = std::fopen(path.c_str(), "rb");
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-    std::filesystem::remove(path);
-    return bytes;
 }
 
 // Writes the picture with our own PNG writer and returns the file's path.
@@ -160,21 +112,13 @@ bool DecodeWithReader(TPicture& reader, const std::string& path, bool alpha)
     return ok;
 }
 
-// libpng alone, from bytes in memory to 8-bit RGB(A) rows.
-void BarePngDecode(const TBytes& bytes)
+// libpng alone, from the file to 8-bit RGB(A) rows.
+void BarePngDecode(const std::string& path)
 {
-    struct TCursor
-    {
-        const TBytes* bytes;
-        size_t position;
-    } cursor{&bytes, 0};
+    FILE* file = std::fopen(path.c_str(), "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_read_fn(png, &cursor, [](png_structp p, png_bytep data, png_size_t length) {
-        auto* c = static_cast<TCursor*>(png_get_io_ptr(p));
-        std::copy_n(c->bytes->data() + c->position, length, data);
-        c->position += length;
-    });
+    png_init_io(png, file);
     png_read_info(png, info);
     png_set_expand(png);
     png_read_update_info(png, info);
@@ -185,16 +129,19 @@ void BarePngDecode(const TBytes& bytes)
         png_read_row(png, pixels.data() + y * rowBytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
     benchmark::DoNotOptimize(pixels.data());
 }
 
-void BareJpegDecode(const TBytes& bytes)
+// libjpeg alone, from the file to RGB rows.
+void BareJpegDecode(const std::string& path)
 {
+    FILE* file = std::fopen(path.c_str(), "rb");
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);
     const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
@@ -206,6 +153,7 @@ void BareJpegDecode(const TBytes& bytes)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    std::fclose(file);
     benchmark::DoNotOptimize(pixels.data());
 }
 
@@ -221,47 +169,41 @@ const TPictureSize kSprite{"sprite_256x256", 256, 256, true};
 void PngOurs(benchmark::State& state, const TPictureSize& size)
 {
     const std::string path = MakePng(size.width, size.height, size.alpha);
-    TLoopClock clock;
     for (auto _ : state)
     {
         TPicturePNG reader;
         if (!DecodeWithReader(reader, path, size.alpha))
             state.SkipWithError("decode failed");
     }
-    gFigures.Ours(std::string("png_") + size.name, clock.PerIteration(state));
     std::filesystem::remove(path);
 }
 
 void PngBare(benchmark::State& state, const TPictureSize& size)
 {
-    const TBytes bytes = TakeFile(MakePng(size.width, size.height, size.alpha));
-    TLoopClock clock;
+    const std::string path = MakePng(size.width, size.height, size.alpha);
     for (auto _ : state)
-        BarePngDecode(bytes);
-    gFigures.Bare(std::string("png_") + size.name, clock.PerIteration(state));
+        BarePngDecode(path);
+    std::filesystem::remove(path);
 }
 
 void JpegOurs(benchmark::State& state, const TPictureSize& size)
 {
     const std::string path = MakeJpeg(size.width, size.height);
-    TLoopClock clock;
     for (auto _ : state)
     {
         TPictureJPEG reader;
         if (!DecodeWithReader(reader, path, false))
             state.SkipWithError("decode failed");
     }
-    gFigures.Ours(std::string("jpeg_") + size.name, clock.PerIteration(state));
     std::filesystem::remove(path);
 }
 
 void JpegBare(benchmark::State& state, const TPictureSize& size)
 {
-    const TBytes bytes = TakeFile(MakeJpeg(size.width, size.height));
-    TLoopClock clock;
+    const std::string path = MakeJpeg(size.width, size.height);
     for (auto _ : state)
-        BareJpegDecode(bytes);
-    gFigures.Bare(std::string("jpeg_") + size.name, clock.PerIteration(state));
+        BareJpegDecode(path);
+    std::filesystem::remove(path);
 }
 
 BENCHMARK_CAPTURE(PngOurs, background, kBackground)->Unit(benchmark::kMillisecond);
@@ -272,6 +214,16 @@ BENCHMARK_CAPTURE(JpegOurs, background, kBackground)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(JpegBare, background, kBackground)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(JpegOurs, sprite, kSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(JpegBare, sprite, kSprite)->Unit(benchmark::kMillisecond);
+
+// Ours against the bare decode of the same file: what the reader's layer costs.
+[[maybe_unused]] const bool kDecodeRatios = [] {
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.AddTimeRatio("png_background_1920x1080_ratio", "PngOurs_background", "PngBare_background");
+    figures.AddTimeRatio("png_sprite_256x256_ratio", "PngOurs_sprite", "PngBare_sprite");
+    figures.AddTimeRatio("jpeg_background_1920x1080_ratio", "JpegOurs_background", "JpegBare_background");
+    figures.AddTimeRatio("jpeg_sprite_256x256_ratio", "JpegOurs_sprite", "JpegBare_sprite");
+    return true;
+}();
 
 // A renderer that only counts page textures: the packer's bookkeeping without a drawing library.
 class TCountingRenderer : public TRenderer
@@ -353,9 +305,9 @@ void PackSprites(benchmark::State& state)
         for (TTexture* texture : textures)
             renderer.ReleaseTexture(texture);
     }
-    gFigures.Value("packing_pages_used", pagesUsed);
-    gFigures.Value("packing_pages_lower_bound", lowerBound);
-    gFigures.Value("packing_pages_ratio", pagesUsed / lowerBound);
+    TBenchFigures::Get().Add("packing_pages_used", pagesUsed);
+    TBenchFigures::Get().Add("packing_pages_lower_bound", lowerBound);
+    TBenchFigures::Get().Add("packing_pages_ratio", pagesUsed / lowerBound);
 }
 BENCHMARK(PackSprites)->Unit(benchmark::kMillisecond);
 } // namespace

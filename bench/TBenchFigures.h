@@ -1,0 +1,42 @@
+// TBenchFigures: the figures a benchmark program prints after its table, one "name: value" a line
+// in full precision: each benchmark's real time per iteration in nanoseconds and its counters, the
+// ratios of two benchmarks' times, and figures a program adds itself.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TBenchFigures
+{
+public:
+    static TBenchFigures& Get();
+
+    // A figure of the program's own; its name carries its unit. A second value replaces the first.
+    void Add(const std::string& name, double value);
+    // The ratio of two benchmarks' real times per iteration (names as they are printed, without
+    // the "_real_time_ns" ending), printed under name when both have run without error.
+    void AddTimeRatio(const std::string& name, const std::string& numerator, const std::string& denominator);
+    // Takes a finished run's time and counters.
+    void AddRun(const benchmark::BenchmarkReporter::Run& run);
+    void Print(std::ostream& out) const;
+
+    // The benchmark's name as printed: its function and arguments, with '_' for '/' and ':'.
+    static std::string NameOf(const benchmark::BenchmarkReporter::Run& run);
+
+private:
+    struct TRatio
+    {
+        std::string name, numerator, denominator;
+    };
+
+    // Printed in this order: the runs' figures, the program's own, the ratios.
+    std::vector<std::pair<std::string, double>> fRunFigures;
+    std::vector<std::pair<std::string, double>> fFigures;
+    std::vector<TRatio> fRatios;
+    std::map<std::string, double> fTimes; // nanoseconds per iteration by benchmark
+};
