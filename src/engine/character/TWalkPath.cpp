@@ -354,17 +354,28 @@ bool TWalkPath::FindPaths(const TPointObject& start)
     std::vector<int> path;
     fOnPath.assign(fGraph.nodes.size(), 0);
 
+    // Stable, so that stored order decides among equally near neighbours; short lists, the usual
+    // case, are sorted in place without the buffer a library stable sort allocates.
+    const auto nearer = [&](const std::pair<int, int64_t>& a, const std::pair<int, int64_t>& b) {
+        return ManhattanDistance(fGraph.positions[a.first], fTargetPoint) <
+               ManhattanDistance(fGraph.positions[b.first], fTargetPoint);
+    };
+    const auto SortNearestToTargetFirst = [&](auto first, auto last) {
+        if (last - first > 32) {
+            std::stable_sort(first, last, nearer);
+            return;
+        }
+        for (auto i = first; i != last; ++i)
+            for (auto j = i; j != first && nearer(*j, *(j - 1)); --j)
+                std::iter_swap(j, j - 1);
+    };
     const auto enter = [&](int node, int64_t length) {
         fOnPath[node] = 1;
         path.push_back(node);
         const size_t begin = neighbours.size();
         for (size_t e = fGraph.edgeStart[node]; e < fGraph.edgeStart[node + 1]; ++e)
             neighbours.emplace_back(fGraph.edgeTarget[e], fGraph.edgeLength[e]);
-        std::stable_sort(neighbours.begin() + static_cast<std::ptrdiff_t>(begin), neighbours.end(),
-                         [&](const auto& a, const auto& b) {
-                             return ManhattanDistance(fGraph.positions[a.first], fTargetPoint) <
-                                    ManhattanDistance(fGraph.positions[b.first], fTargetPoint);
-                         });
+        SortNearestToTargetFirst(neighbours.begin() + static_cast<std::ptrdiff_t>(begin), neighbours.end());
         frames.push_back({node, begin, begin, neighbours.size(), length});
     };
 

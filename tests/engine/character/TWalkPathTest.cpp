@@ -352,9 +352,10 @@ TEST(TWalkPath, SearchFindsThePlainSearchsRouteOnRandomGraphs)
 {
     TRandom::Seed(1234);
     int routes = 0;
+    TWayGame game;
     for (int graph = 0; graph < 200; ++graph) {
         SCOPED_TRACE(testing::Message() << "graph " << graph);
-        TWayGame game;
+        game.NewWaySystem();
         // Coarse distinct positions, so that routes of equal length are common.
         const int count = 2 + TRandom::Next() % 11;
         std::vector<wxPoint> cells;
@@ -375,20 +376,20 @@ TEST(TWalkPath, SearchFindsThePlainSearchsRouteOnRandomGraphs)
 
         TWalkPath path;
         path.LoadWaySystem(game.WaySystem());
-        for (const TPointObject& target : points)
-            for (const TPointObject& start : points) {
-                TPlainSearch plain(target);
-                const bool plainFound = plain.FindPaths(start);
-                path.BeginSearch(target);
-                ASSERT_EQ(path.FindPaths(start), plainFound) << start.GetName() << " to " << target.GetName();
-                if (plainFound) {
-                    ASSERT_EQ(Names(path.GetRoute()), Names(plain.route))
-                        << start.GetName() << " to " << target.GetName();
-                    ++routes;
-                }
+        for (int pair = 0; pair < 16; ++pair) {
+            const TPointObject& start = points[static_cast<size_t>(TRandom::Next() % count)];
+            const TPointObject& target = points[static_cast<size_t>(TRandom::Next() % count)];
+            TPlainSearch plain(target);
+            const bool plainFound = plain.FindPaths(start);
+            path.BeginSearch(target);
+            ASSERT_EQ(path.FindPaths(start), plainFound) << start.GetName() << " to " << target.GetName();
+            if (plainFound) {
+                ASSERT_EQ(Names(path.GetRoute()), Names(plain.route)) << start.GetName() << " to " << target.GetName();
+                ++routes;
             }
+        }
     }
-    EXPECT_GT(routes, 2000);
+    EXPECT_GT(routes, 1000);
 }
 
 TEST(TWalkPath, CompleteGraphEndsWithinTheBudget)

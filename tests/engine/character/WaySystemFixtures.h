@@ -16,6 +16,8 @@ public:
     TWayGame() : fWaySystem(Create(eWaySystems, TBrelloquinObject(), -1, "Ways")) {}
 
     const TBrelloquinObject& WaySystem() const { return fWaySystem; }
+    // A further, empty way system of the same game becomes the one made up.
+    void NewWaySystem() { fWaySystem = Create(eWaySystems, TBrelloquinObject(), -1, "Ways"); }
 
     void SetBorder(const TPointList& border) const { fWaySystem.SetPoints(XN_WaySystemBorder, border, false); }
 
