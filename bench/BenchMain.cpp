@@ -1,6 +1,8 @@
 // Benchmark entry: runs the registered benchmarks with the usual console table, then prints
 // each figure last, one "name: value" a line (nanoseconds per iteration of real time, then the
-// benchmark's own counters).
+// benchmark's own counters, then the figures a benchmark reported itself).
+#include "BenchFigures.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
@@ -10,6 +12,12 @@
 #include <vector>
 
 namespace {
+
+std::vector<std::pair<std::string, double>>& OwnFigures()
+{
+    static std::vector<std::pair<std::string, double>> figures;
+    return figures;
+}
 
 class TSummaryReporter : public benchmark::ConsoleReporter
 {
@@ -30,6 +38,8 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [name, value] : fFigures)
             std::printf("%s: %.1f\n", name.c_str(), value);
+        for (const auto& [name, value] : OwnFigures())
+            std::printf("%s: %.17g\n", name.c_str(), value);
     }
 
 private:
@@ -37,6 +47,11 @@ private:
 };
 
 } // namespace
+
+void ReportBenchFigure(const std::string& name, double value)
+{
+    OwnFigures().emplace_back(name, value);
+}
 
 int main(int argc, char** argv)
 {
