@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <queue>
 
 namespace {
 
@@ -46,13 +45,20 @@ const TLinkList* RelationsOf(const TBrelloquinObject& point)
     return slot ? &AsLinkList(slot) : nullptr;
 }
 
-// The object a relation leads to, null for an empty link or one that means any object.
+// The way point a relation leads to; null for an empty link or one that means any object.
 const TBrelloquinObject* RelationTarget(const TLink& link)
 {
     const TBrelloquinObject& object = link.GetObject();
     if (object.IsEmpty() || object.IsAny())
         return nullptr;
     return object.GetTarget();
+}
+
+// What a link refers to now, without asking what that is: a link whose object went, or that was
+// set anew, answers differently.
+const TBrelloquinObject* LinkIdentity(const TLink& link)
+{
+    return link.GetObject().GetTarget();
 }
 
 bool IsWayPoint(const TBrelloquinObject& object)
@@ -220,14 +226,14 @@ bool TWalkPath::GraphMatchesObjects() const
 {
     const TGraph& g = fGraph;
     for (size_t i = 0; i < g.nodes.size(); ++i) {
-        if (g.nodes[i].IsEmpty() || g.nodes[i].GetPoint(XN_PointPosition) != g.positions[i])
+        if (g.nodes[i].IsEmpty() || !g.positionSlots[i] || *g.positionSlots[i] != g.positions[i])
             return false;
-        const TLinkList* relations = RelationsOf(g.nodes[i]);
+        const TLinkList* relations = g.relationSlots[i];
         const size_t count = relations ? relations->size() : 0;
         if (count != g.linkStart[i + 1] - g.linkStart[i])
             return false;
         for (size_t k = 0; k < count; ++k)
-            if (RelationTarget((*relations)[k]) != g.links[g.linkStart[i] + k])
+            if (LinkIdentity((*relations)[k]) != g.links[g.linkStart[i] + k])
                 return false;
     }
     return true;
@@ -249,13 +255,18 @@ void TWalkPath::BuildGraph(const TPointObject& start)
     add(fTargetWayPoint);
 
     // Relations may lead beyond the way-point list: those way points join in turn.
+    std::vector<const TBrelloquinObject*> targets;
     g.linkStart.push_back(0);
     for (size_t i = 0; i < g.nodes.size(); ++i) {
+        void* position = g.nodes[i].GetValue(XN_PointPosition, ftPoint);
+        g.positionSlots.push_back(position ? &AsPoint(position) : nullptr);
         g.positions.push_back(g.nodes[i].GetPoint(XN_PointPosition));
-        if (const TLinkList* relations = RelationsOf(g.nodes[i]))
+        g.relationSlots.push_back(RelationsOf(g.nodes[i]));
+        if (const TLinkList* relations = g.relationSlots.back())
             for (const TLink& link : *relations) {
-                g.links.push_back(RelationTarget(link));
-                if (g.links.back())
+                g.links.push_back(LinkIdentity(link));
+                targets.push_back(RelationTarget(link));
+                if (targets.back())
                     add(link.GetObject());
             }
         g.linkStart.push_back(g.links.size());
@@ -266,7 +277,7 @@ void TWalkPath::BuildGraph(const TPointObject& start)
     g.edgeStart.push_back(0);
     for (size_t i = 0; i < n; ++i) {
         for (size_t k = g.linkStart[i]; k < g.linkStart[i + 1]; ++k) {
-            const auto found = g.links[k] ? g.index.find(g.links[k]) : g.index.end();
+            const auto found = targets[k] ? g.index.find(targets[k]) : g.index.end();
             if (found == g.index.end())
                 continue;
             g.edgeTarget.push_back(found->second);
@@ -301,18 +312,20 @@ void TWalkPath::ComputeDistancesToTarget(int target, int start)
 {
     const size_t n = fGraph.nodes.size();
     fDistance.assign(n, kUnreachable);
-    using TEntry = std::pair<int64_t, int>;
-    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<TEntry>> queue;
+    // A binary heap of (distance, way point), nearest on top, in storage kept between searches.
+    const auto later = std::greater<std::pair<int64_t, int>>();
+    fQueue.clear();
     fDistance[target] = 0;
-    queue.emplace(0, target);
+    fQueue.emplace_back(0, target);
     int64_t bound = kUnreachable;
-    while (!queue.empty()) {
-        const auto [distance, node] = queue.top();
+    while (!fQueue.empty()) {
+        const auto [distance, node] = fQueue.front();
         // Way points further than the route's length are never on it: their distance stays an
         // upper bound, which rules them out as well as the exact one would.
         if (distance > bound)
             break;
-        queue.pop();
+        std::pop_heap(fQueue.begin(), fQueue.end(), later);
+        fQueue.pop_back();
         if (distance != fDistance[node])
             continue;
         if (node == start)
@@ -322,7 +335,8 @@ void TWalkPath::ComputeDistancesToTarget(int target, int start)
             const int64_t through = distance + fGraph.reverseLength[e];
             if (through < fDistance[source]) {
                 fDistance[source] = through;
-                queue.emplace(through, source);
+                fQueue.emplace_back(through, source);
+                std::push_heap(fQueue.begin(), fQueue.end(), later);
             }
         }
     }
@@ -343,15 +357,12 @@ bool TWalkPath::FindPaths(const TPointObject& start)
     // A depth-first search in the order of the plain search (neighbours nearest to the target
     // first, stored order on ties) that enters only neighbours from which the shortest length
     // can still be met: the first route it completes is the first shortest one of that order.
-    struct TFrame
-    {
-        int node;
-        size_t begin, next, end;
-        int64_t length;
-    };
-    std::vector<TFrame> frames;
-    std::vector<std::pair<int, int64_t>> neighbours;
-    std::vector<int> path;
+    std::vector<TFrame>& frames = fFrames;
+    std::vector<std::pair<int, int64_t>>& neighbours = fNeighbours;
+    std::vector<int>& path = fPath;
+    frames.clear();
+    neighbours.clear();
+    path.clear();
     fOnPath.assign(fGraph.nodes.size(), 0);
 
     // Stable, so that stored order decides among equally near neighbours; short lists, the usual

@@ -3,6 +3,7 @@
 // table made from the same way points.
 #pragma once
 
+#include "data/FieldValue.h"
 #include "data/TObjectList.h"
 #include "data/TPointList.h"
 #include "data/TPointObject.h"
@@ -73,8 +74,12 @@ private:
     {
         std::vector<TPointObject> nodes;
         std::vector<wxPoint> positions;
-        // Per node, the objects of its relation list as stored (null for an empty link), to see
-        // whether the objects still match.
+        // Where each node keeps its position and relations: the value block of an object stays
+        // in place while the object lives, which its handle in nodes tells.
+        std::vector<const wxPoint*> positionSlots;
+        std::vector<const TLinkList*> relationSlots;
+        // Per node, what each link of its relation list referred to as stored, to see whether
+        // the objects still match.
         std::vector<size_t> linkStart;
         std::vector<const TBrelloquinObject*> links;
         // Relations that lead to a way point, forwards and reversed, with their lengths.
@@ -115,6 +120,16 @@ private:
     TGraph fGraph;
     bool fGraphBuilt = false;
     // Scratch of the search, kept to spare the allocations.
+    struct TFrame
+    {
+        int node;
+        size_t begin, next, end;
+        int64_t length;
+    };
     std::vector<int64_t> fDistance;
+    std::vector<std::pair<int64_t, int>> fQueue;
     std::vector<char> fOnPath;
+    std::vector<TFrame> fFrames;
+    std::vector<std::pair<int, int64_t>> fNeighbours;
+    std::vector<int> fPath;
 };
