@@ -25,6 +25,8 @@ public:
     // A character needs an approach and has the comment, walk and command reset after events.
     explicit TRuntimeCharacterBase(const TBrelloquinObject& character);
 
+    using TDisplayObject::GetName;
+
     // Only where the command may be used on characters, and never on the excluded one.
     bool HitTestFiltered(const wxPoint& point, const THitFilter& filter) override;
     // Inside the current frame and not on a transparent pixel of it.
