@@ -14,6 +14,12 @@ namespace {
 
 using namespace docdb;
 
+std::string ObjectsDocument(const std::string& objects, int newId)
+{
+    return GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"" + std::to_string(newId) +
+                        "\" tableId=\"1\">" + objects + "</Objects><Loadings newId=\"0\" tableId=\"3\"/>");
+}
+
 TEST(LargeDocument, AHundredThousandAttributesOnOneElementAreRefused)
 {
     std::string attributes;
@@ -25,6 +31,23 @@ TEST(LargeDocument, AHundredThousandAttributesOnOneElementAreRefused)
     ScopedLogCapture log;
     EXPECT_FALSE(ReadDocument(db, document, TBrelloquin::kGameDocument));
     EXPECT_TRUE(log.Contains("has more than 1000 attributes; the document is refused", wxLOG_Error));
+}
+
+TEST(LargeDocument, TwoHundredThousandObjectsInDescendingIdOrderLoad)
+{
+    constexpr int count = 200000;
+    std::string objects;
+    for (int id = count - 1; id >= 0; --id)
+        objects += "<Object id=\"" + std::to_string(id) + "\"/>";
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, count), TBrelloquin::kGameDocument));
+    const std::vector<int> ids = db.Ids(kObjects);
+    ASSERT_EQ(static_cast<size_t>(count), ids.size());
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(i, ids[static_cast<size_t>(i)]);
+    EXPECT_EQ(count, db.Table(kObjects).GetNextFreeId());
+    EXPECT_EQ(0, db.GetReadProblemCount());
 }
 
 } // namespace
