@@ -611,6 +611,58 @@ TEST(DatabaseDocument, SelfOwnershipIsDropped)
     EXPECT_EQ(1, db.GetReadProblemCount());
 }
 
+// The object also holds an owning link to itself, met after its owner's link by the link setup.
+TEST(DatabaseDocument, AnOwnedObjectThatAlsoOwnsItselfKeepsItsOwner)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    const std::string objects = ObjectElement(0, OwningLink(1)) + ObjectElement(1, OwningLink(1));
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    const TBrelloquinObject owner = db.Find(kObjects, 0);
+    const TBrelloquinObject owned = db.Find(kObjects, 1);
+    TBrelloquinObject parent;
+    owned.GetParent(parent);
+    EXPECT_EQ(owner, parent);
+    EXPECT_TRUE(owner.HasLinkTo(XN_ObjectTexts, owned));
+    EXPECT_EQ(0, owned.GetListLength(XN_ObjectTexts));
+    EXPECT_EQ(1, db.GetReadProblemCount());
+    EXPECT_TRUE(log.Contains("'o1' (id: 1) in table Objects owns itself", wxLOG_Warning));
+    EXPECT_FALSE(log.Contains("its own owner"));
+}
+
+TEST(DatabaseDocument, RepeatedOwningLinksAreDroppedWithOneWarning)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    std::string links;
+    for (int i = 0; i < 5; ++i)
+        links += OwningLink(0) + "<Link parentLink=\"F\" id=\"0\" tableId=\"1\"/>";
+    // Object 2 owns the holder, so that the game document written afterwards holds its list.
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(ObjectElement(0, "") + ObjectElement(1, links) +
+                                                     ObjectElement(2, OwningLink(1)), 3),
+                             TBrelloquin::kGameDocument));
+    const TBrelloquinObject child = db.Find(kObjects, 0);
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    // One owning link stays, and every plain link.
+    EXPECT_EQ(6, holder.GetListLength(XN_ObjectTexts));
+    const std::string written = WriteDocument(db, TBrelloquin::kGameDocument);
+    size_t owning = 0;
+    for (size_t at = written.find("parentLink=\"T\" id=\"0\""); at != std::string::npos;
+         at = written.find("parentLink=\"T\" id=\"0\"", at + 1))
+        ++owning;
+    EXPECT_EQ(1u, owning);
+    TBrelloquinObject parent;
+    child.GetParent(parent);
+    EXPECT_EQ(holder, parent);
+    EXPECT_EQ(4, db.GetReadProblemCount());
+    int warnings = 0;
+    for (const auto& entry : log.Entries())
+        warnings += entry.text.Contains("owning links in field ObjectTexts") ? 1 : 0;
+    EXPECT_EQ(1, warnings);
+    EXPECT_TRUE(log.Contains("4 owning links in field ObjectTexts of 'o1' (id: 1) in table Objects are dropped",
+                             wxLOG_Warning));
+}
+
 TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)
 {
     const std::string document = ObjectsDocument(

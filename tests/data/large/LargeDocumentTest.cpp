@@ -33,6 +33,24 @@ TEST(LargeDocument, AHundredThousandAttributesOnOneElementAreRefused)
     EXPECT_TRUE(log.Contains("has more than 1000 attributes; the document is refused", wxLOG_Error));
 }
 
+TEST(LargeDocument, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
+{
+    std::string links;
+    for (int i = 0; i < 100000; ++i)
+        links += "<Link parentLink=\"T\" id=\"0\" tableId=\"1\"/>";
+    const std::string objects = "<Object name=\"child\" id=\"0\" order=\"0\"/>"
+                                "<Object name=\"holder\" id=\"1\" order=\"1\"><ObjectPosition x=\"0\" y=\"0\"/>"
+                                "<ObjectCondition parentLink=\"F\" id=\"-1\" tableId=\"-1\"/><ObjectTexts>" +
+                                links + "</ObjectTexts></Object>";
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
+    EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, db.Find(kObjects, 0)));
+    EXPECT_TRUE(log.Contains("99999 owning links in field ObjectTexts", wxLOG_Warning));
+}
+
 TEST(LargeDocument, TwoHundredThousandObjectsInDescendingIdOrderLoad)
 {
     constexpr int count = 200000;
