@@ -145,6 +145,46 @@ bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
     return true;
 }
 
+// The reader is on the root of a savegame: false (logged) when none of the game objects it names
+// exist in the database; logs how many are missing when some are.
+bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
+{
+    // The objects of the game that a savegame names (the run-time tables hold objects of their
+    // own): a savegame of another game names ids that this game does not have.
+    int named = 0;
+    int missing = 0;
+    if (reader.FirstChild()) {
+        while (reader.NextSibling()) {
+            const TTable* table = nullptr;
+            for (const TTable* candidate : database.GetTablesInOrder())
+                if (candidate->GetTableClass() && !candidate->IsSaveGameTable() &&
+                    reader.IsName(candidate->GetPluralXmlId()))
+                    table = candidate;
+            if (!table || !reader.FirstChild())
+                continue;
+            const int singularXmlId = table->GetTableClass()->GetSingularXmlId();
+            do {
+                if (!reader.IsName(singularXmlId))
+                    continue;
+                ++named;
+                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                if (objectId < 0 || !table->FindById(TObjectId(objectId, -1, table->GetTableId(), database.GetInstance())))
+                    ++missing;
+            } while (reader.NextSibling());
+            reader.ToParent();
+        }
+        reader.ToParent();
+    }
+    if (named > 0 && missing == named) {
+        wxLogError("The savegame belongs to another game: none of the %d objects it names exist in this game",
+                   named);
+        return false;
+    }
+    if (missing > 0)
+        wxLogWarning("The savegame names %d objects that do not exist in this game; they are skipped", missing);
+    return true;
+}
+
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
@@ -154,6 +194,9 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
+    // Checked before anything is cleared: a refused savegame leaves the running game as it was.
+    if (saveGame && reader.IsName(XN_SaveGame) && !SaveGameFitsGame(*this, reader))
+        return false;
     if (saveGame)
         ClearSaveGameTables();
     else

@@ -663,6 +663,39 @@ TEST(DatabaseDocument, RepeatedOwningLinksAreDroppedWithOneWarning)
                              wxLOG_Warning));
 }
 
+// A savegame names the objects of its game by id: one whose ids this game lacks altogether is
+// another game's, and is refused before anything of the running game changes.
+TEST(DatabaseDocument, ASavegameOfAnotherGameIsRefused)
+{
+    struct SaveCase { const char* what; std::string scenes; bool ok; const char* message; };
+    const SaveCase cases[] = {
+        {"no scene exists", "<Scene name=\"x\" id=\"5\" order=\"0\"/><Scene name=\"y\" id=\"6\" order=\"1\"/>", false,
+         "The savegame belongs to another game: none of the 2 objects it names exist in this game"},
+        {"one scene of two is missing", "<Scene name=\"x\" id=\"0\" order=\"0\"/><Scene name=\"y\" id=\"6\" order=\"1\"/>",
+         true, "The savegame names 1 objects that do not exist in this game; they are skipped"},
+        {"no game object named", "", true, nullptr},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase db;
+        TBrelloquinObject scene = db.NewScene("kept");
+        TBrelloquinObject active;
+        db.CreateSaveGameObject(active, kActiveTexts, scene);
+        const std::string saved = "<SaveGame version=\"121\"><Game name=\"g\" id=\"1\" order=\"1\"/>"
+                                  "<Scenes newId=\"0\" tableId=\"0\">" + c.scenes + "</Scenes>"
+                                  "<Objects newId=\"0\" tableId=\"1\"/><TextsSave newId=\"0\" tableId=\"2\"/></SaveGame>";
+        ScopedLogCapture log;
+        EXPECT_EQ(c.ok, ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+        if (c.message)
+            EXPECT_TRUE(log.Contains(c.message, c.ok ? wxLOG_Warning : wxLOG_Error));
+        else
+            EXPECT_TRUE(log.Entries().empty());
+        // A refused savegame leaves the running game's state alone.
+        EXPECT_EQ(c.ok ? 0 : 1, db.GetObjectCount(kActiveTexts));
+        EXPECT_EQ(c.ok && c.message ? "x" : "kept", db.Find(kScenes, 0).GetName());
+    }
+}
+
 TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)
 {
     const std::string document = ObjectsDocument(
