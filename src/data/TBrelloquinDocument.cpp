@@ -447,7 +447,10 @@ void TBrelloquin::ValidateOwnership()
             }
             if (droppedCount == 0)
                 continue;
-            links.erase(links.begin() + static_cast<std::ptrdiff_t>(kept), links.end());
+            // Last first: each link's handle leaves its target's list of handles from the end,
+            // where link setup put the most recent ones.
+            while (links.size() > kept)
+                links.pop_back();
             LogDroppedOwningLinks(*holder, fieldId, firstDropped, droppedCount, *this);
             for (int i = 0; i < droppedCount; ++i)
                 NoteReadProblem();
