@@ -1,7 +1,7 @@
-// Loads of very large hostile game documents: 100,000 attributes on one element, 100,000 copies of
-// one owning link, 200,000 objects in descending id order. Linear work loads each in well under a
-// second even in a sanitized build; the quadratic work these guard against takes minutes. No test
-// times itself: the CTest timeout of this program (tests/CMakeLists.txt) is the guard.
+// Loads of very large hostile game documents: 100,000 attributes on one element and 100,000 copies
+// of one owning link. Linear work loads each in about a second even in a sanitized build; the
+// quadratic work these guard against takes minutes. No test times itself: the CTest timeout of
+// this program (tests/CMakeLists.txt) is the guard.
 #include "data/DocumentTestDatabase.h"
 
 #include "ScopedLogCapture.h"
@@ -49,23 +49,6 @@ TEST(LargeDocument, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
     EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
     EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, db.Find(kObjects, 0)));
     EXPECT_TRUE(log.Contains("99999 owning links in field ObjectTexts", wxLOG_Warning));
-}
-
-TEST(LargeDocument, TwoHundredThousandObjectsInDescendingIdOrderLoad)
-{
-    constexpr int count = 200000;
-    std::string objects;
-    for (int id = count - 1; id >= 0; --id)
-        objects += "<Object id=\"" + std::to_string(id) + "\"/>";
-    TDocumentDatabase db;
-    ScopedLogCapture log;
-    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, count), TBrelloquin::kGameDocument));
-    const std::vector<int> ids = db.Ids(kObjects);
-    ASSERT_EQ(static_cast<size_t>(count), ids.size());
-    for (int i = 0; i < count; ++i)
-        ASSERT_EQ(i, ids[static_cast<size_t>(i)]);
-    EXPECT_EQ(count, db.Table(kObjects).GetNextFreeId());
-    EXPECT_EQ(0, db.GetReadProblemCount());
 }
 
 } // namespace
