@@ -446,7 +446,9 @@ void TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fie
         return;
     ResolveLink(link.GetHandle());
     const TBrelloquinObject& target = link.GetObject();
-    if (link.IsParentLink())
+    // An object cannot own itself: such a link must not replace the owner that another object's
+    // link records (the ownership check after link setup drops it).
+    if (link.IsParentLink() && !(target == owner))
         SetParentOf(target, owner, fieldId);
     target.AddIncomingLink(owner, fieldId, link.IsParentLink());
 }

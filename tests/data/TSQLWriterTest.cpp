@@ -6,6 +6,11 @@
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 using namespace testdb;
 
@@ -99,4 +104,66 @@ TEST_F(SQLExportTest, FailuresAreLogged)
     EXPECT_TRUE(log.Contains("SQL error:", wxLOG_Error));
     TSQLQuery query(writer.GetConnection());
     EXPECT_TRUE(query.Query("SELECT nothing FROM nowhere").empty());
+}
+
+// The export is built beside its target and replaces it whole: nothing of what the file held
+// before stays in it, and a target that may not be written is left byte for byte as it was.
+TEST(SQLExport, ReplacesTheTargetWholeOrLeavesItAsItWas)
+{
+    struct TargetCase { const char* what; std::function<void(const ScopedTempDir&)> prepare; bool ok; };
+    const TargetCase cases[] = {
+        {"a text file", [](const ScopedTempDir& folder) { folder.Write("export.db", "not a database\n"); }, true},
+        {"an older export of another game",
+         [](const ScopedTempDir& folder) {
+             TTestDatabase other;
+             other.NewRoom("other room");
+             other.NewRoom("second other room");
+             ASSERT_TRUE(other.ExportSQL(wxFileName(folder.File("export.db")), nullptr));
+         },
+         true},
+        {"a read-only file",
+         [](const ScopedTempDir& folder) {
+             chmod(folder.Write("export.db", "old bytes").fn_str(), 0444);
+         },
+         false},
+    };
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempDir folder;
+        const wxString target = folder.File("export.db");
+        c.prepare(folder);
+        const std::vector<uint8_t> before = ScopedTempDir::Read(target);
+        TTestDatabase db;
+        db.Game().SetName("game");
+        db.NewRoom("this room");
+        ScopedLogCapture log;
+        EXPECT_EQ(c.ok, db.ExportSQL(wxFileName(target), nullptr));
+        wxArrayString files;
+        EXPECT_EQ(1u, wxDir::GetAllFiles(folder.Path(), &files, "", wxDIR_FILES | wxDIR_HIDDEN));
+        if (!c.ok) {
+            EXPECT_EQ(before, ScopedTempDir::Read(target));
+            EXPECT_TRUE(log.Contains("is read-only; it was left unchanged", wxLOG_Error));
+            continue;
+        }
+        EXPECT_FALSE(log.HasErrors());
+        TSQLWriter reader;
+        ASSERT_TRUE(reader.Open(wxFileName(target)));
+        TSQLQuery query(reader.GetConnection());
+        const auto& names = query.Query("SELECT name FROM object ORDER BY tableid, objid");
+        ASSERT_EQ(2u, names.size());
+        EXPECT_EQ("game", query.GetResultString(0));
+        EXPECT_EQ("this room", query.GetResultString(1));
+    }
+}
+
+TEST_F(SQLExportTest, AFailedStatementFailsTheWriter)
+{
+    TSQLWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.InsertObject(0, 1, "first");
+    EXPECT_FALSE(writer.HasFailed());
+    ScopedLogCapture log;
+    writer.InsertObject(0, 1, "the same key again");
+    EXPECT_TRUE(writer.HasFailed());
+    EXPECT_TRUE(log.Contains("SQL error:", wxLOG_Error));
 }
