@@ -92,6 +92,12 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
             if (!object)
                 continue;
 
+            // A savegame renames objects the name index holds: remember where the old name sits.
+            int nameIndexHint = -1;
+            const wxString oldName = created ? wxString() : object->GetName();
+            if (!created)
+                FindIndexByNameAndId(oldName, object->GetId().fObjectId, nameIndexHint);
+
             // A new object sits at the end until its id is known; take it out to place it.
             std::unique_ptr<TBrelloquinObject> slot;
             if (created) {
@@ -100,7 +106,10 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 slot = std::move(*found);
                 fObjects.erase(std::next(found).base());
             }
-            if (!object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance)) {
+            const bool read = object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance);
+            if (!created && object->GetName().Cmp(oldName) != 0)
+                UpdateNameIndex(*object, nameIndexHint);
+            if (!read) {
                 wxLogError("Problem reading from table %d %s", fTableId, pluralName);
                 if (slot) {
                     ForgetName(fPendingNames, slot.get());

@@ -1,5 +1,6 @@
 #include "data/TBrelloquin.h"
 
+#include "data/TDataGroup.h"
 #include "data/TTable.h"
 #include "ScopedLogCapture.h"
 #include "TestDatabase.h"
@@ -199,6 +200,27 @@ TEST(TTable, IdsOrdersAndNameIndex)
     EXPECT_EQ(late, found);
     EXPECT_TRUE(items->RemoveObject(late));
     EXPECT_FALSE(items->FindObjectByName("late", found));
+}
+
+TEST(TTable, RemovingAnObjectRenamedBehindTheIndexFindsItsEntryById)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject a = db.NewItem(room, kRoomItems, "a"), b = db.NewItem(room, kRoomItems, "b");
+    TBrelloquinObject c = db.NewItem(room, kRoomItems, "c");
+    TBrelloquinObject found;
+    ASSERT_TRUE(items->FindObjectByName("b", found));
+    // The group's own rename does not tell the table: the index no longer finds c by its name.
+    c.GetDataGroup()->SetName("a0");
+    ASSERT_TRUE(items->RemoveObject(c));
+    for (const TBrelloquinObject* kept : {&a, &b}) {
+        EXPECT_TRUE(items->FindObjectByName(kept->GetName(), found));
+        EXPECT_EQ(*kept, found);
+    }
+    for (const char* gone : {"a0", "c", "z"})
+        EXPECT_FALSE(items->FindObjectByName(gone, found)) << gone;
 }
 
 TEST(TTable, SavegameObjectsFindTheirSavedObject)
