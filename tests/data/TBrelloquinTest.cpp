@@ -51,6 +51,21 @@ TEST(TBrelloquin, DeletingRemovesTheOwnedTree)
     EXPECT_EQ(0, db.Game().GetListLength(kGameRooms));
 }
 
+TEST(TBrelloquin, DeletingPassesOverAnOwnedEntryThatSurvivesItsDelete)
+{
+    TTestDatabase db;
+    TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
+    TBrelloquinObject item = db.NewItem(first, kRoomItems);
+    TBrelloquinObject other = db.NewItem(second, kRoomItems);
+    ASSERT_TRUE(second.GetDataGroup()->AddOwnedLink(kRoomItems, item, false));
+    // The item's owner of record does not own it through that field: deleting it there keeps it.
+    item.RecordParent(first, kRoomKey);
+    ASSERT_TRUE(db.DeleteObject(second));
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_FALSE(item.IsEmpty());
+}
+
 TEST(TBrelloquin, ParentlessObjectsGoOnlyFromSavegameTables)
 {
     TTestDatabase db;
