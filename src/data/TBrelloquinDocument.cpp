@@ -214,6 +214,10 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     if (version < oldest || version > fCurrentVersion) {
         wxLogError("The data version %d of the %s document is not supported (%d to %d)", version,
                    saveGame ? "savegame" : "game", oldest, fCurrentVersion);
+        // Games of the older generation can be converted; their authors learn how.
+        if (!saveGame && version >= 0 && version < kOldestGameVersion)
+            wxLogError("only games in Version >= 99 are supported... (please convert your game from 2.x to 3.0 "
+                       "with the converter tool)");
         return false;
     }
     fFileVersion = version;

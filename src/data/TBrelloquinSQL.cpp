@@ -56,8 +56,8 @@ bool TBrelloquin::ExportSQL(const wxFileName& path, wxEvtHandler* handler)
 
 bool TBrelloquin::WriteSQL(TSQLWriter& writer, wxEvtHandler* handler)
 {
-    TProgressEvent::Post(handler, "ProgressSave%s", -2, true);
-    RegisterSchema(fCurrentVersion, fCurrentVersion);
+    // Values of an older document's fields go with their blocks before the schema changes.
+    RestoreCurrentSchema();
     writer.SetVersion(fCurrentVersion, fCurrentVersion);
     if (!fGameObject || !fGameTableClass)
         return false;

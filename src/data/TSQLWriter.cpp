@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <wx/log.h>
 
+#include <charconv>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -84,6 +85,19 @@ bool Run(sqlite3* connection, const char* sql, const std::vector<TParameter>& pa
         return false;
     }
     return true;
+}
+
+// The value as the row format writes it, six decimals: 0.1f is stored as 0.1, not as the
+// 0.100000001490116 of the float's exact value.
+double RoundToRowFormat(float value)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof(text), static_cast<double>(value),
+                                       std::chars_format::fixed, 6);
+    double rounded = static_cast<double>(value);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, rounded);
+    return rounded;
 }
 
 int Bottom(const wxRect& rect)
@@ -180,7 +194,7 @@ void TSQLWriter::InsertBool(int tableId, int objectId, int fieldId, int sort, bo
 void TSQLWriter::InsertFloat(int tableId, int objectId, int fieldId, int sort, float value)
 {
     Note(Run(fConnection, "INSERT INTO floatlist VALUES(?,?,?,?,?)",
-        {tableId, objectId, fieldId, sort, static_cast<double>(value)}));
+        {tableId, objectId, fieldId, sort, RoundToRowFormat(value)}));
 }
 
 void TSQLWriter::InsertString(int tableId, int objectId, int fieldId, int sort, const wxString& text)

@@ -106,13 +106,22 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
             if (!object)
                 continue;
 
-            // A new object sits at the end of the table until its id is known; take it out.
+            // A savegame renames objects the name index holds: remember where the old name sits.
+            int nameIndexHint = -1;
+            const wxString oldName = created ? wxString() : object->GetName();
+            if (!created)
+                FindIndexByNameAndId(oldName, object->GetId().fObjectId, nameIndexHint);
+
+            // A new object sits at the end until its id is known; take it out to place it.
             std::unique_ptr<TBrelloquinObject> slot;
             if (created) {
                 slot = std::move(fObjects.back());
                 fObjects.pop_back();
             }
-            if (!object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance)) {
+            const bool read = object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance);
+            if (!created && object->GetName().Cmp(oldName) != 0)
+                UpdateNameIndex(*object, nameIndexHint);
+            if (!read) {
                 wxLogError("Problem reading from table %d %s", fTableId, pluralName);
                 if (slot) {
                     ForgetName(fPendingNames, slot.get());

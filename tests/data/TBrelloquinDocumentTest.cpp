@@ -173,6 +173,29 @@ TEST(DatabaseDocument, SavegameRestoresActiveTablesAndOverwritesObjectsById)
     EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
 }
 
+TEST(DatabaseDocument, SavegameReadKeepsTheNameIndexRight)
+{
+    TDocumentDatabase db;
+    TBrelloquinObject b = db.NewScene("b"), c = db.NewScene("c");
+    TBrelloquinObject found;
+    ASSERT_TRUE(db.FindObjectByName("c", kScenes, found)) << "builds the name index";
+    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    b.SetName("d");
+
+    ASSERT_TRUE(ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+    ASSERT_EQ("b", b.GetName()) << "the savegame brings the old name back";
+    EXPECT_TRUE(db.FindObjectByName("b", kScenes, found));
+    EXPECT_EQ(b, found);
+    EXPECT_TRUE(db.FindObjectByName("c", kScenes, found));
+    EXPECT_EQ(c, found);
+    EXPECT_FALSE(db.FindObjectByName("d", kScenes, found));
+
+    ASSERT_TRUE(db.DeleteObject(b));
+    EXPECT_FALSE(db.FindObjectByName("b", kScenes, found));
+    EXPECT_TRUE(db.FindObjectByName("c", kScenes, found));
+    EXPECT_EQ(c, found);
+}
+
 TEST(DatabaseDocument, SavegameDropsActiveRecordsWhoseObjectIsGone)
 {
     TDocumentDatabase game;

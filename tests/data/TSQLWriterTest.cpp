@@ -1,6 +1,8 @@
 #include "data/TSQLWriter.h"
 
 #include "data/TSQLQuery.h"
+#include "data/TProgressEvent.h"
+#include "OlderGameWriter.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "TestDatabase.h"
@@ -15,6 +17,29 @@
 using namespace testdb;
 
 namespace {
+
+// Records the progress events it is given once it processes its pending events.
+class TProgressEvents : public wxEvtHandler
+{
+public:
+    struct TEntry
+    {
+        wxString text;
+        int tableId;
+        bool formatted;
+    };
+
+    TProgressEvents() { Bind(BRQ_EVT_PROGRESS, [this](TProgressEvent& event) {
+        fEvents.push_back({event.GetText(), event.GetTableId(), event.IsFormatted()});
+    }); }
+    void Deliver()
+    {
+        while (m_pendingEvents && !m_pendingEvents->IsEmpty())
+            ProcessPendingEvents();
+    }
+
+    std::vector<TEntry> fEvents;
+};
 
 struct SQLExportTest : ::testing::Test
 {
@@ -74,6 +99,63 @@ TEST_F(SQLExportTest, WritesFieldValuesIntoTheListTables)
     EXPECT_EQ(kItems, query.GetResultInt(0));
     EXPECT_EQ(item.GetId().fObjectId, query.GetResultInt(1));
     EXPECT_TRUE(query.GetResultBool(2));
+}
+
+TEST_F(SQLExportTest, FloatsAreStoredWithTheSixDecimalsOfTheRowFormat)
+{
+    TBrelloquinObject room = db.NewRoom();
+    room.SetFloat(kRoomFloat, 0.1f, false);
+    room.SetFloats(kRoomFloats, {1.0f / 3.0f, -2.0000004f}, false);
+    ASSERT_TRUE(db.ExportSQL(path, nullptr));
+
+    ScopedLogCapture log;
+    TSQLWriter reader;
+    ASSERT_TRUE(reader.Open(path));
+    TSQLQuery query(reader.GetConnection());
+    const auto& rows = query.Query(wxString::Format(
+        "SELECT floatValue FROM floatlist WHERE attrid IN (%d, %d) ORDER BY attrid, sort", int(kRoomFloat),
+        int(kRoomFloats)));
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ("0.1", rows[0]);
+    EXPECT_EQ("0.333333", rows[1]);
+    EXPECT_EQ("-2.0", rows[2]);
+}
+
+TEST_F(SQLExportTest, PostsTheProgressOfASave)
+{
+    db.NewRoom();
+    TProgressEvents handler;
+    ASSERT_TRUE(db.ExportSQL(path, &handler));
+    handler.Deliver();
+    const TProgressEvents::TEntry expected[] = {
+        {"ProgressSave", -2, false},      {"ProgressSave%s", -1, true},    {"ProgressSave%s", kRooms, true},
+        {"ProgressSave%s", kItems, true}, {"ProgressSave%s", kSaves, true},
+    };
+    ASSERT_EQ(std::size(expected), handler.fEvents.size());
+    for (size_t i = 0; i < handler.fEvents.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].text, handler.fEvents[i].text);
+        EXPECT_EQ(expected[i].tableId, handler.fEvents[i].tableId);
+        EXPECT_EQ(expected[i].formatted, handler.fEvents[i].formatted);
+    }
+}
+
+TEST(SQLExport, AnOlderGameIsExportedWithTheCurrentSchemaAndItsOlderValuesFreed)
+{
+    ScopedTempDir folder;
+    gametest::TOlderGame older(99);
+    gametest::TGameTestDatabase& game = older.Db();
+    TBrelloquinObject hero = game.Create(eCharacters, game.Game(), XN_GameCharacterLinks, "hero");
+    TBrelloquinObject outfit = game.Create(eOutfits, hero, XN_CharacterOutfits, "outfit");
+    TBrelloquinObject animation = game.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "walk");
+    TSprite standing;
+    standing.SetPath(wxFileName("pictures/characters/hero/standing-left.png"));
+    standing.SetName("a standing sprite with a name that does not fit in place");
+    ASSERT_TRUE(animation.SetSprite(XN_AnimationStandingSprite, standing, false));
+
+    ASSERT_TRUE(game.ExportSQL(wxFileName(folder.File("older.db")), nullptr));
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, game.GetGameTableClass()->GetVersionLow());
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, game.GetGameTableClass()->GetVersionHigh());
 }
 
 TEST_F(SQLExportTest, ResultGettersOutsideTheRow)
