@@ -9,6 +9,14 @@
 // Rounded to the nearest integer, halves to the even one (field ids, int fields, transparency).
 inline bool LuaNumberToIntRounded(double value, int& result)
 {
+    // Most numbers are whole already (field ids): no rounding call for them.
+    if (value >= INT_MIN && value <= INT_MAX) {
+        const int whole = static_cast<int>(value);
+        if (whole == value) {
+            result = whole;
+            return true;
+        }
+    }
     if (!std::isfinite(value))
         return false;
     const double rounded = std::nearbyint(value);

@@ -11,18 +11,20 @@
 
 namespace {
 
+// The metatable of the state, known by its address: a method compares it without a registry
+// lookup.
+const void* gMetatable = nullptr;
+
+// Self of a method. The metatable pushed for the comparison stays on the stack: a method's results
+// are taken from the top, and popping it would cost every call.
 TSprite* CheckSelf(lua_State* L)
 {
     void* block = lua_touserdata(L, 1);
-    if (block && lua_getmetatable(L, 1)) {
-        const bool same = lua_rawequal(L, -1, lua_upvalueindex(1)) != 0;
-        lua_pop(L, 1);
-        if (same) {
-            TSprite* sprite = *static_cast<TSprite**>(block);
-            if (!sprite)
-                luaL_argerror(L, 1, "finalised Brelloquin.TSprite");
-            return sprite;
-        }
+    if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
+        TSprite* self = *static_cast<TSprite**>(block);
+        if (!self)
+            luaL_argerror(L, 1, "finalised Brelloquin.TSprite");
+        return self;
     }
     luaL_typerror(L, 1, kSpriteMetatableName);
     return nullptr;
@@ -183,17 +185,16 @@ void RegisterSpriteBinding(lua_State* L)
 {
     luaL_newmetatable(L, kSpriteMetatableName);
     const int metatable = lua_gettop(L);
+    gMetatable = lua_topointer(L, metatable);
     lua_pushcfunction(L, &SpriteCollect);
     lua_setfield(L, metatable, "__gc");
-    lua_pushvalue(L, metatable);
-    lua_pushcclosure(L, &SpriteToString, 1);
+    lua_pushcfunction(L, &SpriteToString);
     lua_setfield(L, metatable, "__tostring");
     lua_pushboolean(L, 0);
     lua_setfield(L, metatable, "__metatable");
     lua_createtable(L, 0, static_cast<int>(std::size(kMethods)));
     for (const TMethod& method : kMethods) {
-        lua_pushvalue(L, metatable);
-        lua_pushcclosure(L, method.function, 1);
+        lua_pushcfunction(L, method.function);
         lua_setfield(L, -2, method.name);
     }
     lua_setfield(L, metatable, "__index");
