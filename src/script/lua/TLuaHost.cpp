@@ -90,6 +90,13 @@ void CountInstructions(lua_State* L, lua_Debug*)
     luaL_error(L, "script stopped: instruction limit reached");
 }
 
+// A whole budget for what runs next; also takes the trap off a thread stopped at the limit.
+void ResetInstructionBudget(lua_State* L)
+{
+    gInstructions = 0;
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+}
+
 int Panic(lua_State* L)
 {
     wxLogError("Lua failed outside a protected call: %s",
@@ -220,6 +227,7 @@ bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
         Close();
         return false;
     }
+    ResetInstructionBudget(L);
     return true;
 }
 
@@ -330,17 +338,17 @@ bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, 
         gError = "Lua is not running";
     } else {
         const int top = lua_gettop(L);
-        if (gRunDepth++ == 0) {
-            gInstructions = 0;
-            lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
-        }
+        if (gRunDepth++ == 0)
+            ResetInstructionBudget(L);
         const int status = lua_cpcall(L, &RunProtected, &run);
         if (status != 0) {
             KeepError(L, -1);
             run.status = status;
         }
         lua_settop(L, top);
-        --gRunDepth;
+        // Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
+        if (--gRunDepth == 0)
+            ResetInstructionBudget(L);
     }
     if (run.status == 0)
         return true;

@@ -190,10 +190,18 @@ TEST_F(LuaTest, TheHostRefusesBinaryChunks)
 
 TEST_F(LuaTest, TheInstructionLimitEndsARunawayScript)
 {
+    ASSERT_TRUE(Run("function answer() return 42 end"));
     EXPECT_FALSE(Run("while true do end"));
     EXPECT_TRUE(log.Contains("script stopped: instruction limit reached", wxLOG_Error));
     EXPECT_TRUE(Run("afterwards = 1"));
     EXPECT_EQ(Eval("afterwards"), "1");
+    // Nor does the stopped run's trap catch a function called afterwards from outside a run.
+    EXPECT_FALSE(Run("while true do end"));
+    lua_State* L = TLuaHost::GetState();
+    lua_getglobal(L, "answer");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 42);
+    lua_pop(L, 1);
 }
 
 const char* const kRunaways[] = {
