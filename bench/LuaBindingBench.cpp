@@ -1,7 +1,7 @@
 // The cost of an object getter called from a script: o:getInt(VValueInt) on a Values object in
 // one Lua loop of 1,000,000 iterations, against the same loop calling o:bareInt(VValueInt), a bare
 // C function in the same method table that pushes the same integer. Nanoseconds of processor time
-// per call of both and their ratio are printed last, one "name: value" a line.
+// per call in the fastest loop of each, and their ratio, are printed last, one "name: value" a line.
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/TBrelloquinGame.h"
@@ -12,7 +12,9 @@
 #include <lua.hpp>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <cstdio>
 #include <memory>
 
@@ -89,8 +91,7 @@ TBenchHost& Host()
     return host;
 }
 
-// Processor time of one run of the loop function, in seconds. The two loops alternate within one
-// benchmark, so a change in the machine's load falls on both alike.
+// Processor time of one run of the loop function, in seconds.
 double LoopSeconds(const char* loop, bool& ok)
 {
     const std::clock_t start = std::clock();
@@ -98,6 +99,8 @@ double LoopSeconds(const char* loop, bool& ok)
     return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
+// The two loops alternate, and each side counts its fastest run: the machine's other work can
+// only slow a run down, so the fastest is the closest to the loop's own cost, on both sides alike.
 void LuaGetterAgainstBare(benchmark::State& state)
 {
     if (!Host().IsReady()) {
@@ -105,19 +108,18 @@ void LuaGetterAgainstBare(benchmark::State& state)
         return;
     }
     bool ok = true;
-    double getterSeconds = 0;
-    double bareSeconds = 0;
+    double getterSeconds = std::numeric_limits<double>::max();
+    double bareSeconds = std::numeric_limits<double>::max();
     for (auto _ : state) {
-        getterSeconds += LoopSeconds("getterLoop()", ok);
-        bareSeconds += LoopSeconds("bareLoop()", ok);
+        getterSeconds = std::min(getterSeconds, LoopSeconds("getterLoop()", ok));
+        bareSeconds = std::min(bareSeconds, LoopSeconds("bareLoop()", ok));
     }
     if (!ok) {
         state.SkipWithError("a loop failed");
         return;
     }
-    const double calls = static_cast<double>(state.iterations()) * kCallsPerLoop;
-    gFigures.getterNs = getterSeconds * 1e9 / calls;
-    gFigures.bareNs = bareSeconds * 1e9 / calls;
+    gFigures.getterNs = getterSeconds * 1e9 / kCallsPerLoop;
+    gFigures.bareNs = bareSeconds * 1e9 / kCallsPerLoop;
 }
 BENCHMARK(LuaGetterAgainstBare)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
