@@ -1,7 +1,8 @@
-// Loads of a very large game document: 200,000 objects in descending id order. A linear load makes
-// the 200,000 objects in about a second in a Release build and some ten seconds in a sanitized one;
-// the quadratic load it guards against takes many minutes there. No test times itself: the CTest
-// timeout of this program (tests/CMakeLists.txt) is the guard.
+// Loads of very large game documents: 100,000 copies of one owning link, 200,000 objects in
+// descending id order. A linear load takes well under a second in a Release build and some ten
+// seconds of CPU in a sanitized one; the quadratic loads they guard against take many minutes
+// there. No test times itself: the CTest timeout of this program (tests/CMakeLists.txt) is the
+// guard.
 #include "data/DocumentTestDatabase.h"
 
 #include "ScopedLogCapture.h"
@@ -18,6 +19,24 @@ std::string ObjectsDocument(const std::string& objects, int newId)
 {
     return GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"" + std::to_string(newId) +
                         "\" tableId=\"1\">" + objects + "</Objects><Loadings newId=\"0\" tableId=\"3\"/>");
+}
+
+TEST(LargeTable, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
+{
+    std::string links;
+    for (int i = 0; i < 100000; ++i)
+        links += "<Link parentLink=\"T\" id=\"0\" tableId=\"1\"/>";
+    const std::string objects = "<Object name=\"child\" id=\"0\" order=\"0\"/>"
+                                "<Object name=\"holder\" id=\"1\" order=\"1\"><ObjectPosition x=\"0\" y=\"0\"/>"
+                                "<ObjectCondition parentLink=\"F\" id=\"-1\" tableId=\"-1\"/><ObjectTexts>" +
+                                links + "</ObjectTexts></Object>";
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
+    EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, db.Find(kObjects, 0)));
+    EXPECT_TRUE(log.Contains("99999 owning links in field ObjectTexts", wxLOG_Warning));
 }
 
 TEST(LargeTable, TwoHundredThousandObjectsInDescendingIdOrderLoad)
