@@ -23,7 +23,11 @@ inline const wxString& Path(const char* extension = "")
         if (fd < 0)
             abort();
         close(fd);
-        std::atexit([] { std::remove(Path().fn_str()); });
+        // The path string is destroyed before exit handlers registered during its making run,
+        // so the handler removes a plain copy.
+        static char removal[4096];
+        std::snprintf(removal, sizeof removal, "%s", pattern.c_str());
+        std::atexit([] { std::remove(removal); });
         return wxString(pattern);
     }();
     return path;
