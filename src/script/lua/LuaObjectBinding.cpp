@@ -8,6 +8,7 @@
 #include "data/TBrelloquin.h"
 #include "data/TObjectList.h"
 #include "script/lua/LuaBox.h"
+#include "script/lua/LuaMetatable.h"
 #include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
@@ -409,13 +410,8 @@ int GetList(lua_State* L)
     return 1;
 }
 
-struct TMethod
-{
-    const char* name;
-    lua_CFunction function;
-};
 
-constexpr TMethod kMethods[] = {
+constexpr TLuaMethod kMethods[] = {
     {"isEmpty", &IsEmpty},
     {"isAnyObject", &IsAnyObject},
     {"getId", &GetId},
@@ -448,22 +444,7 @@ static_assert(std::size(kMethods) == 25);
 
 void RegisterObjectMetatable(lua_State* L)
 {
-    luaL_newmetatable(L, kObjectMetatableName);
-    const int metatable = lua_gettop(L);
-    gMetatable = lua_topointer(L, metatable);
-    lua_pushcfunction(L, &ObjectCollect);
-    lua_setfield(L, metatable, "__gc");
-    lua_pushcfunction(L, &ObjectToString);
-    lua_setfield(L, metatable, "__tostring");
-    lua_pushboolean(L, 0);
-    lua_setfield(L, metatable, "__metatable");
-    lua_createtable(L, 0, static_cast<int>(std::size(kMethods)));
-    for (const TMethod& method : kMethods) {
-        lua_pushcfunction(L, method.function);
-        lua_setfield(L, -2, method.name);
-    }
-    lua_setfield(L, metatable, "__index");
-    lua_pop(L, 1);
+    gMetatable = RegisterClosedMetatable(L, kObjectMetatableName, &ObjectCollect, &ObjectToString, kMethods);
 }
 
 TBrelloquinObject* NewObjectUserdata(lua_State* L)

@@ -3,6 +3,7 @@
 #include "script/lua/LuaSpriteBinding.h"
 
 #include "data/TSprite.h"
+#include "script/lua/LuaMetatable.h"
 #include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaText.h"
 
@@ -168,13 +169,8 @@ int CreateSprite(lua_State* L)
     return 1;
 }
 
-struct TMethod
-{
-    const char* name;
-    lua_CFunction function;
-};
 
-constexpr TMethod kMethods[] = {
+constexpr TLuaMethod kMethods[] = {
     {"setPath", &SetPath},         {"getPath", &GetPath},         {"setRect", &SetRect},
     {"getRect", &GetRect},         {"setPosition", &SetPosition}, {"getPosition", &GetPosition},
 };
@@ -183,22 +179,7 @@ constexpr TMethod kMethods[] = {
 
 void RegisterSpriteBinding(lua_State* L)
 {
-    luaL_newmetatable(L, kSpriteMetatableName);
-    const int metatable = lua_gettop(L);
-    gMetatable = lua_topointer(L, metatable);
-    lua_pushcfunction(L, &SpriteCollect);
-    lua_setfield(L, metatable, "__gc");
-    lua_pushcfunction(L, &SpriteToString);
-    lua_setfield(L, metatable, "__tostring");
-    lua_pushboolean(L, 0);
-    lua_setfield(L, metatable, "__metatable");
-    lua_createtable(L, 0, static_cast<int>(std::size(kMethods)));
-    for (const TMethod& method : kMethods) {
-        lua_pushcfunction(L, method.function);
-        lua_setfield(L, -2, method.name);
-    }
-    lua_setfield(L, metatable, "__index");
-    lua_pop(L, 1);
+    gMetatable = RegisterClosedMetatable(L, kSpriteMetatableName, &SpriteCollect, &SpriteToString, kMethods);
     lua_pushcfunction(L, &CreateSprite);
     lua_setglobal(L, "createSprite");
 }
