@@ -188,6 +188,8 @@ struct TFrameGame
             const TSprite frame = SpriteOf(path, kSpriteSize, 2 * kSpriteSize, CharacterPosition(i));
             standing.SetSprites(XN_AnimationSprites, TSpriteList{frame}, false);
             pictures.push_back(frame);
+            if (i == 0)
+                gameObject.SetLink(XN_GameFirstCharacter, character, false);
         }
         return game.SaveFile(wxFileName(wxString((folder / "game.xml").string())), nullptr);
     }

@@ -9,7 +9,8 @@ with_display
 pid=$!
 wait_for_window "$pid" > /dev/null || fail "no window"
 kill -SEGV "$pid"
-status="$(wait_status "$pid")"
+status=0
+wait "$pid" || status=$?
 [ "$status" -eq $((128 + 11)) ] || fail "exit $status, not by signal 11"
 [ -f bqplayer.dmp ] || fail "no bqplayer.dmp"
 grep -q "^Signal: 11$" bqplayer.dmp || fail "no signal in the dump"

@@ -38,13 +38,6 @@ wait_for_window() {
     return 1
 }
 
-# Waits for the process to end and prints its exit status (128 + n for signal n).
-wait_status() {
-    local status=0
-    wait "$1" || status=$?
-    echo "$status"
-}
-
 # The colour of a pixel of a screenshot as "r,g,b".
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

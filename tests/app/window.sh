@@ -14,7 +14,8 @@ pid=$!
 id="$(wait_for_window "$pid")" || fail "no window for the 640 x 480 game"
 [ "$(geometry "$id")" = "640x480" ] || fail "640 x 480 game: window $(geometry "$id")"
 "$CLOSE_WINDOW" "$id"
-status="$(wait_status "$pid")"
+status=0
+wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "640 x 480 game: exit $status after closing"
 
 # A red 160 x 100 loading picture, centred in 320 x 200: game pixels (80..239, 50..149).
@@ -41,6 +42,7 @@ for x_y in "79 50" "100 49" "240 100"; do
     [ "$colour" = "0,0,0" ] || fail "game pixel ($1, $2) outside the picture is $colour"
 done
 "$CLOSE_WINDOW" "$id"
-status="$(wait_status "$pid")"
+status=0
+wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "320 x 200 game: exit $status after closing"
 echo "ok"

@@ -16,7 +16,8 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         fOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_SetVideoMode(64, 64, 0, SDL_SWSURFACE) != nullptr;
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    // All of SDL goes: SDL 2 under SDL 1.2's API keeps state until it is shut down whole.
+    ~SdlVideo() { SDL_Quit(); }
     bool fOk;
 };
 

@@ -2,16 +2,17 @@
 // calls only: everything the handler needs is prepared when the instance is made.
 #include "ext/mdump/TCrashDumper.h"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #ifndef BRQ_VERSION
 #define BRQ_VERSION "0"
