@@ -8,6 +8,9 @@
 #include "data/TObjectList.h"
 #include "data/TScrambleKeys.h"
 #include "data/TText.h"
+#include "engine/scene/TActionAreaRuntime.h"
+#include "engine/scene/TActionService.h"
+#include "engine/scene/TAnimationService.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/TRenderer.h"
 #include "render/TMixerSoundSystem.h"
@@ -30,13 +33,34 @@ TPlayerEngine::TPlayerEngine()
 {
     fGame = new TBrelloquinGame();
     gEngine = this;
+    TSceneHost::Install(this);
 }
 
 TPlayerEngine::~TPlayerEngine()
 {
+    // Display objects deleted from here on need not leave the command state: it goes with the engine.
+    if (TSceneHost::Get() == this)
+        TSceneHost::Install(nullptr);
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->DeleteAllAnimations();
+    if (TActionService* actions = TActionService::Get())
+        actions->DeleteAllActions();
     TComposedFileRegistry::CloseExtraComposedFiles();
+    DeleteActionAreas();
     if (gEngine == this)
         gEngine = nullptr;
+}
+
+void TPlayerEngine::ResetCommand()
+{
+    fCommandState.ResetEvent();
+    TBrelloquinObject gameObject;
+    fGame->GetGameObject(gameObject);
+    gameObject.ClearLink(XN_GameSavedObject, false);
+    // The saved object may be deleted with the scene; forgetting it keeps no dangling pointer.
+    fCommandState.ClearSavedObject();
+    fCommandState.ClearItem(true);
+    fCommandState.ClearCurrentObject();
 }
 
 TPlayerEngine* TPlayerEngine::GetEngine()

@@ -1,11 +1,12 @@
 // TPlayerEngineBase: the base of the engine, reached through the engine global. Owns the services
 // that exist before a game is loaded (sound system, font list, loading screen), the window and
-// mouse state, the quit and quake state, and answers the messages of the data loader and the
+// mouse state, the command state, the quit and quake state, and answers the messages of the data loader and the
 // transition player. Its second base is the view that the frame draw draws through.
 #pragma once
 
 #include "data/TMessageReceiver.h"
 #include "data/TPerfTimer.h"
+#include "engine/scene/TCommandState.h"
 #include "engine/shell/TLoadingSettings.h"
 #include "render/TScrollView.h"
 
@@ -83,6 +84,8 @@ protected:
     TPlayerEngineBase();
 
     TBrelloquinGame* fGame = nullptr;
+    // What the player does with the mouse: the event, the object under the pointer, the saved one.
+    TCommandState fCommandState;
     wxPoint fWindowSize;
     TScrollView* fCurrentView = nullptr;
     TLoadingScreen* fLoadingScreen = nullptr;
