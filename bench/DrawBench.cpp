@@ -2,6 +2,7 @@
 // and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop. Needs an
 // OpenGL context (run under xvfb-run). Frames per second and the ratio are printed last, one
 // "name: value" a line.
+#include "BenchFigures.h"
 #include "render/TPicturePNG.h"
 #include "render/TRendererGL.h"
 #include "render/TScrollView.h"
@@ -137,11 +138,6 @@ TScene& Scene()
 {
     static TScene scene;
     return scene;
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void DrawScene(benchmark::State& state)

@@ -4,6 +4,7 @@
 // Neither side presents; glFinish runs outside the timing. Needs an OpenGL context (xvfb-run).
 // Today's pass takes the events, hands the mouse to the engine and paces itself (on a manual clock
 // here, so the pacing sleep costs nothing); it draws nothing yet. Figures are printed last.
+#include "BenchFigures.h"
 #include "data/GameTables.h"
 #include "data/GameXMLNames.h"
 #include "data/TBrelloquinGame.h"
@@ -206,11 +207,6 @@ TFrameGame& Game()
 {
     static TFrameGame game;
     return game;
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void FrameBare(benchmark::State& state)
