@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <string>
@@ -40,3 +41,10 @@ private:
     std::vector<TRatio> fRatios;
     std::map<std::string, double> fTimes; // nanoseconds per iteration by benchmark
 };
+
+// Wall time since a start point, in milliseconds, as every timed side of a program's own figures
+// measures it.
+inline double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}

@@ -26,3 +26,6 @@ pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 # Drawing: OpenGL 1.x with GLU and extensions through GLEW; the context comes from SDL 1.2 (above).
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl glu)
+
+# Scripting: the Lua 5.1 interpreter that runs the games' scripts.
+pkg_check_modules(Lua REQUIRED IMPORTED_TARGET lua5.1)

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
-#include <cstdlib>
+// Leak-checker suppressions, by library, for what the system libraries keep until the process ends:
+// the X11 client library's strings of the display connection SDL never closes, the session bus
+// connection that SDL 2 (under SDL 1.2's API) opens, and SDL 2's own event state.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
+}
 
 int main(int argc, char** argv)
 {
-    // SDL looks for a desktop session bus while starting. The tests need none, and where there is
-    // none libdbus tries to launch one and leaks the buffer it read the failure from.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     ::testing::InitGoogleTest(&argc, argv);
     wxInitializer initializer;
     if (!initializer.IsOk())

@@ -249,23 +249,25 @@ bool TBrelloquin::DeleteChildren(const TBrelloquinObject& object)
     const TBrelloquinObject doomed(&object);
     if (doomed.IsEmpty())
         return false;
+    // The owned children are taken first, as links of their own: deleting one changes the lists,
+    // may delete others (their links then are empty), and may leave one in place (owned elsewhere
+    // too), which must not be tried again.
+    TLinkList owned;
     for (const auto& field : doomed.GetObjectClass()->GetFields()) {
         void* slot = doomed.GetDataGroup()->GetValueSlot(*field);
         if (!slot)
             continue;
         if (field->GetType() == ftLink) {
-            DeleteLinkedChild(TLink(AsLink(slot)));
+            if (AsLink(slot).IsParentLink())
+                owned.push_back(AsLink(slot));
         } else if (field->GetType() == ftLinkList) {
-            const TLinkList& links = AsLinkList(slot);
-            // Deleting a child changes the list: start again from the first entry after each one.
-            for (size_t i = 0; i < links.size();) {
-                if (DeleteLinkedChild(TLink(links[i])))
-                    i = 0;
-                else
-                    ++i;
-            }
+            for (const TLink& link : AsLinkList(slot))
+                if (link.IsParentLink())
+                    owned.push_back(link);
         }
     }
+    for (const TLink& link : owned)
+        DeleteLinkedChild(link);
     TTable* table = nullptr;
     return GetTable(doomed.GetId().fTableId, table) && table->RemoveObject(doomed);
 }
@@ -446,7 +448,9 @@ void TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fie
         return;
     ResolveLink(link.GetHandle());
     const TBrelloquinObject& target = link.GetObject();
-    if (link.IsParentLink())
+    // An object cannot own itself: such a link must not replace the owner that another object's
+    // link records (the ownership check after link setup drops it).
+    if (link.IsParentLink() && !(target == owner))
         SetParentOf(target, owner, fieldId);
     target.AddIncomingLink(owner, fieldId, link.IsParentLink());
 }

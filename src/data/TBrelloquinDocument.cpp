@@ -86,6 +86,23 @@ const TFieldDefinition* FindLinkField(const TBrelloquinObject& holder, int field
     return nullptr;
 }
 
+// One warning for all the owning links dropped from one field, however many there are.
+void LogDroppedOwningLinks(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& first, int count,
+                           const TBrelloquin& database)
+{
+    if (first == holder && count == 1) {
+        wxLogWarning("TBrelloquin::SetupLinks: %s owns itself; the owning link in field %s is dropped",
+                     DescribeObject(holder, database), GetXMLName(fieldId));
+    } else if (count == 1) {
+        wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s is dropped",
+                     DescribeObject(first, database), GetXMLName(fieldId), DescribeObject(holder, database));
+    } else {
+        wxLogWarning("TBrelloquin::SetupLinks: %d owning links in field %s of %s are dropped: their objects have "
+                     "another owner or are repeated (the first to %s)",
+                     count, GetXMLName(fieldId), DescribeObject(holder, database), DescribeObject(first, database));
+    }
+}
+
 const TBrelloquinObject* ParentOf(const TBrelloquinObject& object)
 {
     TBrelloquinObject parent;
@@ -128,6 +145,46 @@ bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
     return true;
 }
 
+// The reader is on the root of a savegame: false (logged) when none of the game objects it names
+// exist in the database; logs how many are missing when some are.
+bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
+{
+    // The objects of the game that a savegame names (the run-time tables hold objects of their
+    // own): a savegame of another game names ids that this game does not have.
+    int named = 0;
+    int missing = 0;
+    if (reader.FirstChild()) {
+        while (reader.NextSibling()) {
+            const TTable* table = nullptr;
+            for (const TTable* candidate : database.GetTablesInOrder())
+                if (candidate->GetTableClass() && !candidate->IsSaveGameTable() &&
+                    reader.IsName(candidate->GetPluralXmlId()))
+                    table = candidate;
+            if (!table || !reader.FirstChild())
+                continue;
+            const int singularXmlId = table->GetTableClass()->GetSingularXmlId();
+            do {
+                if (!reader.IsName(singularXmlId))
+                    continue;
+                ++named;
+                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                if (objectId < 0 || !table->FindById(TObjectId(objectId, -1, table->GetTableId(), database.GetInstance())))
+                    ++missing;
+            } while (reader.NextSibling());
+            reader.ToParent();
+        }
+        reader.ToParent();
+    }
+    if (named > 0 && missing == named) {
+        wxLogError("The savegame belongs to another game: none of the %d objects it names exist in this game",
+                   named);
+        return false;
+    }
+    if (missing > 0)
+        wxLogWarning("The savegame names %d objects that do not exist in this game; they are skipped", missing);
+    return true;
+}
+
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
@@ -137,6 +194,9 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
+    // Checked before anything is cleared: a refused savegame leaves the running game as it was.
+    if (saveGame && reader.IsName(XN_SaveGame) && !SaveGameFitsGame(*this, reader))
+        return false;
     if (saveGame)
         ClearSaveGameTables();
     else
@@ -154,6 +214,10 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     if (version < oldest || version > fCurrentVersion) {
         wxLogError("The data version %d of the %s document is not supported (%d to %d)", version,
                    saveGame ? "savegame" : "game", oldest, fCurrentVersion);
+        // Games of the older generation can be converted; their authors learn how.
+        if (!saveGame && version >= 0 && version < kOldestGameVersion)
+            wxLogError("only games in Version >= 99 are supported... (please convert your game from 2.x to 3.0 "
+                       "with the converter tool)");
         return false;
     }
     fFileVersion = version;
@@ -335,7 +399,8 @@ void TBrelloquin::ValidateOwnership()
     }
 
     // Every object keeps the one owning link that matches the parent it recorded; any other
-    // owning link to it is dropped.
+    // owning link to it is dropped. An owning link of an object to itself never counts: link
+    // setup does not record it as the parent (SetupLink).
     std::unordered_set<const TBrelloquinObject*> owned;
     for (const TBrelloquinObject* holder : objects) {
         for (const auto& field : holder->GetObjectClass()->GetFields()) {
@@ -345,46 +410,59 @@ void TBrelloquin::ValidateOwnership()
             void* slot = holder->GetDataGroup()->GetValueSlot(*field);
             if (!slot)
                 continue;
+            const int fieldId = field->GetFieldId();
             auto offends = [&](const TLink& link) {
                 const TBrelloquinObject& target = link.GetObject();
                 if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
                     return false;
-                const bool recorded =
-                    ParentOf(target) == holder && target.GetParentFieldId() == field->GetFieldId();
+                const bool recorded = ParentOf(target) == holder && target.GetParentFieldId() == fieldId;
                 return !(recorded && owned.insert(target.GetTarget()).second);
-            };
-            auto drop = [&](const TBrelloquinObject& target) {
-                wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s "
-                             "is dropped",
-                             DescribeObject(target, *this), GetXMLName(field->GetFieldId()),
-                             DescribeObject(*holder, *this));
-                NoteReadProblem();
             };
             if (type == ftLink) {
                 TLink& link = AsLink(slot);
                 if (offends(link)) {
                     const TBrelloquinObject target(&link.GetObject());
-                    drop(target);
+                    LogDroppedOwningLinks(*holder, fieldId, target, 1, *this);
+                    NoteReadProblem();
                     link.Clear();
-                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, fieldId);
                 }
                 continue;
             }
+            // One pass over the list: a crafted list may repeat an owning link many thousand times.
             TLinkList& links = AsLinkList(slot);
-            for (size_t i = 0; i < links.size();) {
-                if (!offends(links[i])) {
-                    ++i;
+            std::vector<const TBrelloquinObject*> droppedTargets;
+            std::unordered_set<const TBrelloquinObject*> stillLinked;
+            TBrelloquinObject firstDropped;
+            int droppedCount = 0;
+            size_t kept = 0;
+            for (size_t i = 0; i < links.size(); ++i) {
+                if (offends(links[i])) {
+                    if (droppedCount++ == 0)
+                        firstDropped = links[i].GetObject();
+                    droppedTargets.push_back(links[i].GetObject().GetTarget());
                     continue;
                 }
-                const TBrelloquinObject target(&links[i].GetObject());
-                drop(target);
-                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
-                // The back-reference stays while another entry of the field still points there.
-                const bool stillLinked = std::any_of(links.begin(), links.end(),
-                                                     [&](const TLink& link) { return link.GetObject() == target; });
-                if (!stillLinked)
-                    target.GetDataGroup()->RemoveIncomingLink(*holder, field->GetFieldId());
+                if (!links[i].GetObject().IsEmpty())
+                    stillLinked.insert(links[i].GetObject().GetTarget());
+                if (kept != i)
+                    links[kept] = std::move(links[i]);
+                ++kept;
             }
+            if (droppedCount == 0)
+                continue;
+            // Last first: each link's handle leaves its target's list of handles from the end,
+            // where link setup put the most recent ones.
+            while (links.size() > kept)
+                links.pop_back();
+            LogDroppedOwningLinks(*holder, fieldId, firstDropped, droppedCount, *this);
+            for (int i = 0; i < droppedCount; ++i)
+                NoteReadProblem();
+            // The back-reference stays while another entry of the field still points there.
+            std::unordered_set<const TBrelloquinObject*> unlinked;
+            for (const TBrelloquinObject* target : droppedTargets)
+                if (!stillLinked.count(target) && unlinked.insert(target).second)
+                    TBrelloquinObject(target).GetDataGroup()->RemoveIncomingLink(*holder, fieldId);
         }
     }
 

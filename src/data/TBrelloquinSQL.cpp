@@ -3,9 +3,12 @@
 
 #include "data/TDataGroup.h"
 #include "data/TProgressEvent.h"
+#include "data/TReplacementFile.h"
 #include "data/TSQLWriter.h"
 #include "data/TTable.h"
 #include "data/TTableClass.h"
+
+#include <wx/log.h>
 
 bool TDataGroup::WriteSQL(TSQLWriter& writer) const
 {
@@ -34,21 +37,33 @@ bool TBrelloquin::ExportSQL(const wxFileName& path, wxEvtHandler* handler)
 {
     if (!PrepareSave(path, handler))
         return false;
-    TSQLWriter writer;
-    if (!writer.Open(path) || !WriteSQL(writer, handler))
+    // The export is built in a new file beside the target and replaces it only when every row is
+    // in: an older file (an earlier export, or anything else) is never mixed with the new rows,
+    // and a failed export leaves it as it was.
+    TReplacementFile replacement;
+    if (!replacement.Begin(path))
         return false;
-    return writer.Close();
+    TSQLWriter writer;
+    if (!writer.Open(wxFileName(replacement.GetPath())))
+        return false;
+    const bool written = WriteSQL(writer, handler) && !writer.HasFailed();
+    if (!writer.Close() || !written) {
+        wxLogError("The export into %s failed; the file was left unchanged", replacement.GetTargetPath());
+        return false;
+    }
+    return replacement.Commit();
 }
 
 bool TBrelloquin::WriteSQL(TSQLWriter& writer, wxEvtHandler* handler)
 {
-    TProgressEvent::Post(handler, "ProgressSave%s", -2, true);
-    RegisterSchema(fCurrentVersion, fCurrentVersion);
+    // Values of an older document's fields go with their blocks before the schema changes.
+    RestoreCurrentSchema();
     writer.SetVersion(fCurrentVersion, fCurrentVersion);
     if (!fGameObject || !fGameTableClass)
         return false;
     // One transaction for the whole export: thousands of single-row commits would take minutes.
-    writer.BeginTransaction();
+    if (!writer.BeginTransaction())
+        return false;
     TProgressEvent::Post(handler, "ProgressSave%s", -1, true);
     fGameTableClass->SelectFields(false, false, true);
     if (!fGameObject->GetDataGroup()->WriteSQL(writer)) {
@@ -60,5 +75,5 @@ bool TBrelloquin::WriteSQL(TSQLWriter& writer, wxEvtHandler* handler)
         table->GetTableClass()->SelectFields(false, false, true);
         table->WriteSQL(writer);
     }
-    return writer.Commit();
+    return writer.Commit() && !writer.HasFailed();
 }

@@ -10,6 +10,9 @@
 
 #include <wx/log.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 // Field, type, link table, versions from and to, storage.
@@ -59,27 +62,50 @@ bool TCondition::Evaluate() const
     return EvaluateWithStack(stack);
 }
 
+// What one evaluation knows: the results of the conditions that met no cycle, the conditions
+// worked out so far, the conditions whose cycle was reported, and how many more times conditions
+// that met a cycle may be worked out again.
+struct TCondition::TEvaluation
+{
+    std::unordered_map<const TBrelloquinObject*, bool> results;
+    std::unordered_set<const TBrelloquinObject*> evaluated;
+    std::unordered_set<const TBrelloquinObject*> reportedCycles;
+    int repeatsLeft = kMaxRepeats;
+};
+
 bool TCondition::EvaluateWithStack(TObjectList& stack) const
 {
-    int steps = kMaxSteps;
-    const bool result = EvaluateStep(stack, steps);
-    if (steps >= 0)
+    TEvaluation evaluation;
+    bool contextual = false;
+    const bool result = EvaluateStep(stack, evaluation, contextual);
+    if (evaluation.repeatsLeft >= 0)
         return result;
-    wxLogWarning("TCondition::Evaluate: condition %s needs more than %d evaluation steps; it counts as false",
-                 Describe(*this), kMaxSteps);
+    wxLogWarning("TCondition::Evaluate: condition %s evaluates conditions of a cycle more than %d times; "
+                 "it counts as false",
+                 Describe(*this), kMaxRepeats);
     return false;
 }
 
-bool TCondition::EvaluateStep(TObjectList& stack, int& steps) const
+bool TCondition::EvaluateStep(TObjectList& stack, TEvaluation& evaluation, bool& contextual) const
 {
+    contextual = false;
     if (IsEmpty())
         return true;
-    // Once the budget is spent the result is thrown away; only unwinding is left to do.
-    if (--steps < 0)
+    // Once the repeats are spent the result is thrown away; only unwinding is left to do.
+    if (evaluation.repeatsLeft < 0) {
+        contextual = true;
         return false;
+    }
+    const TBrelloquinObject* self = GetTarget();
+    if (auto known = evaluation.results.find(self); known != evaluation.results.end())
+        return known->second;
     if (GetBool(XN_ConditionIsVariable))
         return GetBool(XN_ConditionValue);
     if (stack.Find(*this) != stack.end()) {
+        contextual = true;
+        // Where a cycle is met again and again in one evaluation, once is enough to say so.
+        if (!evaluation.reportedCycles.insert(self).second)
+            return false;
         wxString chain;
         for (const auto& entry : stack)
             chain << Describe(*entry) << " - ";
@@ -93,14 +119,20 @@ bool TCondition::EvaluateStep(TObjectList& stack, int& steps) const
         wxLogWarning("TCondition::Evaluate: condition %s is nested deeper than %d conditions; "
                      "it counts as false",
                      Describe(*this), kMaxDepth);
+        contextual = true;
+        return false;
+    }
+    if (!evaluation.evaluated.insert(self).second && --evaluation.repeatsLeft < 0) {
+        contextual = true;
         return false;
     }
 
     const TCondition first(GetLink(XN_ConditionCondition1));
     const TCondition second(GetLink(XN_ConditionCondition2));
     stack.PushBack(*this);
-    bool firstResult = first.EvaluateStep(stack, steps);
-    bool secondResult = second.EvaluateStep(stack, steps);
+    bool firstContextual = false, secondContextual = false;
+    bool firstResult = first.EvaluateStep(stack, evaluation, firstContextual);
+    bool secondResult = second.EvaluateStep(stack, evaluation, secondContextual);
     stack.PopBack();
 
     if (GetBool(XN_ConditionCondition1Negate))
@@ -121,6 +153,9 @@ bool TCondition::EvaluateStep(TObjectList& stack, int& steps) const
 
     if (GetBool(XN_ConditionReturnNegate))
         result = !result;
+    contextual = firstContextual || secondContextual;
+    if (!contextual)
+        evaluation.results.emplace(self, result);
     return result;
 }
 

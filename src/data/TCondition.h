@@ -16,9 +16,11 @@ class TCondition : public TBrelloquinObject
 
     // Conditions nested deeper than this evaluate as false with a warning.
     static constexpr int kMaxDepth = 256;
-    // An evaluation that visits more conditions than this (shared operands are visited each time
-    // they are used) is false with a warning.
-    static constexpr int kMaxSteps = 10000;
+    // One evaluation works out each condition once and remembers the result, except for the
+    // conditions that meet a cycle (their value depends on where the cycle was entered): those are
+    // worked out again where they are used. An evaluation that does so more often than this is
+    // false with a warning.
+    static constexpr int kMaxRepeats = 10000;
 
     static void OnCreate(const TBrelloquinObject& condition);
 
@@ -34,6 +36,8 @@ class TCondition : public TBrelloquinObject
     static void ListAll(wxArrayString& lines, const TBrelloquin& game);
 
 private:
-    // The recursive step; steps counts down the conditions the evaluation may still visit.
-    bool EvaluateStep(TObjectList& stack, int& steps) const;
+    struct TEvaluation;
+    // The recursive step; contextual tells whether the result depends on the stack (it met a
+    // cycle, the depth limit or the end of the repeats) and so may not be remembered.
+    bool EvaluateStep(TObjectList& stack, TEvaluation& evaluation, bool& contextual) const;
 };

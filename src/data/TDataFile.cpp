@@ -3,53 +3,13 @@
 
 #include <wx/log.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <vector>
 
 namespace {
 
 constexpr int64_t kMaxPosition = INT_MAX;
-
-// Creates, exclusively, a new file beside the target for the bytes that will replace it. Its
-// mode is the target's when the target exists, so a replaced file keeps its permissions.
-FILE* CreateSibling(const wxFileName& target, wxString& tempPath)
-{
-    static unsigned counter = 0;
-    const wxString targetPath = target.GetFullPath();
-    struct stat targetStat;
-    const bool targetExists = stat(targetPath.fn_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
-    for (int attempt = 0; attempt < 100; attempt++)
-    {
-        const wxString candidate = target.GetPathWithSep() + "." + target.GetFullName()
-            + wxString::Format(".%ld-%u.part", static_cast<long>(getpid()), counter++);
-        const int fd = open(candidate.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        if (targetExists)
-            fchmod(fd, targetStat.st_mode & 07777);
-        FILE* stream = fdopen(fd, "wb");
-        if (!stream)
-        {
-            close(fd);
-            unlink(candidate.fn_str());
-            break;
-        }
-        tempPath = candidate;
-        return stream;
-    }
-    wxLogSysError("can't open file '%s' for writing", targetPath);
-    return nullptr;
-}
 
 ssize_t WindowStreamRead(void* cookie, char* buffer, size_t size)
 {
@@ -164,12 +124,16 @@ bool TDataFile::OpenWrite(const wxFileName& path)
     Close();
     wxFileName target(path);
     target.MakeAbsolute();
-    wxString tempPath;
-    FILE* stream = CreateSibling(target, tempPath);
-    if (!stream)
+    if (!fReplacement.Begin(target))
         return false;
-    fFile.Attach(stream, tempPath);
-    fTempPath = tempPath;
+    FILE* stream = fReplacement.TakeStream();
+    if (!stream)
+    {
+        wxLogSysError("can't open file '%s' for writing", target.GetFullPath());
+        fReplacement.Discard();
+        return false;
+    }
+    fFile.Attach(stream, fReplacement.GetPath());
     fWriteFailed = false;
     fPath = target;
     fMode = kWriting;
@@ -191,17 +155,17 @@ bool TDataFile::Close()
     bool ok = true;
     if (fMode == kWriting && fFile.IsOpened())
     {
-        ok = !fWriteFailed && fFile.Flush() && fsync(fileno(fFile.fp())) == 0;
+        ok = !fWriteFailed && fFile.Flush();
         ok = fFile.Close() && ok;
-        const wxString target = fPath.GetFullPath();
-        if (ok && rename(fTempPath.fn_str(), target.fn_str()) != 0)
-            ok = false;
-        if (!ok)
+        if (ok)
         {
-            wxLogSysError("Could not write the file '%s'; it was left unchanged", target);
-            unlink(fTempPath.fn_str());
+            ok = fReplacement.Commit();
         }
-        fTempPath.clear();
+        else
+        {
+            wxLogSysError("Could not write the file '%s'; it was left unchanged", fPath.GetFullPath());
+            fReplacement.Discard();
+        }
     }
     CloseStream();
     fMode = kClosed;
@@ -211,11 +175,8 @@ bool TDataFile::Close()
 void TDataFile::Discard()
 {
     if (fMode == kWriting && fFile.IsOpened())
-    {
         fFile.Close();
-        unlink(fTempPath.fn_str());
-        fTempPath.clear();
-    }
+    fReplacement.Discard();
     CloseStream();
     fMode = kClosed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/TMemoryBuffer.h"
+#include "data/TReplacementFile.h"
 
 #include <wx/datetime.h>
 #include <wx/ffile.h>
@@ -81,6 +82,9 @@ public:
     int ReadAll(TMemoryBuffer& buffer, int n);
     // Writes the buffer's bytes at the current position; returns the count written.
     int WriteBuffer(const TMemoryBuffer& buffer);
+    // Writes n bytes at the current position; false (and the file will not replace its target)
+    // when they could not all be written.
+    bool WriteBytes(const void* bytes, int n);
     // Copies the window's bytes (the whole file when not a window) raw into a new file.
     bool CopyToFile(const wxFileName& destination);
     // Compresses (flag bit 0) and then scrambles (bit 1) the buffer in place and writes it.
@@ -99,7 +103,6 @@ protected:
 
 private:
     bool MoveStream();
-    bool WriteBytes(const void* bytes, int n);
     void CloseStream();
 
     wxFFile fFile;
@@ -112,8 +115,8 @@ private:
     int fOriginalLength;
     wxString fKeyString;
 
-    // While writing: the temporary file that replaces fPath on Close, and whether a write failed.
-    wxString fTempPath;
+    // While writing: the new file that replaces fPath on Close, and whether a write failed.
+    TReplacementFile fReplacement;
     bool fWriteFailed;
     std::unique_ptr<FILE, int (*)(FILE*)> fWindowStream;
 };

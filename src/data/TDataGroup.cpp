@@ -11,10 +11,45 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
 constexpr size_t kIncomingLinkCap = 1000;
+
+// Whether object is owner or lies in what owner owns through owning links, at any depth.
+bool OwnsTransitively(const TBrelloquinObject& owner, const TBrelloquinObject& object)
+{
+    if (owner.IsEmpty())
+        return false;
+    const TBrelloquinObject* wanted = object.GetTarget();
+    std::vector<const TBrelloquinObject*> pending{owner.GetTarget()};
+    std::unordered_set<const TBrelloquinObject*> seen{owner.GetTarget()};
+    while (!pending.empty()) {
+        const TBrelloquinObject* current = pending.back();
+        pending.pop_back();
+        if (current == wanted)
+            return true;
+        auto visit = [&](const TLink& link) {
+            const TBrelloquinObject& child = link.GetObject();
+            if (link.IsParentLink() && !child.IsEmpty() && seen.insert(child.GetTarget()).second)
+                pending.push_back(child.GetTarget());
+        };
+        const TDataGroup* group = current->GetDataGroup();
+        for (const auto& field : group->GetTableClass()->GetFields()) {
+            void* slot = group->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            if (field->GetType() == ftLink)
+                visit(AsLink(slot));
+            else if (field->GetType() == ftLinkList)
+                for (const TLink& link : AsLinkList(slot))
+                    visit(link);
+        }
+    }
+    return false;
+}
 
 std::unique_ptr<std::byte[]> AllocateBlock(int size)
 {
@@ -187,17 +222,36 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     if (current == link)
         return true;
     const TBrelloquinObject previous(&current.GetObject());
-    // Only an owned object that the link no longer holds is deleted: changing the owning flag
-    // of a link to the same object keeps it.
-    if (current.IsParentLink() && !(previous == target))
+    // The object the link owns stays owned when it is linked again: a plain link would leave it
+    // without owner.
+    if (current.IsParentLink() && !previous.IsEmpty() && previous == target)
+        return true;
+    // From here on the target is reached through a handle, which sees it go: the caller may have
+    // passed the object itself, and the old owned object's deletion and the listeners run first.
+    const TBrelloquinObject held(&target);
+    const bool hasTarget = !held.IsEmpty();
+    if (current.IsParentLink()) {
+        if (hasTarget && OwnsTransitively(previous, held)) {
+            wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
+                         "go with it; the link is left as it is",
+                         held.GetName(), held.GetId().fObjectId);
+            return false;
+        }
         RemoveLinkValue(fieldId, previous, notify);
-    else if (!previous.IsEmpty())
+        if (hasTarget && held.IsEmpty()) {
+            wxLogWarning("TDataGroup::AddLinkValue: the object to link went while the link changed; the field %s "
+                         "stays empty",
+                         GetXMLName(fieldId));
+            return false;
+        }
+    } else if (!previous.IsEmpty()) {
         previous.GetDataGroup()->RemoveIncomingLink(*fOwner, fieldId);
+    }
     current = link;
     if (fDatabase)
         fDatabase->SetModified(true);
-    if (!target.IsEmpty())
-        target.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
+    if (!held.IsEmpty())
+        held.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
     NotifyObservers(fieldId, 1, notify, &previous);
     fModified = true;
     return true;

@@ -143,7 +143,8 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     TXMLReader reader;
     reader.SetSaveGame(true);
     reader.SetDocumentPath(saveGame);
-    if (!reader.OpenRead(saveGame) || !reader.Load()) {
+    // The engine keeps savegames inside the savegame container: an entry path opens its entry.
+    if (!TComposedFileRegistry::OpenComposedPath(reader, saveGame.GetFullPath()) || !reader.Load()) {
         wxLogError("Could not read the savegame %s", saveGame.GetFullPath());
         return false;
     }

@@ -717,8 +717,10 @@ bool TUpgrader::GameChecks()
         if (mirror.IsEmpty())
             continue;
         if (mirror == *animation) {
+            // Its data is its own already: no copy, but it is drawn mirrored all the same.
             wxLogWarning("The animation '%s' (id: %d) mirrors itself.", animation->GetName(),
                          animation->GetId().fObjectId);
+            TAnimation(*animation).SetMirrored(true);
             continue;
         }
         CopyMirrorSource(*animation);

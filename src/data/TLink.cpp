@@ -7,8 +7,13 @@
 #include "data/TXMLWriter.h"
 
 TLink::TLink(const TBrelloquinObject& target, int fieldId, bool parentLink)
-    : fTarget(&target), fFieldId(fieldId), fParentLink(parentLink)
+    : fFieldId(fieldId), fParentLink(parentLink)
 {
+    // A link to the any-object marker is an any link, so documents and the export say so.
+    if (target.IsAny())
+        fAny = 1;
+    else
+        fTarget.Attach(&target);
 }
 
 TLink::TLink(const TObjectId& unresolved, int fieldId, bool parentLink)

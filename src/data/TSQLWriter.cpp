@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <wx/log.h>
 
+#include <charconv>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -57,8 +58,10 @@ void LogFailure(const wxString& statement, sqlite3* connection)
 // Runs one statement with its parameters bound in order.
 bool Run(sqlite3* connection, const char* sql, const std::vector<TParameter>& parameters)
 {
-    if (!connection)
+    if (!connection) {
+        wxLogError("SQL error: no open database for %s", wxString::FromUTF8(sql));
         return false;
+    }
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
         LogFailure(wxString::FromUTF8(sql), connection);
@@ -82,6 +85,19 @@ bool Run(sqlite3* connection, const char* sql, const std::vector<TParameter>& pa
         return false;
     }
     return true;
+}
+
+// The value as the row format writes it, six decimals: 0.1f is stored as 0.1, not as the
+// 0.100000001490116 of the float's exact value.
+double RoundToRowFormat(float value)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof(text), static_cast<double>(value),
+                                       std::chars_format::fixed, 6);
+    double rounded = static_cast<double>(value);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, rounded);
+    return rounded;
 }
 
 int Bottom(const wxRect& rect)
@@ -112,6 +128,7 @@ bool TSQLWriter::Open(const wxFileName& path)
         fConnection = nullptr;
         return false;
     }
+    fFailed = false;
     for (const char* statement : kCreateStatements)
         ExecuteSQL(statement);
     return true;
@@ -127,13 +144,14 @@ bool TSQLWriter::ExecuteSQL(const wxString& statement)
     wxLogWarning("ExecuteSQL: %s", statement);
     wxLogError("SQL error: %s", wxString::FromUTF8(message ? message : sqlite3_errmsg(fConnection)));
     sqlite3_free(message);
+    fFailed = true;
     return false;
 }
 
 void TSQLWriter::SetVersion(int version, int writeVersion)
 {
     SetVersions(version, writeVersion);
-    Run(fConnection, "REPLACE INTO version VALUES(-1,?)", {version});
+    Note(Run(fConnection, "REPLACE INTO version VALUES(-1,?)", {version}));
 }
 
 bool TSQLWriter::BeginTransaction()
@@ -148,70 +166,74 @@ bool TSQLWriter::Commit()
 
 bool TSQLWriter::Close()
 {
-    if (fConnection) {
-        sqlite3_close(fConnection);
-        fConnection = nullptr;
-    }
-    return true;
+    if (!fConnection)
+        return true;
+    const bool closed = sqlite3_close(fConnection) == SQLITE_OK;
+    if (!closed)
+        wxLogError("SQL error: %s", wxString::FromUTF8(sqlite3_errmsg(fConnection)));
+    fConnection = nullptr;
+    return closed;
 }
 
 void TSQLWriter::InsertObject(int tableId, int objectId, const wxString& name)
 {
-    Run(fConnection, "INSERT INTO object VALUES(?,?,?)", {tableId, objectId, name});
+    Note(Run(fConnection, "INSERT INTO object VALUES(?,?,?)", {tableId, objectId, name}));
 }
 
 void TSQLWriter::InsertInt(int tableId, int objectId, int fieldId, int sort, int value)
 {
-    Run(fConnection, "INSERT INTO intlist VALUES(?,?,?,?,?)", {tableId, objectId, fieldId, sort, value});
+    Note(Run(fConnection, "INSERT INTO intlist VALUES(?,?,?,?,?)", {tableId, objectId, fieldId, sort, value}));
 }
 
 void TSQLWriter::InsertBool(int tableId, int objectId, int fieldId, int sort, bool value)
 {
-    Run(fConnection, "INSERT INTO boollist VALUES(?,?,?,?,?)", {tableId, objectId, fieldId, sort, value ? 1 : 0});
+    Note(Run(fConnection, "INSERT INTO boollist VALUES(?,?,?,?,?)",
+             {tableId, objectId, fieldId, sort, value ? 1 : 0}));
 }
 
 void TSQLWriter::InsertFloat(int tableId, int objectId, int fieldId, int sort, float value)
 {
-    Run(fConnection, "INSERT INTO floatlist VALUES(?,?,?,?,?)",
-        {tableId, objectId, fieldId, sort, static_cast<double>(value)});
+    Note(Run(fConnection, "INSERT INTO floatlist VALUES(?,?,?,?,?)",
+        {tableId, objectId, fieldId, sort, RoundToRowFormat(value)}));
 }
 
 void TSQLWriter::InsertString(int tableId, int objectId, int fieldId, int sort, const wxString& text)
 {
-    Run(fConnection, "INSERT INTO stringlist VALUES(?,?,?,?,?)", {tableId, objectId, fieldId, sort, text});
+    Note(Run(fConnection, "INSERT INTO stringlist VALUES(?,?,?,?,?)", {tableId, objectId, fieldId, sort, text}));
 }
 
 void TSQLWriter::InsertPath(int tableId, int objectId, int fieldId, int sort, const wxFileName& path)
 {
-    Run(fConnection, "INSERT INTO pathlist VALUES(?,?,?,?,?)",
-        {tableId, objectId, fieldId, sort, path.GetFullPath()});
+    Note(Run(fConnection, "INSERT INTO pathlist VALUES(?,?,?,?,?)",
+        {tableId, objectId, fieldId, sort, path.GetFullPath()}));
 }
 
 void TSQLWriter::InsertPoint(int tableId, int objectId, int fieldId, int sort, const wxPoint& point)
 {
-    Run(fConnection, "INSERT INTO pointlist VALUES(?,?,?,?,?,?)", {tableId, objectId, fieldId, sort, point.x, point.y});
+    Note(Run(fConnection, "INSERT INTO pointlist VALUES(?,?,?,?,?,?)",
+             {tableId, objectId, fieldId, sort, point.x, point.y}));
 }
 
 void TSQLWriter::InsertRect(int tableId, int objectId, int fieldId, int sort, const wxRect& rect)
 {
-    Run(fConnection, "INSERT INTO rectlist VALUES(?,?,?,?,?,?,?,?)",
-        {tableId, objectId, fieldId, sort, rect.y, rect.x, Bottom(rect), Right(rect)});
+    Note(Run(fConnection, "INSERT INTO rectlist VALUES(?,?,?,?,?,?,?,?)",
+        {tableId, objectId, fieldId, sort, rect.y, rect.x, Bottom(rect), Right(rect)}));
 }
 
 void TSQLWriter::InsertSprite(int tableId, int objectId, int fieldId, int sort, const TSprite& sprite)
 {
     const wxRect& cutting = sprite.GetCutting();
-    Run(fConnection, "INSERT INTO spritelist VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    Note(Run(fConnection, "INSERT INTO spritelist VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         {tableId, objectId, fieldId, sort, sprite.GetPause(), sprite.GetPath().GetFullPath(),
          sprite.GetTransparencyMode(), sprite.GetTransparencyColor(), sprite.GetPosition().x,
-         sprite.GetPosition().y, cutting.y, cutting.x, Bottom(cutting), Right(cutting)});
+         sprite.GetPosition().y, cutting.y, cutting.x, Bottom(cutting), Right(cutting)}));
 }
 
 void TSQLWriter::InsertLink(int tableId, int objectId, int fieldId, int sort, int targetTableId, int targetObjectId,
                             bool parentLink, bool anyObject)
 {
-    Run(fConnection, "INSERT INTO linklist VALUES(?,?,?,?,?,?,?,?)",
-        {tableId, objectId, fieldId, sort, targetTableId, targetObjectId, parentLink ? 1 : 0, anyObject ? 1 : 0});
+    Note(Run(fConnection, "INSERT INTO linklist VALUES(?,?,?,?,?,?,?,?)",
+        {tableId, objectId, fieldId, sort, targetTableId, targetObjectId, parentLink ? 1 : 0, anyObject ? 1 : 0}));
 }
 
 void TSQLWriter::InsertValue(int tableId, int objectId, int fieldId, int type, void* slot)

@@ -25,8 +25,11 @@ public:
     void SetVersion(int version, int writeVersion);
     bool BeginTransaction();
     bool Commit();
+    // Closes the connection; false when closing failed.
     bool Close();
     sqlite3* GetConnection() const { return fConnection; }
+    // Whether any statement failed since Open: an export with a missing row is no export.
+    bool HasFailed() const { return fFailed; }
 
     void InsertObject(int tableId, int objectId, const wxString& name);
     void InsertInt(int tableId, int objectId, int fieldId, int sort, int value);
@@ -43,5 +46,9 @@ public:
     void InsertValue(int tableId, int objectId, int fieldId, int type, void* slot);
 
 private:
+    // Remembers a failed statement (already logged).
+    void Note(bool ok) { fFailed = fFailed || !ok; }
+
     sqlite3* fConnection = nullptr;
+    bool fFailed = false;
 };

@@ -283,10 +283,17 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
         if (FindIndexByNameAndId(object.GetName(), id.fObjectId, index)) {
             fNameIndex.erase(fNameIndex.begin() + index);
         } else {
-            auto pending = std::find_if(fPendingNames.begin(), fPendingNames.end(),
-                                        [&](const TBrelloquinObject* entry) { return entry->GetId() == id; });
-            if (pending != fPendingNames.end())
+            // Not where its name says: pending, or renamed without the index being told. Either
+            // way its entry must go, or the index would keep a deleted object.
+            auto hasId = [&](const TBrelloquinObject* entry) { return entry->GetId().fObjectId == id.fObjectId; };
+            auto pending = std::find_if(fPendingNames.begin(), fPendingNames.end(), hasId);
+            if (pending != fPendingNames.end()) {
                 fPendingNames.erase(pending);
+            } else {
+                auto entry = std::find_if(fNameIndex.begin(), fNameIndex.end(), hasId);
+                if (entry != fNameIndex.end())
+                    fNameIndex.erase(entry);
+            }
         }
     }
     int position = -1;

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -69,8 +72,13 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
 
     const bool saveGame = reader.IsSaveGame();
     const int singularXmlId = fTableClass->GetSingularXmlId();
-    // Objects whose id is negative or already taken get a new id once the whole element is read,
-    // so that they cannot take an id that a later element names.
+    // New objects are collected in document order and put into the table in one sorted merge
+    // once the element is read: inserting each at its sorted place would cost time quadratic in
+    // their number when a document lists them in descending order. The first object to name an
+    // id keeps it; objects whose id is negative or already taken get a new id at the end, so that
+    // they cannot take an id that a later element names.
+    TObjectSlots kept;
+    std::unordered_map<int, TBrelloquinObject*> keptById;
     TObjectSlots renumbered;
     bool ok = true;
 
@@ -83,7 +91,13 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 created = true;
             } else if (reader.IsName(singularXmlId)) {
                 const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
-                object = objectId >= 0 ? FindReadObject(fObjects, objectId) : nullptr;
+                if (objectId >= 0) {
+                    object = FindReadObject(fObjects, objectId);
+                    if (!object) {
+                        auto found = keptById.find(objectId);
+                        object = found != keptById.end() ? found->second : nullptr;
+                    }
+                }
                 if (!object && IsSaveGameTable()) {
                     object = CreateObjectForReading(TBrelloquinObject(), -1);
                     created = true;
@@ -92,15 +106,22 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
             if (!object)
                 continue;
 
+            // A savegame renames objects the name index holds: remember where the old name sits.
+            int nameIndexHint = -1;
+            const wxString oldName = created ? wxString() : object->GetName();
+            if (!created)
+                FindIndexByNameAndId(oldName, object->GetId().fObjectId, nameIndexHint);
+
             // A new object sits at the end until its id is known; take it out to place it.
             std::unique_ptr<TBrelloquinObject> slot;
             if (created) {
-                auto found = std::find_if(fObjects.rbegin(), fObjects.rend(),
-                                          [&](const auto& candidate) { return candidate.get() == object; });
-                slot = std::move(*found);
-                fObjects.erase(std::next(found).base());
+                slot = std::move(fObjects.back());
+                fObjects.pop_back();
             }
-            if (!object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance)) {
+            const bool read = object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance);
+            if (!created && object->GetName().Cmp(oldName) != 0)
+                UpdateNameIndex(*object, nameIndexHint);
+            if (!read) {
                 wxLogError("Problem reading from table %d %s", fTableId, pluralName);
                 if (slot) {
                     ForgetName(fPendingNames, slot.get());
@@ -112,8 +133,9 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
             if (!slot)
                 continue;
             const int objectId = object->GetId().fObjectId;
-            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId)) {
-                fObjects.insert(LowerBoundById(fObjects, objectId), std::move(slot));
+            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId) &&
+                keptById.emplace(objectId, object).second) {
+                kept.push_back(std::move(slot));
                 if (!saveGame)
                     fTableClass->CallOnAfterRead(*object);
             } else {
@@ -123,16 +145,26 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         reader.ToParent();
     }
 
+    if (!kept.empty()) {
+        auto byId = [](const std::unique_ptr<TBrelloquinObject>& a, const std::unique_ptr<TBrelloquinObject>& b) {
+            return a->GetId().fObjectId < b->GetId().fObjectId;
+        };
+        std::sort(kept.begin(), kept.end(), byId);
+        const auto middle = static_cast<std::ptrdiff_t>(fObjects.size());
+        fObjects.insert(fObjects.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+        std::inplace_merge(fObjects.begin(), fObjects.begin() + middle, fObjects.end(), byId);
+    }
+
     long long nextFreeId = std::max(documentNextFreeId, 0);
     if (!fObjects.empty())
         nextFreeId = std::max<long long>(nextFreeId, fObjects.back()->GetId().fObjectId + 1LL);
+    std::unordered_set<const TBrelloquinObject*> dropped;
     for (auto& slot : renumbered) {
         TBrelloquinObject* object = slot.get();
         if (nextFreeId >= INT_MAX) {
             wxLogWarning("TTable::ReadXML: object '%s' (id: %d) in table %s (id: %d) is dropped: no free id left",
                          object->GetName(), object->GetId().fObjectId, pluralName, fTableId);
-            ForgetName(fPendingNames, object);
-            ForgetName(fNameIndex, object);
+            dropped.insert(object);
             fDatabase->NoteReadProblem();
             continue;
         }
@@ -146,6 +178,11 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         fObjects.push_back(std::move(slot));
         if (!saveGame)
             fTableClass->CallOnAfterRead(*object);
+    }
+    if (!dropped.empty()) {
+        auto isDropped = [&dropped](const TBrelloquinObject* object) { return dropped.count(object) != 0; };
+        std::erase_if(fPendingNames, isDropped);
+        std::erase_if(fNameIndex, isDropped);
     }
     fNextFreeId = static_cast<int>(std::min<long long>(nextFreeId, INT_MAX));
     return ok;

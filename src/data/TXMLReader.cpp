@@ -8,10 +8,13 @@
 #include <libxml/tree.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -60,6 +63,90 @@ xmlAttr* FindAttribute(const xmlNode* node, int name)
             return attribute;
     }
     return nullptr;
+}
+
+// The first position of needle at or after from, or length when there is none.
+size_t FindFrom(const char* bytes, size_t length, size_t from, std::string_view needle)
+{
+    if (from >= length)
+        return length;
+    const std::string_view text(bytes + from, length - from);
+    const size_t found = text.find(needle);
+    return found == std::string_view::npos ? length : from + found;
+}
+
+// Past the end of a declaration such as <!DOCTYPE ...> that starts at from: its '>' outside
+// quotes, brackets, comments and processing instructions.
+size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
+{
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = from; i < length; ++i) {
+        const char c = bytes[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = std::max(depth - 1, 0);
+        } else if (c == '<' && std::string_view(bytes + i, length - i).starts_with("<!--")) {
+            i = FindFrom(bytes, length, i + 4, "-->") + 2;
+        } else if (c == '<' && std::string_view(bytes + i, length - i).starts_with("<?")) {
+            i = FindFrom(bytes, length, i + 2, "?>") + 1;
+        } else if (c == '>' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return length;
+}
+
+// The parser checks each attribute of an element against all before it and the tree appends each
+// to a list, so an element with very many attributes costs time quadratic in their number. This
+// linear scan counts the attributes of every start tag before anything is parsed: the offset of
+// the first start tag with more than limit attributes, or length when there is none.
+size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
+{
+    size_t i = 0;
+    while (i < length) {
+        const void* open = std::memchr(bytes + i, '<', length - i);
+        if (open == nullptr)
+            return length;
+        i = static_cast<size_t>(static_cast<const char*>(open) - bytes);
+        const std::string_view rest(bytes + i, length - i);
+        if (rest.starts_with("<!--")) {
+            i = FindFrom(bytes, length, i + 4, "-->") + 3;
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = FindFrom(bytes, length, i + 9, "]]>") + 3;
+        } else if (rest.starts_with("<?")) {
+            i = FindFrom(bytes, length, i + 2, "?>") + 2;
+        } else if (rest.starts_with("<!")) {
+            i = SkipDeclaration(bytes, length, i + 2);
+        } else {
+            // A start, end or empty-element tag: each attribute has one '=' outside the quotes.
+            const size_t start = i;
+            int attributes = 0;
+            char quote = 0;
+            for (++i; i < length; ++i) {
+                const char c = bytes[i];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > limit)
+                        return start;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            ++i;
+        }
+    }
+    return length;
 }
 
 // Wrapping 32-bit arithmetic: the exact inverse of the writer's edges for every value.
@@ -118,6 +205,14 @@ bool TXMLReader::Parse(const void* bytes, size_t length)
     if (length > static_cast<size_t>(INT_MAX))
     {
         wxLogError("TXMLReader: the document of %zu bytes is too large to parse", length);
+        return false;
+    }
+    const char* text = static_cast<const char*>(bytes);
+    const size_t crowded = FindCrowdedElement(text, length, kMaxAttributesPerElement);
+    if (crowded < length) {
+        const long line = 1 + std::count(text, text + crowded, '\n');
+        wxLogError("TXMLReader: an element on line %ld has more than %d attributes; the document is refused", line,
+                   kMaxAttributesPerElement);
         return false;
     }
     EnsureParserReady();

@@ -28,6 +28,10 @@ public:
     // Installed once by the renderer; without one, the older form reads as undefined transparency.
     static void SetPixelColorSource(TPixelColorSource source);
 
+    // More attributes on one element than any object kind has fields: such a document is refused
+    // before it is parsed.
+    static constexpr int kMaxAttributesPerElement = 1000;
+
     TXMLReader();
     ~TXMLReader() override;
 

@@ -1,7 +1,73 @@
-// TSdlEvents: SDL 1.2 event polling for movies.
+// TSdlEvents: SDL 1.2 event polling for the main loop and for movies.
 #include "platform/TSdlEvents.h"
 
 #include <SDL.h>
+
+namespace {
+
+TSdlEvents::TEvent::TButton ButtonOf(Uint8 button)
+{
+    if (button == SDL_BUTTON_LEFT)
+        return TSdlEvents::TEvent::eLeftButton;
+    if (button == SDL_BUTTON_RIGHT)
+        return TSdlEvents::TEvent::eRightButton;
+    return TSdlEvents::TEvent::eNoButton;
+}
+
+} // namespace
+
+bool TSdlEvents::Poll(TEvent& out)
+{
+    SDL_Event event;
+    if (!SDL_PollEvent(&event))
+        return false;
+    out = TEvent();
+    switch (event.type)
+    {
+    case SDL_ACTIVEEVENT:
+        out.type = TEvent::eActivation;
+        out.gain = event.active.gain != 0;
+        out.applicationActive = (event.active.state & SDL_APPACTIVE) != 0;
+        out.inputFocus = (event.active.state & SDL_APPINPUTFOCUS) != 0;
+        out.mouseFocus = (event.active.state & SDL_APPMOUSEFOCUS) != 0;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.type = event.type == SDL_KEYDOWN ? TEvent::eKeyDown : TEvent::eKeyUp;
+        out.character = event.key.keysym.unicode;
+        out.keyCode = event.key.keysym.sym;
+        out.modifiers = event.key.keysym.mod;
+        break;
+    case SDL_MOUSEMOTION:
+        out.type = TEvent::eMotion;
+        out.x = event.motion.x;
+        out.y = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.type = event.type == SDL_MOUSEBUTTONDOWN ? TEvent::eButtonDown : TEvent::eButtonUp;
+        out.x = event.button.x;
+        out.y = event.button.y;
+        out.button = ButtonOf(event.button.button);
+        break;
+    case SDL_VIDEORESIZE:
+        out.type = TEvent::eResize;
+        out.width = event.resize.w;
+        out.height = event.resize.h;
+        break;
+    case SDL_QUIT:
+        out.type = TEvent::eQuit;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TSdlEvents::Wait()
+{
+    SDL_WaitEvent(nullptr);
+}
 
 void TSdlEvents::TakeMovieKeys(bool& escape, bool& quit)
 {

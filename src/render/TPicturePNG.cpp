@@ -5,8 +5,6 @@
 #include "data/TDataFile.h"
 #include "render/TImage.h"
 
-#include <wx/crt.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <png.h>
@@ -45,15 +43,16 @@ void ReadFromDataFile(png_structp png, png_bytep data, png_size_t length)
         png_error(png, "unexpected end of file");
 }
 
-void WriteToFile(png_structp png, png_bytep data, png_size_t length)
+void WriteToDataFile(png_structp png, png_bytep data, png_size_t length)
 {
-    if (std::fwrite(data, 1, length, static_cast<FILE*>(png_get_io_ptr(png))) != length)
+    auto* file = static_cast<TDataFile*>(png_get_io_ptr(png));
+    if (length > static_cast<png_size_t>(INT_MAX) || !file->WriteBytes(data, static_cast<int>(length)))
         png_error(png, "write failed");
 }
 
-void FlushFile(png_structp png)
+// The data file flushes once, when it closes.
+void FlushDataFile(png_structp)
 {
-    std::fflush(static_cast<FILE*>(png_get_io_ptr(png)));
 }
 
 struct TWriteState
@@ -73,11 +72,6 @@ struct TWriteState
     TWriteState& operator=(const TWriteState&) = delete;
 };
 
-struct TFileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 char kTitleKey[] = "Title";
 char kAuthorKey[] = "Author";
 char kDescriptionKey[] = "Description";
@@ -95,7 +89,7 @@ struct TWriteJob
     bool withAlpha;
     bool colourKey;
     int key;
-    FILE* file;
+    TDataFile* file;
     // Colours in first-seen order, read in the image's channel order, and each pixel's index;
     // the palette form is used for at most 255 colours.
     std::unordered_map<uint32_t, int> colourIndex;
@@ -107,7 +101,7 @@ struct TWriteJob
     png_color_16 transparentColour{};
     png_text texts[3] = {};
 
-    TWriteJob(const TImage& source, int w, int h, bool alpha, FILE* stream)
+    TWriteJob(const TImage& source, int w, int h, bool alpha, TDataFile* stream)
         : image(source), width(w), height(h), withAlpha(alpha)
         , colourKey(source.GetTransparencyMode() == TSprite::eTransparencyColorKey)
         , key(source.GetTransparencyColor()), file(stream)
@@ -168,7 +162,7 @@ bool EmitPicture(TWriteState& state, TWriteJob& job)
 {
     if (setjmp(png_jmpbuf(state.png)))
         return false;
-    png_set_write_fn(state.png, job.file, WriteToFile, FlushFile);
+    png_set_write_fn(state.png, job.file, WriteToDataFile, FlushDataFile);
     png_set_text(state.png, state.info, job.texts, 3);
     const auto width = static_cast<png_uint_32>(job.width);
     const auto height = static_cast<png_uint_32>(job.height);
@@ -352,8 +346,10 @@ bool TPicturePNG::Close()
 
 bool TPicturePNG::Write(const wxString& path, const TImage& image, int width, int height, int bytesPerPixel, bool withAlpha)
 {
-    std::unique_ptr<FILE, TFileCloser> file(wxFopen(path, "wb"));
-    if (!file)
+    // The picture is written beside the target and takes its place only when complete: a failed
+    // write leaves an older picture (a savegame thumbnail) as it was.
+    TDataFile file;
+    if (!file.OpenWrite(wxFileName(path)))
     {
         wxLogWarning("Could not create png-file %s", path);
         return false;
@@ -364,15 +360,18 @@ bool TPicturePNG::Write(const wxString& path, const TImage& image, int width, in
                    width <= image.GetWidth() && height <= image.GetHeight() && bytesPerPixel == image.GetBytesPerPixel();
     if (written)
     {
-        TWriteJob job(image, width, height, withAlpha, file.get());
+        TWriteJob job(image, width, height, withAlpha, &file);
         written = EmitPicture(state, job);
     }
-    written = std::fclose(file.release()) == 0 && written;
-    if (!written)
+    if (written)
     {
-        // No half-written picture is left behind to be taken for a good one.
-        wxRemoveFile(path);
-        wxLogWarning("Error writing png-file %s", path);
+        written = file.Close();
     }
+    else
+    {
+        file.Discard();
+    }
+    if (!written)
+        wxLogWarning("Error writing png-file %s", path);
     return written;
 }

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace
@@ -58,6 +59,7 @@ TRenderer::TRenderer()
     , fMagnificationFilter(0)
     , fScreenWidth(0)
     , fScreenHeight(0)
+    , fWindowSize(0, 0)
     , fChannelOrder(true)
     , fRowOrder(false)
 {
@@ -111,6 +113,28 @@ void TRenderer::SetPixelFormat(bool channelOrder, bool rowOrder)
 {
     fChannelOrder = channelOrder;
     fRowOrder = rowOrder;
+}
+
+void TRenderer::SetWindowSize(const wxPoint& size)
+{
+    fWindowSize = size;
+}
+
+wxPoint TRenderer::GetWindowSize() const
+{
+    if (fWindowSize.x > 0 && fWindowSize.y > 0)
+        return fWindowSize;
+    return wxPoint(fScreenWidth, fScreenHeight);
+}
+
+wxRect TRenderer::GrabRectOf(const wxRect& rect) const
+{
+    const wxPoint window = GetWindowSize();
+    if (fScreenWidth <= 0 || fScreenHeight <= 0 || (window.x == fScreenWidth && window.y == fScreenHeight))
+        return rect;
+    auto scale = [](int value, int to, int from) { return static_cast<int>(int64_t{value} * to / from); };
+    return wxRect(scale(rect.x, window.x, fScreenWidth), scale(rect.y, window.y, fScreenHeight),
+                  scale(rect.width, window.x, fScreenWidth), scale(rect.height, window.y, fScreenHeight));
 }
 
 void TRenderer::SetScreenSize(int width, int height)
@@ -251,9 +275,10 @@ void TRenderer::PlayTransition(int kind, int duration, TTexture* oldImage, TText
 {
     duration = std::clamp(duration, 0, kMaxTransitionMs);
     const wxRect screen(0, 0, fScreenWidth, fScreenHeight);
+    const wxRect grabbed = GrabRectOf(screen);
     auto drawImage = [&](TTexture* image, const wxRect& destination, float alpha) {
         if (image)
-            DrawTexture(image, screen, destination, alpha, -1);
+            DrawTexture(image, grabbed, destination, alpha, -1);
     };
     auto fadeIn = [](int t, int d) { return std::min(Progress(t, d), 1.0f); };
     auto fadeOut = [](int t, int d) { return std::max(1.0f - Progress(t, d), 0.0f); };
@@ -364,7 +389,7 @@ void TRenderer::PlayIris(int duration, TTexture* oldImage, TTexture* newImage, T
             PlayFrame(
                 [&] {
                     if (image)
-                        DrawTexture(image, clipped, clipped, 1.0f, -1);
+                        DrawTexture(image, GrabRectOf(clipped), clipped, 1.0f, -1);
                     DrawTexture(mask, wxRect(0, 0, kIrisSize, kIrisSize), square, 1.0f, -1);
                 },
                 false, frameReceiver, nullptr);

@@ -57,7 +57,11 @@ public:
     virtual bool Init(const wxPoint& size) = 0;
     // colour 0x00BBGGRR.
     virtual void SetClearColour(int colour) = 0;
+    // The drawing size: a 2-D projection of exactly that size, y downwards, over the whole window.
     virtual void SetViewport(const wxPoint& size) = 0;
+    // The window's size in pixels when it differs from the drawing size (a doubled window): the
+    // projection stays, the picture is scaled to the window, and grabs read the whole window.
+    virtual void SetWindowSize(const wxPoint& size);
     virtual void Clear() = 0;
     virtual void Present() = 0;
 
@@ -124,6 +128,8 @@ public:
     void GetPixelFormat(bool& channelOrder, bool& rowOrder) const;
     int GetScreenWidth() const { return fScreenWidth; }
     int GetScreenHeight() const { return fScreenHeight; }
+    // The window's size: the drawing size unless SetWindowSize gave another.
+    wxPoint GetWindowSize() const;
 
     static int GetTexturePageCount();
     static int GetTextureByteSize(const TTexture* texture);
@@ -147,6 +153,8 @@ protected:
     void ReleasePageTextures();
 
 private:
+    // The part of a screen grab (window pixels) under a rectangle of drawing pixels.
+    wxRect GrabRectOf(const wxRect& rect) const;
     void PlayIris(int duration, TTexture* oldImage, TTexture* newImage, TMessageReceiver* frameReceiver);
     // One transition frame: clear, draw, the messages of the frame, present.
     void PlayFrame(const std::function<void()>& draw, bool slide, TMessageReceiver* frameReceiver,
@@ -157,6 +165,7 @@ private:
     int fMagnificationFilter;
     int fScreenWidth;
     int fScreenHeight;
+    wxPoint fWindowSize;
     bool fChannelOrder;
     bool fRowOrder;
 };

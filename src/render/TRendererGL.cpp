@@ -156,7 +156,8 @@ void TRendererGL::SetClearColour(int colour)
 void TRendererGL::SetViewport(const wxPoint& size)
 {
     SetScreenSize(size.x, size.y);
-    glViewport(0, 0, size.x, size.y);
+    const wxPoint window = GetWindowSize();
+    glViewport(0, 0, window.x, window.y);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, size.x, size.y, 0, -1, 1);
@@ -173,6 +174,13 @@ void TRendererGL::SetViewport(const wxPoint& size)
     // Rows of RGB pages and grabs are not padded to four bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void TRendererGL::SetWindowSize(const wxPoint& size)
+{
+    TRenderer::SetWindowSize(size);
+    const wxPoint window = GetWindowSize();
+    glViewport(0, 0, window.x, window.y);
 }
 
 void TRendererGL::Clear()
@@ -395,7 +403,7 @@ void TRendererGL::DrawTexture(TTexture* texture, const wxRect& source, const wxR
 bool TRendererGL::GrabScreenToTexture(TTexture*& texture)
 {
     texture = nullptr;
-    const int width = GetScreenWidth(), height = GetScreenHeight();
+    const int width = GetWindowSize().x, height = GetWindowSize().y;
     if (width < 1 || height < 1)
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
@@ -506,7 +514,7 @@ void TRendererGL::DrawPolygon(const TPointList& points, int colour, float alpha)
 TImage* TRendererGL::GrabScreenToImage()
 {
     ClearScreenImage();
-    const int width = GetScreenWidth(), height = GetScreenHeight();
+    const int width = GetWindowSize().x, height = GetWindowSize().y;
     if (width < 1 || height < 1)
         return &fScreenImage;
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[static_cast<size_t>(width) * 4 * static_cast<size_t>(height)]);

@@ -28,6 +28,7 @@ public:
     bool Init(const wxPoint& size) override;
     void SetClearColour(int colour) override;
     void SetViewport(const wxPoint& size) override;
+    void SetWindowSize(const wxPoint& size) override;
     void Clear() override;
     void Present() override;
 

@@ -1,7 +1,11 @@
+#include "data/GameXMLNames.h"
 #include "data/TCopyContext.h"
 #include "data/TDataGroup.h"
 #include "data/TLink.h"
+#include "data/TSQLQuery.h"
+#include "data/TSQLWriter.h"
 #include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +117,42 @@ TEST(CopyData, LinksIntoAnotherDatabase)
     TBrelloquinObject third = to.NewRoom("third");
     third.CopyDataFrom(context, source, false);
     EXPECT_EQ(sameId, third.GetLink(kRoomKey)) << "an object with the same id is linked";
+}
+
+TEST(CopyData, AnyObjectLinksStayAnyInTheCopyItsDocumentAndTheExport)
+{
+    CreateXMLNames();
+    ScopedTempDir folder;
+    TTestDatabase db;
+    TBrelloquinObject source = db.NewRoom("source"), copy = db.NewRoom("copy");
+    source.SetLinkAny(kRoomKey, false);
+    source.GetDataGroup()->AddPlainLink(kRoomItems, TLink::GetAnyObjectMarker(), false);
+    TRecordingContext context;
+    copy.CopyDataFrom(context, source, false);
+
+    for (const TBrelloquinObject* room : {&source, &copy}) {
+        SCOPED_TRACE(room->GetName().ToStdString());
+        EXPECT_TRUE(AsLink(room->GetValue(kRoomKey, ftLink)).IsAny());
+        const TLinkList& items = AsLinkList(room->GetValue(kRoomItems, ftLinkList));
+        ASSERT_EQ(1u, items.size());
+        EXPECT_TRUE(items[0].IsAny());
+    }
+
+    wxString document;
+    ASSERT_TRUE(db.SaveToString(document));
+    size_t anyLinks = 0;
+    for (size_t at = document.find("LinkAny=\"T\""); at != wxString::npos;
+         at = document.find("LinkAny=\"T\"", at + 1))
+        ++anyLinks;
+    EXPECT_EQ(4u, anyLinks);
+
+    const wxFileName path(folder.File("export.db"));
+    ASSERT_TRUE(db.ExportSQL(path, nullptr));
+    ScopedLogCapture log; // opening again tries to create the tables and logs that they exist
+    TSQLWriter reader;
+    ASSERT_TRUE(reader.Open(path));
+    TSQLQuery query(reader.GetConnection());
+    query.Query(wxString::Format("SELECT COUNT(*) FROM linklist WHERE objid=%d AND anyobject=1",
+                                 copy.GetId().fObjectId));
+    EXPECT_EQ(2, query.GetResultInt(0));
 }

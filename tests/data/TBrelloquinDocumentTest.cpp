@@ -173,6 +173,29 @@ TEST(DatabaseDocument, SavegameRestoresActiveTablesAndOverwritesObjectsById)
     EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
 }
 
+TEST(DatabaseDocument, SavegameReadKeepsTheNameIndexRight)
+{
+    TDocumentDatabase db;
+    TBrelloquinObject b = db.NewScene("b"), c = db.NewScene("c");
+    TBrelloquinObject found;
+    ASSERT_TRUE(db.FindObjectByName("c", kScenes, found)) << "builds the name index";
+    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    b.SetName("d");
+
+    ASSERT_TRUE(ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+    ASSERT_EQ("b", b.GetName()) << "the savegame brings the old name back";
+    EXPECT_TRUE(db.FindObjectByName("b", kScenes, found));
+    EXPECT_EQ(b, found);
+    EXPECT_TRUE(db.FindObjectByName("c", kScenes, found));
+    EXPECT_EQ(c, found);
+    EXPECT_FALSE(db.FindObjectByName("d", kScenes, found));
+
+    ASSERT_TRUE(db.DeleteObject(b));
+    EXPECT_FALSE(db.FindObjectByName("b", kScenes, found));
+    EXPECT_TRUE(db.FindObjectByName("c", kScenes, found));
+    EXPECT_EQ(c, found);
+}
+
 TEST(DatabaseDocument, SavegameDropsActiveRecordsWhoseObjectIsGone)
 {
     TDocumentDatabase game;
@@ -609,6 +632,91 @@ TEST(DatabaseDocument, SelfOwnershipIsDropped)
     EXPECT_TRUE(parent.IsEmpty());
     EXPECT_EQ(0, object.GetListLength(XN_ObjectTexts));
     EXPECT_EQ(1, db.GetReadProblemCount());
+}
+
+// The object also holds an owning link to itself, met after its owner's link by the link setup.
+TEST(DatabaseDocument, AnOwnedObjectThatAlsoOwnsItselfKeepsItsOwner)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    const std::string objects = ObjectElement(0, OwningLink(1)) + ObjectElement(1, OwningLink(1));
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    const TBrelloquinObject owner = db.Find(kObjects, 0);
+    const TBrelloquinObject owned = db.Find(kObjects, 1);
+    TBrelloquinObject parent;
+    owned.GetParent(parent);
+    EXPECT_EQ(owner, parent);
+    EXPECT_TRUE(owner.HasLinkTo(XN_ObjectTexts, owned));
+    EXPECT_EQ(0, owned.GetListLength(XN_ObjectTexts));
+    EXPECT_EQ(1, db.GetReadProblemCount());
+    EXPECT_TRUE(log.Contains("'o1' (id: 1) in table Objects owns itself", wxLOG_Warning));
+    EXPECT_FALSE(log.Contains("its own owner"));
+}
+
+TEST(DatabaseDocument, RepeatedOwningLinksAreDroppedWithOneWarning)
+{
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    std::string links;
+    for (int i = 0; i < 5; ++i)
+        links += OwningLink(0) + "<Link parentLink=\"F\" id=\"0\" tableId=\"1\"/>";
+    // Object 2 owns the holder, so that the game document written afterwards holds its list.
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(ObjectElement(0, "") + ObjectElement(1, links) +
+                                                     ObjectElement(2, OwningLink(1)), 3),
+                             TBrelloquin::kGameDocument));
+    const TBrelloquinObject child = db.Find(kObjects, 0);
+    const TBrelloquinObject holder = db.Find(kObjects, 1);
+    // One owning link stays, and every plain link.
+    EXPECT_EQ(6, holder.GetListLength(XN_ObjectTexts));
+    const std::string written = WriteDocument(db, TBrelloquin::kGameDocument);
+    size_t owning = 0;
+    for (size_t at = written.find("parentLink=\"T\" id=\"0\""); at != std::string::npos;
+         at = written.find("parentLink=\"T\" id=\"0\"", at + 1))
+        ++owning;
+    EXPECT_EQ(1u, owning);
+    TBrelloquinObject parent;
+    child.GetParent(parent);
+    EXPECT_EQ(holder, parent);
+    EXPECT_EQ(4, db.GetReadProblemCount());
+    int warnings = 0;
+    for (const auto& entry : log.Entries())
+        warnings += entry.text.Contains("owning links in field ObjectTexts") ? 1 : 0;
+    EXPECT_EQ(1, warnings);
+    EXPECT_TRUE(log.Contains("4 owning links in field ObjectTexts of 'o1' (id: 1) in table Objects are dropped",
+                             wxLOG_Warning));
+}
+
+// A savegame names the objects of its game by id: one whose ids this game lacks altogether is
+// another game's, and is refused before anything of the running game changes.
+TEST(DatabaseDocument, ASavegameOfAnotherGameIsRefused)
+{
+    struct SaveCase { const char* what; std::string scenes; bool ok; const char* message; };
+    const SaveCase cases[] = {
+        {"no scene exists", "<Scene name=\"x\" id=\"5\" order=\"0\"/><Scene name=\"y\" id=\"6\" order=\"1\"/>", false,
+         "The savegame belongs to another game: none of the 2 objects it names exist in this game"},
+        {"one scene of two is missing", "<Scene name=\"x\" id=\"0\" order=\"0\"/><Scene name=\"y\" id=\"6\" order=\"1\"/>",
+         true, "The savegame names 1 objects that do not exist in this game; they are skipped"},
+        {"no game object named", "", true, nullptr},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase db;
+        TBrelloquinObject scene = db.NewScene("kept");
+        TBrelloquinObject active;
+        db.CreateSaveGameObject(active, kActiveTexts, scene);
+        const std::string saved = "<SaveGame version=\"121\"><Game name=\"g\" id=\"1\" order=\"1\"/>"
+                                  "<Scenes newId=\"0\" tableId=\"0\">" + c.scenes + "</Scenes>"
+                                  "<Objects newId=\"0\" tableId=\"1\"/><TextsSave newId=\"0\" tableId=\"2\"/></SaveGame>";
+        ScopedLogCapture log;
+        EXPECT_EQ(c.ok, ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+        if (c.message)
+            EXPECT_TRUE(log.Contains(c.message, c.ok ? wxLOG_Warning : wxLOG_Error));
+        else
+            EXPECT_TRUE(log.Entries().empty());
+        // A refused savegame leaves the running game's state alone.
+        EXPECT_EQ(c.ok ? 0 : 1, db.GetObjectCount(kActiveTexts));
+        EXPECT_EQ(c.ok && c.message ? "x" : "kept", db.Find(kScenes, 0).GetName());
+    }
 }
 
 TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)

@@ -2,6 +2,7 @@
 
 #include "data/TComposedFile.h"
 #include "data/TComposedFileRegistry.h"
+#include "data/TScrambleKeys.h"
 
 #include "data/TXMLReader.h"
 #include "data/TXMLWriter.h"
@@ -127,4 +128,34 @@ TEST(TBrelloquinGameLoading, LoadsTheLastEntryOfTheMainContainer)
     EXPECT_EQ(2, loaded.GetObjectCount(eScenes));
     TBrelloquinObject door;
     EXPECT_TRUE(loaded.FindObjectByName("yard door", eObjects, door));
+}
+
+TEST(TBrelloquinGameLoading, LoadsASavegameFromTheSavegameContainer)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase game;
+    Populate(game);
+    TBrelloquinObject hero;
+    ASSERT_TRUE(game.FindObjectByName("hero", eCharacters, hero));
+    hero.SetInt(XN_CharacterVisibility, 40, false);
+    TXMLWriter writer;
+    ASSERT_TRUE(game.SaveSaveGame(writer, wxFileName()));
+
+    // The engine keeps the saved state as the first entry of a savegame container.
+    TComposedFile container;
+    container.Reset(-1, kComposedSaveGame);
+    wxString entry;
+    container.AddBuffer(writer.GetBuffer(), wxFileName("kxt_savedata.xml"), entry, 3);
+    const wxString path = folder.File("save001.dat");
+    ASSERT_TRUE(container.Write(path, TScrambleKeys::GetSaveGameKey()));
+    ASSERT_TRUE(TComposedFileRegistry::OpenSaveGameComposedFile(path, TScrambleKeys::GetSaveGameKey()));
+
+    hero.SetInt(XN_CharacterVisibility, 90, false);
+    int version = -1;
+    const bool ok = game.LoadSaveGame(wxFileName("kxt_savedata.xml#g#-01#00000#"), wxFileName(), &version);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, version);
+    EXPECT_EQ(40, hero.GetInt(XN_CharacterVisibility));
 }

@@ -1,5 +1,6 @@
 #include "data/TBrelloquin.h"
 
+#include "data/TDataGroup.h"
 #include "data/TTable.h"
 #include "ScopedLogCapture.h"
 #include "TestDatabase.h"
@@ -48,6 +49,21 @@ TEST(TBrelloquin, DeletingRemovesTheOwnedTree)
         EXPECT_TRUE(gone->IsEmpty());
     EXPECT_EQ(0, db.GetObjectCount(kItems));
     EXPECT_EQ(0, db.Game().GetListLength(kGameRooms));
+}
+
+TEST(TBrelloquin, DeletingPassesOverAnOwnedEntryThatSurvivesItsDelete)
+{
+    TTestDatabase db;
+    TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
+    TBrelloquinObject item = db.NewItem(first, kRoomItems);
+    TBrelloquinObject other = db.NewItem(second, kRoomItems);
+    ASSERT_TRUE(second.GetDataGroup()->AddOwnedLink(kRoomItems, item, false));
+    // The item's owner of record does not own it through that field: deleting it there keeps it.
+    item.RecordParent(first, kRoomKey);
+    ASSERT_TRUE(db.DeleteObject(second));
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_FALSE(item.IsEmpty());
 }
 
 TEST(TBrelloquin, ParentlessObjectsGoOnlyFromSavegameTables)
@@ -199,6 +215,27 @@ TEST(TTable, IdsOrdersAndNameIndex)
     EXPECT_EQ(late, found);
     EXPECT_TRUE(items->RemoveObject(late));
     EXPECT_FALSE(items->FindObjectByName("late", found));
+}
+
+TEST(TTable, RemovingAnObjectRenamedBehindTheIndexFindsItsEntryById)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject a = db.NewItem(room, kRoomItems, "a"), b = db.NewItem(room, kRoomItems, "b");
+    TBrelloquinObject c = db.NewItem(room, kRoomItems, "c");
+    TBrelloquinObject found;
+    ASSERT_TRUE(items->FindObjectByName("b", found));
+    // The group's own rename does not tell the table: the index no longer finds c by its name.
+    c.GetDataGroup()->SetName("a0");
+    ASSERT_TRUE(items->RemoveObject(c));
+    for (const TBrelloquinObject* kept : {&a, &b}) {
+        EXPECT_TRUE(items->FindObjectByName(kept->GetName(), found));
+        EXPECT_EQ(*kept, found);
+    }
+    for (const char* gone : {"a0", "c", "z"})
+        EXPECT_FALSE(items->FindObjectByName(gone, found)) << gone;
 }
 
 TEST(TTable, SavegameObjectsFindTheirSavedObject)

@@ -152,26 +152,51 @@ TEST(TCondition, ChainDeeperThanTheLimitIsFalseWithAWarning)
     EXPECT_FALSE(log.Contains("nested deeper"));
 }
 
-TEST(TCondition, SharedOperandsCannotMakeEvaluationHang)
+// Each level uses the level below twice: 2^n uses of the bottom for n levels.
+TCondition Diamond(TKindTestGame& db, const TCondition& bottom, int levels)
+{
+    TCondition below = bottom;
+    for (int i = 0; i < levels; ++i) {
+        const TCondition next = Combined(db, 0, &below, &below);
+        below = next;
+    }
+    return below;
+}
+
+TEST(TCondition, SharedOperandsAreEvaluatedOncePerEvaluation)
+{
+    TKindTestGame db;
+    const TCondition leaf = Variable(db, true);
+    EXPECT_TRUE(Diamond(db, leaf, 13).Evaluate());
+    const TCondition huge = Diamond(db, leaf, 60);
+    EXPECT_TRUE(huge.Evaluate());
+    huge.SetBool(XN_ConditionReturnNegate, true, false);
+    EXPECT_FALSE(huge.Evaluate());
+    leaf.SetBool(XN_ConditionValue, false, false);
+    huge.SetBool(XN_ConditionReturnNegate, false, false);
+    EXPECT_FALSE(huge.Evaluate()) << "a new evaluation sees the changed leaf";
+}
+
+TEST(TCondition, SharedOperandsInACycleCannotMakeEvaluationHang)
 {
     TKindTestGame db;
     ScopedLogCapture log;
-    // Each level uses the level below twice: 2^n visits for n levels.
-    const auto diamond = [&](int levels) {
-        TCondition below = Variable(db, true);
-        for (int i = 0; i < levels; ++i) {
-            const TCondition next = Combined(db, 0, &below, &below);
-            below = next;
-        }
-        return below;
-    };
-    EXPECT_TRUE(diamond(10).Evaluate());
-    EXPECT_FALSE(log.Contains("evaluation steps"));
+    const TCondition t = Variable(db, true);
+    const TCondition loop = Combined(db, 1, nullptr, &t, "loop");
+    loop.SetLink(XN_ConditionCondition1, loop, false);
+    // A condition that meets a cycle is evaluated again wherever it is used.
+    EXPECT_TRUE(Diamond(db, loop, 3).Evaluate());
+    EXPECT_FALSE(log.Contains("more than"));
 
-    const TCondition huge = diamond(60);
+    const TCondition huge = Diamond(db, loop, 60);
     huge.SetBool(XN_ConditionReturnNegate, true, false);
+    log.Clear();
     EXPECT_FALSE(huge.Evaluate()) << "an evaluation cut short is false, whatever its negations";
-    EXPECT_TRUE(log.Contains("needs more than 10000 evaluation steps", wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("evaluates conditions of a cycle more than 10000 times", wxLOG_Warning));
+    size_t cycleWarnings = 0;
+    for (const auto& entry : log.Entries())
+        cycleWarnings += entry.text.Contains("which has a cyclic reference") ? 1 : 0;
+    EXPECT_EQ(1u, cycleWarnings) << "one evaluation reports a cycle once";
 }
 
 TEST(TCondition, SetValueChangesOnlyVariables)

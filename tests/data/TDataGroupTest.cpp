@@ -1,6 +1,7 @@
 #include "data/TDataGroup.h"
 
 #include "data/TLink.h"
+#include "data/TTable.h"
 #include "ScopedLogCapture.h"
 #include "TestDatabase.h"
 
@@ -80,6 +81,71 @@ TEST_F(DataGroupTest, ChangingOnlyTheOwningFlagKeepsTheObject)
     ASSERT_TRUE(room.SetLink(kRoomDoor, door, true));
     EXPECT_FALSE(door.IsEmpty());
     EXPECT_EQ(door, room.GetLink(kRoomDoor));
+}
+
+TEST_F(DataGroupTest, LinkingTheOwnedObjectAgainKeepsItOwned)
+{
+    TBrelloquinObject door = db.NewItem(room, kRoomDoor, "door");
+    listener.fCalls.clear();
+    ASSERT_TRUE(room.SetLink(kRoomDoor, door, true));
+    EXPECT_TRUE(listener.fCalls.empty()) << "nothing changed";
+    TObjectList children;
+    room.GetChildren(children);
+    EXPECT_NE(children.end(), children.Find(door)) << "the room still owns the door";
+    ASSERT_TRUE(door.Delete());
+    EXPECT_TRUE(door.IsEmpty());
+    EXPECT_TRUE(room.GetLink(kRoomDoor).IsEmpty());
+}
+
+TEST_F(DataGroupTest, AnOwnedLinkRefusesAnObjectThatTheReplacedObjectOwns)
+{
+    TBrelloquinObject door = db.NewItem(room, kRoomDoor, "door");
+    TBrelloquinObject handle = db.NewItem(door, kItemParts, "handle");
+    TBrelloquinObject knob = db.NewItem(handle, kItemParts, "knob");
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    listener.fCalls.clear();
+    ScopedLogCapture log;
+    // Reusing the knob as the room's door would delete it with the door it belongs to.
+    TBrelloquinObject reused;
+    items->CreateObjectWithId(reused, room, kRoomDoor, knob.GetId(), true, false);
+    EXPECT_EQ(knob, reused);
+    EXPECT_FALSE(room.GetDataGroup()->AddOwnedLink(kRoomDoor, *knob.GetTarget(), true));
+    for (const TBrelloquinObject* kept : {&door, &handle, &knob})
+        EXPECT_FALSE(kept->IsEmpty()) << kept->GetName();
+    EXPECT_EQ(door, room.GetLink(kRoomDoor));
+    EXPECT_TRUE(listener.fCalls.empty());
+    EXPECT_TRUE(log.Contains("'knob' (id: " + wxString::Format("%d", knob.GetId().fObjectId) +
+                                 ") belongs to the object the link owns",
+                             wxLOG_Warning));
+}
+
+TEST_F(DataGroupTest, ANewTargetDeletedWhileTheOldOneGoesIsNotLinked)
+{
+    TBrelloquinObject door = db.NewItem(room, kRoomDoor, "door");
+    TBrelloquinObject spare;
+    db.CreateObject(spare, kItems, TBrelloquinObject(), -1);
+    struct Deleting : TFieldListener
+    {
+        TTable* items = nullptr;
+        TBrelloquinObject doomed;
+        void OnFieldChanged(int, int, const TBrelloquinObject*) override
+        {
+            if (!doomed.IsEmpty())
+                items->RemoveObject(doomed);
+        }
+    } deleting;
+    ASSERT_TRUE(db.GetTable(kItems, deleting.items));
+    deleting.doomed = spare;
+    room.AddObserver(&deleting, 1);
+    ScopedLogCapture log;
+    // The caller passes the object itself, not a handle that would notice its deletion.
+    EXPECT_FALSE(room.GetDataGroup()->AddOwnedLink(kRoomDoor, *spare.GetTarget(), true));
+    room.RemoveObserver(&deleting);
+    EXPECT_TRUE(door.IsEmpty());
+    EXPECT_TRUE(spare.IsEmpty());
+    EXPECT_TRUE(room.GetLink(kRoomDoor).IsEmpty());
+    EXPECT_TRUE(log.Contains("went while the link changed", wxLOG_Warning));
 }
 
 TEST_F(DataGroupTest, PlainLinksMoveTheirIncomingRecords)

@@ -322,6 +322,51 @@ TEST(TGameUpgrade, MirrorsCopyTheirUnmirroredSourceAndNeverLoop)
     EXPECT_TRUE(log.Contains("lead in a circle", wxLOG_Warning));
 }
 
+TEST(TGameUpgrade, ASelfMirroringAnimationIsMarkedMirroredWithoutACopy)
+{
+    TGameTestDatabase game;
+    TBrelloquinObject hero = game.Create(eCharacters, game.Game(), XN_GameCharacterLinks, "hero");
+    TBrelloquinObject outfit = game.Create(eOutfits, hero, XN_CharacterOutfits, "outfit");
+    TBrelloquinObject self = game.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "self");
+    self.SetInt(XN_AnimationDirection, 4, false);
+    TSpriteList frames(2);
+    frames[0].SetCutting(wxRect(0, 0, 100, 20));
+    frames[1].SetCutting(wxRect(0, 0, 50, 20));
+    frames[1].SetPosition(wxPoint(10, 5), -1);
+    self.SetSprites(XN_AnimationSprites, frames, false);
+    self.SetPoint(XN_AnimationCenter, wxPoint(30, 40), false);
+    self.SetLink(XN_AnimationMirror, self, false);
+
+    ScopedLogCapture log;
+    EXPECT_TRUE(TGameUpgrade::Run(game, 121, false));
+    EXPECT_TRUE(log.Contains("The animation 'self' (id: " + wxString::Format("%d", self.GetId().fObjectId) +
+                                 ") mirrors itself.",
+                             wxLOG_Warning));
+    TSpriteList mirrored;
+    ASSERT_EQ(2, self.GetSprites(XN_AnimationSprites, mirrored));
+    EXPECT_TRUE(mirrored[0].IsMirrored());
+    EXPECT_TRUE(mirrored[1].IsMirrored());
+    EXPECT_EQ(0, mirrored[0].GetPosition().x);
+    EXPECT_EQ(40, mirrored[1].GetPosition().x);
+    EXPECT_EQ(wxPoint(70, 40), self.GetPoint(XN_AnimationCenter));
+    EXPECT_EQ(self, self.GetLink(XN_AnimationMirror));
+    EXPECT_EQ(4, self.GetInt(XN_AnimationDirection));
+    EXPECT_EQ("self", self.GetName());
+}
+
+TEST(TGameUpgrade, AGameDocumentBelowVersion99IsRefusedWithTheConversionHint)
+{
+    TGameTestDatabase game;
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><BrelloquinAdventure version=\"98\">"
+                                 "<Game name=\"old\" id=\"1\" order=\"1\"/></BrelloquinAdventure>";
+    ScopedLogCapture log;
+    EXPECT_FALSE(LoadUpgraded(game, document));
+    EXPECT_TRUE(log.Contains("only games in Version >= 99 are supported... (please convert your game from 2.x to 3.0 "
+                             "with the converter tool)",
+                             wxLOG_Error));
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, game.GetGameTableClass()->GetVersionLow());
+}
+
 TEST(TGameUpgrade, EveryDialogPartGetsAnActionWithAPart)
 {
     TGameTestDatabase game;

@@ -341,6 +341,45 @@ TEST_F(TXMLReaderTest, BadDocumentsFailWithALoggedError)
     EXPECT_FALSE(Load(std::string("<r>\0</r>", 8)));
 }
 
+// An element with count attributes a0="v" a1="v" ... around the given text.
+std::string CrowdedElement(int count, const std::string& inside = "")
+{
+    std::string text = "<r";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "='v'";
+    return text + ">" + inside + "</r>";
+}
+
+TEST_F(TXMLReaderTest, AnElementWithMoreAttributesThanTheLimitIsRefused)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    const std::string many = " a='1' b='2' c='3'";
+    struct CrowdCase { std::string document; bool ok; };
+    const CrowdCase cases[] = {
+        {CrowdedElement(limit), true},
+        {CrowdedElement(limit + 1), false},
+        {"<top>\n<x/>\n" + CrowdedElement(limit + 1) + "</top>", false},
+        // Only attributes count: '=' in values, comments, CDATA, instructions and declarations
+        // do not.
+        {"<r x='" + std::string(2 * limit, '=') + "'/>", true},
+        {"<r><!--" + CrowdedElement(limit + 1) + "--></r>", true},
+        {"<r><![CDATA[" + CrowdedElement(limit + 1) + "]]></r>", true},
+        {"<?pi " + std::string(2 * limit, '=') + "?><r/>", true},
+        {"<!DOCTYPE r [<!ENTITY e '" + std::string(2 * limit, '=') + "'>]><r/>", true},
+        {CrowdedElement(limit - 2, "<c" + many + "/>"), true},
+    };
+    for (const CrowdCase& c : cases) {
+        SCOPED_TRACE(c.document.substr(0, 40));
+        ScopedLogCapture log;
+        EXPECT_EQ(c.ok, Load(c.document));
+        EXPECT_EQ(!c.ok, log.Contains(wxString::Format("has more than %d attributes; the document is refused", limit),
+                                      wxLOG_Error));
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(Load("<top>\n<x/>\n" + CrowdedElement(limit + 1) + "</top>"));
+    EXPECT_TRUE(log.Contains("an element on line 3 has more than"));
+}
+
 TEST_F(TXMLReaderTest, LoadFromStringAndLoadingAgain)
 {
     ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8("<r name='\xC3\xA4'/>")));

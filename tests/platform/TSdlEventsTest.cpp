@@ -8,24 +8,16 @@
 
 namespace {
 
-// SDL video on the dummy driver, started once and kept for the program's life as the player keeps
-// its window (sdl12-compat does not free the surface of SDL_SetVideoMode when video is shut down).
-// Each test starts with an empty event queue.
 class SdlVideo
 {
 public:
     SdlVideo()
     {
-        static const bool started = [] {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_SetVideoMode(64, 64, 0, SDL_SWSURFACE) != nullptr;
-        }();
-        fOk = started;
-        SDL_Event event;
-        while (fOk && SDL_PollEvent(&event))
-        {
-        }
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        fOk = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_SetVideoMode(64, 64, 0, SDL_SWSURFACE) != nullptr;
     }
+    // All of SDL goes: SDL 2 under SDL 1.2's API keeps state until it is shut down whole.
+    ~SdlVideo() { SDL_Quit(); }
     bool fOk;
 };
 

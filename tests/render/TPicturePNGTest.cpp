@@ -247,3 +247,20 @@ TEST(TPicturePNG, WriterReportsFailures)
     EXPECT_FALSE(wxFileExists(folder.File("big.png")));
     EXPECT_FALSE(wxFileExists(folder.File("bpp.png")));
 }
+
+TEST(TPicturePNG, AFailedWriteKeepsTheOldPicture)
+{
+    TImage image;
+    MakeImage(image, 4, 4, 3, false, true);
+    TPicturePNG writer;
+    ScopedTempDir folder;
+    const wxString path = folder.File("thumbnail.png");
+    ASSERT_TRUE(writer.Write(path, image, 4, 4, 3, false));
+    const std::vector<uint8_t> old = ScopedTempDir::Read(path);
+    ScopedLogCapture log;
+    EXPECT_FALSE(writer.Write(path, image, 5, 4, 3, false));
+    EXPECT_TRUE(log.Contains("Error writing png-file"));
+    EXPECT_EQ(old, ScopedTempDir::Read(path));
+    wxArrayString left;
+    EXPECT_EQ(1u, wxDir::GetAllFiles(folder.Path(), &left, "", wxDIR_FILES | wxDIR_HIDDEN));
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts a hand-made game document of data version 99 with brq-tool: the output is a current
 # game document (version 121, with the interface classes of the upgrade), converting it again
-# gives the same bytes, it exports into SQLite, and refused versions fail the command.
+# gives the same bytes, it exports into SQLite (replacing what the target held, or failing on a
+# read-only target), and refused versions fail the command.
 set -euo pipefail
 tool="$1"
 work="$(mktemp -d)"
@@ -40,6 +41,21 @@ if command -v sqlite3 > /dev/null; then
     [ "$(sqlite3 "$work/game.db" "SELECT COUNT(*) FROM object WHERE tableid = 31")" = "5" ] \
         || fail "the export should hold the five interface classes"
 fi
+
+# The export replaces its target whole (a text file, an older export) or, when the target may not
+# be written, fails and leaves it as it was.
+printf 'not a database\n' > "$work/text.db"
+"$tool" export-sqlite "$work/new.xml" "$work/text.db" || fail "export-sqlite over a text file"
+[ "$(head -c 15 "$work/text.db")" = "SQLite format 3" ] || fail "the text file was not replaced by the export"
+"$tool" export-sqlite "$work/new.xml" "$work/game.db" || fail "export-sqlite over an older export"
+printf 'old bytes' > "$work/locked.db"
+chmod 0444 "$work/locked.db"
+if "$tool" export-sqlite "$work/new.xml" "$work/locked.db" 2> "$work/err.txt"; then
+    fail "an export onto a read-only file should fail"
+fi
+grep -q "read-only" "$work/err.txt" || fail "no message for the read-only target"
+[ "$(cat "$work/locked.db")" = "old bytes" ] || fail "the read-only target was changed"
+[ -z "$(find "$work" -name '.*.part*')" ] || fail "a temporary export file was left behind"
 
 for version in 98 122; do
     game_document "$version" > "$work/bad.xml"

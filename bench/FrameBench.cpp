@@ -1,0 +1,277 @@
+// One frame of a generated 640 x 480 game (a background, 200 objects with 64 x 64 sprites, 4
+// characters with a standing animation): the bare renderer drawing the same pictures at the same
+// places with TTextureSprite::Draw, against a pass of the player's main loop on the loaded game.
+// Neither side presents; glFinish runs outside the timing. Needs an OpenGL context (xvfb-run).
+// Today's pass takes the events, hands the mouse to the engine and paces itself (on a manual clock
+// here, so the pacing sleep costs nothing); it draws nothing yet. Figures are printed last.
+#include "TBenchFigures.h"
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquinGame.h"
+#include "data/TObjectList.h"
+#include "data/TXMLReader.h"
+#include "engine/shell/TEventSource.h"
+#include "engine/shell/TMainLoop.h"
+#include "engine/shell/TPlayerEngine.h"
+#include "platform/TClock.h"
+#include "render/TImage.h"
+#include "render/TPicturePNG.h"
+#include "render/TRendererGL.h"
+#include "render/TScrollView.h"
+#include "render/TTextureSprite.h"
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+#include <benchmark/benchmark.h>
+#include <wx/filefn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kObjects = 200;
+constexpr int kSpriteSize = 64;
+constexpr int kCharacters = 4;
+constexpr int kFrames = 300;
+
+struct TFigures
+{
+    double engineMs = 0;
+    double bareMs = 0;
+    // Hands the figures to the reporter once both sides have run.
+    void Publish() const
+    {
+        if (engineMs <= 0 || bareMs <= 0)
+            return;
+        TBenchFigures::Get().Add("frame_engine_ms", engineMs);
+        TBenchFigures::Get().Add("frame_bare_ms", bareMs);
+        TBenchFigures::Get().Add("frame_ratio", engineMs / bareMs);
+    }
+};
+TFigures gFigures;
+
+wxPoint ObjectPosition(int i)
+{
+    return wxPoint((i * 197) % (kWidth - kSpriteSize), (i * 131) % (kHeight - kSpriteSize));
+}
+
+wxPoint CharacterPosition(int i)
+{
+    return wxPoint(80 + i * 140, 300);
+}
+
+bool WritePicture(const std::filesystem::path& path, int width, int height, int seed)
+{
+    auto pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x + seed * 40);
+            p[1] = static_cast<uint8_t>(y + seed * 70);
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = static_cast<uint8_t>((x + y) % 7 == 0 ? 0 : 255);
+        }
+    TImage image;
+    image.Adopt(std::move(pixels), width, height, true, true, false);
+    TPicturePNG writer;
+    return writer.Write(wxString(path.string()), image, width, height, 4, true);
+}
+
+TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position)
+{
+    TSprite sprite{wxFileName(wxString(path.string()))};
+    sprite.SetCutting(wxRect(0, 0, width, height));
+    sprite.SetPosition(position);
+    return sprite;
+}
+
+class TNoEvents : public TEventSource
+{
+public:
+    bool Poll(TSdlEvents::TEvent&) override { return false; }
+    void Wait() override {}
+};
+
+// The window, the renderer, the game's files and the loaded engine, made once.
+struct TFrameGame
+{
+    std::filesystem::path folder;
+    std::unique_ptr<TRendererGL> renderer;
+    std::unique_ptr<TPlayerEngine> engine;
+    std::vector<TSprite> pictures;
+    bool ready = false;
+
+    TFrameGame()
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return;
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
+            return;
+        renderer = std::make_unique<TRendererGL>([] { SDL_GL_SwapBuffers(); });
+        TRenderer::SetRenderer(renderer.get());
+        if (!renderer->Init(wxPoint(kWidth, kHeight)))
+            return;
+        char name[] = "/tmp/brq-framebench-XXXXXX";
+        if (!mkdtemp(name))
+            return;
+        folder = name;
+        ready = MakeGame() && LoadGame();
+    }
+    ~TFrameGame()
+    {
+        if (engine)
+        {
+            TBrelloquinGame* game = engine->GetGameDatabase();
+            engine.reset();
+            delete game;
+        }
+        renderer.reset();
+        TRenderer::SetRenderer(nullptr);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    bool MakeGame()
+    {
+        const std::filesystem::path background = folder / "background.png";
+        if (!WritePicture(background, kWidth, kHeight, 0))
+            return false;
+        TBrelloquinGame game;
+        TBrelloquinObject gameObject;
+        game.GetGameObject(gameObject);
+        gameObject.SetPoint(XN_GameWindowResolution, wxPoint(kWidth, kHeight), false);
+        TBrelloquinObject scene;
+        game.CreateObject(scene, eScenes, gameObject, XN_GameSceneLinks);
+        scene.SetName("scene");
+        const TSprite sceneSprite = SpriteOf(background, kWidth, kHeight, wxPoint(0, 0));
+        scene.SetSprite(XN_SceneSprite, sceneSprite, false);
+        gameObject.SetLink(XN_GameFirstScene, scene, false);
+        pictures.push_back(sceneSprite);
+
+        for (int i = 0; i < kObjects; ++i)
+        {
+            const std::filesystem::path path = folder / ("object" + std::to_string(i % 10) + ".png");
+            if (i < 10 && !WritePicture(path, kSpriteSize, kSpriteSize, i + 1))
+                return false;
+            TBrelloquinObject object;
+            game.CreateObject(object, eObjects, scene, XN_SceneObjects);
+            object.SetName(wxString::Format("object %d", i));
+            const TSprite sprite = SpriteOf(path, kSpriteSize, kSpriteSize, ObjectPosition(i));
+            object.SetPoint(XN_ObjectPosition, ObjectPosition(i), false);
+            TBrelloquinObject spriteObject(&object.GetLink(XN_ObjectSprite));
+            spriteObject.SetSprite(XN_SpriteSprite, sprite, false);
+            pictures.push_back(sprite);
+        }
+
+        for (int i = 0; i < kCharacters; ++i)
+        {
+            const std::filesystem::path path = folder / ("character" + std::to_string(i) + ".png");
+            if (!WritePicture(path, kSpriteSize, 2 * kSpriteSize, 20 + i))
+                return false;
+            TBrelloquinObject character;
+            game.CreateObject(character, eCharacters, gameObject, XN_GameCharacterLinks);
+            character.SetName(wxString::Format("character %d", i));
+            character.SetPoint(XN_CharacterPosition, CharacterPosition(i), false);
+            character.SetLink(XN_CharacterScene, scene, false);
+            const TBrelloquinObject& outfit = character.GetLink(XN_CharacterCurrentOutfit);
+            TBrelloquinObject standing;
+            game.CreateObject(standing, eAnimations, outfit, XN_OutfitStandingAnimations);
+            standing.SetInt(XN_AnimationDirection, 270, false);
+            const TSprite frame = SpriteOf(path, kSpriteSize, 2 * kSpriteSize, CharacterPosition(i));
+            standing.SetSprites(XN_AnimationSprites, TSpriteList{frame}, false);
+            pictures.push_back(frame);
+            if (i == 0)
+                gameObject.SetLink(XN_GameFirstCharacter, character, false);
+        }
+        return game.SaveFile(wxFileName(wxString((folder / "game.xml").string())), nullptr);
+    }
+
+    bool LoadGame()
+    {
+        engine = std::make_unique<TPlayerEngine>();
+        TXMLReader reader;
+        return engine->LoadGameFile(wxString((folder / "game.xml").string()), reader) && engine->InitGame(reader, "");
+    }
+};
+
+TFrameGame& Game()
+{
+    static TFrameGame game;
+    return game;
+}
+
+void FrameBare(benchmark::State& state)
+{
+    TFrameGame& game = Game();
+    if (!game.ready)
+    {
+        state.SkipWithError("no OpenGL window or the game could not be made");
+        return;
+    }
+    TScrollView view;
+    view.Reset(kWidth, kHeight);
+    std::vector<std::unique_ptr<TTextureSprite>> sprites;
+    for (const TSprite& picture : game.pictures)
+    {
+        auto sprite = std::make_unique<TTextureSprite>(picture, false, false);
+        sprites.push_back(std::move(sprite));
+    }
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        game.renderer->Clear();
+        view.MakeCurrent();
+        for (auto& sprite : sprites)
+            sprite->Draw(1.0f, -1);
+        total += MillisecondsSince(start);
+        glFinish();
+        ++frames;
+    }
+    gFigures.bareMs = total / frames;
+    gFigures.Publish();
+}
+BENCHMARK(FrameBare)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void FrameEngine(benchmark::State& state)
+{
+    TFrameGame& game = Game();
+    if (!game.ready)
+    {
+        state.SkipWithError("no OpenGL window or the game could not be made");
+        return;
+    }
+    TManualClock clock;
+    TClock::Install(&clock);
+    TNoEvents events;
+    TMainLoop loop(events, *game.engine, wxPoint(kWidth, kHeight), wxPoint(kWidth, kHeight));
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state)
+    {
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        loop.RunPass();
+        total += MillisecondsSince(start);
+        glFinish();
+        ++frames;
+    }
+    TClock::Install(nullptr);
+    gFigures.engineMs = total / frames;
+    gFigures.Publish();
+}
+BENCHMARK(FrameEngine)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,59 @@
+// Fuzz target: runs arbitrary bytes as script text through the Lua host on a small game (scenes
+// with objects, a value, a character), with the host's instruction and memory limits lowered so
+// that runaway inputs end quickly. Each input gets a new game and a new state.
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquinGame.h"
+#include "script/lua/TLuaHost.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace
+{
+
+TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
+                         const char* name)
+{
+    TBrelloquinObject object;
+    game.CreateObject(object, tableId, parent, fieldId);
+    object.SetName(name);
+    return object;
+}
+
+std::unique_ptr<TBrelloquinGame> MakeGame()
+{
+    auto game = std::make_unique<TBrelloquinGame>();
+    TBrelloquinObject root;
+    game->GetGameObject(root);
+    const TBrelloquinObject kitchen = Create(*game, eScenes, root, XN_GameSceneLinks, "Kitchen");
+    Create(*game, eScenes, root, XN_GameSceneLinks, "Hall");
+    Create(*game, eObjects, kitchen, XN_SceneObjects, "Door");
+    Create(*game, eValues, kitchen, XN_SceneValues, "Counter");
+    Create(*game, eCharacters, root, XN_GameCharacterLinks, "Hero");
+    return game;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    wxInitialize();
+    wxLog::EnableLogging(false);
+    TLuaHost::SetLimits(1'000'000, size_t{32} << 20);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<TBrelloquinGame> game = MakeGame();
+    if (!TLuaHost::Init(game.get(), true))
+        return 0;
+    TLuaHost::RunString(reinterpret_cast<const char*>(data), size);
+    TLuaHost::Close();
+    return 0;
+}

@@ -1,0 +1,7 @@
+print(pcall(emptyObject.setValue, emptyObject, VValueInt, 1))
+print(pcall(game.getInt, 5))
+print(pcall(function() game:setValue('x', 1) end))
+print(loadstring(string.dump(function() end)))
+print(pcall(dofile, '../x.lua'))
+local co = coroutine.wrap(function() for i = 1, 3 do coroutine.yield(i) end end)
+print(co(), co(), math.random(1, 6), os.clock())

@@ -1,0 +1,7 @@
+local s = createSprite('pic.png')
+s:setRect({x = 0, y = 0, width = 10, height = 20})
+s:setPosition({x = 5, y = 6})
+print(tostring(s), s:getPath(), s:getRect().height, s:getPosition().x)
+local k = game:getObject('.GameSceneLinks[Kitchen]')
+k:setValue(VSceneSprite, {path = 'bg.png', cutting = {x = 0, y = 0, width = 4, height = 4}, transparency = 1, transpcolor = 255})
+print(k:getSprite(VSceneSprite).path)

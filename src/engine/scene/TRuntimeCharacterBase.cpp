@@ -1,0 +1,91 @@
+// TRuntimeCharacterBase: hit testing, naming and actions of characters, and their factory.
+#include "engine/scene/TRuntimeCharacterBase.h"
+
+#include "data/GameXMLNames.h"
+#include "data/TObjectList.h"
+#include "data/TText.h"
+#include "engine/scene/TAnimationInstanceBase.h"
+#include "engine/scene/THitFilter.h"
+#include "render/TTextureSprite.h"
+
+namespace {
+
+TRuntimeCharacterBase::TFactory& Factory()
+{
+    static TRuntimeCharacterBase::TFactory factory;
+    return factory;
+}
+
+} // namespace
+
+TRuntimeCharacterBase::TRuntimeCharacterBase(const TBrelloquinObject& character)
+    : TDisplayObject(character)
+{
+    fNoApproach = false;
+    fNoPostEvent = false;
+}
+
+bool TRuntimeCharacterBase::HitTestFiltered(const wxPoint& point, const THitFilter& filter)
+{
+    if (!filter.fCharactersAllowed || filter.fExcludedCharacter == *this)
+        return false;
+    return HitTest(point);
+}
+
+bool TRuntimeCharacterBase::HitTest(const wxPoint& point)
+{
+    if (!fActive)
+        return false;
+    const wxRect frame = GetFrameRect();
+    if (!frame.Contains(point))
+        return false;
+    TTextureSprite* sprite = fCurrentAnimation && fCurrentAnimation->HasValidFrame()
+                                 ? fCurrentAnimation->GetCurrentSprite()
+                                 : nullptr;
+    if (!sprite || sprite->IsEmpty())
+        return true;
+    // A scale of 0 draws nothing and so hits nothing; the frame rectangle is empty then.
+    const double scale = sprite->GetScale() / 100.0;
+    if (scale <= 0.0)
+        return false;
+    const wxPoint local(static_cast<int>((point.x - frame.x) / scale), static_cast<int>((point.y - frame.y) / scale));
+    return !sprite->HitTest(local);
+}
+
+int TRuntimeCharacterBase::GetDrawOrder()
+{
+    return fPosition.y;
+}
+
+void TRuntimeCharacterBase::GetName(wxString& name) const
+{
+    name = IsEmpty() ? wxString() : TText(GetLink(XN_CharacterName)).GetText();
+}
+
+void TRuntimeCharacterBase::OnAnimationStarted(TAnimationInstanceBase* instance)
+{
+    if (!fCurrentAnimation)
+        fCurrentAnimation = instance;
+}
+
+void TRuntimeCharacterBase::GetActions(TObjectList& actions)
+{
+    actions.Clear();
+    GetSortedLinks(XN_CharacterActions, actions);
+}
+
+int TRuntimeCharacterBase::OppositeDirection(int degrees)
+{
+    return degrees + 180 < 360 ? degrees + 180 : degrees - 180;
+}
+
+std::unique_ptr<TRuntimeCharacterBase> TRuntimeCharacterBase::Create(const TBrelloquinObject& character,
+                                                                     const TBrelloquinObject& scene)
+{
+    return Factory() ? Factory()(character, scene) : nullptr;
+}
+
+void TRuntimeCharacterBase::InstallFactory(TFactory factory)
+{
+    Factory() = std::move(factory);
+}

@@ -1,0 +1,149 @@
+// PlayerStartup: InitPlayer and ShutdownPlayer.
+#include "engine/shell/PlayerStartup.h"
+
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquinGame.h"
+#include "data/TComposedFileRegistry.h"
+#include "data/TTempFile.h"
+#include "data/TXMLReader.h"
+#include "engine/shell/ReadConfigIni.h"
+#include "engine/shell/TCommandLine.h"
+#include "engine/shell/TMainLoop.h"
+#include "engine/shell/TPlayerEngine.h"
+#include "engine/shell/TScriptService.h"
+#include "engine/shell/TStartupSettings.h"
+#include "engine/shell/VideoMode.h"
+#include "ext/mdump/TCrashDumper.h"
+#include "render/TRendererGL.h"
+#include "render/TSoundSystem.h"
+
+#include <SDL.h>
+#include <wx/filefn.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+wxFileName gLogFileName;
+
+// "messages.log" in the current folder, truncated; from now on warnings and worse only.
+void OpenMessageLog()
+{
+    delete wxLog::SetActiveTarget(nullptr);
+    gLogFileName = wxFileName(wxGetCwd() + "/", "messages.log");
+    FILE* file = std::fopen(gLogFileName.GetFullPath().fn_str(), "w");
+    wxLog* target = file ? new wxLogStderr(file) : new wxLogStderr();
+    // The chain makes itself the active target and passes nothing on to an older one.
+    wxLogChain* chain = new wxLogChain(target);
+    chain->PassMessages(false);
+    wxLog::SetLogLevel(wxLOG_Warning);
+    if (file)
+    {
+        std::setvbuf(file, nullptr, _IOLBF, 0);
+        TCrashDumper::SetLogDescriptor(fileno(file));
+    }
+}
+
+} // namespace
+
+const wxFileName& GetLogFileName()
+{
+    return gLogFileName;
+}
+
+bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawScale, int argc, char** argv)
+{
+    SDL_EnableUNICODE(1);
+    SDL_EnableKeyRepeat(500, 50);
+    SetVideoModeFlags(false);
+    OpenMessageLog();
+
+    TStartupSettings settings;
+    if (TComposedFileRegistry::IsComposedFile(programPath))
+        settings.gameFile = programPath;
+    if (argc < 2)
+        ReadConfigIni(settings.renderer, settings.gameFile, settings.saveGame, settings.tempPath, settings.language,
+                      settings.fullScreen, settings.intro, settings.debugWriteFile);
+    else if (!TCommandLine::Parse(argc, argv, settings))
+    {
+        wxLogError("Invalid command line parameters. See stderr.txt for usage.");
+        return false;
+    }
+    if (programPath.Contains("hobplayer.exe"))
+    {
+        settings.fullScreen = true;
+        settings.gameFile = "data.brq";
+    }
+
+    if (settings.tempPath.empty())
+        settings.tempPath = wxGetCwd() + "/tmp/";
+    TTempFile::SetTempPath(wxFileName(settings.tempPath));
+
+    TRenderer::SetRenderer(new TRendererGL([] { SDL_GL_SwapBuffers(); }));
+    TPlayerEngine* engine = new TPlayerEngine();
+    if (settings.noSounds)
+        engine->GetSoundSystem()->SetDisabled(true);
+    if (settings.noVideos)
+        engine->SetVideosEnabled(false);
+
+    if (TScriptService* scripts = TScriptService::Get())
+        scripts->InitPlayerCommands(*engine->GetGameDatabase());
+    TBrelloquin::DisableIncomingLinks(true);
+
+    TXMLReader reader;
+    if (!engine->LoadGameFile(settings.gameFile, reader))
+    {
+        wxLogError("%s", "Error loading game from file '" + settings.gameFile + "'!");
+        return false;
+    }
+
+    TBrelloquinObject gameObject;
+    engine->GetGameDatabase()->GetGameObject(gameObject);
+    windowSize = gameObject.GetPoint(XN_GameWindowResolution);
+    TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
+
+    SetVideoModeFlags(settings.fullScreen);
+    if (!SetVideoMode(windowSize.x, windowSize.y))
+    {
+        wxLogError("Unable to open screen surface: \n");
+        std::exit(1);
+    }
+    SDL_WM_SetCaption("Brelloquin Player", nullptr);
+    SDL_ShowCursor(0);
+
+    if (!settings.fullScreen && windowSize.x == 320)
+    {
+        ResizeVideoMode(640, 2 * windowSize.y);
+        drawScale = 0.5f;
+    }
+
+    if (!engine->InitGame(reader, settings.language))
+        return false;
+
+    engine->GetGameDatabase()->GetGameObject(gameObject);
+    if (settings.intro)
+        engine->PlayVideo(gameObject.GetPath(XN_GameIntro), gameObject.GetBool(XN_GameFullScreenIntro),
+                          TPlayerEngineBase::eVideoStopSounds);
+    return true;
+}
+
+void ShutdownPlayer()
+{
+    TBrelloquinGame* game = nullptr;
+    if (TPlayerEngine* engine = TPlayerEngine::GetEngine())
+    {
+        game = engine->GetGameDatabase();
+        delete engine;
+    }
+    // The Lua state refers to the game database: it goes first.
+    if (TScriptService* scripts = TScriptService::Get())
+        scripts->ShutdownPlayerCommands();
+    TBrelloquin::ShutdownDatabase();
+    delete game;
+    delete TRenderer::GetRenderer();
+    TRenderer::SetRenderer(nullptr);
+    wxUninitialize();
+}

@@ -1,0 +1,75 @@
+// TMouseInput: the mouse kinds of a pass.
+#include "engine/shell/TMouseInput.h"
+
+TMouseInput::TMouseInput()
+    : fPoint(0, 0)
+    , fPendingKind(eNone)
+    , fHolding(false)
+{
+    // Started expired: a first release right after start is a click, not a double click.
+    fClickTimer.ShiftStart(-kDoubleClickMs);
+}
+
+void TMouseInput::OnMotion(const wxPoint& point)
+{
+    fPoint = point;
+}
+
+void TMouseInput::OnButtonDown(TSdlEvents::TEvent::TButton button, const wxPoint& point)
+{
+    if (button == TSdlEvents::TEvent::eLeftButton)
+    {
+        fPoint = point;
+        fHolding = true;
+        fHoldTimer.Restart();
+        fPendingKind = eLeftDown;
+    }
+    else if (button == TSdlEvents::TEvent::eRightButton)
+    {
+        fPoint = point;
+        fPendingKind = eRightDown;
+    }
+}
+
+void TMouseInput::OnButtonUp(TSdlEvents::TEvent::TButton button, const wxPoint& point, int holdTime)
+{
+    if (button == TSdlEvents::TEvent::eLeftButton)
+    {
+        fPoint = point;
+        fHolding = false;
+        fPendingKind = eLeftUp;
+        if (HoldReached(holdTime))
+        {
+            // A release after a hold leaves the click stopwatch running.
+            fPendingKind = eReleaseAfterHold;
+            return;
+        }
+        if (fClickTimer.GetElapsed() < kDoubleClickMs)
+            fPendingKind = eDoubleClick;
+        fClickTimer.Restart();
+    }
+    else if (button == TSdlEvents::TEvent::eRightButton)
+    {
+        fPoint = point;
+        fPendingKind = eRightUp;
+    }
+}
+
+void TMouseInput::Dispatch(int holdTime, const TTakeDrop& takeDrop, const TDispatch& dispatch)
+{
+    dispatch(eMove, fPoint);
+    if (fHolding && HoldReached(holdTime))
+    {
+        fHolding = false;
+        dispatch(eHold, fPoint);
+    }
+    const int pending = fPendingKind;
+    fPendingKind = eNone;
+    if (!takeDrop() && pending != eNone)
+        dispatch(pending, fPoint);
+}
+
+bool TMouseInput::HoldReached(int holdTime) const
+{
+    return holdTime > 0 && fHoldTimer.GetElapsed() >= holdTime;
+}

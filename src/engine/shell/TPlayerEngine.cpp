@@ -1,0 +1,172 @@
+// TPlayerEngine: the engine global, game loading and game initialisation.
+#include "engine/shell/TPlayerEngine.h"
+
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquinGame.h"
+#include "data/TComposedFileRegistry.h"
+#include "data/TObjectList.h"
+#include "data/TScrambleKeys.h"
+#include "data/TText.h"
+#include "engine/scene/TActionAreaRuntime.h"
+#include "engine/scene/TActionService.h"
+#include "engine/scene/TAnimationService.h"
+#include "engine/shell/TLoadingScreen.h"
+#include "render/TRenderer.h"
+#include "render/TMixerSoundSystem.h"
+
+#include <wx/log.h>
+
+namespace {
+
+TPlayerEngine* gEngine = nullptr;
+
+// The game file's extensions that name a packed container (compared as written).
+bool IsPackedExtension(const wxString& extension)
+{
+    return extension == "brq" || extension == "exe";
+}
+
+} // namespace
+
+TPlayerEngine::TPlayerEngine()
+{
+    fGame = new TBrelloquinGame();
+    gEngine = this;
+    TSceneHost::Install(this);
+}
+
+TPlayerEngine::~TPlayerEngine()
+{
+    // Display objects deleted from here on need not leave the command state: it goes with the engine.
+    if (TSceneHost::Get() == this)
+        TSceneHost::Install(nullptr);
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->DeleteAllAnimations();
+    if (TActionService* actions = TActionService::Get())
+        actions->DeleteAllActions();
+    TComposedFileRegistry::CloseExtraComposedFiles();
+    DeleteActionAreas();
+    if (gEngine == this)
+        gEngine = nullptr;
+}
+
+void TPlayerEngine::ResetCommand()
+{
+    fCommandState.ResetEvent();
+    TBrelloquinObject gameObject;
+    fGame->GetGameObject(gameObject);
+    gameObject.ClearLink(XN_GameSavedObject, false);
+    // The saved object may be deleted with the scene; forgetting it keeps no dangling pointer.
+    fCommandState.ClearSavedObject();
+    fCommandState.ClearItem(true);
+    fCommandState.ClearCurrentObject();
+}
+
+TPlayerEngine* TPlayerEngine::GetEngine()
+{
+    return gEngine;
+}
+
+bool TPlayerEngine::LoadGameFile(const wxString& path, TXMLReader& reader)
+{
+    fGameFileName = wxFileName(path);
+    if (!fGameFileName.IsAbsolute())
+        fGameFileName.MakeAbsolute();
+    if (!fGameFileName.FileExists())
+        return false;
+
+    wxFileName entryPath(path);
+    const wxString extension = entryPath.GetExt();
+    if (IsPackedExtension(extension))
+    {
+        if (!TComposedFileRegistry::OpenMainComposedFile(fGameFileName.GetFullPath(), TScrambleKeys::GetDataFileKey()))
+            return false;
+        int last = TComposedFileRegistry::GetMainComposedFile().GetEntryCount();
+        if (last > 0)
+            --last;
+        // The game document is the main container's last entry.
+        entryPath.SetExt(extension + wxString::Format("#v#-01#%05d#", last));
+    }
+    if (!fGame->Load(entryPath, reader))
+        return false;
+
+    TLoadingSettings settings;
+    TBrelloquinObject gameObject;
+    fGame->GetGameObject(gameObject);
+    if (!gameObject.IsEmpty())
+    {
+        TObjectList loadings;
+        fGame->GetObjects(eLoadings, loadings, false);
+        if (!loadings.Empty())
+            FillLoadingSettings(settings, *loadings.Front());
+    }
+    SetLoadingSettings(settings);
+
+    TComposedFileRegistry::OpenExtraComposedFiles(
+        TScrambleKeys::GetDataFileKey(),
+        gameObject.GetInt(XN_GameGameComposedFiles), gameObject.GetPath(XN_GameGameComposedFile).GetFullPath(),
+        gameObject.GetInt(XN_GameSceneComposedFiles), gameObject.GetPath(XN_GameSceneComposedFile).GetFullPath(),
+        gameObject.GetInt(XN_GameCharacterComposedFiles),
+        gameObject.GetPath(XN_GameCharacterComposedFile).GetFullPath(),
+        gameObject.GetInt(XN_GameInterfaceComposedFiles),
+        gameObject.GetPath(XN_GameInterfaceComposedFile).GetFullPath(),
+        gameObject.GetInt(XN_GameMovieComposedFiles), gameObject.GetPath(XN_GameMovieComposedFile).GetFullPath());
+    return true;
+}
+
+bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
+{
+    TBrelloquinObject gameObject;
+    fGame->GetGameObject(gameObject);
+    if (TRenderer* renderer = TRenderer::GetRenderer())
+    {
+        renderer->SetTextureFilters(gameObject.GetInt(XN_GameMinificationFilter),
+                                    gameObject.GetInt(XN_GameMagnificationFilter));
+        renderer->SetPictureCacheSize(gameObject.GetInt(XN_GamePictureCacheSize));
+    }
+
+    fWindowSize = gameObject.GetPoint(XN_GameWindowResolution);
+    Reset(fWindowSize.x, fWindowSize.y);
+    if (fLoadingScreen)
+        fLoadingScreen->Reset(fWindowSize.x, fWindowSize.y);
+    SetupLoadingScreen();
+
+    if (!fGame->LoadFromReader(reader, false, this, nullptr))
+    {
+        wxLogError("Error loading game data from file '%s'", fGameFileName.GetFullPath());
+        return false;
+    }
+    // The game object was read again with the tables.
+    fGame->GetGameObject(gameObject);
+
+    SelectLanguage(language);
+    fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
+
+    if (fLoadingScreen)
+        fLoadingScreen->StopMusic(fSoundSystem);
+    delete fLoadingScreen;
+    fLoadingScreen = nullptr;
+    return true;
+}
+
+void TPlayerEngine::SelectLanguage(const wxString& language)
+{
+    wxString wanted = language;
+    if (wanted.empty())
+    {
+        TBrelloquinObject gameObject;
+        fGame->GetGameObject(gameObject);
+        wanted = gameObject.GetLink(XN_GameStandardLanguage).GetName();
+    }
+    TObjectList languages;
+    fGame->GetObjects(eLanguages, languages, false);
+    for (const auto& candidate : languages)
+        if (candidate->GetName() == wanted)
+        {
+            TText::SetCurrentLanguage(*candidate);
+            return;
+        }
+    if (!languages.Empty())
+        TText::SetCurrentLanguage(*languages.Front());
+}

@@ -1,0 +1,47 @@
+// TPlayerEngine: the engine proper. Creates the game database, brings a game from its file into
+// a playable state (opening its containers, reading its game object, then all tables behind the
+// loading screen), and is the engine global from construction to destruction. It is also the
+// engine as the scene's run-time objects see it: game, command state and current character.
+#pragma once
+
+#include "engine/scene/TSceneHost.h"
+#include "engine/shell/TPlayerEngineBase.h"
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+class TXMLReader;
+
+class TPlayerEngine : public TPlayerEngineBase, public TSceneHost
+{
+public:
+    TPlayerEngine();
+    ~TPlayerEngine() override;
+
+    // The engine global; null before start-up and after shutdown.
+    static TPlayerEngine* GetEngine();
+
+    // Opens the game's containers and reads its game object and loading settings; false when
+    // the file is missing or cannot be read.
+    bool LoadGameFile(const wxString& path, TXMLReader& reader);
+    // Reads every table behind the loading screen, then sets the renderer and the language up.
+    // False, logged, when the tables cannot be read.
+    bool InitGame(TXMLReader& reader, const wxString& language);
+    // The absolute path of the game file.
+    const wxFileName& GetGameFileName() const { return fGameFileName; }
+
+    TBrelloquinGame* GetGameDatabase() const override { return fGame; }
+    TCommandState* GetCommandState() override { return &fCommandState; }
+    TRuntimeCharacterBase* GetCurrentCharacter() const override { return fCurrentCharacter; }
+
+    // Resets the command after a change of character or a cutscene: a fresh event with the
+    // game's active command, no saved object, no item at the pointer, no object under it.
+    void ResetCommand();
+
+private:
+    void SelectLanguage(const wxString& language);
+
+    // The character the player controls; null until one is set.
+    TRuntimeCharacterBase* fCurrentCharacter = nullptr;
+    wxFileName fGameFileName;
+};

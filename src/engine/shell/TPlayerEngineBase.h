@@ -1,0 +1,107 @@
+// TPlayerEngineBase: the base of the engine, reached through the engine global. Owns the services
+// that exist before a game is loaded (sound system, font list, loading screen), the window and
+// mouse state, the command state, the quit and quake state, and answers the messages of the data loader and the
+// transition player. Its second base is the view that the frame draw draws through.
+#pragma once
+
+#include "data/TMessageReceiver.h"
+#include "data/TPerfTimer.h"
+#include "engine/scene/TCommandState.h"
+#include "engine/shell/TLoadingSettings.h"
+#include "render/TScrollView.h"
+
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+
+class TBrelloquinGame;
+class TLoadingScreen;
+class TMixerSoundSystem;
+class TRuntimeFontList;
+class TSoundSystem;
+
+class TPlayerEngineBase : public TMessageReceiver, public TScrollView
+{
+public:
+    // Video kinds of PlayVideo: what happens to the sounds around the movie.
+    enum
+    {
+        eVideoPauseSounds = 0,
+        eVideoResumeSounds = 1,
+        eVideoStopSounds = 2,
+    };
+
+    // 256 redraws the loading screen with the progress; every other code is ignored. The reply's
+    // code is always 0.
+    void HandleMessage(const TMessage& request, TMessage& reply) override;
+    ~TPlayerEngineBase() override;
+
+    TPlayerEngineBase(const TPlayerEngineBase&) = delete;
+    TPlayerEngineBase& operator=(const TPlayerEngineBase&) = delete;
+
+    // The main loop ends after the current frame.
+    void Quit() { fQuit = true; }
+    bool IsQuitRequested() const { return fQuit; }
+    // The mouse button event of the next loop pass is dropped (after a scene change with a transition).
+    void DropNextMouseEvent() { fDropMouseEvent = true; }
+    // Returns the flag and clears it.
+    bool TakeDropMouseEvent();
+
+    TBrelloquinGame* GetGameDatabase() const { return fGame; }
+    TScrollView* GetView() const { return fCurrentView; }
+    TSoundSystem* GetSoundSystem() const;
+    TRuntimeFontList* GetFontList() const { return fFontList; }
+    // Null once the game is initialised.
+    TLoadingScreen* GetLoadingScreen() const { return fLoadingScreen; }
+
+    void SetLoadingSettings(const TLoadingSettings& settings) { fLoadingSettings = settings; }
+    const TLoadingSettings& GetLoadingSettings() const { return fLoadingSettings; }
+    // Stores the window size in the loading settings and sets the loading screen up with them.
+    void SetupLoadingScreen();
+
+    void SetVideosEnabled(bool enabled) { fVideosEnabled = enabled; }
+    // Plays a movie (plain file or container entry) on black; kind 2 stops every sound first, any
+    // other kind pauses them, and kind 1 resumes them afterwards. False without playing when
+    // videos are off or the file does not exist, else the movie player's result.
+    bool PlayVideo(const wxFileName& path, bool fullScreen, int kind);
+
+    // Stores the point (game pixels) as the mouse position for the mouse event of the kind.
+    void DispatchMouse(int kind, const wxPoint& point);
+    // The game's resolution (not a resized window).
+    void GetWindowSize(int& width, int& height) const;
+    void GetMousePosition(int& x, int& y) const;
+    bool IsMouseAtEdge() const { return fMouseAtEdge; }
+
+    // Shakes the view by up to force pixels each way; speed (at least 1) is stored for the frame
+    // draw. A force of 0 or less shakes nothing.
+    void StartQuake(int force, int speed);
+    void StopQuake() { fQuakeOn = false; }
+    bool IsQuakeOn() const { return fQuakeOn; }
+    int GetQuakeForce() const { return fQuakeForce; }
+    int GetQuakeSpeed() const { return fQuakeSpeed; }
+    wxPoint GetQuakeOffset() const { return fQuakeOffset; }
+
+protected:
+    TPlayerEngineBase();
+
+    TBrelloquinGame* fGame = nullptr;
+    // What the player does with the mouse: the event, the object under the pointer, the saved one.
+    TCommandState fCommandState;
+    wxPoint fWindowSize;
+    TScrollView* fCurrentView = nullptr;
+    TLoadingScreen* fLoadingScreen = nullptr;
+    TMixerSoundSystem* fSoundSystem = nullptr;
+    TRuntimeFontList* fFontList = nullptr;
+    TLoadingSettings fLoadingSettings;
+    // Pixels per millisecond; set when the game is initialised.
+    float fScrollSpeed = 0.0f;
+    bool fQuit;
+    bool fDropMouseEvent;
+    wxPoint fMousePosition;
+    bool fMouseAtEdge;
+    bool fQuakeOn;
+    int fQuakeForce = 0;
+    int fQuakeSpeed = 1;
+    wxPoint fQuakeOffset;
+    TPerfTimer fQuakeTimer;
+    bool fVideosEnabled;
+};

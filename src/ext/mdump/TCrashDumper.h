@@ -1,0 +1,26 @@
+// TCrashDumper: the crash report. One process-wide instance, made before main, catches the fatal
+// signals (segmentation fault, bus error, arithmetic fault, illegal instruction, abort) on a stack
+// of its own, writes "<name>.dmp" in the current folder with the signal, the fault address and a
+// backtrace, adds two lines to the message log, and lets the signal end the process as it would have.
+#pragma once
+
+#include <csignal>
+
+class TCrashDumper
+{
+public:
+    // appName names the dump file; null gives "Application". Only one instance may exist.
+    explicit TCrashDumper(const wchar_t* appName);
+    ~TCrashDumper();
+    TCrashDumper(const TCrashDumper&) = delete;
+    TCrashDumper& operator=(const TCrashDumper&) = delete;
+
+    // The open descriptor of the message log that the report lines are written to; -1 for none.
+    static void SetLogDescriptor(int descriptor);
+
+    // The application name of the instance; null before the first instance.
+    static const wchar_t* m_szAppName;
+
+private:
+    static void TopLevelFilter(int signal, siginfo_t* info, void* context);
+};

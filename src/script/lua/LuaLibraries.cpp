@@ -1,0 +1,354 @@
+// LuaLibraries: the sandboxed library set and the functions that replace Lua's own.
+#include "script/lua/LuaLibraries.h"
+
+#include "data/TBrelloquin.h"
+#include "data/TPathResolver.h"
+#include "platform/TClock.h"
+#include "platform/TRandom.h"
+#include "script/lua/LuaBox.h"
+#include "script/lua/LuaText.h"
+#include "script/lua/TLuaHost.h"
+
+#include <wx/ffile.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+TLuaPrintWrite gPrintWrite = nullptr;
+TLuaPrintEndLine gPrintEndLine = nullptr;
+int64_t gClockStart = 0;
+
+void Write(const char* text, size_t length)
+{
+    if (gPrintWrite)
+        gPrintWrite(text, length);
+    else
+        std::fwrite(text, 1, length, stdout);
+}
+
+// print: each argument through the global tostring, separated by tabs, as one line.
+int Print(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= count; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (lua_type(L, -1) != LUA_TSTRING)
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        if (i > 1)
+            Write("\t", 1);
+        Write(text, length);
+        lua_pop(L, 1);
+    }
+    if (gPrintEndLine)
+        gPrintEndLine();
+    else
+        Write("\n", 1);
+    return 0;
+}
+
+// The result of a load as Lua's own loaders give it: the function, or nil and the message.
+int LoadResult(lua_State* L, int status)
+{
+    if (status == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+int LoadString(lua_State* L)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    const char* chunkName = luaL_optstring(L, 2, text);
+    if (IsBinaryChunk(text, length)) {
+        lua_pushstring(L, kBinaryChunkRefused);
+        return LoadResult(L, LUA_ERRSYNTAX);
+    }
+    return LoadResult(L, luaL_loadbuffer(L, text, length, chunkName));
+}
+
+// The pieces of load(function); the first piece with text must not start a binary chunk. A
+// binary piece ends the reading (Lua then sees an empty chunk) and is reported by load.
+struct TPieceReader
+{
+    bool sawText;
+    bool refused;
+};
+
+const char* ReadPiece(lua_State* L, void* data, size_t* size)
+{
+    auto* reader = static_cast<TPieceReader*>(data);
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        *size = 0;
+        return nullptr;
+    }
+    if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
+        luaL_error(L, "reader function must return a string");
+    lua_replace(L, 3);
+    const char* piece = lua_tolstring(L, 3, size);
+    if (!reader->sawText && *size > 0) {
+        reader->sawText = true;
+        if (IsBinaryChunk(piece, *size)) {
+            reader->refused = true;
+            *size = 0;
+            return nullptr;
+        }
+    }
+    return piece;
+}
+
+int Load(lua_State* L)
+{
+    const char* chunkName = luaL_optstring(L, 2, "=(load)");
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_settop(L, 3);
+    TPieceReader reader{false, false};
+    const int status = lua_load(L, &ReadPiece, &reader, chunkName);
+    if (status == 0 && reader.refused) {
+        lua_pop(L, 1);
+        lua_pushstring(L, kBinaryChunkRefused);
+        return LoadResult(L, LUA_ERRSYNTAX);
+    }
+    return LoadResult(L, status);
+}
+
+// Loads a game script; the chunk or the message is left on the stack. The content is boxed while
+// Lua parses it.
+int LoadGameScript(lua_State* L, int nameIndex)
+{
+    size_t length = 0;
+    const char* name = lua_tolstring(L, nameIndex, &length);
+    std::string* content = LuaBox::New<std::string>(L);
+    const int box = lua_gettop(L);
+    int status = 0;
+    if (!ReadGameScript(name, length, *content)) {
+        lua_pushlstring(L, content->data(), content->size());
+        status = LUA_ERRFILE;
+    } else if (IsBinaryChunk(content->data(), content->size())) {
+        lua_pushstring(L, kBinaryChunkRefused);
+        status = LUA_ERRSYNTAX;
+    } else {
+        BlankShebangLine(*content);
+        lua_pushfstring(L, "@%s", name);
+        status = luaL_loadbuffer(L, content->data(), content->size(), lua_tostring(L, -1));
+        lua_remove(L, -2);
+    }
+    LuaBox::Destroy<std::string>(L, box);
+    lua_remove(L, box);
+    return status;
+}
+
+int LoadFile(lua_State* L)
+{
+    luaL_checkstring(L, 1);
+    return LoadResult(L, LoadGameScript(L, 1));
+}
+
+int DoFile(lua_State* L)
+{
+    luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    if (LoadGameScript(L, 1) != 0)
+        return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+// An integer argument of math.random, truncated as Lua does.
+int RandomBound(lua_State* L, int index)
+{
+    const double value = std::trunc(luaL_checknumber(L, index));
+    if (!std::isfinite(value) || value < INT32_MIN || value > INT32_MAX)
+        luaL_argerror(L, index, "number out of range");
+    return static_cast<int>(value);
+}
+
+// math.random with Lua's ranges over the game's generator: [0,1), [1,m] or [m,n].
+int Random(lua_State* L)
+{
+    const double r = static_cast<double>(TRandom::Next()) / (static_cast<double>(TRandom::kMax) + 1.0);
+    switch (lua_gettop(L)) {
+    case 0:
+        lua_pushnumber(L, r);
+        break;
+    case 1: {
+        const int upper = RandomBound(L, 1);
+        luaL_argcheck(L, 1 <= upper, 1, "interval is empty");
+        lua_pushnumber(L, std::floor(r * upper) + 1);
+        break;
+    }
+    case 2: {
+        const int lower = RandomBound(L, 1);
+        const int upper = RandomBound(L, 2);
+        luaL_argcheck(L, lower <= upper, 2, "interval is empty");
+        lua_pushnumber(L, std::floor(r * (static_cast<double>(upper) - lower + 1)) + lower);
+        break;
+    }
+    default:
+        return luaL_error(L, "wrong number of arguments");
+    }
+    return 1;
+}
+
+int RandomSeed(lua_State* L)
+{
+    const double value = std::trunc(luaL_checknumber(L, 1));
+    if (!std::isfinite(value))
+        luaL_argerror(L, 1, "number out of range");
+    // Every finite seed counts, taken modulo 2^32 as the generator's state.
+    double wrapped = std::fmod(value, 4294967296.0);
+    if (wrapped < 0)
+        wrapped += 4294967296.0;
+    TRandom::Seed(static_cast<uint32_t>(wrapped));
+    return 0;
+}
+
+// os.clock: seconds since the script host started, on the player's clock.
+int Clock(lua_State* L)
+{
+    const TClock& clock = TClock::Get();
+    lua_pushnumber(L, static_cast<double>(clock.GetCounter() - gClockStart) / static_cast<double>(clock.GetFrequency()));
+    return 1;
+}
+
+void OpenLibrary(lua_State* L, lua_CFunction open, const char* name)
+{
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
+}
+
+struct TReplacement
+{
+    const char* name;
+    lua_CFunction function;
+};
+
+// Base functions replaced by the host's own; newproxy is removed because a userdata with a
+// script-defined finaliser would run script code where no error or limit may stop it.
+constexpr TReplacement kBaseFunctions[] = {
+    {"print", &Print}, {"load", &Load}, {"loadstring", &LoadString}, {"loadfile", &LoadFile}, {"dofile", &DoFile},
+    {"newproxy", nullptr},
+};
+constexpr const char* kOsFunctions[] = {"time", "date", "difftime"};
+
+} // namespace
+
+void SetLuaPrintHooks(TLuaPrintWrite write, TLuaPrintEndLine endLine)
+{
+    gPrintWrite = write;
+    gPrintEndLine = endLine;
+}
+
+void OpenLuaLibraries(lua_State* L)
+{
+    OpenLibrary(L, luaopen_base, "");
+    OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+    for (const TReplacement& replacement : kBaseFunctions) {
+        if (replacement.function)
+            lua_pushcfunction(L, replacement.function);
+        else
+            lua_pushnil(L);
+        lua_setglobal(L, replacement.name);
+    }
+
+    lua_getglobal(L, LUA_MATHLIBNAME);
+    lua_pushcfunction(L, &Random);
+    lua_setfield(L, -2, "random");
+    lua_pushcfunction(L, &RandomSeed);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+
+    // A new os table with the time functions only.
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_createtable(L, 0, static_cast<int>(std::size(kOsFunctions)) + 1);
+    for (const char* name : kOsFunctions) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_pushcfunction(L, &Clock);
+    lua_setfield(L, -2, "clock");
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+
+    gClockStart = TClock::Get().GetCounter();
+}
+
+bool IsBinaryChunk(const char* text, size_t length)
+{
+    return length > 0 && text[0] == LUA_SIGNATURE[0];
+}
+
+void BlankShebangLine(std::string& content)
+{
+    if (content.empty() || content[0] != '#')
+        return;
+    const size_t end = content.find('\n');
+    content.erase(0, end == std::string::npos ? content.size() : end);
+}
+
+bool ReadGameScript(const char* name, size_t length, std::string& content)
+{
+    const wxString text = LuaToText(name, length);
+    auto fail = [&](const wxString& reason) {
+        content = wxString::Format("cannot open %s: %s", text, reason).utf8_string();
+        return false;
+    };
+    wxString relative(text);
+    relative.Replace("\\", "/");
+    if (relative.empty() || relative.StartsWith("/") || (relative.length() > 1 && relative[1] == ':'))
+        return fail("only files inside the game's folder can be read");
+    wxString normalised;
+    int depth = 0;
+    wxStringTokenizer components(relative, "/", wxTOKEN_STRTOK);
+    while (components.HasMoreTokens()) {
+        const wxString component = components.GetNextToken();
+        if (component == ".")
+            continue;
+        if (component == "..") {
+            if (--depth < 0)
+                return fail("only files inside the game's folder can be read");
+            normalised = normalised.BeforeLast('/');
+            continue;
+        }
+        ++depth;
+        normalised = normalised.empty() ? component : normalised + "/" + component;
+    }
+    const TBrelloquin* database = TLuaHost::GetDatabase();
+    if (!database || !database->GetFilePath().IsOk())
+        return fail("no game is loaded");
+    if (normalised.empty())
+        return fail("no file name");
+    const wxString folder = database->GetFilePath().GetPath(wxPATH_GET_VOLUME, wxPATH_UNIX);
+    const wxString path = TPathResolver::Resolve((folder.empty() ? wxString(".") : folder) + "/" + normalised);
+
+    wxLogNull noMessage;
+    wxFFile file(path, "rb");
+    if (!file.IsOpened())
+        return fail("no such file");
+    const wxFileOffset size = file.Length();
+    if (size < 0 || static_cast<uint64_t>(size) > TLuaHost::kMemoryLimit)
+        return fail("the file cannot be read");
+    content.resize(static_cast<size_t>(size));
+    if (size > 0 && file.Read(content.data(), content.size()) != content.size())
+        return fail("the file cannot be read");
+    return true;
+}

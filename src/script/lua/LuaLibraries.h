@@ -1,0 +1,33 @@
+// LuaLibraries: what game scripts get of Lua's standard libraries. Base (with coroutines), string,
+// table, math and os.time, os.clock, os.date and os.difftime; no io, debug or package library and
+// no way to run programs, touch files or the environment. print goes to the print hooks,
+// math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only files of the
+// game's folder, and every loader refuses precompiled (binary) chunks.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <string>
+
+// The two hooks of print: the text of each argument (and the separating tab), then the line end.
+using TLuaPrintWrite = void (*)(const char* text, size_t length);
+using TLuaPrintEndLine = void (*)();
+
+// Process-wide; either may be null (print then writes to standard output).
+void SetLuaPrintHooks(TLuaPrintWrite write, TLuaPrintEndLine endLine);
+
+// Opens the library set on a new state; os.clock counts from now. Call inside a protected call.
+void OpenLuaLibraries(lua_State* L);
+
+// The error of a refused binary chunk.
+inline constexpr const char* kBinaryChunkRefused = "attempt to load a binary chunk (only script text is accepted)";
+// A precompiled chunk starts with the escape character.
+bool IsBinaryChunk(const char* text, size_t length);
+
+// A script file of the game's folder, for dofile and loadfile: the name is relative to the folder
+// of the game file; absolute names and names that leave the folder are refused. On failure the
+// content is the reason. Never calls Lua.
+bool ReadGameScript(const char* name, size_t length, std::string& content);
+// The text of a file for Lua: the first line is blanked when it starts with "#" (line numbers stay).
+void BlankShebangLine(std::string& content);

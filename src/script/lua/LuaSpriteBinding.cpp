@@ -1,0 +1,195 @@
+// LuaSpriteBinding: the sprite userdata, its metatable, its methods and createSprite. As in the
+// object binding, errors are raised only while no C++ object lives on the stack.
+#include "script/lua/LuaSpriteBinding.h"
+
+#include "data/TSprite.h"
+#include "script/lua/LuaMetatable.h"
+#include "script/lua/LuaNumbers.h"
+#include "script/lua/LuaText.h"
+
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// The metatable of the state, known by its address: a method compares it without a registry
+// lookup.
+const void* gMetatable = nullptr;
+
+// Self of a method. The metatable pushed for the comparison stays on the stack: a method's results
+// are taken from the top, and popping it would cost every call.
+TSprite* CheckSelf(lua_State* L)
+{
+    void* block = lua_touserdata(L, 1);
+    if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
+        TSprite* self = *static_cast<TSprite**>(block);
+        if (!self)
+            luaL_argerror(L, 1, "finalised Brelloquin.TSprite");
+        return self;
+    }
+    luaL_typerror(L, 1, kSpriteMetatableName);
+    return nullptr;
+}
+
+// A key of the table at the index: the number truncated; 0 when missing, no number or out of range.
+int IntegerKey(lua_State* L, int table, const char* key)
+{
+    lua_getfield(L, table, key);
+    int value = 0;
+    if (lua_isnumber(L, -1) && !LuaNumberToIntTruncated(lua_tonumber(L, -1), value))
+        value = 0;
+    lua_pop(L, 1);
+    return value;
+}
+
+TSprite* NewSpriteUserdata(lua_State* L)
+{
+    auto* block = static_cast<TSprite**>(lua_newuserdata(L, sizeof(TSprite*)));
+    *block = nullptr;
+    luaL_getmetatable(L, kSpriteMetatableName);
+    lua_setmetatable(L, -2);
+    *block = new TSprite();
+    return *block;
+}
+
+// ---- C++ work; none of these calls Lua.
+
+void SetPathFromLua(TSprite& sprite, const char* text, size_t length)
+{
+    sprite.SetPath(LuaUnixPath(LuaToText(text, length)));
+}
+
+const std::string& SpriteText(const TSprite& sprite)
+{
+    if (sprite.IsEmpty())
+        return TextToLuaScratch("Sprite: Empty");
+    const wxRect& cut = sprite.GetCutting();
+    const int64_t right = static_cast<int64_t>(cut.x) + cut.width - 1;
+    const int64_t bottom = static_cast<int64_t>(cut.y) + cut.height - 1;
+    return TextToLuaScratch(wxString::Format("Sprite: path %s, rect (%d,%d) - (%lld,%lld), pos (%d,%d)",
+                                             sprite.GetPath().GetFullPath(wxPATH_UNIX), cut.x, cut.y,
+                                             static_cast<long long>(right), static_cast<long long>(bottom),
+                                             sprite.GetPosition().x, sprite.GetPosition().y));
+}
+
+// ---- The methods.
+
+int SpriteToString(lua_State* L)
+{
+    const std::string& text = SpriteText(*CheckSelf(L));
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+int SpriteCollect(lua_State* L)
+{
+    auto* block = static_cast<TSprite**>(lua_touserdata(L, 1));
+    if (block && *block) {
+        delete *block;
+        *block = nullptr;
+    }
+    return 0;
+}
+
+int SetPath(lua_State* L)
+{
+    TSprite* sprite = CheckSelf(L);
+    if (lua_type(L, 2) != LUA_TSTRING)
+        return 0;
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 2, &length);
+    SetPathFromLua(*sprite, text, length);
+    return 0;
+}
+
+int GetPath(lua_State* L)
+{
+    PushLuaPath(L, CheckSelf(L)->GetPath());
+    return 1;
+}
+
+int SetRect(lua_State* L)
+{
+    TSprite* sprite = CheckSelf(L);
+    if (lua_type(L, 2) != LUA_TTABLE)
+        return 0;
+    wxRect cutting(0, 0, 0, 0);
+    cutting.x = IntegerKey(L, 2, "x");
+    cutting.y = IntegerKey(L, 2, "y");
+    cutting.width = IntegerKey(L, 2, "width");
+    cutting.height = IntegerKey(L, 2, "height");
+    sprite->SetCutting(cutting);
+    return 0;
+}
+
+int GetRect(lua_State* L)
+{
+    const wxRect cutting = CheckSelf(L)->GetCutting();
+    lua_createtable(L, 0, 4);
+    lua_pushinteger(L, cutting.x);
+    lua_setfield(L, -2, "x");
+    lua_pushinteger(L, cutting.y);
+    lua_setfield(L, -2, "y");
+    lua_pushinteger(L, cutting.width);
+    lua_setfield(L, -2, "width");
+    lua_pushinteger(L, cutting.height);
+    lua_setfield(L, -2, "height");
+    return 1;
+}
+
+int SetPosition(lua_State* L)
+{
+    TSprite* sprite = CheckSelf(L);
+    if (lua_type(L, 2) != LUA_TTABLE)
+        return 0;
+    wxPoint position(0, 0);
+    position.x = IntegerKey(L, 2, "x");
+    position.y = IntegerKey(L, 2, "y");
+    sprite->SetPosition(position);
+    return 0;
+}
+
+int GetPosition(lua_State* L)
+{
+    const wxPoint position = CheckSelf(L)->GetPosition();
+    lua_createtable(L, 0, 2);
+    lua_pushinteger(L, position.x);
+    lua_setfield(L, -2, "x");
+    lua_pushinteger(L, position.y);
+    lua_setfield(L, -2, "y");
+    return 1;
+}
+
+// createSprite(text): a new default sprite whose picture path is the text.
+int CreateSprite(lua_State* L)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    SetPathFromLua(*NewSpriteUserdata(L), text, length);
+    return 1;
+}
+
+
+constexpr TLuaMethod kMethods[] = {
+    {"setPath", &SetPath},         {"getPath", &GetPath},         {"setRect", &SetRect},
+    {"getRect", &GetRect},         {"setPosition", &SetPosition}, {"getPosition", &GetPosition},
+};
+
+} // namespace
+
+void RegisterSpriteBinding(lua_State* L)
+{
+    gMetatable = RegisterClosedMetatable(L, kSpriteMetatableName, &SpriteCollect, &SpriteToString, kMethods);
+    lua_pushcfunction(L, &CreateSprite);
+    lua_setglobal(L, "createSprite");
+}
+
+void PushSpriteUserdata(lua_State* L, const TSprite& sprite)
+{
+    *NewSpriteUserdata(L) = sprite;
+}
+
+TSprite** CheckSpriteUserdata(lua_State* L, int index)
+{
+    return static_cast<TSprite**>(luaL_checkudata(L, index, kSpriteMetatableName));
+}

@@ -1,0 +1,434 @@
+// TLuaHost: the state and its limits, the protected runs with their error reports, the print
+// hooks and the script globals.
+#include "script/lua/TLuaHost.h"
+
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquin.h"
+#include "data/TButton.h"
+#include "data/TScript.h"
+#include "data/TSprite.h"
+#include "data/XMLNames.h"
+#include "script/lua/LuaLibraries.h"
+#include "script/lua/LuaObjectBinding.h"
+#include "script/lua/LuaSpriteBinding.h"
+#include "script/lua/LuaText.h"
+#include "script/lua/TObjectPath.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The instruction count hook runs every this many instructions of a thread.
+constexpr int kHookStep = 10'000;
+
+struct TEnumeration
+{
+    const char* name;
+    int value;
+};
+
+constexpr TEnumeration kEnumerations[] = {
+#define LUA_ENUMERATION(name, value) {#name, value},
+#include "script/lua/LuaEnumerations.def"
+#undef LUA_ENUMERATION
+};
+static_assert(std::size(kEnumerations) == 95);
+
+lua_State* gState = nullptr;
+TBrelloquin* gDatabase = nullptr;
+wxString gPrintLine;
+// The error text of the last failed run, taken off the Lua stack before Lua can collect it.
+std::string gError;
+// A registry slot through which PushObject hands a value out of its protected call.
+int gTransferRef = LUA_NOREF;
+
+size_t gMemoryInUse = 0;
+size_t gMemoryLimit = TLuaHost::kMemoryLimit;
+
+int64_t gInstructionLimit = TLuaHost::kInstructionLimit;
+int64_t gInstructions = 0;
+int gRunDepth = 0;
+
+// The allocator of the state: refuses to grow it beyond the limit, so a runaway script gets
+// Lua's memory error and the state stays usable.
+void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
+{
+    if (!block)
+        oldSize = 0;
+    if (newSize == 0) {
+        std::free(block);
+        gMemoryInUse -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && gMemoryInUse - oldSize + newSize > gMemoryLimit)
+        return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (!grown)
+        return nullptr;
+    gMemoryInUse = gMemoryInUse - oldSize + newSize;
+    return grown;
+}
+
+// Counts the instructions of every thread of a run; past the limit every thread stops at its
+// next instruction, so that no pcall in the script can keep it going.
+void CountInstructions(lua_State* L, lua_Debug*)
+{
+    const int step = lua_gethookcount(L);
+    gInstructions += step;
+    if (gInstructions < gInstructionLimit) {
+        if (step != kHookStep)
+            lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+        return;
+    }
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(L, "script stopped: instruction limit reached");
+}
+
+// A whole budget for what runs next; also takes the trap off a thread stopped at the limit.
+void ResetInstructionBudget(lua_State* L)
+{
+    gInstructions = 0;
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+}
+
+int Panic(lua_State* L)
+{
+    wxLogError("Lua failed outside a protected call: %s",
+               lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no message)");
+    return 0;
+}
+
+// Copies the error value at the index into gError. Never calls Lua in a way that raises.
+void KeepError(lua_State* L, int index)
+{
+    if (lua_type(L, index) == LUA_TSTRING) {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        gError.assign(text, length);
+    } else
+        gError = std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+// The message handler of every run: the message with the stack's traceback.
+int Traceback(lua_State* L)
+{
+    if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) {
+        lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+        lua_replace(L, 1);
+    }
+    lua_settop(L, 1);
+    lua_pushliteral(L, "\nstack traceback:");
+    constexpr int kMaxLevels = 22;
+    lua_Debug frame;
+    for (int level = 1; lua_getstack(L, level, &frame); ++level) {
+        if (level > kMaxLevels) {
+            lua_pushliteral(L, "\n\t...");
+            break;
+        }
+        lua_getinfo(L, "Snl", &frame);
+        lua_pushfstring(L, "\n\t%s:", frame.short_src);
+        if (frame.currentline > 0)
+            lua_pushfstring(L, "%d:", frame.currentline);
+        if (*frame.namewhat != '\0')
+            lua_pushfstring(L, " in function '%s'", frame.name);
+        else if (*frame.what == 'm')
+            lua_pushliteral(L, " in main chunk");
+        else if (*frame.what == 'C' || *frame.what == 't')
+            lua_pushliteral(L, " ?");
+        else
+            lua_pushfstring(L, " in function <%s:%d>", frame.short_src, frame.linedefined);
+        lua_concat(L, lua_gettop(L));
+    }
+    lua_concat(L, lua_gettop(L));
+    return 1;
+}
+
+struct TRun
+{
+    const char* text;
+    size_t length;
+    const char* chunkName;
+    int status;
+};
+
+// Loads and calls the chunk under the message handler; the outcome goes to the run and gError.
+int RunProtected(lua_State* L)
+{
+    auto* run = static_cast<TRun*>(lua_touserdata(L, 1));
+    lua_pushcfunction(L, &Traceback);
+    const int handler = lua_gettop(L);
+    if (IsBinaryChunk(run->text, run->length)) {
+        lua_pushstring(L, kBinaryChunkRefused);
+        run->status = LUA_ERRSYNTAX;
+    } else {
+        run->status = luaL_loadbuffer(L, run->text, run->length, run->chunkName);
+        if (run->status == 0)
+            run->status = lua_pcall(L, 0, 0, handler);
+    }
+    if (run->status != 0) {
+        KeepError(L, -1);
+        lua_settop(L, 0);
+        // What the failed allocation left behind is garbage now; the next run starts clean.
+        if (run->status == LUA_ERRMEM)
+            lua_gc(L, LUA_GCCOLLECT, 0);
+    }
+    return 0;
+}
+
+int PushProtected(lua_State* L)
+{
+    const auto* handle = static_cast<const TBrelloquinObject*>(lua_touserdata(L, 1));
+    PushObjectUserdata(L, *handle);
+    lua_rawseti(L, LUA_REGISTRYINDEX, gTransferRef);
+    return 0;
+}
+
+std::string ReadWholeFile(const wxString& path, bool& ok)
+{
+    wxLogNull noMessage;
+    wxFFile file(path, "rb");
+    std::string content;
+    ok = file.IsOpened();
+    const wxFileOffset size = ok ? file.Length() : -1;
+    ok = ok && size >= 0 && static_cast<uint64_t>(size) <= TLuaHost::kMemoryLimit;
+    if (ok) {
+        content.resize(static_cast<size_t>(size));
+        ok = size == 0 || file.Read(content.data(), content.size()) == content.size();
+    }
+    return content;
+}
+
+} // namespace
+
+bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
+{
+    Close();
+    if (installPrintHooks)
+        SetLuaPrintHooks(&TLuaHost::PrintWrite, &TLuaHost::PrintEndLine);
+    gMemoryInUse = 0;
+    lua_State* L = lua_newstate(&Allocate, nullptr);
+    if (!L) {
+        wxLogError("Lua could not be started: %s", "not enough memory");
+        return false;
+    }
+    lua_atpanic(L, &Panic);
+    gState = L;
+    gDatabase = database;
+    TObjectPath::SetDatabase(database);
+    if (lua_cpcall(L, &TLuaHost::BuildState, nullptr) != 0) {
+        KeepError(L, -1);
+        wxLogError("Lua could not be started: %s", LuaToText(gError.data(), gError.size()));
+        Close();
+        return false;
+    }
+    ResetInstructionBudget(L);
+    return true;
+}
+
+int TLuaHost::BuildState(lua_State* L)
+{
+    OpenLuaLibraries(L);
+    RegisterObjectMetatable(L);
+    RegisterSpriteBinding(L);
+
+    lua_pushboolean(L, 0);
+    gTransferRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    for (int fieldId = kFirstGameXMLName + 1; fieldId < kLastGameXMLName; ++fieldId)
+        DefineFieldConstant(L, fieldId);
+    for (int tableId = -1; tableId < kGameTableCount; ++tableId)
+        DefineTableConstant(L, tableId);
+    DefineEnumerations(L);
+    DefineEmptyObject(L);
+    DefineGameObject(L);
+    DefineDividingPoint(L);
+    return 0;
+}
+
+void TLuaHost::Close()
+{
+    if (gState)
+        lua_close(gState);
+    gState = nullptr;
+    gDatabase = nullptr;
+    gTransferRef = LUA_NOREF;
+    gPrintLine.clear();
+    gRunDepth = 0;
+}
+
+TBrelloquin* TLuaHost::GetDatabase()
+{
+    return gDatabase;
+}
+
+lua_State* TLuaHost::GetState()
+{
+    return gState;
+}
+
+void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes)
+{
+    gInstructionLimit = instructions;
+    gMemoryLimit = memoryBytes;
+}
+
+size_t TLuaHost::GetMemoryInUse()
+{
+    return gMemoryInUse;
+}
+
+void TLuaHost::DefineFieldConstant(lua_State* L, int fieldId)
+{
+    const std::string& name = GetXMLNameUTF8(fieldId);
+    lua_pushfstring(L, "V%s", name.c_str());
+    lua_pushinteger(L, fieldId);
+    lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+void TLuaHost::DefineTableConstant(lua_State* L, int tableId)
+{
+    if (!gDatabase)
+        return;
+    PushLuaText(L, gDatabase->GetTableEnumName(tableId, true));
+    lua_pushinteger(L, tableId);
+    lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+void TLuaHost::DefineEnumerations(lua_State* L)
+{
+    for (const TEnumeration& enumeration : kEnumerations) {
+        lua_pushinteger(L, enumeration.value);
+        lua_setglobal(L, enumeration.name);
+    }
+}
+
+void TLuaHost::DefineEmptyObject(lua_State* L)
+{
+    NewObjectUserdata(L);
+    lua_setglobal(L, "emptyObject");
+}
+
+void TLuaHost::DefineGameObject(lua_State* L)
+{
+    TBrelloquinObject* game = NewObjectUserdata(L);
+    if (gDatabase)
+        gDatabase->GetGameObject(*game);
+    lua_setglobal(L, "game");
+}
+
+void TLuaHost::DefineDividingPoint(lua_State* L)
+{
+    PushPoint(L, kDividingPoint);
+    lua_setglobal(L, "DIVIDING_POINT");
+}
+
+bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
+                        bool isFile)
+{
+    lua_State* L = gState;
+    TRun run{text, length, chunkName, 0};
+    if (!L) {
+        run.status = LUA_ERRRUN;
+        gError = "Lua is not running";
+    } else {
+        const int top = lua_gettop(L);
+        if (gRunDepth++ == 0)
+            ResetInstructionBudget(L);
+        const int status = lua_cpcall(L, &RunProtected, &run);
+        if (status != 0) {
+            KeepError(L, -1);
+            run.status = status;
+        }
+        lua_settop(L, top);
+        // Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
+        if (--gRunDepth == 0)
+            ResetInstructionBudget(L);
+    }
+    if (run.status == 0)
+        return true;
+    const wxString message = LuaToText(gError.data(), gError.size());
+    if (isFile)
+        wxLogError("Failed to load and run file '%s' in Lua: %s", shownText, message);
+    else {
+        wxLogError("Failed to run string in Lua: %s", message);
+        wxLogError("String content: %s", shownText);
+    }
+    return false;
+}
+
+bool TLuaHost::RunString(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return RunChunk(utf8.data(), utf8.length(), utf8.data(), text, false);
+}
+
+bool TLuaHost::RunString(const char* text, size_t length)
+{
+    const std::string chunkName(text, length);
+    return RunChunk(text, length, chunkName.c_str(), LuaToText(text, length), false);
+}
+
+bool TLuaHost::RunFile(const wxFileName& path)
+{
+    const wxString fullPath = path.GetFullPath();
+    bool ok = false;
+    std::string content = ReadWholeFile(fullPath, ok);
+    if (!ok) {
+        wxLogError("Failed to load and run file '%s' in Lua: %s", fullPath, "cannot open " + fullPath);
+        return false;
+    }
+    // A binary chunk must be seen before the first line is blanked.
+    if (!IsBinaryChunk(content.data(), content.size()))
+        BlankShebangLine(content);
+    const std::string chunkName = "@" + fullPath.utf8_string();
+    return RunChunk(content.data(), content.size(), chunkName.c_str(), fullPath, true);
+}
+
+bool TLuaHost::RunFile(const char* path)
+{
+    return RunFile(wxFileName(LuaToText(path, std::strlen(path))));
+}
+
+bool TLuaHost::PushObject(const TBrelloquinObject& handle)
+{
+    lua_State* L = gState;
+    if (!L)
+        return false;
+    if (lua_cpcall(L, &PushProtected, const_cast<TBrelloquinObject*>(&handle)) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, gTransferRef);
+    lua_pushboolean(L, 0);
+    lua_rawseti(L, LUA_REGISTRYINDEX, gTransferRef);
+    return true;
+}
+
+bool TLuaHost::ToObject(TBrelloquinObject& handle, int index)
+{
+    if (!gState)
+        return false;
+    const TBrelloquinObject* object = TestObjectUserdata(gState, index);
+    if (!object)
+        return false;
+    handle = *object;
+    return true;
+}
+
+void TLuaHost::PrintWrite(const char* text, size_t length)
+{
+    gPrintLine += LuaToText(text, length);
+}
+
+void TLuaHost::PrintEndLine()
+{
+    const wxString line = gPrintLine;
+    gPrintLine.clear();
+    wxLogMessage("%s", line);
+}

@@ -1,0 +1,111 @@
+// TLuaHost: the one Lua 5.1 state of the player. Creates it with the library set games use, routes
+// print into the log, runs script text and files with error reporting and limits, defines the
+// script globals (field ids, table ids, enumeration constants, emptyObject, game, DIVIDING_POINT)
+// and converts the data model's compound values to and from Lua tables.
+//
+// Lua is C: an error unwinds with longjmp and runs no C++ destructor. Every entry from C++ into Lua
+// is therefore protected, and code running inside Lua (bindings, readers) raises or calls what may
+// raise only while no C++ object lives on its part of the stack; values that must live across such
+// calls are kept in boxes (LuaBox). The readers below may raise (a metamethod, an element Lua
+// cannot index, a userdata of the wrong kind): call them only from such frames.
+#pragma once
+
+#include "data/TObjectList.h"
+#include "data/TPointList.h"
+#include "data/ValueLists.h"
+
+#include <lua.hpp>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class TBrelloquin;
+class TBrelloquinObject;
+class TSprite;
+
+class TLuaHost
+{
+public:
+    // A run ends with "script stopped: instruction limit reached" after this many VM instructions.
+    static constexpr int64_t kInstructionLimit = 100'000'000;
+    // The state's allocator refuses to grow it beyond this; the script then gets Lua's memory error.
+    static constexpr size_t kMemoryLimit = size_t{256} << 20;
+
+    // Builds the state and all globals over the database (kept, not owned); with installPrintHooks,
+    // print goes to the log. An existing state is closed first. False when the state cannot be built.
+    static bool Init(TBrelloquin* database, bool installPrintHooks);
+    // Closes the state, finalising every userdata. Runs before the database is deleted.
+    static void Close();
+    static TBrelloquin* GetDatabase();
+    // The state (null before Init and after Close), for the bindings and the script commands.
+    static lua_State* GetState();
+
+    // Runs script text as one chunk; errors are logged with a traceback. True when it ran to its end.
+    static bool RunString(const wxString& text);
+    // The same for text that is already UTF-8, passed to Lua unchanged.
+    static bool RunString(const char* text, size_t length);
+    // Loads and runs a Lua file. True when it ran to its end.
+    static bool RunFile(const wxFileName& path);
+    static bool RunFile(const char* path);
+
+    // Pushes an object userdata for a copy of the handle on the state; false (nothing pushed) when
+    // Lua has no memory left for it.
+    static bool PushObject(const TBrelloquinObject& handle);
+    // Reads the object userdata at the stack index of the state into the handle; false, without
+    // raising, when the value is no object userdata.
+    static bool ToObject(TBrelloquinObject& handle, int index);
+
+    // The print hooks of the host: PrintWrite appends to the line, PrintEndLine logs the line as
+    // one message.
+    static void PrintWrite(const char* text, size_t length);
+    static void PrintEndLine();
+
+    // Limits of the following runs (the fuzzer runs with smaller ones).
+    static void SetLimits(int64_t instructions, size_t memoryBytes);
+    // Bytes the state holds now.
+    static size_t GetMemoryInUse();
+
+    // Value conversion. A reader reads the table at the stack index of L (absolute or relative),
+    // leaves the stack as it was and returns whether the read succeeded; list readers append to the
+    // list. A pusher pushes exactly one new table. Numbers that are NaN, infinite or out of range
+    // fail a read.
+    static bool ReadPoint(lua_State* L, wxPoint& point, int index);
+    static bool ReadRect(lua_State* L, wxRect& rect, int index);
+    static bool ReadSprite(lua_State* L, TSprite& sprite, int index);
+    static bool ReadIntList(lua_State* L, TIntList& list, int index);
+    static bool ReadFloatList(lua_State* L, TFloatList& list, int index);
+    static bool ReadPointList(lua_State* L, TPointList& list, int index);
+    static bool ReadRectList(lua_State* L, TRectList& list, int index);
+    static bool ReadStringList(lua_State* L, TStringList& list, int index);
+    static bool ReadPathList(lua_State* L, TPathList& list, int index);
+    static bool ReadSpriteList(lua_State* L, TSpriteList& list, int index);
+    static bool ReadObjectList(lua_State* L, TObjectList& list, int index);
+
+    static void PushPoint(lua_State* L, const wxPoint& point);
+    static void PushRect(lua_State* L, const wxRect& rect);
+    static void PushSprite(lua_State* L, const TSprite& sprite);
+    static void PushIntList(lua_State* L, const TIntList& list);
+    static void PushFloatList(lua_State* L, const TFloatList& list);
+    static void PushPointList(lua_State* L, const TPointList& list);
+    static void PushRectList(lua_State* L, const TRectList& list);
+    static void PushStringList(lua_State* L, const TStringList& list);
+    static void PushPathList(lua_State* L, const TPathList& list);
+    static void PushSpriteList(lua_State* L, const TSpriteList& list);
+    static void PushObjectList(lua_State* L, const TObjectList& list);
+
+private:
+    // The protected build of Init.
+    static int BuildState(lua_State* L);
+    // The globals, in their order; called inside the protected build.
+    static void DefineFieldConstant(lua_State* L, int fieldId);
+    static void DefineTableConstant(lua_State* L, int tableId);
+    static void DefineEnumerations(lua_State* L);
+    static void DefineEmptyObject(lua_State* L);
+    static void DefineGameObject(lua_State* L);
+    static void DefineDividingPoint(lua_State* L);
+
+    static bool RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
+                         bool isFile);
+};

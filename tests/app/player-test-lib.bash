@@ -1,0 +1,44 @@
+# Shared by the tests/app scripts: arguments, a scratch folder, a private X server, and waiting for
+# the player's window. Sourced, not run.
+set -euo pipefail
+
+PLAYER="$1"
+GAME_WRITER="$2"
+CLOSE_WINDOW="$3"
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in messages.log stderr.txt; do
+        [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+# Runs the script again under its own X server, then works in a scratch folder removed at exit.
+with_display() {
+    if [ -z "${BRQ_APP_XVFB:-}" ]; then
+        BRQ_APP_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$PLAYER" "$GAME_WRITER" "$CLOSE_WINDOW"
+    fi
+    WORK="$(mktemp -d /tmp/brq-app-XXXXXX)"
+    trap 'rm -rf "$WORK"' EXIT
+    cd "$WORK"
+}
+
+# The id of the player's window, waiting for it to appear (up to about 20 s).
+wait_for_window() {
+    local id=""
+    for _ in $(seq 1 200); do
+        id="$(xdotool search --name '^Brelloquin Player$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        if ! kill -0 "$1" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The colour of a pixel of a screenshot as "r,g,b".
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}

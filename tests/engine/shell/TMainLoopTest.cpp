@@ -1,0 +1,172 @@
+// Tests of TMainLoop: passes fed with events by the test, on a manual clock.
+#include "engine/shell/TMainLoop.h"
+
+#include "ScopedClock.h"
+#include "engine/shell/TEventSource.h"
+#include "engine/shell/TPlayerEngineBase.h"
+#include "render/FakeRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using TEvent = TSdlEvents::TEvent;
+
+class QueuedEvents : public TEventSource
+{
+public:
+    bool Poll(TEvent& event) override
+    {
+        if (fQueue.empty())
+            return false;
+        event = fQueue.front();
+        fQueue.pop_front();
+        return true;
+    }
+    void Wait() override { ++fWaits; }
+
+    void Push(const TEvent& event) { fQueue.push_back(event); }
+
+    std::deque<TEvent> fQueue;
+    int fWaits = 0;
+};
+
+class LoopEngine : public TPlayerEngineBase
+{
+};
+
+TEvent Activation(bool gain, bool active, bool input)
+{
+    TEvent event;
+    event.type = TEvent::eActivation;
+    event.gain = gain;
+    event.applicationActive = active;
+    event.inputFocus = input;
+    return event;
+}
+
+TEvent Motion(int x, int y)
+{
+    TEvent event;
+    event.type = TEvent::eMotion;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+class MainLoopTest : public ::testing::Test
+{
+protected:
+    int64_t ElapsedMs() const { return fClock.GetCounter() / (TManualClock::kFrequency / 1000); }
+
+    ScopedClock fClock;
+    FakeRenderer fRenderer;
+    QueuedEvents fEvents;
+    LoopEngine fEngine;
+};
+
+TEST_F(MainLoopTest, APassLastsFiveMillisecondsWithFocusAndFiftyWithout)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    EXPECT_TRUE(loop.RunPass());
+    EXPECT_EQ(ElapsedMs(), 5);
+
+    fEvents.Push(Activation(false, false, true));
+    EXPECT_TRUE(loop.RunPass());
+    EXPECT_FALSE(loop.HasInputFocus());
+    EXPECT_EQ(ElapsedMs(), 55);
+
+    fEvents.Push(Activation(true, false, true));
+    EXPECT_TRUE(loop.RunPass());
+    EXPECT_EQ(ElapsedMs(), 60);
+}
+
+TEST_F(MainLoopTest, AnInactiveApplicationWaitsForEventsAndDispatchesNothing)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    fEvents.Push(Activation(false, true, false));
+    fEvents.Push(Motion(10, 20));
+    EXPECT_TRUE(loop.RunPass());
+    EXPECT_EQ(fEvents.fWaits, 1);
+    EXPECT_EQ(ElapsedMs(), 0);
+    int x = -1, y = -1;
+    fEngine.GetMousePosition(x, y);
+    EXPECT_EQ(wxPoint(x, y), wxPoint(0, 0));
+
+    fEvents.Push(Activation(true, true, false));
+    EXPECT_TRUE(loop.RunPass());
+    EXPECT_EQ(fEvents.fWaits, 1);
+    fEngine.GetMousePosition(x, y);
+    EXPECT_EQ(wxPoint(x, y), wxPoint(10, 20));
+}
+
+TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAfterItsPass)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    TEvent quit;
+    quit.type = TEvent::eQuit;
+    fEvents.Push(Motion(3, 4));
+    fEvents.Push(quit);
+    EXPECT_FALSE(loop.RunPass());
+    // The pass still ran: the mouse reached the engine.
+    int x = 0, y = 0;
+    fEngine.GetMousePosition(x, y);
+    EXPECT_EQ(wxPoint(x, y), wxPoint(3, 4));
+    EXPECT_FALSE(loop.RunPass());
+}
+
+TEST_F(MainLoopTest, AQuitRequestWhileInactiveDoesNotWait)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    TEvent quit;
+    quit.type = TEvent::eQuit;
+    fEvents.Push(Activation(false, true, false));
+    fEvents.Push(quit);
+    EXPECT_FALSE(loop.RunPass());
+    EXPECT_EQ(fEvents.fWaits, 0);
+}
+
+TEST_F(MainLoopTest, TheEnginesQuitEndsThePassWithoutSleeping)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    fEngine.Quit();
+    EXPECT_FALSE(loop.RunPass());
+    EXPECT_EQ(ElapsedMs(), 0);
+}
+
+TEST_F(MainLoopTest, MousePositionsOfADoubledWindowAreHalvedAndFollowAResize)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(320, 200), wxPoint(640, 400));
+    fEvents.Push(Motion(101, 51));
+    loop.RunPass();
+    int x = 0, y = 0;
+    fEngine.GetMousePosition(x, y);
+    EXPECT_EQ(wxPoint(x, y), wxPoint(50, 25));
+
+    TEvent resize;
+    resize.type = TEvent::eResize;
+    resize.width = 960;
+    resize.height = 600;
+    fEvents.Push(resize);
+    fEvents.Push(Motion(300, 300));
+    loop.RunPass();
+    fEngine.GetMousePosition(x, y);
+    EXPECT_EQ(wxPoint(x, y), wxPoint(100, 100));
+    // The window changed; the game keeps its resolution.
+    EXPECT_EQ(fRenderer.GetWindowSize(), wxPoint(960, 600));
+    int width = 0, height = 0;
+    fEngine.GetWindowSize(width, height);
+    EXPECT_EQ(wxPoint(width, height), wxPoint(0, 0));
+}
+
+TEST_F(MainLoopTest, EveryPassTakesTheDropFlag)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    fEngine.DropNextMouseEvent();
+    loop.RunPass();
+    EXPECT_FALSE(fEngine.TakeDropMouseEvent());
+}
+
+} // namespace
