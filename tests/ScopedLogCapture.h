@@ -1,4 +1,5 @@
-// ScopedLogCapture: collects the messages logged during a test instead of printing them.
+// ScopedLogCapture: collects the messages logged during a test instead of printing them. A test
+// that expects warnings or errors takes them into one; any other fails the test (TestMain.cpp).
 #pragma once
 
 #include <wx/log.h>

@@ -1,6 +1,54 @@
-// Test entry: brings the base library up without an application object, as the player does.
+// Test entry: brings the base library up without an application object, as the player does, and
+// fails every test that logs a warning or an error it did not take into a ScopedLogCapture.
 #include <gtest/gtest.h>
 #include <wx/init.h>
+#include <wx/log.h>
+
+#include <memory>
+
+namespace {
+
+// The log target of a running test: warnings and errors fail the test where they are logged;
+// other messages go on to the target the process had.
+class TUnexpectedLogFailure : public wxLog
+{
+public:
+    explicit TUnexpectedLogFailure(wxLog* next) : fNext(next) {}
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Warning)
+            ADD_FAILURE() << "unexpected " << (level <= wxLOG_Error ? "error" : "warning")
+                          << " (a test that expects it takes it into a ScopedLogCapture): " << text.utf8_string();
+        else if (fNext)
+            fNext->LogRecord(level, text, info);
+    }
+
+private:
+    wxLog* fNext;
+};
+
+class TLogCheck : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        fTarget = std::make_unique<TUnexpectedLogFailure>(wxLog::GetActiveTarget());
+        fPrevious = wxLog::SetActiveTarget(fTarget.get());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        wxLog::SetActiveTarget(fPrevious);
+        fTarget.reset();
+    }
+
+private:
+    std::unique_ptr<TUnexpectedLogFailure> fTarget;
+    wxLog* fPrevious = nullptr;
+};
+
+} // namespace
 
 // Leak-checker suppressions, by library, for what the system libraries keep until the process ends:
 // the X11 client library's strings of the display connection SDL never closes, the session bus
@@ -16,5 +64,6 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk())
         return 1;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TLogCheck);
     return RUN_ALL_TESTS();
 }

@@ -136,6 +136,11 @@ TBrelloquinGame::TBrelloquinGame() : TBrelloquin(TGame::GetTableClass(), kCurren
 
 void TBrelloquinGame::RegisterSchema(int versionLow, int versionHigh)
 {
+    RegisterGameSchema(versionLow, versionHigh);
+}
+
+void TBrelloquinGame::RegisterGameSchema(int versionLow, int versionHigh)
+{
     ResetFieldRegistry();
     TGame::RegisterFields(versionLow, versionHigh);
     for (const TTableRow& row : kTables)

@@ -23,6 +23,9 @@ public:
     bool BeforeSave() override;
     // Registers the fields of every table class, the game object's and the clipboard root's.
     void RegisterSchema(int versionLow, int versionHigh) override;
+    // The same registration without a database, for code that needs the schema in place before
+    // the first game is made.
+    static void RegisterGameSchema(int versionLow, int versionHigh);
 
     // Empties the database and gives it the game object of a new game; always true.
     bool InitNewGame();

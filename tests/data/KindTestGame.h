@@ -1,5 +1,5 @@
 // KindTestGame: a new game for the object-kind tests, with helpers to make objects. It registers
-// the game schema again, since other test databases of the process share the field registry.
+// the game schema first, since other test databases of the process share the field registry.
 #pragma once
 
 #include "data/GameTables.h"
@@ -19,14 +19,20 @@
 
 namespace kindtest {
 
-class TKindTestGame : public TBrelloquinGame
+// Puts the game schema in place before the game's own constructor makes its new game with it:
+// another test database of the process may have registered its own schema since.
+struct TGameSchemaFirst
+{
+    TGameSchemaFirst()
+    {
+        CreateXMLNames();
+        TBrelloquinGame::RegisterGameSchema(TBrelloquinGame::kCurrentVersion, TBrelloquinGame::kCurrentVersion);
+    }
+};
+
+class TKindTestGame : private TGameSchemaFirst, public TBrelloquinGame
 {
 public:
-    TKindTestGame()
-    {
-        RegisterSchema(kCurrentVersion, kCurrentVersion);
-        InitNewGame();
-    }
 
     TBrelloquinObject Game() const
     {

@@ -121,8 +121,11 @@ TEST_F(TClipboardTest, PastedLinksToOutsideObjectsFollowTheTargetDatabase)
                 twin = target.NewItem(room, kRoomItems, wxString::Format("twin%d", i));
         }
         TBrelloquinObject pasted;
+        ScopedLogCapture log;
         clipboard.DeepCopy(pasted, copy, target.Game(), kGameRooms, true, false);
         ASSERT_FALSE(pasted.IsEmpty());
+        EXPECT_EQ(!c.hasTwin, log.Contains(wxString::Format("can't find object %d", source.x.GetId().fObjectId),
+                                           wxLOG_Warning));
         const TBrelloquinObject b = Named(pasted, kRoomItems, "b");
         EXPECT_EQ(Named(pasted, kRoomItems, "a").GetLink(kItemTarget), b);
         if (c.hasTwin)

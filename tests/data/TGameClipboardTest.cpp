@@ -3,6 +3,7 @@
 #include "data/ClipboardTransfer.h"
 #include "data/TMemorySystemClipboard.h"
 #include "GameTestDatabase.h"
+#include "ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,13 @@ TEST(TGameClipboard, TravelsThroughTheSystemClipboardToItsTableOnly)
 
     TGameClipboard pasted;
     EXPECT_FALSE(PasteFromSystemClipboard(system, pasted, eScenes)) << "objects were copied, not scenes";
-    ASSERT_TRUE(PasteFromSystemClipboard(system, pasted, eObjects));
+    {
+        // The text holds the door alone: its links to the key and the game's language find nothing.
+        ScopedLogCapture log;
+        ASSERT_TRUE(PasteFromSystemClipboard(system, pasted, eObjects));
+        EXPECT_TRUE(log.Contains(wxString::Format("can't find object %d in table Objects", source.key.GetId().fObjectId),
+                                 wxLOG_Warning));
+    }
     TObjectList out;
     ASSERT_TRUE(PasteObjects(pasted, source.scene, XN_SceneObjects, out));
     ASSERT_EQ(1u, out.Size());

@@ -50,7 +50,11 @@ TEST(TTableClass, LaysOutCurrentAndObsoleteBlocks)
     }
     EXPECT_EQ(5 + GetFieldValueSize(ftLink) + 3, tableClass.GetCurrentBlockSize()) << "the link slot is aligned";
     EXPECT_EQ(4, tableClass.GetObsoleteBlockSize());
-    EXPECT_EQ(-1, tableClass.GetFieldType(kD)) << "dropped: present in neither version";
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(-1, tableClass.GetFieldType(kD)) << "dropped: present in neither version";
+        EXPECT_TRUE(log.Contains("Tried to access invalid field", wxLOG_Warning));
+    }
 
     Register(tableClass, 121, 121);
     EXPECT_EQ(3u, tableClass.GetFields().size());
@@ -62,7 +66,9 @@ TEST(TTableClass, VersionToIsExclusive)
 {
     TTableClass tableClass(54, 7, 0, -1);
     Register(tableClass, 110, 110);
+    ScopedLogCapture log;
     EXPECT_EQ(-1, tableClass.GetFieldType(kC));
+    EXPECT_TRUE(log.Contains("Tried to access invalid field", wxLOG_Warning));
 }
 
 TEST(TTableClass, SelectsFieldsByDocumentKindAndVersion)

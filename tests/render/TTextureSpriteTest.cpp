@@ -322,7 +322,9 @@ TEST_F(SpriteFixture, WritesItselfAsPng)
     ASSERT_TRUE(copy.Load(wxFileName(dir.File("copy.png")), 0, 0, 0, 0, TTextureSprite::eLoadPixels));
     EXPECT_EQ(copy.GetWidth(), 16);
     EXPECT_EQ(copy.GetPixelColour(wxPoint(15, 11), 1.0f), 200);
+    ScopedLogCapture log;
     EXPECT_FALSE(TTextureSprite().WritePNG(dir.File("empty.png"))) << "no pixels, no file";
+    EXPECT_TRUE(log.Contains("Error writing png-file", wxLOG_Warning));
 }
 
 TEST_F(SpriteFixture, ParticleTexturesTakeAPageOfTheirOwnOutsideTheKeyCache)
@@ -333,7 +335,9 @@ TEST_F(SpriteFixture, ParticleTexturesTakeAPageOfTheirOwnOutsideTheKeyCache)
     ASSERT_EQ(texture->GetPieces().size(), 1u);
     EXPECT_EQ(renderer.calls.back(), "CreatePageTexture 16x12x4");
     renderer.ReleaseTexture(texture);
+    ScopedLogCapture log;
     EXPECT_EQ(LoadTexture(SpriteOf("missing.png")), nullptr);
+    EXPECT_TRUE(log.Contains("Could not load picture", wxLOG_Error));
 }
 
 TEST_F(SpriteFixture, OlderSpriteFormReadsTheColourKeyFromThePicture)
