@@ -155,7 +155,11 @@ TEST(DatabaseDocument, SavegameRestoresActiveTablesAndOverwritesObjectsById)
     ASSERT_TRUE(ReadDocument(player, gameDocument, TBrelloquin::kGameDocument));
     EXPECT_EQ(80, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
     int version = -1;
-    ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument, &version));
+    {
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument, &version));
+        EXPECT_TRUE(log.Contains("The savegame names 1 objects that do not exist in this game", wxLOG_Warning));
+    }
     EXPECT_EQ(kCurrentVersion, version);
     EXPECT_EQ(33, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
     EXPECT_EQ(0, player.Find(kObjects, 0).GetInt(XN_ObjectVisibility));
@@ -169,6 +173,7 @@ TEST(DatabaseDocument, SavegameRestoresActiveTablesAndOverwritesObjectsById)
     EXPECT_EQ(player.Find(kScenes, 0), player.Game().GetLink(XN_GameCurrentScene));
 
     // Read again, the savegame replaces the active records instead of adding to them.
+    ScopedLogCapture log;
     ASSERT_TRUE(ReadDocument(player, saved, TBrelloquin::kSaveGameDocument));
     EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
 }
@@ -537,8 +542,13 @@ TEST(DatabaseDocument, LoadSaveGameReadsFiles)
     ASSERT_TRUE(player.LoadSaveGame(gamePath, wxFileName(), version, TBrelloquin::kGameDocument, false, nullptr,
                                     nullptr));
     EXPECT_EQ(80, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
-    ASSERT_TRUE(player.LoadSaveGame(wxFileName(savePath), gamePath, version, TBrelloquin::kSaveGameDocument, false,
-                                    nullptr, nullptr));
+    {
+        // The populated game's savegame names a scene the game document does not have.
+        ScopedLogCapture log;
+        ASSERT_TRUE(player.LoadSaveGame(wxFileName(savePath), gamePath, version, TBrelloquin::kSaveGameDocument,
+                                        false, nullptr, nullptr));
+        EXPECT_TRUE(log.Contains("do not exist in this game", wxLOG_Warning));
+    }
     EXPECT_EQ(12, player.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
     EXPECT_EQ(1, player.GetObjectCount(kActiveTexts));
 

@@ -204,13 +204,21 @@ public:
     {
         fNoApproach = noApproach;
         fNoPostEvent = noPostEvent;
+        // Buttons and other displayed kinds stand in for objects too; only objects have a place.
+        if (!IsObject())
+            return;
         fPosition = object.GetPoint(XN_ObjectPosition);
         TPointList points;
         object.GetPoints(XN_ObjectPolygon, points);
         SetPolygon(points);
     }
 
-    void GetActions(TObjectList& actions) override { GetSortedLinks(XN_ObjectActions, actions); }
+    void GetActions(TObjectList& actions) override
+    {
+        if (IsObject())
+            GetSortedLinks(XN_ObjectActions, actions);
+    }
+    bool IsObject() const { return GetObjectClass()->GetTableId() == eObjects; }
     void GetName(wxString& name) const override { name = TBrelloquinObject::GetName(); }
     void HandleEvent(TEventRecord& event) override
     {
