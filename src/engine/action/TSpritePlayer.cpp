@@ -298,6 +298,11 @@ wxPoint TSpritePlayer::GetSpritePosition() const
     return GetPoint(XN_AnimationCurrentSpritePos);
 }
 
+void TSpritePlayer::SelectCurrentFrame()
+{
+    fCurrentSprite = HasValidFrame() ? fFrames[static_cast<size_t>(GetInt(XN_AnimationCurrentSpriteIndex))].get() : nullptr;
+}
+
 int TSpritePlayer::GetCurrentIndex() const
 {
     return GetInt(XN_AnimationCurrentSpriteIndex);

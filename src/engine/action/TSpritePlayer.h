@@ -69,6 +69,15 @@ public:
     bool IsSnoop() const { return fSnoop; }
     void SetPaused(bool paused) { fPaused = paused; }
     bool IsPaused() const { return fPaused; }
+    // Forgets the owner, so that nothing tells it of this animation any more.
+    void ReleaseOwner() { fOwner.Release(true); }
+
+protected:
+    TPerfTimer& GetFrameTimer() { return fFrameTimer; }
+    const TPerfTimer& GetFrameTimer() const { return fFrameTimer; }
+    const std::vector<std::unique_ptr<TTextureSprite>>& GetFrames() const { return fFrames; }
+    // The frame picture at the stored index, or none when the index is not a frame.
+    void SelectCurrentFrame();
 
 private:
     // The owner is the definition's parent, or the character of an outfit; true for an outfit.

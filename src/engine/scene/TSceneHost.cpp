@@ -36,3 +36,32 @@ TRuntimeCharacterBase* TSceneHost::FindCurrentCharacter()
 {
     return gSceneHost ? gSceneHost->GetCurrentCharacter() : nullptr;
 }
+
+TDisplayObject* TSceneHost::FindDisplayObject(const TBrelloquinObject&)
+{
+    return nullptr;
+}
+
+TSoundSystem* TSceneHost::GetSoundSystem() const
+{
+    return nullptr;
+}
+
+void TSceneHost::Quit()
+{
+}
+
+bool TSceneHost::PlayVideo(const wxFileName&, bool, int)
+{
+    return false;
+}
+
+TDisplayObject* TSceneHost::FindDisplayObjectOf(const TBrelloquinObject& object)
+{
+    return gSceneHost ? gSceneHost->FindDisplayObject(object) : nullptr;
+}
+
+TSoundSystem* TSceneHost::FindSoundSystem()
+{
+    return gSceneHost ? gSceneHost->GetSoundSystem() : nullptr;
+}

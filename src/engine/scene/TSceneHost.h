@@ -1,12 +1,16 @@
-// TSceneHost: the engine as the scene's run-time objects see it: the game database, the command
-// state and the current character. The scene room never reaches into the shell; the engine
-// implements this interface and installs itself while it exists.
+// TSceneHost: the engine as the scene's run-time objects, running actions and animations see it:
+// the game database, the command state, the current character, the display objects, the sound
+// system, quitting and videos. The scene room never reaches into the shell; the engine implements
+// this interface and installs itself while it exists.
 #pragma once
 
 class TBrelloquinGame;
 class TBrelloquinObject;
 class TCommandState;
+class TDisplayObject;
 class TRuntimeCharacterBase;
+class TSoundSystem;
+class wxFileName;
 
 class TSceneHost
 {
@@ -17,6 +21,16 @@ public:
     virtual TCommandState* GetCommandState() = 0;
     // The character the player controls, or null.
     virtual TRuntimeCharacterBase* GetCurrentCharacter() const = 0;
+
+    // The display object that shows the data object, or null. A host without display objects
+    // finds none.
+    virtual TDisplayObject* FindDisplayObject(const TBrelloquinObject& object);
+    // The sound system, or null when the host plays no sounds.
+    virtual TSoundSystem* GetSoundSystem() const;
+    // Ends the main loop after the current frame (nothing for a host without one).
+    virtual void Quit();
+    // Plays a movie (see TPlayerEngineBase::PlayVideo); false when nothing was played.
+    virtual bool PlayVideo(const wxFileName& path, bool fullScreen, int kind);
 
     // The installed host, or null.
     static TSceneHost* Get();
@@ -29,4 +43,8 @@ public:
     static TCommandState* FindCommandState();
     // The installed host's current character, or null.
     static TRuntimeCharacterBase* FindCurrentCharacter();
+    // The installed host's display object of the data object, or null.
+    static TDisplayObject* FindDisplayObjectOf(const TBrelloquinObject& object);
+    // The installed host's sound system, or null.
+    static TSoundSystem* FindSoundSystem();
 };

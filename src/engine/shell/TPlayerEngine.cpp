@@ -8,6 +8,8 @@
 #include "data/TObjectList.h"
 #include "data/TScrambleKeys.h"
 #include "data/TText.h"
+#include "engine/action/TActionList.h"
+#include "engine/action/TAnimationList.h"
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -34,6 +36,8 @@ TPlayerEngine::TPlayerEngine()
     fGame = new TBrelloquinGame();
     gEngine = this;
     TSceneHost::Install(this);
+    TActionService::Install(&TActionList::Get());
+    TAnimationService::Install(&TAnimationList::Get());
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -45,10 +49,19 @@ TPlayerEngine::~TPlayerEngine()
         animations->DeleteAllAnimations();
     if (TActionService* actions = TActionService::Get())
         actions->DeleteAllActions();
+    if (TAnimationService::Get() == &TAnimationList::Get())
+        TAnimationService::Install(nullptr);
+    if (TActionService::Get() == &TActionList::Get())
+        TActionService::Install(nullptr);
     TComposedFileRegistry::CloseExtraComposedFiles();
     DeleteActionAreas();
     if (gEngine == this)
         gEngine = nullptr;
+}
+
+TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject&)
+{
+    return nullptr;
 }
 
 void TPlayerEngine::ResetCommand()

@@ -33,6 +33,16 @@ public:
     TBrelloquinGame* GetGameDatabase() const override { return fGame; }
     TCommandState* GetCommandState() override { return &fCommandState; }
     TRuntimeCharacterBase* GetCurrentCharacter() const override { return fCurrentCharacter; }
+    // The display object of a data object: the scene's display objects first, then the runtime
+    // characters, then the buttons of the active interfaces; null when none. The engine holds
+    // none of these yet, so it finds none until they are built.
+    TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) override;
+    TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
+    void Quit() override { TPlayerEngineBase::Quit(); }
+    bool PlayVideo(const wxFileName& path, bool fullScreen, int kind) override
+    {
+        return TPlayerEngineBase::PlayVideo(path, fullScreen, kind);
+    }
 
     // Resets the command after a change of character or a cutscene: a fresh event with the
     // game's active command, no saved object, no item at the pointer, no object under it.

@@ -1,0 +1,356 @@
+// ActionPartCommands: the commands of program flow, values and conditions, actions and
+// animations, as one table of handlers by command number.
+#include "engine/action/ActionPartCommands.h"
+
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquin.h"
+#include "data/TCondition.h"
+#include "data/TObjectList.h"
+#include "data/TText.h"
+#include "data/TValue.h"
+#include "engine/action/TActionCall.h"
+#include "engine/action/TActionList.h"
+#include "engine/action/TActiveAction.h"
+#include "engine/scene/TAnimationService.h"
+#include "engine/scene/TSceneHost.h"
+#include "engine/scene/TraceFlags.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+using THandler = void (*)(TActionCall&);
+
+// Wraps a 64-bit result to 32 bits, as the stored values are.
+int Wrap32(int64_t value)
+{
+    return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))));
+}
+
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+const TBrelloquinObject& Link(const TActionCall& call)
+{
+    return call.part->GetLink(XN_ActionPartLink);
+}
+
+const TBrelloquinObject& AltLink(const TActionCall& call)
+{
+    return call.part->GetLink(XN_ActionPartAltLink);
+}
+
+int Int(const TActionCall& call)
+{
+    return call.part->GetInt(XN_ActionPartInt);
+}
+
+int AltInt(const TActionCall& call)
+{
+    return call.part->GetInt(XN_ActionPartAltInt);
+}
+
+int AltInt2(const TActionCall& call)
+{
+    return call.part->GetInt(XN_ActionPartAltInt2);
+}
+
+// An if-command that fails opens a skipped block.
+void Fail(TActionCall& call)
+{
+    const int depth = call.action.GetInt(XN_ActionContinueWaitForEndIfElse);
+    call.action.SetInt(XN_ActionContinueWaitForEndIfElse, depth + 1, true);
+}
+
+void PassIf(TActionCall& call, bool passes)
+{
+    if (!passes)
+        Fail(call);
+}
+
+// The running instance's object of an animation; empty when it does not run.
+TBrelloquinObject RunningObjectOf(const TBrelloquinObject& animation)
+{
+    TBrelloquinObject running;
+    if (TBrelloquin* database = animation.GetDatabase())
+        database->GetActiveObject(running, eActiveAnimations, animation);
+    return running;
+}
+
+void Else(TActionCall& call)
+{
+    Fail(call);
+}
+
+void EndIf(TActionCall&)
+{
+}
+
+void StopThisAction(TActionCall& call)
+{
+    call.stop = true;
+    call.action.SetStopped(true);
+    if (IsTraceOn(eTraceAction))
+        wxLogMessage("Current Action Stopped: \"%s\" (Id: %d)", call.action.GetName(), call.action.GetId().fObjectId);
+}
+
+void Wait(TActionCall& call)
+{
+    if (call.skip)
+        return;
+    TActiveAction& action = call.action;
+    if (!action.GetBool(XN_ActionTimerStarted)) {
+        action.SetBool(XN_ActionTimerStarted, true, true);
+        action.GetWaitTimer().Restart();
+        call.stop = true;
+        return;
+    }
+    const TBrelloquinObject& value = Link(call);
+    int64_t duration = value.IsEmpty() ? Int(call) : value.GetInt(XN_ValueInt);
+    const int unit = AltInt(call);
+    if (unit == 1)
+        duration *= 1000;
+    else if (unit == 2)
+        duration *= 60000;
+    if (action.GetWaitTimer().GetElapsed() <= duration) {
+        call.stop = true;
+        return;
+    }
+    action.SetBool(XN_ActionTimerStarted, false, true);
+}
+
+void Quit(TActionCall& call)
+{
+    if (TSceneHost* host = TSceneHost::Get())
+        host->Quit();
+    call.returnNow = true;
+}
+
+void PlayVideo(TActionCall& call)
+{
+    if (call.skip)
+        return;
+    const int kind = AltInt(call);
+    if (TSceneHost* host = TSceneHost::Get())
+        host->PlayVideo(call.part->GetPath(XN_ActionPartPath), Int(call) != 0, kind);
+    if (kind == 0)
+        call.resumeSounds = true;
+}
+
+void Jump(TActionCall& call)
+{
+    const int64_t count = static_cast<int64_t>(call.parts.Size());
+    const int64_t target = Int(call) != 0 ? int64_t{AltInt(call)} - 1
+                                          : int64_t{call.action.GetInt(XN_ActionActionPartIndex)} + AltInt(call);
+    call.jumped = true;
+    if (target < 0 || target >= count) {
+        call.action.SetInt(XN_ActionActionPartIndex, -1, true);
+        call.position = -1;
+        call.stop = true;
+        return;
+    }
+    call.position = target;
+    call.action.SetInt(XN_ActionActionPartIndex, static_cast<int>(target), true);
+    call.action.SetInt(XN_ActionContinueWaitForEndIfElse, 0, true);
+}
+
+// The right operand of the value commands: L2's value, or I2 when L2 is empty.
+int RightOperand(const TActionCall& call)
+{
+    const TBrelloquinObject& right = AltLink(call);
+    return right.IsEmpty() ? AltInt(call) : right.GetInt(XN_ValueInt);
+}
+
+void CompareValues(TActionCall& call)
+{
+    const int left = Link(call).GetInt(XN_ValueInt);
+    const int right = RightOperand(call);
+    bool passes = true;
+    switch (Int(call)) {
+    case 0: passes = left == right; break;
+    case 1: passes = left != right; break;
+    case 2: passes = left <= right; break;
+    case 3: passes = left < right; break;
+    case 4: passes = left >= right; break;
+    case 5: passes = left > right; break;
+    default: break;
+    }
+    PassIf(call, passes);
+}
+
+void ChangeValue(TActionCall& call)
+{
+    const TBrelloquinObject& value = Link(call);
+    const int64_t right = RightOperand(call);
+    if (value.IsEmpty()) {
+        wxLogMessage("Value %s cannot be set, because it is empty", value.GetName());
+        return;
+    }
+    const int64_t old = value.GetInt(XN_ValueInt);
+    int64_t result = old;
+    switch (Int(call)) {
+    case 0: result = right; break;
+    case 1: result = old + right; break;
+    case 2: result = old - right; break;
+    case 3: result = old * right; break;
+    case 4:
+        if (right == 0)
+            return;
+        result = old / right;
+        break;
+    default: return;
+    }
+    value.SetInt(XN_ValueInt, Wrap32(result), true);
+}
+
+void RandomValue(TActionCall& call)
+{
+    TValue(Link(call)).SetRandomValue(Int(call), AltInt(call));
+}
+
+void IfLanguage(TActionCall& call)
+{
+    PassIf(call, Link(call).GetId().fObjectId == TText::GetCurrentLanguageId());
+}
+
+void IfActiveCommand(TActionCall& call)
+{
+    PassIf(call, Link(call) == call.game.GetLink(XN_GameActiveCommand));
+}
+
+void SetCondition(TActionCall& call)
+{
+    TCondition(Link(call)).SetValue(Int(call) == 0);
+}
+
+void IfCondition(TActionCall& call)
+{
+    PassIf(call, TCondition(Link(call)).Evaluate() == (Int(call) == 0));
+}
+
+void StartOrStopAction(TActionCall& call)
+{
+    const TBrelloquinObject action(Link(call));
+    TActionList& list = TActionList::Get();
+    if (Int(call) != 0) {
+        list.StopAction(action, true);
+        return;
+    }
+    TActiveAction* started = list.StartAction(action);
+    if (call.skip && started)
+        started->Run(true, call.context);
+}
+
+void SetFirstFrame(TActionCall& call)
+{
+    const TBrelloquinObject running = RunningObjectOf(Link(call));
+    if (!running.IsEmpty())
+        running.SetInt(XN_AnimationFirstFrame, Int(call), true);
+}
+
+void SetLastFrame(TActionCall& call)
+{
+    const TBrelloquinObject running = RunningObjectOf(Link(call));
+    if (!running.IsEmpty())
+        running.SetInt(XN_AnimationLastFrame, Int(call), true);
+}
+
+void PreloadOrUnload(TActionCall& call)
+{
+    TAnimationService* animations = TAnimationService::Get();
+    if (!animations)
+        return;
+    if (Int(call) != 0)
+        animations->UnloadAnimation(Link(call));
+    else if (!call.skip)
+        animations->PreloadAnimation(Link(call), true);
+}
+
+void MoveAnimation(TActionCall& call)
+{
+    TBrelloquinObject animation(Link(call));
+    if (animation.IsEmpty()) {
+        // An action of an animation frame moves the animation of that frame.
+        TBrelloquinObject frame;
+        call.action.GetSourceAction().GetParent(frame);
+        if (!frame.IsEmpty() && frame.GetId().fTableId == eAnimationFrames)
+            frame.GetParent(animation);
+    }
+    if (animation.IsEmpty())
+        return;
+    const TBrelloquinObject running = RunningObjectOf(animation);
+    if (running.IsEmpty())
+        return;
+    const wxPoint old = running.GetPoint(XN_AnimationCurrentPosition);
+    const int64_t x = Int(call);
+    const int64_t y = AltInt(call);
+    wxPoint position = old;
+    switch (AltInt2(call)) {
+    case 0: position = wxPoint(static_cast<int>(x), static_cast<int>(y)); break;
+    case 1: position = wxPoint(ClampToInt(old.x + x), ClampToInt(old.y + y)); break;
+    case 2: position = wxPoint(ClampToInt(old.x - x), ClampToInt(old.y - y)); break;
+    default: break;
+    }
+    running.SetPoint(XN_AnimationCurrentPosition, position, true);
+}
+
+struct TCommandEntry
+{
+    int number;
+    THandler handler;
+};
+
+constexpr TCommandEntry kCommands[] = {
+    {5, Else},
+    {6, EndIf},
+    {16, StopThisAction},
+    {30, Wait},
+    {55, Quit},
+    {66, PlayVideo},
+    {69, CompareValues},
+    {70, ChangeValue},
+    {78, Jump},
+    {83, RandomValue},
+    {92, IfLanguage},
+    {95, IfActiveCommand},
+    {134, SetFirstFrame},
+    {135, SetLastFrame},
+    {139, SetCondition},
+    {140, IfCondition},
+    {148, StartOrStopAction},
+    {149, PreloadOrUnload},
+    {152, MoveAnimation},
+};
+
+constexpr int kLastCommand = 153;
+
+constexpr std::array<THandler, kLastCommand + 1> BuildDispatch()
+{
+    std::array<THandler, kLastCommand + 1> dispatch{};
+    for (const TCommandEntry& entry : kCommands)
+        dispatch[static_cast<size_t>(entry.number)] = entry.handler;
+    return dispatch;
+}
+
+constexpr std::array<THandler, kLastCommand + 1> kDispatch = BuildDispatch();
+
+} // namespace
+
+bool HasActionPartCommand(int command)
+{
+    return command >= 0 && command <= kLastCommand && kDispatch[static_cast<size_t>(command)] != nullptr;
+}
+
+void ExecuteActionPart(int command, TActionCall& call)
+{
+    if (HasActionPartCommand(command))
+        kDispatch[static_cast<size_t>(command)](call);
+}

@@ -1,0 +1,266 @@
+// TActionList: the running-action list and its operations.
+#include "engine/action/TActionList.h"
+
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquin.h"
+#include "data/TObjectList.h"
+#include "engine/action/TActiveAction.h"
+#include "engine/scene/TSceneHost.h"
+#include "engine/scene/TraceFlags.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+bool Tracing()
+{
+    return IsTraceOn(eTraceAction);
+}
+
+} // namespace
+
+TActionList& TActionList::Get()
+{
+    static TActionList list;
+    return list;
+}
+
+TActionList::~TActionList() = default;
+
+TActiveAction* TActionList::StartAction(const TBrelloquinObject& action)
+{
+    if (action.IsEmpty()) {
+        if (Tracing())
+            wxLogMessage("Action not added because it is empty: \"%s\" (id: %d)", action.GetName(),
+                         action.GetId().fObjectId);
+        return nullptr;
+    }
+    // A listed action is found before a record is made, so that no record is left without one.
+    for (const auto& running : fActions)
+        if (running->GetSourceAction() == action) {
+            if (Tracing())
+                wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)",
+                             action.GetName(), action.GetId().fObjectId);
+            return running.get();
+        }
+    TBrelloquin* database = action.GetDatabase();
+    if (!database)
+        return nullptr;
+    TBrelloquinObject record;
+    database->CreateSaveGameObject(record, eActiveActions, action);
+    if (record.IsEmpty())
+        return nullptr;
+    return AddActiveAction(record, action);
+}
+
+TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action)
+{
+    for (const auto& running : fActions)
+        if (running->GetSourceAction() == action) {
+            if (Tracing())
+                wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)",
+                             action.GetName(), action.GetId().fObjectId);
+            return running.get();
+        }
+    if (Tracing())
+        wxLogMessage("Action added: \"%s\" (id: %d, original id: %d)", action.GetName(), record.GetId().fObjectId,
+                     action.GetId().fObjectId);
+    fActions.push_back(std::make_unique<TActiveAction>(record, action));
+    return fActions.back().get();
+}
+
+bool TActionList::IsActionRunning(const TBrelloquinObject& action) const
+{
+    return std::any_of(fActions.begin(), fActions.end(), [&](const auto& running) {
+        return !running->IsStopped() && running->GetSourceAction() == action;
+    });
+}
+
+void TActionList::StopAction(const TBrelloquinObject& handle, bool bySource)
+{
+    const TObjectId& id = handle.GetId();
+    for (const auto& running : fActions) {
+        const TObjectId& candidate = bySource ? running->GetSourceAction().GetId() : running->GetId();
+        const bool matches = bySource ? candidate.fObjectId == id.fObjectId && candidate.fTableId == id.fTableId
+                                      : candidate.fObjectId == id.fObjectId;
+        if (!matches || running->IsEmpty())
+            continue;
+        running->SetPaused(true);
+        running->SetStopped(true);
+        if (Tracing())
+            wxLogMessage("Action stopped: \"%s\" (id: %d)", running->GetName(), running->GetId().fObjectId);
+        return;
+    }
+    if (Tracing())
+        wxLogMessage("Action was not stopped because it is not running: \"%s\" (id: %d)", handle.GetName(), id.fObjectId);
+}
+
+void TActionList::StopAllActions()
+{
+    for (const auto& running : fActions)
+        running->SetStopped(true);
+}
+
+void TActionList::RunAllActions()
+{
+    // By index: actions started by parts are appended and run in this pass; nothing is removed.
+    for (size_t i = 0; i < fActions.size(); ++i)
+        fActions[i]->Run(false, nullptr);
+}
+
+void TActionList::PurgeStoppedActions()
+{
+    // Taken out first, deleted after: a deletion may reach the list through observers.
+    std::vector<std::unique_ptr<TActiveAction>> stopped;
+    auto kept = std::stable_partition(fActions.begin(), fActions.end(),
+                                      [](const auto& running) { return !running->IsStopped(); });
+    std::move(kept, fActions.end(), std::back_inserter(stopped));
+    fActions.erase(kept, fActions.end());
+    stopped.clear();
+}
+
+void TActionList::DeleteAllActions()
+{
+    std::vector<std::unique_ptr<TActiveAction>> all;
+    all.swap(fActions);
+    all.clear();
+}
+
+void TActionList::PauseAllActions()
+{
+    for (const auto& running : fActions)
+        running->SetPaused(true);
+}
+
+void TActionList::ResumeAllActions()
+{
+    for (const auto& running : fActions)
+        running->Resume();
+}
+
+void TActionList::SaveActiveActions()
+{
+    for (const auto& running : fActions)
+        if (!running->IsStopped())
+            running->SaveState();
+}
+
+void TActionList::LoadActiveActions()
+{
+    StopAllActions();
+    TBrelloquinObject game;
+    TSceneHost::GetGameObject(game);
+    TBrelloquin* database = game.GetDatabase();
+    if (!database)
+        return;
+
+    // The records of the actions listed now belong to the game being left; they go with them.
+    std::set<int> owned;
+    for (const auto& running : fActions)
+        if (!running->IsEmpty())
+            owned.insert(running->GetId().fObjectId);
+
+    TObjectList records;
+    database->GetObjects(eActiveActions, records, false);
+    std::vector<std::unique_ptr<TActiveAction>> restored;
+    for (const auto& record : records) {
+        if (record->IsEmpty() || owned.count(record->GetId().fObjectId))
+            continue;
+        const TBrelloquinObject action(record->GetLink(XN_ActionSavedObject));
+        if (action.IsEmpty()) {
+            if (Tracing())
+                wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). Could not find original action.",
+                             record->GetName(), record->GetId().fObjectId);
+            record->Delete();
+            continue;
+        }
+        const bool twice = std::any_of(restored.begin(), restored.end(),
+                                       [&](const auto& running) { return running->GetSourceAction() == action; });
+        if (twice) {
+            if (Tracing())
+                wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). The action is already running.",
+                             record->GetName(), record->GetId().fObjectId);
+            record->Delete();
+            continue;
+        }
+        auto running = std::make_unique<TActiveAction>(*record, action);
+        running->RestoreTimer(*record);
+        if (Tracing())
+            wxLogMessage("Action loaded: \"%s\" (id: %d)", action.GetName(), action.GetId().fObjectId);
+        restored.push_back(std::move(running));
+    }
+    for (auto& running : restored)
+        fActions.push_back(std::move(running));
+}
+
+void TActionList::SkipCutscene()
+{
+    TBrelloquinObject game;
+    TSceneHost::GetGameObject(game);
+    const TBrelloquinObject cut(game.GetLink(XN_GameCutsceneAction));
+    if (!cut.IsEmpty())
+        for (size_t i = 0; i < fActions.size(); ++i) {
+            TActiveAction* running = fActions[i].get();
+            if (*running != cut)
+                continue;
+            running->Run(true, nullptr);
+            running->SetPaused(false);
+            break;
+        }
+    game.ClearLink(XN_GameCutsceneAction, false);
+}
+
+void TActionList::FindActiveActionByName(const wxString& name, TBrelloquinObject& found) const
+{
+    found.Attach(nullptr);
+    for (const auto& running : fActions)
+        if (running->GetName() == name) {
+            found.Attach(running.get());
+            return;
+        }
+}
+
+void TActionList::FindActiveActionById(int id, TBrelloquinObject& found) const
+{
+    found.Attach(nullptr);
+    for (const auto& running : fActions)
+        if (!running->IsEmpty() && running->GetId().fObjectId == id) {
+            found.Attach(running.get());
+            return;
+        }
+}
+
+void TActionList::ListActiveActions(TObjectList& list) const
+{
+    list.Clear();
+    for (const auto& running : fActions)
+        list.PushBack(*running);
+}
+
+void TActionList::PrintActions(wxArrayString& lines) const
+{
+    if (fActions.empty()) {
+        lines.Add("No Actions Running");
+        return;
+    }
+    lines.Add("Running Actions:");
+    for (const auto& running : fActions) {
+        lines.Add(wxString::Format("Action \"%s\" (Id: %d)", running->GetName(), running->GetId().fObjectId));
+        TObjectList parts;
+        running->GetSourceAction().GetSortedLinks(XN_ActionActionParts, parts);
+        const int index = running->GetInt(XN_ActionActionPartIndex);
+        const int count = static_cast<int>(parts.Size());
+        if (index >= 0 && index < count) {
+            const TBrelloquinObject* part = parts.At(static_cast<size_t>(index));
+            lines.Add(wxString::Format("Current Actionpart: \"%s\" (Id: %d, Nr: %d/%d)", part->GetName(),
+                                       part->GetId().fObjectId, index + 1, count));
+        } else {
+            lines.Add(wxString::Format("Current Actionpart: none (Nr: 0/%d)", count));
+        }
+        lines.Add("");
+    }
+}

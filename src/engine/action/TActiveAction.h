@@ -1,0 +1,54 @@
+// TActiveAction: one running action. It is a handle of its ActiveActions object, which holds the
+// current part, the if-depth and the waiting flags that a savegame keeps, and owns that object:
+// deleting the running action deletes it. Run steps the action's parts in one frame.
+#pragma once
+
+#include "data/TActiveActionObject.h"
+#include "data/TFieldListener.h"
+#include "data/TPerfTimer.h"
+
+struct TCutsceneContext;
+
+class TActiveAction : public TActiveActionObject
+{
+public:
+    // Parts handled in one call before the action counts as caught in an endless loop.
+    static constexpr int kMaxPartsPerCall = 10000;
+
+    // The record is an object of table ActiveActions; action is the action it executes.
+    TActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action);
+    // Deletes the ActiveActions object.
+    ~TActiveAction() override;
+    TActiveAction(const TActiveAction&) = delete;
+    TActiveAction& operator=(const TActiveAction&) = delete;
+
+    // Handles parts until one waits, the action stops or its parts end; skip runs a skipped
+    // cutscene's parts, where nothing waits.
+    void Run(bool skip, TCutsceneContext* context);
+    // Ends a pause; a running wait leaves the paused time out.
+    void Resume();
+    // After a savegame load: the wait continues from the saved ActionPauseTime of saved.
+    void RestoreTimer(const TBrelloquinObject& saved);
+    // Before a savegame is written: the elapsed wait goes into ActionPauseTime.
+    void SaveState();
+
+    const TBrelloquinObject& GetSourceAction() const { return fSourceAction; }
+    bool IsPaused() const { return fPaused; }
+    bool IsStopped() const { return fStopped; }
+    void SetPaused(bool paused) { fPaused = paused; }
+    void SetStopped(bool stopped) { fStopped = stopped; }
+    TPerfTimer& GetWaitTimer() { return fWaitTimer; }
+
+private:
+    // Listens to the ActiveActions object; nothing reacts to its fields today.
+    struct TListener : TFieldListener
+    {
+        void OnFieldChanged(int, int, const TBrelloquinObject*) override {}
+    };
+
+    bool fPaused = false;
+    bool fStopped = false;
+    TPerfTimer fWaitTimer;
+    TBrelloquinObject fSourceAction;
+    TListener fListener;
+};

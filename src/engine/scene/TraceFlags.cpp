@@ -1,0 +1,4 @@
+// TraceFlags: the process-wide trace switches.
+#include "engine/scene/TraceFlags.h"
+
+int TraceFlags = 0;
