@@ -12,7 +12,7 @@
 #include "engine/action/TActionCall.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TActiveAction.h"
-#include "engine/scene/TAnimationService.h"
+#include "engine/action/TAnimationList.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
 
@@ -265,13 +265,11 @@ void SetLastFrame(TActionCall& call)
 
 void PreloadOrUnload(TActionCall& call)
 {
-    TAnimationService* animations = TAnimationService::Get();
-    if (!animations)
-        return;
+    TAnimationList& animations = TAnimationList::Get();
     if (Int(call) != 0)
-        animations->UnloadAnimation(Link(call));
+        animations.UnloadAnimation(Link(call));
     else if (!call.skip)
-        animations->PreloadAnimation(Link(call), true);
+        animations.PreloadAnimation(Link(call), true);
 }
 
 void MoveAnimation(TActionCall& call)

@@ -17,7 +17,8 @@
 
 #include <wx/filename.h>
 
-#include <map>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace actiontest {
@@ -52,15 +53,22 @@ public:
     int fResumes = 0;
 };
 
-// A display object that records the animations it is given and told of.
+// A display object that records the animations it is given and told of; it is found through the
+// registry while it exists.
 class TRecordingOwner : public TDisplayObject
 {
 public:
-    explicit TRecordingOwner(const TBrelloquinObject& object)
+    TRecordingOwner(const TBrelloquinObject& object, std::vector<TDisplayObject*>& registry)
         : TDisplayObject(object)
+        , fRegistry(registry)
     {
+        fRegistry.push_back(this);
     }
-    ~TRecordingOwner() override { fCurrentAnimation = nullptr; }
+    ~TRecordingOwner() override
+    {
+        fRegistry.erase(std::find(fRegistry.begin(), fRegistry.end(), this));
+        fCurrentAnimation = nullptr;
+    }
 
     void OnAnimationStarted(TAnimationInstanceBase* instance) override { fStarted.push_back(instance); }
     void OnAnimationRemoved(TAnimationInstanceBase* instance, bool ended) override
@@ -78,6 +86,9 @@ public:
     std::vector<TAnimationInstanceBase*> fStarted;
     std::vector<TRemoval> fRemoved;
     std::function<void(TAnimationInstanceBase*)> fOnRemoved;
+
+private:
+    std::vector<TDisplayObject*>& fRegistry;
 };
 
 class TActionWorld : public TSceneHost
