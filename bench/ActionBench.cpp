@@ -1,0 +1,141 @@
+// How fast the interpreter handles action parts: 100 running actions, each looping endlessly over
+// 20 parts (value additions, comparisons, Else, End If and a jump back) without waiting, run frame
+// after frame by the running-action list, where every call ends at the endless-loop guard. The
+// baseline does each part's database reads and writes (command, operands, value, index) as
+// straight-line code over the same parts, timed alike in the same run. Goals: interpreter at most
+// 1.5 times the baseline; one call of 10001 parts shorter than a frame (16.7 ms).
+#include "TBenchFigures.h"
+
+#include "data/GameTables.h"
+#include "data/GameXMLNames.h"
+#include "data/TBrelloquinGame.h"
+#include "data/TObjectList.h"
+#include "engine/action/TActionList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int kActions = 100;
+constexpr int kRounds = 5;
+constexpr int kTries = 3;
+constexpr int kPartsPerCall = 10001;
+constexpr double kFrameMs = 16.7;
+
+// The 20 parts: four groups of add, compare (passing), Else, End If; three more additions; a jump
+// back to the first part.
+void AddParts(TBrelloquinGame& game, const TBrelloquinObject& action, const TBrelloquinObject& value)
+{
+    auto add = [&](int command, const TBrelloquinObject& link, int i, int i2) {
+        TBrelloquinObject part;
+        game.CreateObject(part, eActionParts, action, XN_ActionActionParts);
+        part.SetInt(XN_ActionPartCommand, command, false);
+        part.SetLink(XN_ActionPartLink, link, false);
+        part.SetInt(XN_ActionPartInt, i, false);
+        part.SetInt(XN_ActionPartAltInt, i2, false);
+    };
+    for (int group = 0; group < 4; ++group) {
+        add(70, value, 1, 1);
+        add(69, value, 5, std::numeric_limits<int>::min());
+        add(5, {}, 0, 0);
+        add(6, {}, 0, 0);
+    }
+    for (int i = 0; i < 3; ++i)
+        add(70, value, 1, 1);
+    add(78, {}, 1, 1);
+}
+
+// The same reads and writes as the interpreter, written out for the commands of the loop.
+void RunBare(const TBrelloquinObject& record, const TBrelloquinObject& action)
+{
+    TObjectList parts;
+    action.GetSortedLinks(XN_ActionActionParts, parts);
+    const int64_t count = static_cast<int64_t>(parts.Size());
+    int64_t position = std::max(record.GetInt(XN_ActionActionPartIndex), 0);
+    for (int handled = 0; handled < kPartsPerCall && position < count; ++handled) {
+        const TBrelloquinObject& part = *parts.At(static_cast<size_t>(position));
+        const int command = part.GetInt(XN_ActionPartCommand);
+        const int depth = record.GetInt(XN_ActionContinueWaitForEndIfElse);
+        if (depth > 0) {
+            if (command == 6)
+                record.SetInt(XN_ActionContinueWaitForEndIfElse, 0, true);
+        } else if (command == 70) {
+            const TBrelloquinObject& value = part.GetLink(XN_ActionPartLink);
+            const TBrelloquinObject& alt = part.GetLink(XN_ActionPartAltLink);
+            const int right = alt.IsEmpty() ? part.GetInt(XN_ActionPartAltInt) : alt.GetInt(XN_ValueInt);
+            if (part.GetInt(XN_ActionPartInt) == 1)
+                value.SetInt(XN_ValueInt, static_cast<int>(int64_t{value.GetInt(XN_ValueInt)} + right), true);
+        } else if (command == 69) {
+            const TBrelloquinObject& value = part.GetLink(XN_ActionPartLink);
+            const TBrelloquinObject& alt = part.GetLink(XN_ActionPartAltLink);
+            const int right = alt.IsEmpty() ? part.GetInt(XN_ActionPartAltInt) : alt.GetInt(XN_ValueInt);
+            if (part.GetInt(XN_ActionPartInt) == 5 && !(value.GetInt(XN_ValueInt) > right))
+                record.SetInt(XN_ActionContinueWaitForEndIfElse, depth + 1, true);
+        } else if (command == 5) {
+            record.SetInt(XN_ActionContinueWaitForEndIfElse, depth + 1, true);
+        } else if (command == 78) {
+            position = int64_t{part.GetInt(XN_ActionPartAltInt)} - 1;
+            record.SetInt(XN_ActionActionPartIndex, static_cast<int>(position), true);
+            record.SetInt(XN_ActionContinueWaitForEndIfElse, 0, true);
+            continue;
+        }
+        record.SetInt(XN_ActionActionPartIndex, record.GetInt(XN_ActionActionPartIndex) + 1, true);
+        ++position;
+    }
+}
+
+void ActionBench(benchmark::State& state)
+{
+    CreateXMLNames();
+    TBrelloquinGame::RegisterGameSchema(TBrelloquinGame::kCurrentVersion, TBrelloquinGame::kCurrentVersion);
+    TBrelloquinGame game;
+    TActionList& list = TActionList::Get();
+    std::vector<TBrelloquinObject> actions, bareRecords;
+    for (int i = 0; i < kActions; ++i) {
+        TBrelloquinObject value, action, record;
+        game.CreateObject(value, eValues, TBrelloquinObject(), -1);
+        game.CreateObject(action, eActions, TBrelloquinObject(), -1);
+        AddParts(game, action, value);
+        list.StartAction(action);
+        game.CreateSaveGameObject(record, eActiveActions, action);
+        record.SetInt(XN_ActionActionPartIndex, -1, false);
+        actions.push_back(action);
+        bareRecords.push_back(record);
+    }
+    // Every call ends at the guard with its warning; the log is not what is measured.
+    wxLogNull quiet;
+
+    double bestInterpreter = std::numeric_limits<double>::max();
+    double bestBare = std::numeric_limits<double>::max();
+    for (auto _ : state)
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            auto start = std::chrono::steady_clock::now();
+            for (int round = 0; round < kRounds; ++round)
+                list.RunAllActions();
+            bestInterpreter = std::min(bestInterpreter, MillisecondsSince(start));
+
+            start = std::chrono::steady_clock::now();
+            for (int round = 0; round < kRounds; ++round)
+                for (int i = 0; i < kActions; ++i)
+                    RunBare(bareRecords[static_cast<size_t>(i)], actions[static_cast<size_t>(i)]);
+            bestBare = std::min(bestBare, MillisecondsSince(start));
+        }
+    list.DeleteAllActions();
+
+    const double parts = double{kRounds} * kActions * kPartsPerCall;
+    const double calls = double{kRounds} * kActions;
+    TBenchFigures::Get().Add("parts_per_frame", parts / bestInterpreter * kFrameMs);
+    TBenchFigures::Get().Add("guard_call_ms", bestInterpreter / calls);
+    TBenchFigures::Get().Add("interpreter_to_bare_ratio", bestInterpreter / bestBare);
+}
+
+} // namespace
+
+BENCHMARK(ActionBench)->Iterations(1)->Unit(benchmark::kMillisecond);
