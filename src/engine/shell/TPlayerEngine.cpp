@@ -11,6 +11,8 @@
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
+#include "engine/scene/TRuntimeCharacterBase.h"
+#include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/TRenderer.h"
 #include "render/TMixerSoundSystem.h"
@@ -34,6 +36,7 @@ TPlayerEngine::TPlayerEngine()
     fGame = new TBrelloquinGame();
     gEngine = this;
     TSceneHost::Install(this);
+    fScene = std::make_unique<TSceneRuntime>(*this);
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -41,12 +44,19 @@ TPlayerEngine::~TPlayerEngine()
     // Display objects deleted from here on need not leave the command state: it goes with the engine.
     if (TSceneHost::Get() == this)
         TSceneHost::Install(nullptr);
+    // The scene's objects hand their animations back while the animation list still holds them.
+    if (fCurrentView == fScene.get())
+        fCurrentView = nullptr;
+    fScene.reset();
     if (TAnimationService* animations = TAnimationService::Get())
         animations->DeleteAllAnimations();
     if (TActionService* actions = TActionService::Get())
         actions->DeleteAllActions();
     TComposedFileRegistry::CloseExtraComposedFiles();
     DeleteActionAreas();
+    for (TRuntimeCharacterBase* character : fCharacters)
+        delete character;
+    fCharacters.clear();
     if (gEngine == this)
         gEngine = nullptr;
 }
@@ -61,6 +71,26 @@ void TPlayerEngine::ResetCommand()
     fCommandState.ClearSavedObject();
     fCommandState.ClearItem(true);
     fCommandState.ClearCurrentObject();
+}
+
+bool TPlayerEngine::UpdateScrolling()
+{
+    return fScene->GetScrolling().UpdateScrolling();
+}
+
+void TPlayerEngine::KeepCharacterInView(const TBrelloquinObject& character)
+{
+    fScene->GetScrolling().KeepCharacterInView(character);
+}
+
+void TPlayerEngine::CenterOnCharacter()
+{
+    fScene->GetScrolling().CenterOnCharacter();
+}
+
+void TPlayerEngine::ScrollToPoint()
+{
+    fScene->GetScrolling().ScrollToPoint();
 }
 
 TPlayerEngine* TPlayerEngine::GetEngine()
@@ -142,6 +172,7 @@ bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
 
     SelectLanguage(language);
     fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
+    fCurrentView = fScene.get();
 
     if (fLoadingScreen)
         fLoadingScreen->StopMusic(fSoundSystem);
