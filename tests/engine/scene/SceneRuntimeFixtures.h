@@ -139,6 +139,7 @@ public:
         background.SetCutting(wxRect(0, 0, width, height));
         scene.SetSprite(XN_SceneSprite, background, false);
         scene.SetBool(XN_SceneIsMenu, menu, false);
+        scene.SetInt(XN_SceneBrightness, 100, false);
         scene.SetRect(XN_SceneScrollableArea, wxRect(0, 0, width, height), false);
         return scene;
     }

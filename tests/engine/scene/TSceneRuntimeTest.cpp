@@ -5,6 +5,8 @@
 
 #include "ScopedClock.h"
 #include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+#include "render/SpriteFixtures.h"
 
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TSceneObject.h"
@@ -298,6 +300,34 @@ TEST(TSceneRuntime, PlacingACharacterInTheSceneShownOnlyMovesIt)
     EXPECT_EQ(wxPoint(40, 50), hero.GetPosition());
     EXPECT_TRUE(world.Scene().GetSceneCharacters().empty());
     EXPECT_EQ(1, hero.fReleases);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TSceneRuntime, ALightMapPointOutsideThePictureTakesTheNearestEdgePixel)
+{
+    ScopedClock clock;
+    ScopedTempDir dir;
+    FakeRenderer renderer;
+    WriteTestPng(dir.File("light.png"), 10, 4, false, [](int x, int) {
+        return x < 5 ? PixelRgba{200, 0, 0, 255} : PixelRgba{0, 0, 100, 255};
+    });
+    TSceneEngineWorld world;
+    const TBrelloquinObject hall = world.MakeScene("Hall", 1000, 400);
+    hall.SetPath(XN_SceneLightMap, wxFileName(dir.File("light.png")), false);
+    world.Scene().EnterScene(hall, false);
+    EXPECT_EQ(200, world.Scene().GetLightColour({-50, 10}));
+    EXPECT_EQ(100 << 16, world.Scene().GetLightColour({5000, 1000}));
+    hall.SetInt(XN_SceneBrightness, 50, true);
+    EXPECT_EQ(100, world.Scene().GetLightColour({0, 0}) & 0xFF);
+
+    // A background without size has no light map: the brightness alone gives the colour.
+    const TBrelloquinObject empty = world.MakeScene("Empty", 0, 0);
+    empty.SetPath(XN_SceneLightMap, wxFileName(dir.File("light.png")), false);
+    world.Scene().EnterScene(empty, false);
+    EXPECT_EQ(static_cast<int>(0xFFFFFFFFu), world.Scene().GetLightColour({0, 0}));
 }
 
 } // namespace
