@@ -62,10 +62,12 @@ public:
     TInput PollInput() override
     {
         polls++;
+        if (!shown.empty())
+            framePolls++;
         if (onPoll)
             onPoll();
         TInput input;
-        input.escape = polls == escapeAtPoll;
+        input.escape = polls == escapeAtPoll || framePolls == escapeAtFramePoll;
         input.quit = polls == quitAtPoll;
         return input;
     }
@@ -74,6 +76,10 @@ public:
     // Runs at each poll and when the screen is cleared at the end.
     std::function<void()> onPoll;
     int escapeAtPoll = -1;
+    // Polls since the first frame was shown: the movie's sound plays from the first frame on, and
+    // a busy machine may poll more than once before the frame timer first runs.
+    int framePolls = 0;
+    int escapeAtFramePoll = -1;
     int quitAtPoll = -1;
     wxPoint frameSize;
     bool fitted = false;
@@ -147,22 +153,25 @@ TEST(TMovie, EscapeEndsThePicturesAndSilencesTheSound)
     ScopedClock clock;
     TAudioMixer mixer(44100);
     RecordingScreen screen;
-    // A tenth of a second of sound plays at each look at the keys and at the end; Escape comes at
-    // the second look, so what plays after it must be silence.
+    // Once the first frame is shown, a tenth of a second of sound plays at each look at the keys
+    // and at the end; Escape comes at the second such look, so what plays after it must be silence.
     int64_t levelFrames = 0;
     screen.onPoll = [&] {
+        if (screen.shown.empty())
+            return;
         std::vector<float> out(2 * 4410);
         mixer.Render(out.data(), 4410);
         levelFrames += CountLevelFrames(out);
     };
-    screen.escapeAtPoll = 2;
+    screen.escapeAtFramePoll = 2;
     TMovie movie(screen, &mixer);
     ASSERT_TRUE(movie.Play(path, false, false));
 
     EXPECT_FALSE(screen.fitted);
     ASSERT_FALSE(screen.shown.empty());
     EXPECT_EQ(screen.shown.front(), 0xFF0000u);
-    EXPECT_LE(screen.shown.size(), 2u);
+    // Of the six frames, at most the one drawn while Escape was read follows the two looks.
+    EXPECT_LE(screen.shown.size(), 3u);
     EXPECT_LT(clock.GetCounter(), 1200 * (TManualClock::kFrequency / 1000));
     EXPECT_EQ(levelFrames, 2 * 4410);
     EXPECT_EQ(screen.destroyed, 1);
