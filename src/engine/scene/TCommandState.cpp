@@ -2,10 +2,10 @@
 // saved object.
 #include "engine/scene/TCommandState.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TButton.h"
-#include "data/TObject.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/display/TButton.h"
+#include "data/game/kinds/world/TObject.h"
 #include "engine/scene/TDisplayObject.h"
 #include "engine/scene/THitFilter.h"
 #include "engine/scene/TRuntimeCharacterBase.h"

@@ -1,21 +1,21 @@
 // TPlayerEngine: the engine global, game loading and game initialisation.
 #include "engine/shell/TPlayerEngine.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TComposedFileRegistry.h"
-#include "data/TObjectList.h"
-#include "data/TScrambleKeys.h"
-#include "data/TText.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TScrambleKeys.h"
+#include "data/game/kinds/core/TText.h"
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TLoadingScreen.h"
-#include "render/TRenderer.h"
-#include "render/TMixerSoundSystem.h"
+#include "render/gl/TRenderer.h"
+#include "render/sound/TMixerSoundSystem.h"
 
 #include <wx/log.h>
 
