@@ -2,6 +2,6 @@
 // that what was waiting (actions, animations, characters) can leave the paused time out.
 #pragma once
 
-#include "data/TPerfTimer.h"
+#include "data/files/TPerfTimer.h"
 
 TPerfTimer& PauseStopwatch();

@@ -1,7 +1,7 @@
 // TItemDisplay: placing inventory items and taking them up as a command's item.
 #include "engine/scene/TItemDisplay.h"
 
-#include "data/GameXMLNames.h"
+#include "data/files/GameXMLNames.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TEventRecord.h"

@@ -1,9 +1,9 @@
 // TObjectDisplay: the picture, own animation, opacity, name and actions of displayed objects.
 #include "engine/scene/TObjectDisplay.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TObjectList.h"
-#include "data/TText.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TObjectList.h"
+#include "data/game/kinds/core/TText.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TAnimationService.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/TDisplayObject.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TTextureSprite.h"
 
 class TObjectDisplay : public TDisplayObject
 {

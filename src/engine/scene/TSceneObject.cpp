@@ -2,14 +2,14 @@
 // of the objects of the scene shown.
 #include "engine/scene/TSceneObject.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TCondition.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TCondition.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/THitFilter.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
-#include "render/TRenderer.h"
+#include "render/gl/TRenderer.h"
 
 #include <wx/log.h>
 

@@ -3,9 +3,9 @@
 // the object's condition tree as its variable conditions change.
 #pragma once
 
-#include "data/TFieldListener.h"
+#include "data/model/TFieldListener.h"
 #include "engine/scene/TObjectDisplay.h"
-#include "render/TGameParticleSystem.h"
+#include "render/gl/TGameParticleSystem.h"
 
 #include <vector>
 

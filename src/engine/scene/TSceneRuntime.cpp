@@ -2,10 +2,10 @@
 // the snoop fade and the light map.
 #include "engine/scene/TSceneRuntime.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/model/TObjectList.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -14,9 +14,9 @@
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneObject.h"
-#include "render/TParticleSystem.h"
-#include "render/TRenderer.h"
-#include "render/TSoundSystem.h"
+#include "render/particles/TParticleSystem.h"
+#include "render/gl/TRenderer.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,13 +7,13 @@
 // starts the music and plays the transition.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
-#include "data/TFieldListener.h"
-#include "data/TPerfTimer.h"
+#include "data/model/TBrelloquinObject.h"
+#include "data/model/TFieldListener.h"
+#include "data/files/TPerfTimer.h"
 #include "engine/scene/TSceneScrolling.h"
-#include "render/TGameParticleSystem.h"
-#include "render/TScrollView.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TGameParticleSystem.h"
+#include "render/picture/TScrollView.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <vector>
 

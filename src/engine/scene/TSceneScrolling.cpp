@@ -1,8 +1,8 @@
 // TSceneScrolling: scrolling to a point and following a character.
 #include "engine/scene/TSceneScrolling.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneRuntime.h"

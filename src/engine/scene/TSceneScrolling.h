@@ -3,7 +3,7 @@
 // lives in the game object's scroll fields so that savegames and actions can read and set it.
 #pragma once
 
-#include "data/TPerfTimer.h"
+#include "data/files/TPerfTimer.h"
 
 #include <wx/gdicmn.h>
 

@@ -5,13 +5,13 @@
 
 #include "SceneFixtures.h"
 
-#include "render/FakeRenderer.h"
+#include "render/gl/FakeRenderer.h"
 
-#include "data/TSprite.h"
+#include "data/files/TSprite.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneRuntime.h"
-#include "render/TSoundSystem.h"
-#include "render/TTexture.h"
+#include "render/sound/TSoundSystem.h"
+#include "render/picture/TTexture.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "ScopedClock.h"
 #include "ScopedLogCapture.h"
 
-#include "data/TCondition.h"
+#include "data/game/kinds/story/TCondition.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TSceneObject.h"

@@ -6,7 +6,7 @@
 #include "ScopedClock.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
-#include "render/SpriteFixtures.h"
+#include "render/picture/SpriteFixtures.h"
 
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TSceneObject.h"
