@@ -6,10 +6,10 @@
 // 1.5 times the baseline; one call of 10001 parts shorter than a frame (16.7 ms).
 #include "TBenchFigures.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/model/TObjectList.h"
 #include "engine/action/TActionList.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // of each and their ratio are printed last, one "name: value" a line.
 #include "TBenchFigures.h"
 
-#include "render/TPicturePNG.h"
-#include "render/TRendererGL.h"
-#include "render/TScrollView.h"
-#include "render/TTexture.h"
-#include "render/TTextureSprite.h"
+#include "render/picture/TPicturePNG.h"
+#include "render/gl/TRendererGL.h"
+#include "render/picture/TScrollView.h"
+#include "render/picture/TTexture.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>

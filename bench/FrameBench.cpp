@@ -5,20 +5,20 @@
 // Today's pass takes the events, hands the mouse to the engine and paces itself (on a manual clock
 // here, so the pacing sleep costs nothing); it draws nothing yet. Figures are printed last.
 #include "TBenchFigures.h"
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TObjectList.h"
-#include "data/TXMLReader.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TXMLReader.h"
 #include "engine/shell/TEventSource.h"
 #include "engine/shell/TMainLoop.h"
 #include "engine/shell/TPlayerEngine.h"
 #include "platform/TClock.h"
-#include "render/TImage.h"
-#include "render/TPicturePNG.h"
-#include "render/TRendererGL.h"
-#include "render/TScrollView.h"
-#include "render/TTextureSprite.h"
+#include "render/picture/TImage.h"
+#include "render/picture/TPicturePNG.h"
+#include "render/gl/TRendererGL.h"
+#include "render/picture/TScrollView.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>

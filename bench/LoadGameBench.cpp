@@ -3,10 +3,10 @@
 // goal is at most twice the bare parse. Also the peak memory of one load against the document size.
 #include "TBenchFigures.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TXMLReader.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TXMLReader.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>

@@ -3,9 +3,9 @@
 // C function in the same method table that pushes the same integer. Nanoseconds of processor time
 // per call in the fastest loop of each, and their ratio, are printed last, one "name: value" a line.
 #include "TBenchFigures.h"
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/TLuaHost.h"
 

@@ -2,8 +2,8 @@
 // of the depth sort alone against std::sort of the same keys, with the ratio of the two.
 #include "TBenchFigures.h"
 
-#include "render/TParticleSystem.h"
-#include "render/TRadixSort.h"
+#include "render/particles/TParticleSystem.h"
+#include "render/particles/TRadixSort.h"
 
 #include <benchmark/benchmark.h>
 

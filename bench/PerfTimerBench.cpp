@@ -1,5 +1,5 @@
 // How long one stopwatch reading takes: it runs on every timed step of every frame.
-#include "data/TPerfTimer.h"
+#include "data/files/TPerfTimer.h"
 
 #include <benchmark/benchmark.h>
 

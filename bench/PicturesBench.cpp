@@ -3,13 +3,13 @@
 // the page packer comes to the area bound. Every figure is printed last, one "name: value" a line.
 #include "TBenchFigures.h"
 
-#include "data/TDataFile.h"
-#include "render/TImage.h"
-#include "render/TPictureJPEG.h"
-#include "render/TPicturePNG.h"
-#include "render/TRenderer.h"
-#include "render/TTexture.h"
-#include "render/TTexturePage.h"
+#include "data/files/TDataFile.h"
+#include "render/picture/TImage.h"
+#include "render/picture/TPictureJPEG.h"
+#include "render/picture/TPicturePNG.h"
+#include "render/gl/TRenderer.h"
+#include "render/picture/TTexture.h"
+#include "render/picture/TTexturePage.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>

@@ -4,11 +4,11 @@
 // as short as Dijkstra's, and the search at most 3 times the baseline's time.
 #include "TBenchFigures.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TPointObject.h"
-#include "engine/Polygons.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/game/kinds/world/TPointObject.h"
+#include "engine/character/Polygons.h"
 #include "engine/character/TWalkPath.h"
 #include "platform/TClock.h"
 #include "platform/TRandom.h"

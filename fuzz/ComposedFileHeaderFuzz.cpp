@@ -1,7 +1,7 @@
 // ComposedFileHeaderFuzz: feeds arbitrary bytes to the container reader as a container file:
 // the table is read and validated, then every accepted entry is read raw, as a window and, when
 // its flags say so, unscrambled and decompressed. Nothing may crash, hang or read out of bounds.
-#include "data/TComposedFile.h"
+#include "data/files/TComposedFile.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>

@@ -1,8 +1,8 @@
 // Fuzz target: arbitrary bytes as a game document through the whole load the player does: the
 // preliminary read of the loading screens and languages, then the full read with link setup,
 // ownership repairs and the upgrade of older versions with the game checks.
-#include "data/TBrelloquinGame.h"
-#include "data/TXMLReader.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TXMLReader.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

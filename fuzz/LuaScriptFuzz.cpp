@@ -1,9 +1,9 @@
 // Fuzz target: runs arbitrary bytes as script text through the Lua host on a small game (scenes
 // with objects, a value, a character), with the host's instruction and memory limits lowered so
 // that runaway inputs end quickly. Each input gets a new game and a new state.
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "script/lua/TLuaHost.h"
 
 #include <wx/init.h>

@@ -2,11 +2,11 @@
 // which an emitter then takes up as the engine would.
 #include "FuzzInputFile.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "platform/TClock.h"
-#include "render/TGameParticleEmitter.h"
+#include "render/particles/TGameParticleEmitter.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

@@ -4,9 +4,9 @@
 // writer. Nothing may crash, hang or touch memory outside its buffers.
 #pragma once
 
-#include "data/TDataFile.h"
-#include "render/TImage.h"
-#include "render/TPicturePNG.h"
+#include "data/files/TDataFile.h"
+#include "render/picture/TImage.h"
+#include "render/picture/TPicturePNG.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>

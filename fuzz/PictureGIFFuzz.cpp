@@ -1,7 +1,7 @@
 // PictureGIFFuzz: arbitrary bytes through the GIF reader: blocks, colour tables and LZW data.
 #include "PictureFuzz.h"
 
-#include "render/TPictureGIF.h"
+#include "render/picture/TPictureGIF.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,7 +1,7 @@
 // PictureJPEGFuzz: arbitrary bytes through the JPEG reader: libjpeg through the data-file source and our error manager.
 #include "PictureFuzz.h"
 
-#include "render/TPictureJPEG.h"
+#include "render/picture/TPictureJPEG.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

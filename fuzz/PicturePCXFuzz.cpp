@@ -1,7 +1,7 @@
 // PicturePCXFuzz: arbitrary bytes through the PCX reader: paletted and 24-bit run-length data.
 #include "PictureFuzz.h"
 
-#include "render/TPicturePCX.h"
+#include "render/picture/TPicturePCX.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

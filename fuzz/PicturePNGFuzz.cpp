@@ -1,7 +1,7 @@
 // PicturePNGFuzz: arbitrary bytes through the PNG reader: libpng through the data-file source, every colour type and depth.
 #include "PictureFuzz.h"
 
-#include "render/TPicturePNG.h"
+#include "render/picture/TPicturePNG.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

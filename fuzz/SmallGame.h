@@ -3,9 +3,9 @@
 // active text, for reading savegames over it.
 #pragma once
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 
 namespace SmallGame {
 

@@ -1,7 +1,7 @@
 // Fuzz target: reads arbitrary bytes as an XML document, then walks every element, reading every
 // attribute in every value kind and every element form, point, rectangle, sprite and list.
-#include "data/TXMLReader.h"
-#include "data/XMLNames.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/XMLNames.h"
 
 #include <libxml/tree.h>
 #include <wx/init.h>

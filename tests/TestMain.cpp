@@ -4,6 +4,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -60,6 +61,10 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // Mesa's software renderer draws on threads of its own that outlive the tests' window; the
+    // leak scan at exit stops every thread and now and then crashes on one of them. Drawing on the
+    // calling thread gives the same pixels and leaves no thread behind.
+    setenv("LP_NUM_THREADS", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     wxInitializer initializer;
     if (!initializer.IsOk())

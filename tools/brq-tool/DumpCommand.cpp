@@ -2,9 +2,9 @@
 // every table with its id and number of objects.
 #include "ToolCommands.h"
 
-#include "data/TBrelloquinGame.h"
-#include "data/TTable.h"
-#include "data/TXMLReader.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/model/TTable.h"
+#include "data/files/TXMLReader.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -3,7 +3,7 @@
 #include "ToolCommands.h"
 #include "TToolOptions.h"
 
-#include "data/TComposedFile.h"
+#include "data/files/TComposedFile.h"
 
 #include <wx/log.h>
 

@@ -2,8 +2,8 @@
 // to the current one), then write it as a current game document or export it into SQLite.
 #include "ToolCommands.h"
 
-#include "data/TBrelloquinGame.h"
-#include "data/TXMLReader.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TXMLReader.h"
 
 #include <wx/log.h>
 

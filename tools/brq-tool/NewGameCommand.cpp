@@ -1,7 +1,7 @@
 // brq-tool new-game: writes the document of a new, empty game.
 #include "ToolCommands.h"
 
-#include "data/TBrelloquinGame.h"
+#include "data/game/TBrelloquinGame.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -2,7 +2,7 @@
 #include "ToolCommands.h"
 #include "TToolOptions.h"
 
-#include "data/TComposedFile.h"
+#include "data/files/TComposedFile.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

@@ -3,13 +3,13 @@
 #include "ToolCommands.h"
 #include "TToolOptions.h"
 
-#include "data/TComposedEntryPath.h"
-#include "data/TComposedFileRegistry.h"
-#include "render/TImage.h"
-#include "render/TPictureGIF.h"
-#include "render/TPictureJPEG.h"
-#include "render/TPicturePCX.h"
-#include "render/TPicturePNG.h"
+#include "data/files/TComposedEntryPath.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "render/picture/TImage.h"
+#include "render/picture/TPictureGIF.h"
+#include "render/picture/TPictureJPEG.h"
+#include "render/picture/TPicturePCX.h"
+#include "render/picture/TPicturePNG.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -4,12 +4,12 @@
 #include "ToolCommands.h"
 #include "TToolOptions.h"
 
-#include "data/TComposedFileRegistry.h"
-#include "data/TDataFile.h"
-#include "data/TMemoryBuffer.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TDataFile.h"
+#include "data/files/TMemoryBuffer.h"
 #include "platform/TAudioDevice.h"
 #include "platform/TAudioMixer.h"
-#include "render/TMixerSoundSystem.h"
+#include "render/sound/TMixerSoundSystem.h"
 
 #include <wx/log.h>
 

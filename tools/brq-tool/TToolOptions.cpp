@@ -1,8 +1,8 @@
 // TToolOptions: parsing of the kind and key options.
 #include "TToolOptions.h"
 
-#include "data/TComposedEntryPath.h"
-#include "data/TScrambleKeys.h"
+#include "data/files/TComposedEntryPath.h"
+#include "data/files/TScrambleKeys.h"
 
 #include <wx/log.h>
 

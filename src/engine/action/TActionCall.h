@@ -3,7 +3,7 @@
 // current position, and the flags that end the call or act when it ends.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
+#include "data/model/TBrelloquinObject.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // TActionList: the running-action list and its operations.
 #include "engine/action/TActionList.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquin.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TObjectList.h"
 #include "engine/action/TActiveAction.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"

@@ -1,14 +1,14 @@
 // TActiveAction: a running action's life and the interpreter loop over its parts.
 #include "engine/action/TActiveAction.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TActionPart.h"
-#include "data/TObjectList.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TActionPart.h"
+#include "data/model/TObjectList.h"
 #include "engine/action/ActionPartCommands.h"
 #include "engine/action/TActionCall.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TSceneHost.h"
-#include "render/TSoundSystem.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <wx/log.h>
 
@@ -107,7 +107,7 @@ void TActiveAction::Resume()
     fPaused = false;
     if (!GetBool(XN_ActionTimerStarted))
         return;
-    fWaitTimer.ShiftStart(GetPauseStopwatch().GetElapsed());
+    fWaitTimer.ShiftStart(PauseStopwatch().GetElapsed());
     if (fWaitTimer.GetElapsed() < 0)
         fWaitTimer.Restart();
 }
@@ -128,7 +128,7 @@ void TActiveAction::SaveState()
     if (GetBool(XN_ActionTimerStarted)) {
         TPerfTimer timer = fWaitTimer;
         if (fPaused)
-            timer.ShiftStart(GetPauseStopwatch().GetElapsed());
+            timer.ShiftStart(PauseStopwatch().GetElapsed());
         elapsed = timer.GetElapsed();
     }
     SetName(fSourceAction.GetName());

@@ -3,9 +3,9 @@
 // deleting the running action deletes it. Run steps the action's parts in one frame.
 #pragma once
 
-#include "data/TActiveActionObject.h"
-#include "data/TFieldListener.h"
-#include "data/TPerfTimer.h"
+#include "data/game/kinds/world/TActiveActionObject.h"
+#include "data/model/TFieldListener.h"
+#include "data/files/TPerfTimer.h"
 
 struct TCutsceneContext;
 

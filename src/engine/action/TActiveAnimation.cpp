@@ -1,7 +1,7 @@
 // TActiveAnimation: a shown animation's reactions to its run-time object.
 #include "engine/action/TActiveAnimation.h"
 
-#include "data/GameXMLNames.h"
+#include "data/files/GameXMLNames.h"
 #include "engine/scene/TraceFlags.h"
 
 #include <wx/log.h>

@@ -2,7 +2,7 @@
 // AnimationActive restarts it, and its frame range is kept within its frame pictures.
 #pragma once
 
-#include "data/TFieldListener.h"
+#include "data/model/TFieldListener.h"
 #include "engine/action/TAnimationInstance.h"
 
 class TActiveAnimation : public TAnimationInstance

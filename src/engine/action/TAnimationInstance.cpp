@@ -2,14 +2,16 @@
 // animation of the animation list.
 #include "engine/action/TAnimationInstance.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
 #include "engine/action/TActionList.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TDisplayObject.h"
+#include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneHost.h"
-#include "render/TSoundSystem.h"
-#include "render/TTextureSprite.h"
+#include "engine/scene/TSceneRuntime.h"
+#include "render/sound/TSoundSystem.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <algorithm>
 #include <climits>
@@ -125,13 +127,19 @@ void TAnimationInstance::Resume()
     if (!IsPaused())
         return;
     SetPaused(false);
-    GetFrameTimer().ShiftStart(GetPauseStopwatch().GetElapsed());
+    GetFrameTimer().ShiftStart(PauseStopwatch().GetElapsed());
     if (GetFrameTimer().GetElapsed() < 0)
         GetFrameTimer().Restart();
 }
 
 void TAnimationInstance::NotifyOwnerRemoved(bool ended)
 {
+    // A snoop animation belongs to no one object: the scene lets every shown object let go of it.
+    if (IsSnoop()) {
+        if (TSceneRuntime* scene = TSceneEngine::FindScene())
+            scene->NotifyAnimationRemoved(this);
+        return;
+    }
     const TBrelloquinObject& owner = GetOwner();
     if (owner.IsEmpty())
         return;
@@ -146,7 +154,7 @@ void TAnimationInstance::StoreTimer()
         return;
     TPerfTimer timer = GetFrameTimer();
     if (IsPaused())
-        timer.ShiftStart(GetPauseStopwatch().GetElapsed());
+        timer.ShiftStart(PauseStopwatch().GetElapsed());
     SetInt(XN_AnimationCalledTime, timer.GetElapsed(), true);
 }
 

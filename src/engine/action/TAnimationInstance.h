@@ -3,7 +3,7 @@
 // engine's view of it. A preloaded animation is one of these; a shown one is a TActiveAnimation.
 #pragma once
 
-#include "data/TObjectList.h"
+#include "data/model/TObjectList.h"
 #include "engine/action/TSpritePlayer.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 

@@ -1,17 +1,17 @@
 // TAnimationList: the animation list and its operations.
 #include "engine/action/TAnimationList.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquin.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TObjectList.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TActiveAnimation.h"
 #include "engine/scene/TDisplayObject.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
-#include "render/TRenderer.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TRenderer.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <wx/log.h>
 

@@ -1,10 +1,10 @@
 // TSpritePlayer: frame stepping, loops, random waits and the drawing position of an animation.
 #include "engine/action/TSpritePlayer.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
 #include "platform/TRandom.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <algorithm>
 #include <climits>

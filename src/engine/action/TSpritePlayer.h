@@ -4,8 +4,8 @@
 // instances build on it.
 #pragma once
 
-#include "data/TActiveAnimationObject.h"
-#include "data/TPerfTimer.h"
+#include "data/game/kinds/world/TActiveAnimationObject.h"
+#include "data/files/TPerfTimer.h"
 
 #include <wx/gdicmn.h>
 

@@ -1,8 +1,8 @@
 // TScaleTable: the scale rows of a scene, from its scaling points.
 #include "engine/character/TScaleTable.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TObjectList.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TObjectList.h"
 
 #include <wx/log.h>
 

@@ -1,11 +1,11 @@
 // TWalkPath: way-system routes and the walk along them.
 #include "engine/character/TWalkPath.h"
 
-#include "data/FieldValue.h"
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TLink.h"
-#include "engine/Polygons.h"
+#include "data/model/FieldValue.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TLink.h"
+#include "engine/character/Polygons.h"
 
 #include <wx/log.h>
 

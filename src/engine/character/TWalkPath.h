@@ -3,10 +3,10 @@
 // table made from the same way points.
 #pragma once
 
-#include "data/FieldValue.h"
-#include "data/TObjectList.h"
-#include "data/TPointList.h"
-#include "data/TPointObject.h"
+#include "data/model/FieldValue.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TPointList.h"
+#include "data/game/kinds/world/TPointObject.h"
 #include "engine/character/TScaleTable.h"
 
 #include <wx/gdicmn.h>

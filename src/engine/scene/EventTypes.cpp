@@ -1,10 +1,10 @@
 // EventTypes: the event-type lists of the command events and the matching of actions.
 #include "engine/scene/EventTypes.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TButton.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/display/TButton.h"
+#include "data/model/TObjectList.h"
 #include "engine/scene/TEventRecord.h"
 #include "engine/scene/TEventResult.h"
 

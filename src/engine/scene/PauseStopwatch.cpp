@@ -1,11 +1,8 @@
-// PauseStopwatch: the process-wide pause stopwatch.
+// PauseStopwatch: the one stopwatch of the game's menu pause.
 #include "engine/scene/PauseStopwatch.h"
 
-#include "data/TPerfTimer.h"
-
-TPerfTimer& GetPauseStopwatch()
+TPerfTimer& PauseStopwatch()
 {
-    // Made on first use, so that it reads the clock that is installed by then.
     static TPerfTimer stopwatch;
     return stopwatch;
 }

@@ -1,7 +1,7 @@
 // PauseStopwatch: the process-wide stopwatch restarted when the game pauses for a menu scene, so
-// that timers resumed afterwards can leave the paused time out.
+// that what was waiting (actions, animations, characters) can leave the paused time out.
 #pragma once
 
-class TPerfTimer;
+#include "data/files/TPerfTimer.h"
 
-TPerfTimer& GetPauseStopwatch();
+TPerfTimer& PauseStopwatch();

@@ -1,11 +1,11 @@
 // TActionAreaRuntime: action areas at run time and the map of the areas of every scene.
 #include "engine/scene/TActionAreaRuntime.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquin.h"
-#include "data/TObjectList.h"
-#include "engine/Polygons.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TObjectList.h"
+#include "engine/character/Polygons.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneHost.h"
 

@@ -3,8 +3,8 @@
 // areas, filled once when a game starts and read on every walking step.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
-#include "data/TPointList.h"
+#include "data/model/TBrelloquinObject.h"
+#include "data/files/TPointList.h"
 
 #include <wx/gdicmn.h>
 

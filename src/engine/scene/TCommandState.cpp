@@ -2,14 +2,16 @@
 // saved object.
 #include "engine/scene/TCommandState.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TButton.h"
-#include "data/TObject.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/display/TButton.h"
+#include "data/game/kinds/world/TObject.h"
 #include "engine/scene/TDisplayObject.h"
 #include "engine/scene/THitFilter.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
+#include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneHost.h"
+#include "engine/scene/TSceneRuntime.h"
 
 namespace {
 
@@ -140,6 +142,14 @@ void TCommandState::ExecuteDestinationEvent(TDisplayObject* target)
     ResetEvent();
 }
 
+void TCommandState::OnCharacterArrived(const TBrelloquinObject& character, const TBrelloquinObject& target)
+{
+    if (!fEvent.fCharacter || *fEvent.fCharacter != character)
+        return;
+    if (TSceneRuntime* scene = TSceneEngine::FindScene())
+        ExecuteDestinationEvent(scene->FindDisplayObject(target));
+}
+
 void TCommandState::SaveObject()
 {
     fSavedObject = fCurrentObject;
@@ -164,6 +174,8 @@ void TCommandState::RestoreObject()
 void TCommandState::GetActionText(wxString& text) const
 {
     text.clear();
+    if (const TSceneRuntime* scene = TSceneEngine::FindScene(); scene && scene->IsMenuActive())
+        return;
     if (!fEvent.fItemPicked) {
         wxString name;
         TButton(GameObject().GetLink(XN_GameActiveCommand)).GetName(name);

@@ -59,12 +59,16 @@ public:
     void StoreDestinationEvent();
     // Delivers the parked event to target; nothing when target is null.
     void ExecuteDestinationEvent(TDisplayObject* target);
+    // A walking character reached its destination object: the parked event goes to the scene's
+    // display object of target, when the event's character is that character.
+    void OnCharacterArrived(const TBrelloquinObject& character, const TBrelloquinObject& target);
 
     // Remembers the object under the pointer; restoring it gives it a left click.
     void SaveObject();
     void RestoreObject();
 
-    // The text shown at the pointer: command, item and conjunction, and the object's name.
+    // The text shown at the pointer: command, item and conjunction, and the object's name; empty
+    // while a menu scene is shown.
     void GetActionText(wxString& text) const;
     // What the active command may be used on.
     void GetHitFilter(THitFilter& filter) const;

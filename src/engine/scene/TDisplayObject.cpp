@@ -2,11 +2,11 @@
 // the pointer can hit.
 #include "engine/scene/TDisplayObject.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TButton.h"
-#include "data/TObjectList.h"
-#include "engine/Polygons.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/display/TButton.h"
+#include "data/model/TObjectList.h"
+#include "engine/character/Polygons.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationInstanceBase.h"
@@ -15,7 +15,7 @@
 #include "engine/scene/TEventRecord.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneHost.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <wx/log.h>
 

@@ -6,9 +6,9 @@
 // character comments, walks to the object, or nothing happens.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
-#include "data/TPerfTimer.h"
-#include "data/TPointList.h"
+#include "data/model/TBrelloquinObject.h"
+#include "data/files/TPerfTimer.h"
+#include "data/files/TPointList.h"
 #include "engine/scene/TEventResult.h"
 
 #include <wx/gdicmn.h>

@@ -3,7 +3,7 @@
 // character it is for; and the translation of the engine's click kinds into event kinds.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
+#include "data/model/TBrelloquinObject.h"
 
 class TRuntimeCharacterBase;
 

@@ -2,7 +2,7 @@
 // hit test while the object under the pointer is searched.
 #pragma once
 
-#include "data/TBrelloquinObject.h"
+#include "data/model/TBrelloquinObject.h"
 
 struct THitFilter
 {

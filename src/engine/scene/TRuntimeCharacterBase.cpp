@@ -1,12 +1,12 @@
 // TRuntimeCharacterBase: hit testing, naming and actions of characters, and their factory.
 #include "engine/scene/TRuntimeCharacterBase.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TObjectList.h"
-#include "data/TText.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TObjectList.h"
+#include "data/game/kinds/core/TText.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/THitFilter.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/TTextureSprite.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // TSceneHost: the install point of the engine for the scene's run-time objects.
 #include "engine/scene/TSceneHost.h"
 
-#include "data/TBrelloquinGame.h"
+#include "data/game/TBrelloquinGame.h"
 
 namespace {
 

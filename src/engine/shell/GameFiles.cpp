@@ -1,8 +1,8 @@
 // GameFiles: existence through the container registry, which opens plain files and entries alike.
 #include "engine/shell/GameFiles.h"
 
-#include "data/TComposedFileRegistry.h"
-#include "data/TDataFile.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TDataFile.h"
 
 #include <wx/log.h>
 

@@ -1,11 +1,11 @@
 // PlayerStartup: InitPlayer and ShutdownPlayer.
 #include "engine/shell/PlayerStartup.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TComposedFileRegistry.h"
-#include "data/TTempFile.h"
-#include "data/TXMLReader.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TTempFile.h"
+#include "data/files/TXMLReader.h"
 #include "engine/shell/ReadConfigIni.h"
 #include "engine/shell/TCommandLine.h"
 #include "engine/shell/TMainLoop.h"
@@ -14,8 +14,8 @@
 #include "engine/shell/TStartupSettings.h"
 #include "engine/shell/VideoMode.h"
 #include "ext/mdump/TCrashDumper.h"
-#include "render/TRendererGL.h"
-#include "render/TSoundSystem.h"
+#include "render/gl/TRendererGL.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <SDL.h>
 #include <wx/filefn.h>

@@ -3,7 +3,7 @@
 
 #include "engine/shell/GameFiles.h"
 #include "engine/shell/TLoadingSettings.h"
-#include "render/TSoundSystem.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // the window and a progress picture that grows with the progress or, as a cover, slides away.
 #pragma once
 
-#include "render/TRect.h"
-#include "render/TScrollView.h"
-#include "render/TTextureSprite.h"
+#include "render/picture/TRect.h"
+#include "render/picture/TScrollView.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>

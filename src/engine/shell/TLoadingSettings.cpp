@@ -1,8 +1,8 @@
 // TLoadingSettings: reading the settings from a game's Loadings object.
 #include "engine/shell/TLoadingSettings.h"
 
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinObject.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TBrelloquinObject.h"
 
 void FillLoadingSettings(TLoadingSettings& settings, const TBrelloquinObject& loading)
 {

@@ -2,7 +2,7 @@
 // picture, the progress picture and how it fills, the music, and the window it is centred in.
 #pragma once
 
-#include "data/TSprite.h"
+#include "data/files/TSprite.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>

@@ -3,7 +3,7 @@
 
 #include "engine/shell/TEventSource.h"
 #include "engine/shell/TPlayerEngineBase.h"
-#include "render/TRenderer.h"
+#include "render/gl/TRenderer.h"
 
 #include <cstdint>
 

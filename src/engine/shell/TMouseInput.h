@@ -3,7 +3,7 @@
 // of the left button and the release after it. The last button event of a pass wins.
 #pragma once
 
-#include "data/TPerfTimer.h"
+#include "data/files/TPerfTimer.h"
 #include "platform/TSdlEvents.h"
 
 #include <wx/gdicmn.h>

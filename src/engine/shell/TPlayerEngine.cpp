@@ -1,21 +1,23 @@
 // TPlayerEngine: the engine global, game loading and game initialisation.
 #include "engine/shell/TPlayerEngine.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TComposedFileRegistry.h"
-#include "data/TObjectList.h"
-#include "data/TScrambleKeys.h"
-#include "data/TText.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TScrambleKeys.h"
+#include "data/game/kinds/core/TText.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TAnimationList.h"
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
+#include "engine/scene/TRuntimeCharacterBase.h"
+#include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TLoadingScreen.h"
-#include "render/TRenderer.h"
-#include "render/TMixerSoundSystem.h"
+#include "render/gl/TRenderer.h"
+#include "render/sound/TMixerSoundSystem.h"
 
 #include <wx/log.h>
 
@@ -38,6 +40,7 @@ TPlayerEngine::TPlayerEngine()
     TSceneHost::Install(this);
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
+    fScene = std::make_unique<TSceneRuntime>(*this);
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -45,6 +48,10 @@ TPlayerEngine::~TPlayerEngine()
     // Display objects deleted from here on need not leave the command state: it goes with the engine.
     if (TSceneHost::Get() == this)
         TSceneHost::Install(nullptr);
+    // The scene's objects hand their animations back while the animation list still holds them.
+    if (fCurrentView == fScene.get())
+        fCurrentView = nullptr;
+    fScene.reset();
     if (TAnimationService* animations = TAnimationService::Get())
         animations->DeleteAllAnimations();
     if (TActionService* actions = TActionService::Get())
@@ -55,13 +62,16 @@ TPlayerEngine::~TPlayerEngine()
         TActionService::Install(nullptr);
     TComposedFileRegistry::CloseExtraComposedFiles();
     DeleteActionAreas();
+    for (TRuntimeCharacterBase* character : fCharacters)
+        delete character;
+    fCharacters.clear();
     if (gEngine == this)
         gEngine = nullptr;
 }
 
-TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject&)
+TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object)
 {
-    return nullptr;
+    return fScene ? fScene->FindDisplayObject(object) : nullptr;
 }
 
 void TPlayerEngine::ResetCommand()
@@ -74,6 +84,26 @@ void TPlayerEngine::ResetCommand()
     fCommandState.ClearSavedObject();
     fCommandState.ClearItem(true);
     fCommandState.ClearCurrentObject();
+}
+
+bool TPlayerEngine::UpdateScrolling()
+{
+    return fScene->GetScrolling().UpdateScrolling();
+}
+
+void TPlayerEngine::KeepCharacterInView(const TBrelloquinObject& character)
+{
+    fScene->GetScrolling().KeepCharacterInView(character);
+}
+
+void TPlayerEngine::CenterOnCharacter()
+{
+    fScene->GetScrolling().CenterOnCharacter();
+}
+
+void TPlayerEngine::ScrollToPoint()
+{
+    fScene->GetScrolling().ScrollToPoint();
 }
 
 TPlayerEngine* TPlayerEngine::GetEngine()
@@ -155,6 +185,7 @@ bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
 
     SelectLanguage(language);
     fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
+    fCurrentView = fScene.get();
 
     if (fLoadingScreen)
         fLoadingScreen->StopMusic(fSoundSystem);

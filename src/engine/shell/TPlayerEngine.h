@@ -4,15 +4,19 @@
 // engine as the scene's run-time objects see it: game, command state and current character.
 #pragma once
 
-#include "engine/scene/TSceneHost.h"
+#include "engine/scene/TSceneEngine.h"
 #include "engine/shell/TPlayerEngineBase.h"
 
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <memory>
+#include <vector>
+
+class TSceneRuntime;
 class TXMLReader;
 
-class TPlayerEngine : public TPlayerEngineBase, public TSceneHost
+class TPlayerEngine : public TPlayerEngineBase, public TSceneEngine
 {
 public:
     TPlayerEngine();
@@ -44,14 +48,36 @@ public:
         return TPlayerEngineBase::PlayVideo(path, fullScreen, kind);
     }
 
+    // The scene shown; the engine's current view once the game is initialised.
+    TSceneRuntime* GetScene() override { return fScene.get(); }
+    const std::vector<TRuntimeCharacterBase*>& GetCharacters() const override { return fCharacters; }
+    TRuntimeCharacterBase* GetScrollCharacter() const override { return fScrollCharacter; }
+    wxSize GetGameWindowSize() const override { return wxSize(fWindowSize.x, fWindowSize.y); }
+    TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
+    TMessageReceiver* GetRedrawReceiver() override { return this; }
+    void DropNextMouseEvent() override { TPlayerEngineBase::DropNextMouseEvent(); }
+    bool IsMouseAtEdge() const override { return TPlayerEngineBase::IsMouseAtEdge(); }
+    float GetScrollSpeed() const override { return fScrollSpeed; }
+
+    // Scrolling of the scene view (first in every frame update; on entry; on a skipped cutscene).
+    bool UpdateScrolling();
+    void KeepCharacterInView(const TBrelloquinObject& character);
+    void CenterOnCharacter();
+    void ScrollToPoint();
+
     // Resets the command after a change of character or a cutscene: a fresh event with the
     // game's active command, no saved object, no item at the pointer, no object under it.
-    void ResetCommand();
+    void ResetCommand() override;
 
 private:
     void SelectLanguage(const wxString& language);
 
     // The character the player controls; null until one is set.
     TRuntimeCharacterBase* fCurrentCharacter = nullptr;
+    // The character the view follows; null until one is set.
+    TRuntimeCharacterBase* fScrollCharacter = nullptr;
+    // Every runtime character of the game (owned).
+    std::vector<TRuntimeCharacterBase*> fCharacters;
+    std::unique_ptr<TSceneRuntime> fScene;
     wxFileName fGameFileName;
 };

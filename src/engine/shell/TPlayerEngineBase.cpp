@@ -2,15 +2,15 @@
 // message, movies and the quake.
 #include "engine/shell/TPlayerEngineBase.h"
 
-#include "data/TMessage.h"
+#include "data/model/TMessage.h"
 #include "engine/shell/GameFiles.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "platform/TRandom.h"
-#include "render/TMixerSoundSystem.h"
-#include "render/TMovie.h"
-#include "render/TRenderer.h"
-#include "render/TRendererMovieScreen.h"
-#include "render/TRuntimeFontList.h"
+#include "render/sound/TMixerSoundSystem.h"
+#include "render/movie/TMovie.h"
+#include "render/gl/TRenderer.h"
+#include "render/movie/TRendererMovieScreen.h"
+#include "render/gl/TRuntimeFontList.h"
 
 #include <cstdint>
 

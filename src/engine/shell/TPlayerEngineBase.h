@@ -4,11 +4,11 @@
 // transition player. Its second base is the view that the frame draw draws through.
 #pragma once
 
-#include "data/TMessageReceiver.h"
-#include "data/TPerfTimer.h"
+#include "data/model/TMessageReceiver.h"
+#include "data/files/TPerfTimer.h"
 #include "engine/scene/TCommandState.h"
 #include "engine/shell/TLoadingSettings.h"
-#include "render/TScrollView.h"
+#include "render/picture/TScrollView.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>

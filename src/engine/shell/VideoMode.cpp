@@ -1,7 +1,7 @@
 // VideoMode: SDL 1.2 video modes and the renderer's viewport.
 #include "engine/shell/VideoMode.h"
 
-#include "render/TRenderer.h"
+#include "render/gl/TRenderer.h"
 
 #include <SDL.h>
 #include <wx/log.h>

@@ -1,8 +1,8 @@
 // LuaLibraries: the sandboxed library set and the functions that replace Lua's own.
 #include "script/lua/LuaLibraries.h"
 
-#include "data/TBrelloquin.h"
-#include "data/TPathResolver.h"
+#include "data/model/TBrelloquin.h"
+#include "data/files/TPathResolver.h"
 #include "platform/TClock.h"
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"

@@ -4,9 +4,9 @@
 // C++ work (texts, paths, handles) in helpers that return before Lua is called again.
 #include "script/lua/LuaObjectBinding.h"
 
-#include "data/FieldValue.h"
-#include "data/TBrelloquin.h"
-#include "data/TObjectList.h"
+#include "data/model/FieldValue.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TObjectList.h"
 #include "script/lua/LuaBox.h"
 #include "script/lua/LuaMetatable.h"
 #include "script/lua/LuaNumbers.h"

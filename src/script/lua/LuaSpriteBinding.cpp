@@ -2,7 +2,7 @@
 // object binding, errors are raised only while no C++ object lives on the stack.
 #include "script/lua/LuaSpriteBinding.h"
 
-#include "data/TSprite.h"
+#include "data/files/TSprite.h"
 #include "script/lua/LuaMetatable.h"
 #include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaText.h"

@@ -10,9 +10,9 @@
 // cannot index, a userdata of the wrong kind): call them only from such frames.
 #pragma once
 
-#include "data/TObjectList.h"
-#include "data/TPointList.h"
-#include "data/ValueLists.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TPointList.h"
+#include "data/files/ValueLists.h"
 
 #include <lua.hpp>
 #include <wx/filename.h>

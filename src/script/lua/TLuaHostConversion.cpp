@@ -3,7 +3,7 @@
 // and path work in helpers that return before Lua is called again.
 #include "script/lua/TLuaHost.h"
 
-#include "data/TSprite.h"
+#include "data/files/TSprite.h"
 #include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaText.h"

@@ -1,12 +1,12 @@
 // TObjectPath: resolving and building object paths and tuples over the game database.
 #include "script/lua/TObjectPath.h"
 
-#include "data/FieldValue.h"
-#include "data/TBrelloquin.h"
-#include "data/TObjectList.h"
-#include "data/TTable.h"
-#include "data/TTableClass.h"
-#include "data/XMLNames.h"
+#include "data/model/FieldValue.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TObjectList.h"
+#include "data/model/TTable.h"
+#include "data/model/TTableClass.h"
+#include "data/files/XMLNames.h"
 
 #include <wx/log.h>
 

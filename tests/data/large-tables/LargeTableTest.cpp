@@ -3,7 +3,7 @@
 // seconds of CPU in a sanitized one; the quadratic loads they guard against take many minutes
 // there. No test times itself: the CTest timeout of this program (tests/CMakeLists.txt) is the
 // guard.
-#include "data/DocumentTestDatabase.h"
+#include "data/model/DocumentTestDatabase.h"
 
 #include "ScopedLogCapture.h"
 

@@ -2,7 +2,7 @@
 // second even in a sanitized build; parsing it takes a minute of time quadratic in the number of
 // attributes. No test times itself: the CTest timeout of this program (tests/CMakeLists.txt) is
 // the guard.
-#include "data/DocumentTestDatabase.h"
+#include "data/model/DocumentTestDatabase.h"
 
 #include "ScopedLogCapture.h"
 

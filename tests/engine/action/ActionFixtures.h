@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ScopedClock.h"
-#include "data/KindTestGame.h"
+#include "data/game/KindTestGame.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TAnimationList.h"
 #include "engine/scene/TCommandState.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
 #include "platform/TRandom.h"
-#include "render/TSoundSystem.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <wx/filename.h>
 

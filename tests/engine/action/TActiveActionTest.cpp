@@ -278,7 +278,7 @@ TEST_F(ActionListTest, PausedWaitLeavesThePauseOut)
     running->Run(false, nullptr);
     world.fClock.Advance(2000);
     list.PauseAllActions();
-    GetPauseStopwatch().Restart();
+    PauseStopwatch().Restart();
     world.fClock.Advance(5000);
     list.ResumeAllActions();
     world.fClock.Advance(8000);

@@ -7,8 +7,8 @@
 #include "ActionFixtures.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
-#include "render/FakeRenderer.h"
-#include "render/SpriteFixtures.h"
+#include "render/gl/FakeRenderer.h"
+#include "render/picture/SpriteFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "ScopedClock.h"
 #include "ScopedTempDir.h"
-#include "data/KindTestGame.h"
-#include "data/TFieldListener.h"
+#include "data/game/KindTestGame.h"
+#include "data/model/TFieldListener.h"
 #include "platform/TRandom.h"
-#include "render/FakeRenderer.h"
-#include "render/SpriteFixtures.h"
-#include "render/TTextureSprite.h"
+#include "render/gl/FakeRenderer.h"
+#include "render/picture/SpriteFixtures.h"
+#include "render/gl/TTextureSprite.h"
 
 #include <gtest/gtest.h>
 

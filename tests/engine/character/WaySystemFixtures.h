@@ -2,8 +2,8 @@
 // way points with positions, sizes and relations.
 #pragma once
 
-#include "data/KindTestGame.h"
-#include "data/TPointObject.h"
+#include "data/game/KindTestGame.h"
+#include "data/game/kinds/world/TPointObject.h"
 
 #include <utility>
 #include <vector>

@@ -3,10 +3,10 @@
 // action and animation services, of animation instances and of characters that record the calls.
 #pragma once
 
-#include "data/KindTestGame.h"
+#include "data/game/KindTestGame.h"
 
-#include "data/TButton.h"
-#include "data/TObjectList.h"
+#include "data/game/kinds/display/TButton.h"
+#include "data/model/TObjectList.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TAnimationService.h"

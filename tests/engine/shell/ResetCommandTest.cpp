@@ -1,11 +1,11 @@
 // Tests of the engine's command reset and of the engine as the host of the scene's run-time objects.
 #include "engine/shell/TPlayerEngine.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "engine/scene/TDisplayObject.h"
-#include "render/FakeRenderer.h"
+#include "render/gl/FakeRenderer.h"
 
 #include <gtest/gtest.h>
 

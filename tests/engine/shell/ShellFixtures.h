@@ -3,13 +3,13 @@
 // languages, and solid-colour PNG pictures written by our PNG writer.
 #pragma once
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
-#include "data/TObjectList.h"
-#include "data/TSprite.h"
-#include "render/TImage.h"
-#include "render/TPicturePNG.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "data/model/TObjectList.h"
+#include "data/files/TSprite.h"
+#include "render/picture/TImage.h"
+#include "render/picture/TPicturePNG.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>

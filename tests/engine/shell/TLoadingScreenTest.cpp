@@ -4,8 +4,8 @@
 #include "ScopedTempDir.h"
 #include "ShellFixtures.h"
 #include "engine/shell/TLoadingSettings.h"
-#include "render/FakeRenderer.h"
-#include "render/GLContext.h"
+#include "render/gl/FakeRenderer.h"
+#include "render/gl/GLContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScopedClock.h"
 #include "engine/shell/TEventSource.h"
 #include "engine/shell/TPlayerEngineBase.h"
-#include "render/FakeRenderer.h"
+#include "render/gl/FakeRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "MovieFixtures.h"
 #include "ScopedTempDir.h"
 #include "SoundFixtures.h"
-#include "data/TMessage.h"
+#include "data/model/TMessage.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "platform/TRandom.h"
-#include "render/FakeRenderer.h"
-#include "render/GLContext.h"
-#include "render/TSoundSystem.h"
+#include "render/gl/FakeRenderer.h"
+#include "render/gl/GLContext.h"
+#include "render/sound/TSoundSystem.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>

@@ -5,13 +5,13 @@
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "ShellFixtures.h"
-#include "data/TComposedFile.h"
-#include "data/TComposedFileRegistry.h"
-#include "data/TMemoryBuffer.h"
-#include "data/TScrambleKeys.h"
-#include "data/TText.h"
-#include "data/TXMLReader.h"
-#include "render/FakeRenderer.h"
+#include "data/files/TComposedFile.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TMemoryBuffer.h"
+#include "data/files/TScrambleKeys.h"
+#include "data/game/kinds/core/TText.h"
+#include "data/files/TXMLReader.h"
+#include "render/gl/FakeRenderer.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

@@ -2,7 +2,7 @@
 // the pushers.
 #include "LuaTestGame.h"
 
-#include "data/TSprite.h"
+#include "data/files/TSprite.h"
 
 #include <functional>
 

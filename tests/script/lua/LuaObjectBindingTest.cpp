@@ -2,7 +2,7 @@
 // type table and errors, links, relative paths and argument checks.
 #include "LuaTestGame.h"
 
-#include "data/TObjectList.h"
+#include "data/model/TObjectList.h"
 #include "script/lua/LuaObjectBinding.h"
 
 namespace luatest {

@@ -6,9 +6,9 @@
 #include "../../ScopedClock.h"
 #include "../../ScopedLogCapture.h"
 
-#include "data/GameTables.h"
-#include "data/GameXMLNames.h"
-#include "data/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
 #include "script/lua/TLuaHost.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "../../ScopedTempDir.h"
 
-#include "data/TObjectList.h"
+#include "data/model/TObjectList.h"
 #include "platform/TRandom.h"
 #include "script/lua/LuaObjectBinding.h"
 

@@ -2,9 +2,9 @@
 // that resolve back, and the small lookups around them.
 #include "LuaTestGame.h"
 
-#include "data/TFieldDefinition.h"
-#include "data/TGame.h"
-#include "data/TScene.h"
+#include "data/model/TFieldDefinition.h"
+#include "data/game/kinds/core/TGame.h"
+#include "data/game/kinds/world/TScene.h"
 #include "script/lua/TObjectPath.h"
 
 namespace luatest {

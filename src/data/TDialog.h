@@ -1,9 +1,0 @@
-// TDialog: the kind of the Dialogs table: the container of a character's dialog parts.
-#pragma once
-
-#include "data/ObjectKind.h"
-
-class TDialog : public TBrelloquinObject
-{
-    BRQ_OBJECT_KIND(TDialog)
-};

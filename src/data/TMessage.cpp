@@ -1,8 +1,0 @@
-// TMessage: the request and reply record of message receivers.
-#include "data/TMessage.h"
-
-TMessage::TMessage()
-    : code(kMessageNone)
-    , ints{-1, -1, -1, -1}
-{
-}

@@ -1,0 +1,203 @@
+// TXMLValue: attribute text forms. Numbers go through to_chars/from_chars so that the decimal
+// separator is '.' whatever the process locale.
+#include "data/files/TXMLValue.h"
+
+#include <wx/log.h>
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <system_error>
+
+namespace
+{
+
+bool IsXMLChar(wxUint32 c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Line breaks and tabs are written as references because attribute-value normalisation would
+// otherwise turn them into spaces when the document is read back.
+wxString Escape(const wxString& text)
+{
+    wxString escaped;
+    escaped.reserve(text.length());
+    bool replaced = false;
+    for (wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            case '\n': escaped += "&#10;"; break;
+            case '\r': escaped += "&#13;"; break;
+            case '\t': escaped += "&#9;"; break;
+            default:
+                if (IsXMLChar(c.GetValue()))
+                {
+                    escaped += c;
+                }
+                else
+                {
+                    escaped += wxUniChar(0xFFFD);
+                    replaced = true;
+                }
+        }
+    }
+    if (replaced)
+        wxLogWarning("TXMLValue::Format: characters that XML cannot hold were written as U+FFFD in \"%s\"",
+                     escaped);
+    return escaped;
+}
+
+wxString FormatInt(int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return wxString::FromAscii(buffer, static_cast<size_t>(result.ptr - buffer));
+}
+
+// "%f": fixed notation with six decimals.
+wxString FormatFloat(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
+                                      std::chars_format::fixed, 6);
+    return wxString::FromAscii(buffer, static_cast<size_t>(result.ptr - buffer));
+}
+
+// Leading white space and a '+' are accepted as the C library's number readers accept them.
+const char* SkipToNumber(const char* text, bool& negative)
+{
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    return text;
+}
+
+// The decimal integer at the start of the text, 0 without digits, saturated at the int range.
+int ParseInt(const char* text)
+{
+    bool negative = false;
+    const char* digits = SkipToNumber(text, negative);
+    if (!std::isdigit(static_cast<unsigned char>(*digits)))
+        return 0;
+    constexpr unsigned long long kLimit = static_cast<unsigned long long>(INT_MAX) + 1;
+    unsigned long long magnitude = 0;
+    const auto result = std::from_chars(digits, digits + std::strlen(digits), magnitude);
+    if (result.ec == std::errc::result_out_of_range || magnitude >= kLimit)
+        return negative ? INT_MIN : INT_MAX;
+    const int value = static_cast<int>(magnitude);
+    return negative ? -value : value;
+}
+
+// The decimal number at the start of the text with '.' as separator; 0 without a number or when
+// the number lies outside the float range.
+float ParseFloat(const char* text)
+{
+    bool negative = false;
+    const char* number = SkipToNumber(text, negative);
+    if (*number == '-' || *number == '+') // a second sign is not a number
+        return 0.0f;
+    float value = 0.0f;
+    const auto result = std::from_chars(number, number + std::strlen(number), value);
+    if (result.ptr == number || result.ec != std::errc())
+        return 0.0f;
+    return negative ? -value : value;
+}
+
+wxFileName ParsePath(const char* text)
+{
+    wxString path = wxString::FromUTF8(text);
+    path.Replace("\\", "/");
+    return wxFileName(path);
+}
+
+} // namespace
+
+TXMLValue::TXMLValue(int value)
+    : fInt(value), fKind(eInt)
+{
+}
+
+TXMLValue::TXMLValue(const wxString& value)
+    : fString(value), fKind(eString)
+{
+}
+
+TXMLValue::TXMLValue(const char* value)
+    : TXMLValue(wxString::FromUTF8(value))
+{
+}
+
+TXMLValue::TXMLValue(const wchar_t* value)
+    : TXMLValue(wxString(value))
+{
+}
+
+TXMLValue::TXMLValue(bool value)
+    : fBool(value), fKind(eBool)
+{
+}
+
+TXMLValue::TXMLValue(float value)
+    : fFloat(value), fKind(eFloat)
+{
+}
+
+TXMLValue::TXMLValue(const wxFileName& path)
+    : fKind(ePath)
+{
+    if (path.IsOk())
+        fPath = path;
+}
+
+TXMLValue::TXMLValue(const wxFileName& path, const wxFileName& base)
+    : TXMLValue(path)
+{
+    if (fPath.IsOk() && base.IsOk())
+        fPath.MakeRelativeTo(base.GetFullPath());
+}
+
+wxString TXMLValue::Format() const
+{
+    switch (fKind)
+    {
+        case eInt: return FormatInt(fInt);
+        case eBool: return fBool ? "T" : "F";
+        case eFloat: return FormatFloat(fFloat);
+        case eString: return Escape(fString);
+        case ePath: return Escape(fPath.GetFullPath());
+        case eNone: break;
+    }
+    return wxString();
+}
+
+TXMLValue TXMLValue::Parse(const TXMLValue& defaultValue, const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return defaultValue.fKind == ePath ? TXMLValue(wxFileName()) : defaultValue;
+    switch (defaultValue.fKind)
+    {
+        case eInt: return TXMLValue(ParseInt(text));
+        case eString: return TXMLValue(wxString::FromUTF8(text));
+        case eBool:
+            if (text[1] == '\0' && (text[0] == 'T' || text[0] == 't'))
+                return TXMLValue(true);
+            if (text[1] == '\0' && (text[0] == 'F' || text[0] == 'f'))
+                return TXMLValue(false);
+            return defaultValue;
+        case eFloat: return TXMLValue(ParseFloat(text));
+        case ePath: return TXMLValue(ParsePath(text));
+        case eNone: break;
+    }
+    return defaultValue;
+}

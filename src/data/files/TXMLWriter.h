@@ -1,0 +1,70 @@
+// TXMLWriter: builds an XML document in memory (UTF-8, one element a line, tab indentation, CR LF
+// line ends, every value an escaped attribute) and writes it to a file, optionally compressed and
+// scrambled, or hands the bytes to its caller. Knows the element forms of the structured values.
+#pragma once
+
+#include "data/files/TDocumentFile.h"
+#include "data/files/TMemoryBuffer.h"
+#include "data/files/TSprite.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/ValueLists.h"
+
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class TXMLWriter : public TDocumentFile
+{
+public:
+    TXMLWriter() = default;
+    ~TXMLWriter() override = default;
+
+    // Starts a document for the path: empty buffer, depth 0, writing mode for version tests.
+    bool Begin(const wxFileName& path);
+    void WriteDeclaration();
+
+    // Names are indexes into the XML name vocabulary, or name texts.
+    void BeginStartTag(int name);
+    void BeginStartTag(const wxString& name);
+    void WriteAttribute(int name, const TXMLValue& value);
+    void WritePathAttribute(int name, const wxFileName& path);
+    // Ends the start tag: ">" and one level deeper with children, "/>" without.
+    void EndStartTag(bool children);
+    void OpenElement(int name);
+    void OpenElement(const wxString& name);
+    void CloseElement(int name);
+    void CloseElement(const wxString& name);
+
+    void WritePoint(int name, const wxPoint& point);
+    void WriteRect(int name, const wxRect& rect);
+    void WriteSprite(int name, const TSprite& sprite);
+    void WriteRectList(int name, const TRectList& list);
+    void WriteSpriteList(int name, const TSpriteList& list);
+    void WritePointList(int name, const TPointList& list);
+    void WriteIntList(int name, const TIntList& list);
+    void WriteFloatList(int name, const TFloatList& list);
+    void WriteStringList(int name, const TStringList& list);
+    void WritePathList(int name, const TPathList& list);
+
+    TMemoryBuffer& GetBuffer() { return fBuffer; }
+    const TMemoryBuffer& GetBuffer() const { return fBuffer; }
+
+    // Without write: false, and the document stays in the buffer for the caller. With write: the
+    // buffer goes to the path given to Begin, compressed and scrambled as the flags say; the file
+    // replaces an older one only when every step succeeded.
+    bool Finish(bool write);
+
+private:
+    // A list element holding one element per value, the value in one attribute.
+    template <typename List>
+    void WriteValueList(int name, int element, int attribute, const List& list);
+    void AppendName(int name);
+    void AppendName(const wxString& name);
+    void AppendASCII(const char* text);
+    void Indent();
+    void EndLine();
+
+    bool fPretty = false;
+    int fDepth = 0;
+    TMemoryBuffer fBuffer;
+};

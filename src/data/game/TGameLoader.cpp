@@ -1,0 +1,165 @@
+// TGameLoader: game and savegame reads around the database documents, with the folder change,
+// the upgrade steps and the scratch read of savegames.
+#include "data/game/TGameLoader.h"
+
+#include "data/model/TBrelloquin.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TDataFile.h"
+#include "data/model/TObjectList.h"
+#include "data/model/TProgressEvent.h"
+#include "data/model/TTable.h"
+#include "data/files/TXMLReader.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+namespace {
+
+void PostProgress(wxEvtHandler* handler, const wxString& text)
+{
+    if (!handler)
+        return;
+    TProgressEvent event;
+    event.SetText(text);
+    event.SetFormatted(false);
+    handler->QueueEvent(event.Clone());
+}
+
+// A plain file or a container entry that opens.
+bool NamesExistingFile(const wxFileName& path)
+{
+    if (!path.IsOk())
+        return false;
+    wxLogNull quiet;
+    TDataFile file;
+    return TComposedFileRegistry::OpenComposedPath(file, path.GetFullPath());
+}
+
+// Every object of the game's tables, by id and without values: reading a savegame finds the same
+// objects in the scratch database as in the game.
+void CopySkeleton(const TBrelloquin& game, TBrelloquin& scratch)
+{
+    for (TTable* table : game.GetTablesInOrder()) {
+        if (table->IsSaveGameTable())
+            continue;
+        TObjectList objects;
+        table->GetObjects(objects, false);
+        for (const auto& object : objects) {
+            TBrelloquinObject created;
+            scratch.CreateObjectWithId(created, table->GetTableId(), TBrelloquinObject(), -1, object->GetId(), false,
+                                       false);
+        }
+    }
+}
+
+} // namespace
+
+TGameLoader::TGameLoader(TBrelloquin& game, THooks hooks) : fGame(game), fHooks(std::move(hooks)) {}
+
+wxFileName TGameLoader::EnterGameFolder(const wxFileName& gameFile)
+{
+    const wxString folder = gameFile.GetPath();
+    if (!folder.empty() && !wxSetWorkingDirectory(folder))
+        wxLogWarning("Could not make %s the current folder", folder);
+    return wxFileName(gameFile.GetFullName());
+}
+
+bool TGameLoader::Load(const wxFileName& gameFile, TXMLReader& reader)
+{
+    const wxFileName relative = EnterGameFolder(gameFile);
+    int fileVersion = -1;
+    // A document of an older version is read with its own schema; TBrelloquin::Load returns to
+    // the current one and drops the older values, since nothing is upgraded here.
+    if (fGame.Load(relative, reader, fileVersion))
+        return true;
+    DropPartialGame();
+    return false;
+}
+
+void TGameLoader::DropPartialGame()
+{
+    // What a failed read left behind is no game: leave none.
+    fGame.ClearAll();
+    fGame.ClearModified();
+}
+
+bool TGameLoader::LoadFromReader(TXMLReader& reader, bool skipGameChecks, TMessageReceiver* callback,
+                                 wxEvtHandler* handler)
+{
+    int fileVersion = -1;
+    if (!fGame.LoadFromReader(reader, fileVersion, TBrelloquin::kGameDocument, false, callback, handler)) {
+        DropPartialGame();
+        return false;
+    }
+    return FinishGameRead(fileVersion, skipGameChecks, nullptr);
+}
+
+bool TGameLoader::LoadWithProgress(const wxFileName& gameFile, bool skipGameChecks, TMessageReceiver* callback,
+                                   wxEvtHandler* handler)
+{
+    if (!NamesExistingFile(gameFile))
+        return false;
+    const wxFileName relative = EnterGameFolder(gameFile);
+    PostProgress(handler, "ProgressLoad");
+    int fileVersion = -1;
+    if (!fGame.LoadSaveGame(relative, wxFileName(), fileVersion, TBrelloquin::kGameDocument, false, callback,
+                            handler)) {
+        DropPartialGame();
+        return false;
+    }
+    PostProgress(handler, "ProgressUpdateVersion");
+    return FinishGameRead(fileVersion, skipGameChecks, handler);
+}
+
+bool TGameLoader::FinishGameRead(int fileVersion, bool skipGameChecks, wxEvtHandler* handler)
+{
+    const bool result = !fHooks.upgradeGame || fHooks.upgradeGame(fileVersion, skipGameChecks);
+    PostProgress(handler, "ProgressLoadFinalizing");
+    if (fileVersion != fGame.GetCurrentVersion())
+        fGame.RestoreCurrentSchema();
+    fGame.ClearModified();
+    return result;
+}
+
+bool TGameLoader::TryOnScratch(TXMLReader& reader)
+{
+    if (!fHooks.createScratch)
+        return true;
+    std::unique_ptr<TBrelloquin> scratch = fHooks.createScratch();
+    if (!scratch)
+        return false;
+    // A new game may come with objects of its own; the scratch holds the running game's alone.
+    scratch->ClearAll();
+    CopySkeleton(fGame, *scratch);
+    int version = -1;
+    reader.Rewind();
+    const bool ok = scratch->Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr);
+    reader.Rewind();
+    return ok;
+}
+
+bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion)
+{
+    TXMLReader reader;
+    reader.SetSaveGame(true);
+    reader.SetDocumentPath(saveGame);
+    // The engine keeps savegames inside the savegame container: an entry path opens its entry.
+    if (!TComposedFileRegistry::OpenComposedPath(reader, saveGame.GetFullPath()) || !reader.Load()) {
+        wxLogError("Could not read the savegame %s", saveGame.GetFullPath());
+        return false;
+    }
+    // Relative paths inside a savegame resolve as for a document in "savegame" below the game.
+    if (gameFile.IsAbsolute() && gameFile.HasName() && !gameFile.GetPath().empty())
+        reader.SetDocumentPath(wxFileName(gameFile.GetFullPath() + "/savegame/somesavegame.bqd"));
+    if (!TryOnScratch(reader))
+        return false;
+    int version = -1;
+    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr))
+        return false;
+    if (outSaveVersion) {
+        *outSaveVersion = version;
+        if (fHooks.upgradeSaveGame)
+            fHooks.upgradeSaveGame(version);
+    }
+    return true;
+}

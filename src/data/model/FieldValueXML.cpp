@@ -1,0 +1,137 @@
+// The XML forms of field values: simple types as attributes of their object's element, the others
+// as child elements named by the field, read back in the same order.
+#include "data/model/FieldValue.h"
+
+#include "data/model/TDataGroup.h"
+#include "data/model/TLink.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/TXMLWriter.h"
+
+void WriteFieldAttribute(TXMLWriter& writer, int type, int fieldId, void* slot)
+{
+    switch (type) {
+    case ftBool:
+        writer.WriteAttribute(fieldId, TXMLValue(AsBool(slot)));
+        break;
+    case ftInt:
+        writer.WriteAttribute(fieldId, TXMLValue(AsInt(slot)));
+        break;
+    case ftString:
+        writer.WriteAttribute(fieldId, TXMLValue(AsString(slot)));
+        break;
+    case ftPath:
+        writer.WritePathAttribute(fieldId, AsPath(slot));
+        break;
+    case ftFloat:
+        writer.WriteAttribute(fieldId, TXMLValue(AsFloat(slot)));
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadFieldAttribute(TXMLReader& reader, int type, int fieldId, void* slot)
+{
+    switch (type) {
+    case ftBool:
+        AsBool(slot) = reader.GetAttribute(fieldId, TXMLValue(false)).GetBool();
+        break;
+    case ftInt:
+        AsInt(slot) = reader.GetAttribute(fieldId, TXMLValue(0)).GetInt();
+        break;
+    case ftString:
+        AsString(slot) = reader.GetAttribute(fieldId, TXMLValue(wxString())).GetString();
+        break;
+    case ftPath:
+        AsPath(slot) = reader.GetAttribute(fieldId, TXMLValue(wxFileName())).GetPath();
+        break;
+    case ftFloat:
+        AsFloat(slot) = reader.GetAttribute(fieldId, TXMLValue(0.0f)).GetFloat();
+        break;
+    default:
+        break;
+    }
+}
+
+bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
+{
+    switch (type) {
+    case ftRectList:
+        writer.WriteRectList(fieldId, AsRectList(slot));
+        break;
+    case ftSpriteList:
+        writer.WriteSpriteList(fieldId, AsSpriteList(slot));
+        break;
+    case ftPointList:
+        writer.WritePointList(fieldId, AsPointList(slot));
+        break;
+    case ftStringList:
+        writer.WriteStringList(fieldId, AsStringList(slot));
+        break;
+    case ftIntList:
+        writer.WriteIntList(fieldId, AsIntList(slot));
+        break;
+    case ftPathList:
+        writer.WritePathList(fieldId, AsPathList(slot));
+        break;
+    case ftFloatList:
+        writer.WriteFloatList(fieldId, AsFloatList(slot));
+        break;
+    case ftPoint:
+        writer.WritePoint(fieldId, AsPoint(slot));
+        break;
+    case ftRect:
+        writer.WriteRect(fieldId, AsRect(slot));
+        break;
+    case ftSprite:
+        writer.WriteSprite(fieldId, AsSprite(slot));
+        break;
+    case ftLink:
+        AsLink(slot).WriteXML(writer, fieldId);
+        break;
+    case ftLinkList:
+        TLink::WriteLinkList(writer, fieldId, AsLinkList(slot));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot)
+{
+    switch (type) {
+    case ftRectList:
+        return reader.ReadRectList(fieldId, AsRectList(slot));
+    case ftSpriteList:
+        return reader.ReadSpriteList(fieldId, AsSpriteList(slot));
+    case ftPointList:
+        return reader.ReadPointList(fieldId, AsPointList(slot));
+    case ftStringList:
+        return reader.ReadStringList(fieldId, AsStringList(slot));
+    case ftIntList:
+        return reader.ReadIntList(fieldId, AsIntList(slot));
+    case ftPathList:
+        return reader.ReadPathList(fieldId, AsPathList(slot));
+    case ftFloatList:
+        return reader.ReadFloatList(fieldId, AsFloatList(slot));
+    case ftPoint:
+        return reader.ReadPointElement(fieldId, AsPoint(slot));
+    case ftRect:
+        return reader.ReadRectElement(fieldId, AsRect(slot));
+    case ftSprite:
+        return reader.ReadSpriteElement(fieldId, AsSprite(slot));
+    case ftLink:
+        // A savegame replaces the link: an object the old link owned goes first.
+        if (reader.IsSaveGame() && slot) {
+            const TBrelloquinObject previous(&AsLink(slot).GetObject());
+            group.RemoveLinkValue(fieldId, previous, false);
+        }
+        return AsLink(slot).ReadXMLElement(reader, fieldId);
+    case ftLinkList:
+        return TLink::ReadLinkList(reader, fieldId, AsLinkList(slot));
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,578 @@
+// TBrelloquin: whole database documents. Reads game and savegame documents (with the schema of
+// the document's version, progress reports and link setup, repairing what crafted data could
+// break), writes them, and saves them to files, texts and savegame buffers.
+#include "data/model/TBrelloquin.h"
+
+#include "data/files/GameXMLNames.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/model/TDataGroup.h"
+#include "data/model/TMessage.h"
+#include "data/model/TMessageReceiver.h"
+#include "data/model/TObjectList.h"
+#include "data/model/TProgressEvent.h"
+#include "data/model/TTable.h"
+#include "data/model/TTableClass.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+void SendLoadProgress(TMessageReceiver* receiver, int position, int count)
+{
+    if (!receiver)
+        return;
+    TMessage request;
+    request.code = kMessageLoadProgress;
+    request.ints[0] = position;
+    request.ints[1] = count;
+    TMessage reply;
+    receiver->HandleMessage(request, reply);
+}
+
+wxString DescribeObject(const TBrelloquinObject& object, const TBrelloquin& database)
+{
+    return wxString::Format("'%s' (id: %d) in table %s", object.GetName(), object.GetId().fObjectId,
+                            database.GetTablePluralName(object.GetId().fTableId, false));
+}
+
+// Takes every owning link to target out of one field, without deleting target. The back-reference
+// goes too unless another link of the field still points at target.
+void DropOwningLinks(const TBrelloquinObject& holder, const TFieldDefinition& field,
+                     const TBrelloquinObject& target)
+{
+    void* slot = holder.GetDataGroup()->GetValueSlot(field);
+    if (!slot)
+        return;
+    bool stillLinked = false;
+    if (field.GetType() == ftLink) {
+        TLink& link = AsLink(slot);
+        if (link.GetObject() == target) {
+            if (link.IsParentLink())
+                link.Clear();
+            else
+                stillLinked = true;
+        }
+    } else {
+        TLinkList& links = AsLinkList(slot);
+        for (auto it = links.begin(); it != links.end();) {
+            if (it->GetObject() != target) {
+                ++it;
+            } else if (it->IsParentLink()) {
+                it = links.erase(it);
+            } else {
+                stillLinked = true;
+                ++it;
+            }
+        }
+    }
+    if (!stillLinked)
+        target.GetDataGroup()->RemoveIncomingLink(holder, field.GetFieldId());
+}
+
+const TFieldDefinition* FindLinkField(const TBrelloquinObject& holder, int fieldId)
+{
+    for (const auto& field : holder.GetObjectClass()->GetFields())
+        if (field->GetFieldId() == fieldId && (field->GetType() == ftLink || field->GetType() == ftLinkList))
+            return field.get();
+    return nullptr;
+}
+
+// One warning for all the owning links dropped from one field, however many there are.
+void LogDroppedOwningLinks(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& first, int count,
+                           const TBrelloquin& database)
+{
+    if (first == holder && count == 1) {
+        wxLogWarning("TBrelloquin::SetupLinks: %s owns itself; the owning link in field %s is dropped",
+                     DescribeObject(holder, database), GetXMLName(fieldId));
+    } else if (count == 1) {
+        wxLogWarning("TBrelloquin::SetupLinks: %s has another owner; the owning link in field %s of %s is dropped",
+                     DescribeObject(first, database), GetXMLName(fieldId), DescribeObject(holder, database));
+    } else {
+        wxLogWarning("TBrelloquin::SetupLinks: %d owning links in field %s of %s are dropped: their objects have "
+                     "another owner or are repeated (the first to %s)",
+                     count, GetXMLName(fieldId), DescribeObject(holder, database), DescribeObject(first, database));
+    }
+}
+
+const TBrelloquinObject* ParentOf(const TBrelloquinObject& object)
+{
+    TBrelloquinObject parent;
+    object.GetParent(parent);
+    return parent.IsEmpty() ? nullptr : parent.GetTarget();
+}
+
+// Restores the schema of the current version when a read fails after registering an older one.
+class TSchemaGuard
+{
+public:
+    explicit TSchemaGuard(TBrelloquin& database) : fDatabase(database) {}
+    ~TSchemaGuard()
+    {
+        if (fArmed)
+            fDatabase.RestoreCurrentSchema();
+    }
+    TSchemaGuard(const TSchemaGuard&) = delete;
+    TSchemaGuard& operator=(const TSchemaGuard&) = delete;
+
+    void Arm() { fArmed = true; }
+    void Disarm() { fArmed = false; }
+
+private:
+    TBrelloquin& fDatabase;
+    bool fArmed = false;
+};
+
+// Entry paths open their container entry, other paths the plain file.
+bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
+{
+    if (!TComposedFileRegistry::OpenComposedPath(reader, path.GetFullPath())) {
+        wxLogError("Could not open the document %s", path.GetFullPath());
+        return false;
+    }
+    if (!reader.Load()) {
+        wxLogError("Could not read the document %s", path.GetFullPath());
+        return false;
+    }
+    return true;
+}
+
+// The reader is on the root of a savegame: false (logged) when none of the game objects it names
+// exist in the database; logs how many are missing when some are.
+bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
+{
+    // The objects of the game that a savegame names (the run-time tables hold objects of their
+    // own): a savegame of another game names ids that this game does not have.
+    int named = 0;
+    int missing = 0;
+    if (reader.FirstChild()) {
+        while (reader.NextSibling()) {
+            const TTable* table = nullptr;
+            for (const TTable* candidate : database.GetTablesInOrder())
+                if (candidate->GetTableClass() && !candidate->IsSaveGameTable() &&
+                    reader.IsName(candidate->GetPluralXmlId()))
+                    table = candidate;
+            if (!table || !reader.FirstChild())
+                continue;
+            const int singularXmlId = table->GetTableClass()->GetSingularXmlId();
+            do {
+                if (!reader.IsName(singularXmlId))
+                    continue;
+                ++named;
+                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                if (objectId < 0 || !table->FindById(TObjectId(objectId, -1, table->GetTableId(), database.GetInstance())))
+                    ++missing;
+            } while (reader.NextSibling());
+            reader.ToParent();
+        }
+        reader.ToParent();
+    }
+    if (named > 0 && missing == named) {
+        wxLogError("The savegame belongs to another game: none of the %d objects it names exist in this game",
+                   named);
+        return false;
+    }
+    if (missing > 0)
+        wxLogWarning("The savegame names %d objects that do not exist in this game; they are skipped", missing);
+    return true;
+}
+
+} // namespace
+
+bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
+                       TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    fReadProblems = 0;
+    const bool saveGame = mode == kSaveGameDocument;
+    const wxString progress("ProgressLoad%s");
+    reader.SetSaveGame(saveGame);
+    // Checked before anything is cleared: a refused savegame leaves the running game as it was.
+    if (saveGame && reader.IsName(XN_SaveGame) && !SaveGameFitsGame(*this, reader))
+        return false;
+    if (saveGame)
+        ClearSaveGameTables();
+    else
+        ClearAll();
+
+    const int rootName = saveGame ? static_cast<int>(XN_SaveGame) : static_cast<int>(XN_BrelloquinAdventure);
+    if (!reader.IsName(rootName)) {
+        wxLogError("The document is not a %s document", saveGame ? "savegame" : "game");
+        return false;
+    }
+    const int version = reader.GetAttribute(XN_version, TXMLValue(-1)).GetInt();
+    fileVersion = version;
+    // Checked before any schema is registered for it: a crafted version must not lay out blocks.
+    const int oldest = saveGame ? 0 : kOldestGameVersion;
+    if (version < oldest || version > fCurrentVersion) {
+        wxLogError("The data version %d of the %s document is not supported (%d to %d)", version,
+                   saveGame ? "savegame" : "game", oldest, fCurrentVersion);
+        // Games of the older generation can be converted; their authors learn how.
+        if (!saveGame && version >= 0 && version < kOldestGameVersion)
+            wxLogError("only games in Version >= 99 are supported... (please convert your game from 2.x to 3.0 "
+                       "with the converter tool)");
+        return false;
+    }
+    fFileVersion = version;
+
+    if (!fGameObject || !fGameTableClass)
+        return false;
+
+    // A game document is read with the schema of its version, a savegame with the current one.
+    // The registration is checked rather than assumed: an earlier read of an older game may have
+    // left its schema behind.
+    TSchemaGuard schema(*this);
+    const int low = saveGame ? fCurrentVersion : version;
+    if (fGameTableClass->GetVersionLow() != low || fGameTableClass->GetVersionHigh() != fCurrentVersion) {
+        // Blocks of an earlier registration would be read with the new layout: free them first.
+        FreeObsoleteBlocks();
+        if (low != fCurrentVersion)
+            schema.Arm();
+        RegisterSchema(low, fCurrentVersion);
+        AllocateObsoleteBlocks();
+    }
+    reader.SetVersions(version, fCurrentVersion);
+    if (!reader.FirstChild()) {
+        wxLogError("The %s document holds no game object", saveGame ? "savegame" : "game");
+        return false;
+    }
+
+    TProgressEvent::Post(handler, progress, -1, true);
+    fGameTableClass->SelectFields(saveGame, false, false);
+    const TObjectId gameId = fGameObject->GetId();
+    if (!fGameObject->GetDataGroup()->ReadXML(reader, -1, fInstance)) {
+        wxLogError("Problem reading the game object");
+        return false;
+    }
+    if (fGameObject->GetId().fObjectId < 0) {
+        // A game object without id would count as an empty handle everywhere.
+        wxLogWarning("TBrelloquin::Read: the game object has the invalid id %d; keeping id %d",
+                     fGameObject->GetId().fObjectId, gameId.fObjectId);
+        NoteReadProblem();
+        fGameObject->SetId(TObjectId(gameId.fObjectId, fGameObject->GetOrder(), -1, fInstance));
+    }
+    if (!saveGame)
+        fGameTableClass->CallOnAfterRead(*fGameObject);
+
+    if (!gameObjectOnly) {
+        TBrelloquinObject parent;
+        if (saveGame)
+            parent = *fGameObject;
+        const int count = static_cast<int>(fTablesInOrder.size());
+        for (int position = 0; position < count; ++position) {
+            TTable* table = fTablesInOrder[position];
+            SendLoadProgress(receiver, position + 1, count);
+            TProgressEvent::Post(handler, progress, table->GetTableId(), true);
+            TTableClass* tableClass = table->GetTableClass();
+            if (!tableClass)
+                return false;
+            tableClass->SelectFields(saveGame, false, false);
+            if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
+                return false;
+        }
+        if (!preloadOnly)
+            SetupLinks(mode, handler);
+    }
+    schema.Disarm();
+    return true;
+}
+
+bool TBrelloquin::Load(const wxFileName& path, TXMLReader& reader, int& fileVersion)
+{
+    if (path.IsOk())
+        fFilePath = path;
+    fDocumentPath = path;
+    reader.SetSaveGame(false);
+    reader.SetDocumentPath(path);
+    if (!OpenAndParse(reader, path))
+        return false;
+    const bool ok = Read(kGameDocument, reader, fileVersion, false, true, nullptr, nullptr);
+    // The preliminary read never upgrades: values of older fields are not needed afterwards.
+    // (A failed read has restored the schema already.)
+    if (ok && fileVersion != fCurrentVersion)
+        RestoreCurrentSchema();
+    if (ok)
+        fModified = false;
+    return ok;
+}
+
+bool TBrelloquin::LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
+                                 TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    reader.Rewind();
+    if (mode != kGameDocument)
+        return Read(kSaveGameDocument, reader, fileVersion, gameObjectOnly, false, nullptr, nullptr);
+    const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
+    if (ok)
+        fModified = false;
+    return ok;
+}
+
+bool TBrelloquin::LoadSaveGame(const wxFileName& path, const wxFileName& gamePath, int& fileVersion, int mode,
+                               bool gameObjectOnly, TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    TXMLReader reader;
+    reader.SetSaveGame(mode == kSaveGameDocument);
+    if (mode != kGameDocument) {
+        reader.SetDocumentPath(path);
+        if (!OpenAndParse(reader, path))
+            return false;
+        // Paths inside a savegame resolve as for a document in "savegame" below the game.
+        if (gamePath.IsOk())
+            reader.SetDocumentPath(wxFileName(gamePath.GetFullPath() + "/savegame/somesavegame.bqd"));
+        const bool ok = Read(kSaveGameDocument, reader, fileVersion, gameObjectOnly, false, nullptr, nullptr);
+        reader.Close();
+        return ok;
+    }
+    if (path.IsOk())
+        fFilePath = path;
+    fDocumentPath = path;
+    reader.SetDocumentPath(path);
+    if (!OpenAndParse(reader, path))
+        return false;
+    const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
+    if (ok)
+        fModified = false;
+    reader.Close();
+    return ok;
+}
+
+void TBrelloquin::AllocateObsoleteBlocks()
+{
+    if (fGameObject)
+        fGameObject->AllocateObsoleteBlock();
+    for (TTable* table : fTablesInOrder)
+        table->AllocateObsoleteBlocks();
+}
+
+void TBrelloquin::FreeObsoleteBlocks()
+{
+    if (fGameObject)
+        fGameObject->FreeObsoleteBlock();
+    for (TTable* table : fTablesInOrder)
+        table->FreeObsoleteBlocks();
+}
+
+void TBrelloquin::RestoreCurrentSchema()
+{
+    FreeObsoleteBlocks();
+    RegisterSchema(fCurrentVersion, fCurrentVersion);
+}
+
+bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
+{
+    const bool saveGame = mode == kSaveGameDocument;
+    const wxString progress("ProgressSetupLinks%s");
+    for (TTable* table : fTablesInOrder) {
+        TProgressEvent::Post(handler, progress, table->GetTableId(), true);
+        if (TTableClass* tableClass = table->GetTableClass()) {
+            tableClass->SelectFields(saveGame, true, false);
+            table->SetupLinks(*this);
+        }
+    }
+    if (fGameObject && fGameTableClass) {
+        TProgressEvent::Post(handler, progress, -1, true);
+        fGameTableClass->SelectFields(saveGame, true, false);
+        fGameObject->GetDataGroup()->SetupLinks(*this);
+    }
+    ValidateOwnership();
+    return true;
+}
+
+void TBrelloquin::ValidateOwnership()
+{
+    std::vector<const TBrelloquinObject*> objects;
+    if (fGameObject)
+        objects.push_back(fGameObject.get());
+    for (TTable* table : fTablesInOrder) {
+        TObjectList list;
+        table->GetObjects(list, false);
+        for (size_t i = 0; i < list.Size(); ++i)
+            objects.push_back(list.At(i)->GetTarget());
+    }
+
+    // Every object keeps the one owning link that matches the parent it recorded; any other
+    // owning link to it is dropped. An owning link of an object to itself never counts: link
+    // setup does not record it as the parent (SetupLink).
+    std::unordered_set<const TBrelloquinObject*> owned;
+    for (const TBrelloquinObject* holder : objects) {
+        for (const auto& field : holder->GetObjectClass()->GetFields()) {
+            const int type = field->GetType();
+            if (type != ftLink && type != ftLinkList)
+                continue;
+            void* slot = holder->GetDataGroup()->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            const int fieldId = field->GetFieldId();
+            auto offends = [&](const TLink& link) {
+                const TBrelloquinObject& target = link.GetObject();
+                if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
+                    return false;
+                const bool recorded = ParentOf(target) == holder && target.GetParentFieldId() == fieldId;
+                return !(recorded && owned.insert(target.GetTarget()).second);
+            };
+            if (type == ftLink) {
+                TLink& link = AsLink(slot);
+                if (offends(link)) {
+                    const TBrelloquinObject target(&link.GetObject());
+                    LogDroppedOwningLinks(*holder, fieldId, target, 1, *this);
+                    NoteReadProblem();
+                    link.Clear();
+                    target.GetDataGroup()->RemoveIncomingLink(*holder, fieldId);
+                }
+                continue;
+            }
+            // One pass over the list: a crafted list may repeat an owning link many thousand times.
+            TLinkList& links = AsLinkList(slot);
+            std::vector<const TBrelloquinObject*> droppedTargets;
+            std::unordered_set<const TBrelloquinObject*> stillLinked;
+            TBrelloquinObject firstDropped;
+            int droppedCount = 0;
+            size_t kept = 0;
+            for (size_t i = 0; i < links.size(); ++i) {
+                if (offends(links[i])) {
+                    if (droppedCount++ == 0)
+                        firstDropped = links[i].GetObject();
+                    droppedTargets.push_back(links[i].GetObject().GetTarget());
+                    continue;
+                }
+                if (!links[i].GetObject().IsEmpty())
+                    stillLinked.insert(links[i].GetObject().GetTarget());
+                if (kept != i)
+                    links[kept] = std::move(links[i]);
+                ++kept;
+            }
+            if (droppedCount == 0)
+                continue;
+            // Last first: each link's handle leaves its target's list of handles from the end,
+            // where link setup put the most recent ones.
+            while (links.size() > kept)
+                links.pop_back();
+            LogDroppedOwningLinks(*holder, fieldId, firstDropped, droppedCount, *this);
+            for (int i = 0; i < droppedCount; ++i)
+                NoteReadProblem();
+            // The back-reference stays while another entry of the field still points there.
+            std::unordered_set<const TBrelloquinObject*> unlinked;
+            for (const TBrelloquinObject* target : droppedTargets)
+                if (!stillLinked.count(target) && unlinked.insert(target).second)
+                    TBrelloquinObject(target).GetDataGroup()->RemoveIncomingLink(*holder, fieldId);
+        }
+    }
+
+    // Owners must not form a cycle: where a walk up the owners comes back to itself, the owning
+    // link into the object where it closes is dropped and that object loses its owner.
+    enum { kUnseen = 0, kOnPath, kDone };
+    std::unordered_map<const TBrelloquinObject*, int> state;
+    for (const TBrelloquinObject* start : objects) {
+        std::vector<const TBrelloquinObject*> path;
+        const TBrelloquinObject* current = start;
+        while (current && state[current] == kUnseen) {
+            state[current] = kOnPath;
+            path.push_back(current);
+            current = ParentOf(*current);
+        }
+        if (current && state[current] == kOnPath) {
+            const TBrelloquinObject child(current);
+            TBrelloquinObject parent;
+            child.GetParent(parent);
+            wxLogWarning("TBrelloquin::SetupLinks: %s is its own owner through %s; its owning link is dropped",
+                         DescribeObject(child, *this), DescribeObject(parent, *this));
+            NoteReadProblem();
+            if (const TFieldDefinition* field = FindLinkField(parent, child.GetParentFieldId()))
+                DropOwningLinks(parent, *field, child);
+            child.RecordParent(TBrelloquinObject(), -1);
+        }
+        for (const TBrelloquinObject* object : path)
+            state[object] = kDone;
+    }
+}
+
+bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
+{
+    const bool saveGame = mode == kSaveGameDocument;
+    const wxString progress("ProgressSave%s");
+    writer.SetSaveGame(saveGame);
+    writer.WriteDeclaration();
+    const int rootName = saveGame ? static_cast<int>(XN_SaveGame) : static_cast<int>(XN_BrelloquinAdventure);
+    writer.BeginStartTag(rootName);
+    RestoreCurrentSchema();
+    writer.SetVersions(fCurrentVersion, fCurrentVersion);
+    writer.WriteAttribute(XN_version, TXMLValue(fCurrentVersion));
+    writer.EndStartTag(true);
+    if (!fGameObject || !fGameTableClass)
+        return false;
+
+    TProgressEvent::Post(handler, progress, -1, true);
+    fGameTableClass->SelectFields(saveGame, false, true);
+    if (!fGameObject->GetDataGroup()->WriteXML(writer))
+        return false;
+    for (TTable* table : fTablesInOrder) {
+        TProgressEvent::Post(handler, progress, table->GetTableId(), true);
+        if (TTableClass* tableClass = table->GetTableClass()) {
+            tableClass->SelectFields(saveGame, false, true);
+            table->WriteXML(writer);
+        }
+    }
+    writer.CloseElement(rootName);
+    return true;
+}
+
+bool TBrelloquin::PrepareSave(const wxFileName& path, wxEvtHandler* handler)
+{
+    TProgressEvent::Post(handler, "ProgressSave", -2, false);
+    if (path.IsOk())
+        fDocumentPath = path;
+    if (!BeforeSave())
+        return false;
+    if (path.IsOk())
+        fFilePath = path;
+    return true;
+}
+
+bool TBrelloquin::SaveFile(const wxFileName& path, wxEvtHandler* handler)
+{
+    if (!PrepareSave(path, handler))
+        return false;
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    if (!writer.Begin(path))
+        return false;
+    if (!Write(kGameDocument, writer, handler))
+        return false;
+    return writer.Finish(true);
+}
+
+bool TBrelloquin::SaveToString(wxString& text)
+{
+    text.clear();
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    if (!BeforeSave())
+        return false;
+    if (!writer.Begin(wxFileName()))
+        return false;
+    if (!Write(kGameDocument, writer, nullptr))
+        return false;
+    writer.Finish(false);
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    text = wxString::FromUTF8(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    return true;
+}
+
+bool TBrelloquin::SaveSaveGame(TXMLWriter& writer, const wxFileName& path)
+{
+    writer.SetSaveGame(true);
+    if (!writer.Begin(path))
+        return false;
+    if (!Write(kSaveGameDocument, writer, nullptr))
+        return false;
+    writer.Finish(false);
+    return true;
+}

@@ -1,0 +1,475 @@
+// TDataGroup: value blocks, value and link changes with their bookkeeping, observers, copying.
+#include "data/model/TDataGroup.h"
+
+#include "data/model/TBrelloquin.h"
+#include "data/model/TCopyContext.h"
+#include "data/model/TFieldListener.h"
+#include "data/model/TObjectList.h"
+#include "data/model/TTableClass.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr size_t kIncomingLinkCap = 1000;
+
+// Whether object is owner or lies in what owner owns through owning links, at any depth.
+bool OwnsTransitively(const TBrelloquinObject& owner, const TBrelloquinObject& object)
+{
+    if (owner.IsEmpty())
+        return false;
+    const TBrelloquinObject* wanted = object.GetTarget();
+    std::vector<const TBrelloquinObject*> pending{owner.GetTarget()};
+    std::unordered_set<const TBrelloquinObject*> seen{owner.GetTarget()};
+    while (!pending.empty()) {
+        const TBrelloquinObject* current = pending.back();
+        pending.pop_back();
+        if (current == wanted)
+            return true;
+        auto visit = [&](const TLink& link) {
+            const TBrelloquinObject& child = link.GetObject();
+            if (link.IsParentLink() && !child.IsEmpty() && seen.insert(child.GetTarget()).second)
+                pending.push_back(child.GetTarget());
+        };
+        const TDataGroup* group = current->GetDataGroup();
+        for (const auto& field : group->GetTableClass()->GetFields()) {
+            void* slot = group->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            if (field->GetType() == ftLink)
+                visit(AsLink(slot));
+            else if (field->GetType() == ftLinkList)
+                for (const TLink& link : AsLinkList(slot))
+                    visit(link);
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<std::byte[]> AllocateBlock(int size)
+{
+    return size > 0 ? std::make_unique<std::byte[]>(static_cast<size_t>(size)) : nullptr;
+}
+
+} // namespace
+
+// Marks the notifications running on a group, so a listener that deletes the group
+// stops the walk instead of reading freed memory.
+struct TDataGroup::TNotifyGuard
+{
+    bool alive = true;
+    TNotifyGuard* outer = nullptr;
+};
+
+TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+    : fName(GetDefaultObjectName())
+    , fTableClass(tableClass)
+    , fCurrentBlock(AllocateBlock(tableClass->GetCurrentBlockSize()))
+    , fObsoleteBlock(AllocateBlock(tableClass->GetObsoleteBlockSize()))
+    , fOwner(owner)
+    , fDatabase(database)
+{
+    for (const auto& field : fTableClass->GetFields())
+        if (void* slot = GetValueSlot(*field))
+            MakeFieldValue(field->GetType(), slot);
+}
+
+TDataGroup::~TDataGroup()
+{
+    for (TNotifyGuard* guard = fNotifyGuard; guard; guard = guard->outer)
+        guard->alive = false;
+    for (const auto& field : fTableClass->GetFields())
+        if (void* slot = GetValueSlot(*field))
+            DestroyFieldValue(field->GetType(), slot);
+}
+
+void TDataGroup::AllocateObsoleteBlock()
+{
+    if (fObsoleteBlock)
+        return;
+    fObsoleteBlock = AllocateBlock(fTableClass->GetObsoleteBlockSize());
+    for (const auto& field : fTableClass->GetFields())
+        if (field->IsObsolete())
+            if (void* slot = GetValueSlot(*field))
+                MakeFieldValue(field->GetType(), slot);
+}
+
+void TDataGroup::FreeObsoleteBlock()
+{
+    if (!fObsoleteBlock)
+        return;
+    for (const auto& field : fTableClass->GetFields())
+        if (field->IsObsolete())
+            if (void* slot = GetValueSlot(*field))
+                DestroyFieldValue(field->GetType(), slot);
+    fObsoleteBlock.reset();
+}
+
+void* TDataGroup::GetValueSlot(const TFieldDefinition& definition) const
+{
+    if (definition.GetOffset() == -1)
+        return nullptr;
+    std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock.get();
+    return block ? block + definition.GetOffset() : nullptr;
+}
+
+void TDataGroup::MarkModified()
+{
+    if (fDatabase)
+        fDatabase->SetModified(true);
+    fModified = true;
+}
+
+void* TDataGroup::GetValue(int fieldId, int type) const
+{
+    const TFieldDefinition& definition = fTableClass->GetFieldDefinition(fieldId);
+    if (definition.GetType() == type && definition.GetOffset() != -1) {
+        if (void* slot = GetValueSlot(definition))
+            return slot;
+        wxLogWarning("TDataGroup::GetValue: empty field");
+        return nullptr;
+    }
+    wxLogWarning("TDataGroup::GetValue: Cannot find field in object: %s", GetXMLName(fieldId));
+    return nullptr;
+}
+
+bool TDataGroup::SetValue(int fieldId, const void* value, int type, bool notify)
+{
+    if (type == ftLink || type == ftLinkList)
+        return false;
+    const TFieldDefinition& definition = fTableClass->GetFieldDefinition(fieldId);
+    if (definition.GetType() != type)
+        return false;
+    void* slot = GetValueSlot(definition);
+    if (!slot)
+        return false;
+    if (CompareFieldValues(type, slot, value) != 0) {
+        MarkModified();
+        AssignFieldValue(type, slot, value);
+        NotifyObservers(fieldId, 1, notify, nullptr);
+    }
+    return true;
+}
+
+bool TDataGroup::SetName(const wxString& name)
+{
+    if (name.Cmp(fName) == 0)
+        return false;
+    fName = name;
+    MarkModified();
+    return true;
+}
+
+void TDataGroup::ResetValues()
+{
+    fName = GetDefaultObjectName();
+    for (const TFieldDefinition* field : fTableClass->GetSelectedFields())
+        if (void* slot = GetValueSlot(*field))
+            ClearFieldValue(field->GetType(), slot);
+    fObservers.clear();
+}
+
+int TDataGroup::EstimateSize(bool shallow) const
+{
+    int size = 0;
+    for (const auto& field : fTableClass->GetFields())
+        if (void* slot = GetValueSlot(*field))
+            size += EstimateFieldValueSize(field->GetType(), slot, shallow);
+    return size;
+}
+
+void* TDataGroup::FindLinkSlot(int fieldId, int& type) const
+{
+    type = fTableClass->GetFieldType(fieldId);
+    if (type == ftLink || type == ftLinkList)
+        return GetValue(fieldId, type);
+    if (type != -1)
+        wxLogWarning("TDataGroup: field %s (id: %d) is not a link field", GetXMLName(fieldId), fieldId);
+    return nullptr;
+}
+
+bool TDataGroup::AddOwnedLink(int fieldId, const TBrelloquinObject& target, bool notify)
+{
+    return AddLinkValue(fieldId, target, true, notify);
+}
+
+bool TDataGroup::AddPlainLink(int fieldId, const TBrelloquinObject& target, bool notify)
+{
+    return AddLinkValue(fieldId, target, false, notify);
+}
+
+bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify)
+{
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
+    if (!slot)
+        return false;
+    const TLink link(target, fieldId, parentLink);
+    if (type == ftLinkList) {
+        MarkModified();
+        AsLinkList(slot).push_back(link);
+        if (!target.IsEmpty())
+            target.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
+        return true;
+    }
+
+    TLink& current = AsLink(slot);
+    if (current == link)
+        return true;
+    const TBrelloquinObject previous(&current.GetObject());
+    // The object the link owns stays owned when it is linked again: a plain link would leave it
+    // without owner.
+    if (current.IsParentLink() && !previous.IsEmpty() && previous == target)
+        return true;
+    // From here on the target is reached through a handle, which sees it go: the caller may have
+    // passed the object itself, and the old owned object's deletion and the listeners run first.
+    const TBrelloquinObject held(&target);
+    const bool hasTarget = !held.IsEmpty();
+    if (current.IsParentLink()) {
+        if (hasTarget && OwnsTransitively(previous, held)) {
+            wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
+                         "go with it; the link is left as it is",
+                         held.GetName(), held.GetId().fObjectId);
+            return false;
+        }
+        RemoveLinkValue(fieldId, previous, notify);
+        if (hasTarget && held.IsEmpty()) {
+            wxLogWarning("TDataGroup::AddLinkValue: the object to link went while the link changed; the field %s "
+                         "stays empty",
+                         GetXMLName(fieldId));
+            return false;
+        }
+    } else if (!previous.IsEmpty()) {
+        previous.GetDataGroup()->RemoveIncomingLink(*fOwner, fieldId);
+    }
+    current = link;
+    if (fDatabase)
+        fDatabase->SetModified(true);
+    if (!held.IsEmpty())
+        held.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
+    NotifyObservers(fieldId, 1, notify, &previous);
+    fModified = true;
+    return true;
+}
+
+bool TDataGroup::RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify)
+{
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
+    if (!slot)
+        return false;
+    MarkModified();
+    TBrelloquinObject owned;
+    if (type == ftLink) {
+        TLink& link = AsLink(slot);
+        const TBrelloquinObject previous(&link.GetObject());
+        if (link.IsParentLink())
+            owned = previous;
+        link.Clear();
+        NotifyObservers(fieldId, 1, notify, &previous);
+    } else {
+        TLinkList& links = AsLinkList(slot);
+        for (auto it = links.begin(); it != links.end();) {
+            if (it->GetObject() == target) {
+                if (it->IsParentLink())
+                    owned = it->GetObject();
+                it = links.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (!owned.IsEmpty() && fDatabase)
+        fDatabase->DeleteChildren(owned);
+    return true;
+}
+
+bool TDataGroup::SetLinkAnyObject(int fieldId, bool notify)
+{
+    void* slot = GetValue(fieldId, ftLink);
+    if (!slot)
+        return false;
+    TLink& link = AsLink(slot);
+    const TLink any = TLink::AnyObject();
+    if (link != any) {
+        const TBrelloquinObject previous(&link.GetObject());
+        link = any;
+        NotifyObservers(fieldId, 1, notify, &previous);
+        MarkModified();
+    }
+    return true;
+}
+
+bool TDataGroup::GetSortedLinks(int fieldId, TObjectList& objects) const
+{
+    objects.Clear();
+    if (void* slot = GetValue(fieldId, ftLinkList))
+        for (const TLink& link : AsLinkList(slot))
+            objects.PushBack(link.GetObject());
+    objects.Sort(CompareObjectsByOrder);
+    return true;
+}
+
+int TDataGroup::GetLinkListLength(int fieldId) const
+{
+    void* slot = GetValue(fieldId, ftLinkList);
+    return slot ? static_cast<int>(AsLinkList(slot).size()) : 0;
+}
+
+bool TDataGroup::AddIncomingLink(const TBrelloquinObject& from, int fieldId, bool parentLink)
+{
+    if (fIncomingLinks.size() > kIncomingLinkCap || TBrelloquin::IncomingLinksDisabled())
+        return true;
+    TLink record(from, fieldId, parentLink);
+    // Records of stored ids (made by the clipboard) differ by their ids: empty handles compare equal.
+    const bool duplicate = std::any_of(fIncomingLinks.begin(), fIncomingLinks.end(), [&](const TLink& link) {
+        return link == record && link.GetUnresolvedId() == record.GetUnresolvedId();
+    });
+    if (duplicate)
+        return false;
+    fIncomingLinks.push_back(std::move(record));
+    return true;
+}
+
+bool TDataGroup::RemoveIncomingLink(const TBrelloquinObject& from, int fieldId)
+{
+    if (fIncomingLinks.size() > kIncomingLinkCap || TBrelloquin::IncomingLinksDisabled())
+        return true;
+    auto found = std::find_if(fIncomingLinks.begin(), fIncomingLinks.end(), [&](const TLink& link) {
+        return link.GetObject() == from && link.GetFieldId() == fieldId;
+    });
+    if (found == fIncomingLinks.end())
+        return false;
+    fIncomingLinks.erase(found);
+    return true;
+}
+
+bool TDataGroup::CollectExternalReferrers(TObjectList& referrers) const
+{
+    referrers.Clear();
+    for (const TLink& link : fIncomingLinks) {
+        const TBrelloquinObject& source = link.GetObject();
+        if (source.GetId().fObjectId < 0)
+            continue;
+        TBrelloquinObject parent;
+        source.GetParent(parent);
+        if (!(parent.GetId() == fOwner->GetId()))
+            referrers.PushBack(source);
+    }
+    return !referrers.Empty();
+}
+
+bool TDataGroup::IsReferencedOnlyByChildren() const
+{
+    TObjectList referrers;
+    return !CollectExternalReferrers(referrers);
+}
+
+void TDataGroup::AddObserver(TFieldListener* listener, int eventKind)
+{
+    RemoveObserver(listener);
+    fObservers.push_back({listener, eventKind});
+}
+
+void TDataGroup::RemoveObserver(TFieldListener* listener)
+{
+    auto found = std::find_if(fObservers.begin(), fObservers.end(),
+                              [&](const TObserver& observer) { return observer.listener == listener; });
+    if (found != fObservers.end())
+        fObservers.erase(found);
+}
+
+void TDataGroup::NotifyObservers(int fieldId, int eventKind, bool notify, const TBrelloquinObject* extra) const
+{
+    if (!notify || fObservers.empty())
+        return;
+    // Walk a snapshot: a listener may remove itself or others (or delete the object) meanwhile.
+    const std::vector<TObserver> snapshot = fObservers;
+    TNotifyGuard guard;
+    guard.outer = fNotifyGuard;
+    fNotifyGuard = &guard;
+    for (const TObserver& observer : snapshot) {
+        if (observer.eventKind != eventKind)
+            continue;
+        const bool registered = std::any_of(fObservers.begin(), fObservers.end(), [&](const TObserver& current) {
+            return current.listener == observer.listener && current.eventKind == eventKind;
+        });
+        if (!registered)
+            continue;
+        observer.listener->OnFieldChanged(eventKind, fieldId, extra);
+        if (!guard.alive)
+            return;
+    }
+    fNotifyGuard = guard.outer;
+}
+
+void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
+{
+    fName = source.fName;
+    for (const auto& field : fTableClass->GetFields()) {
+        void* slot = GetValueSlot(*field);
+        void* sourceSlot = source.GetValueSlot(*field);
+        if (!slot || !sourceSlot)
+            continue;
+        const int type = field->GetType();
+        if (type == ftLink) {
+            CopyLinkFrom(context, AsLink(sourceSlot), field->GetFieldId());
+        } else if (type == ftLinkList) {
+            TLinkList& links = AsLinkList(sourceSlot);
+            std::sort(links.begin(), links.end(), TLink::CompareByOrder);
+            for (const TLink& link : links)
+                CopyLinkFrom(context, link, field->GetFieldId());
+        } else if (type != ftNoType) {
+            AssignFieldValue(type, slot, GetFieldValueAddress(type, sourceSlot));
+        }
+    }
+    MarkModified();
+}
+
+void TDataGroup::CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId)
+{
+    const TBrelloquinObject& object = link.GetObject();
+    if (object.IsAny()) {
+        AddPlainLink(fieldId, TLink::GetAnyObjectMarker(), false);
+        return;
+    }
+    if (object.IsEmpty()) {
+        const TObjectId& stored = link.GetUnresolvedId();
+        if (stored.fObjectId == -1)
+            return;
+        TBrelloquinObject found;
+        if (fDatabase)
+            fDatabase->GetObject(TObjectId(stored.fObjectId, -1, stored.fTableId, -1), found, true);
+        AddPlainLink(fieldId, found, false);
+        return;
+    }
+    if (link.IsParentLink()) {
+        context.CopyOwnedChild(object, *fOwner, fieldId);
+        return;
+    }
+    if (context.IsInsideCopyRoot(object)) {
+        context.DeferLink(object, *fOwner, fieldId);
+        return;
+    }
+    if (object.GetDatabase() == fDatabase) {
+        AddPlainLink(fieldId, object, false);
+        return;
+    }
+    TBrelloquinObject found;
+    if (fDatabase && fDatabase->GetObject(object.GetId(), found, false)) {
+        AddPlainLink(fieldId, found, false);
+        return;
+    }
+    TBrelloquinObject gameObject;
+    if (fDatabase)
+        fDatabase->GetGameObject(gameObject);
+    if (gameObject.GetName() == "CLIPBOARDGAME#")
+        AddPlainLink(fieldId, TBrelloquinObject(object.GetId()), false);
+    else
+        AddPlainLink(fieldId, TBrelloquinObject(), false);
+}

@@ -1,0 +1,99 @@
+// TDataGroup: the data of one real object: its name, one value per field of its table in a
+// current and an obsolete value block, the observers of its fields and the links pointing at it.
+#pragma once
+
+#include "data/model/TLink.h"
+
+#include <memory>
+#include <vector>
+
+class TBrelloquin;
+class TCopyContext;
+class TFieldDefinition;
+class TFieldListener;
+class TObjectList;
+class TSQLWriter;
+class TTableClass;
+class TXMLReader;
+class TXMLWriter;
+
+class TDataGroup
+{
+public:
+    TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
+    ~TDataGroup();
+    TDataGroup(const TDataGroup&) = delete;
+    TDataGroup& operator=(const TDataGroup&) = delete;
+
+    void AllocateObsoleteBlock();
+    void FreeObsoleteBlock();
+    TTableClass* GetTableClass() const { return fTableClass; }
+    TBrelloquin* GetDatabase() const { return fDatabase; }
+    TBrelloquinObject* GetOwner() const { return fOwner; }
+    const wxString& GetName() const { return fName; }
+    const TLinkList& GetIncomingLinks() const { return fIncomingLinks; }
+    bool IsModified() const { return fModified; }
+
+    // Values.
+    void* GetValue(int fieldId, int type) const;
+    bool SetValue(int fieldId, const void* value, int type, bool notify);
+    bool SetName(const wxString& name);
+    void ResetValues();
+    int EstimateSize(bool shallow) const;
+
+    // Links.
+    bool AddOwnedLink(int fieldId, const TBrelloquinObject& target, bool notify);
+    bool AddPlainLink(int fieldId, const TBrelloquinObject& target, bool notify);
+    bool AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify);
+    bool RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify);
+    bool SetLinkAnyObject(int fieldId, bool notify);
+    bool GetSortedLinks(int fieldId, TObjectList& objects) const;
+    int GetLinkListLength(int fieldId) const;
+    bool AddIncomingLink(const TBrelloquinObject& from, int fieldId, bool parentLink);
+    bool RemoveIncomingLink(const TBrelloquinObject& from, int fieldId);
+    bool CollectExternalReferrers(TObjectList& referrers) const;
+    bool IsReferencedOnlyByChildren() const;
+
+    // Observers.
+    void AddObserver(TFieldListener* listener, int eventKind);
+    void RemoveObserver(TFieldListener* listener);
+    void NotifyObservers(int fieldId, int eventKind, bool notify, const TBrelloquinObject* extra) const;
+
+    // Whole-object operations.
+    bool WriteXML(TXMLWriter& writer) const;
+    bool ReadXML(TXMLReader& reader, int tableId, int databaseInstance);
+    bool SetupLinks(TBrelloquin& database);
+    // The object's row and the rows of its selected fields.
+    bool WriteSQL(TSQLWriter& writer) const;
+    void CopyDataFrom(TCopyContext& context, const TDataGroup& source);
+    void CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId);
+
+    // Sets this group's and the database's modified flags.
+    void MarkModified();
+
+    // The value slot of a field definition of this group's table class, or nullptr.
+    void* GetValueSlot(const TFieldDefinition& definition) const;
+
+private:
+    struct TNotifyGuard;
+    struct TObserver
+    {
+        TFieldListener* listener;
+        int eventKind;
+    };
+
+    // The slot of a link (16) or link-list (17) field with its type; nullptr, after a warning,
+    // for any other field.
+    void* FindLinkSlot(int fieldId, int& type) const;
+
+    bool fModified = false;
+    wxString fName;
+    std::vector<TObserver> fObservers;
+    TTableClass* fTableClass;
+    TLinkList fIncomingLinks;
+    std::unique_ptr<std::byte[]> fCurrentBlock;
+    std::unique_ptr<std::byte[]> fObsoleteBlock;
+    TBrelloquinObject* fOwner;
+    TBrelloquin* fDatabase;
+    mutable TNotifyGuard* fNotifyGuard = nullptr;
+};

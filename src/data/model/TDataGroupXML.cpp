@@ -1,0 +1,102 @@
+// TDataGroup: one object as an element of a database document (written, read back) and the
+// resolution of its links once the whole document has been read.
+#include "data/model/TDataGroup.h"
+
+#include "data/files/GameXMLNames.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TTableClass.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <vector>
+
+namespace {
+
+// Whether the link still waits for its stored ids to be resolved.
+bool IsUnresolved(const TLink& link)
+{
+    const TObjectId& stored = link.GetUnresolvedId();
+    return !link.IsAny() && link.GetObject().IsEmpty() && stored.fObjectId != -1 && stored.fTableId != -1;
+}
+
+} // namespace
+
+bool TDataGroup::WriteXML(TXMLWriter& writer) const
+{
+    const int elementName = fTableClass->GetSingularXmlId();
+    writer.BeginStartTag(elementName);
+    writer.WriteAttribute(XN_name, TXMLValue(fName));
+    writer.WriteAttribute(XN_id, TXMLValue(fOwner->GetId().fObjectId));
+    writer.WriteAttribute(XN_order, TXMLValue(fOwner->GetOrder()));
+    const auto& fields = fTableClass->GetSelectedFields();
+    for (const TFieldDefinition* field : fields)
+        WriteFieldAttribute(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+    writer.EndStartTag(true);
+    for (const TFieldDefinition* field : fields)
+        WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+    writer.CloseElement(elementName);
+    return true;
+}
+
+bool TDataGroup::ReadXML(TXMLReader& reader, int tableId, int databaseInstance)
+{
+    if (!reader.IsName(fTableClass->GetSingularXmlId()))
+        return false;
+    const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+    const int order = reader.GetAttribute(XN_order, TXMLValue(-1)).GetInt();
+    fOwner->SetId(TObjectId(objectId, order, tableId, databaseInstance));
+    fName = reader.GetAttribute(XN_name, TXMLValue(wxString())).GetString();
+
+    const auto& fields = fTableClass->GetSelectedFields();
+    for (const TFieldDefinition* field : fields)
+        ReadFieldAttribute(reader, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+    if (!reader.FirstChild())
+        return true;
+    for (const TFieldDefinition* field : fields) {
+        const int fieldId = field->GetFieldId();
+        // Games that lack the interfaces list are common; asking for it only when it is there
+        // keeps the element of the next field for that field.
+        if (fieldId == XN_GameInterfaces && !reader.IsName(fieldId))
+            continue;
+        if (!ReadFieldElement(reader, *this, field->GetType(), fieldId, GetValueSlot(*field))) {
+            wxLogWarning("Problem reading from field %s", GetXMLName(fieldId));
+            if (fDatabase)
+                fDatabase->NoteReadProblem();
+            break;
+        }
+    }
+    reader.ToParent();
+    return true;
+}
+
+bool TDataGroup::SetupLinks(TBrelloquin& database)
+{
+    for (const TFieldDefinition* field : fTableClass->GetSelectedFields()) {
+        void* slot = GetValueSlot(*field);
+        if (!slot)
+            continue;
+        const int fieldId = field->GetFieldId();
+        if (field->GetType() == ftLink) {
+            TLink& link = AsLink(slot);
+            const bool unresolved = IsUnresolved(link);
+            database.SetupLink(link, *fOwner, fieldId);
+            if (unresolved && link.GetObject().IsEmpty())
+                database.NoteReadProblem();
+        } else if (field->GetType() == ftLinkList) {
+            TLinkList& links = AsLinkList(slot);
+            std::vector<bool> unresolved;
+            unresolved.reserve(links.size());
+            for (const TLink& link : links)
+                unresolved.push_back(IsUnresolved(link));
+            database.SetupLinkList(links, *fOwner, fieldId);
+            for (size_t i = 0; i < links.size() && i < unresolved.size(); ++i)
+                if (unresolved[i] && links[i].GetObject().IsEmpty())
+                    database.NoteReadProblem();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,149 @@
+// TLink: link values, their equality, the any-object marker and the XML forms of links and link lists.
+#include "data/model/TLink.h"
+
+#include "data/files/XMLNames.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/TXMLWriter.h"
+
+TLink::TLink(const TBrelloquinObject& target, int fieldId, bool parentLink)
+    : fFieldId(fieldId), fParentLink(parentLink)
+{
+    // A link to the any-object marker is an any link, so documents and the export say so.
+    if (target.IsAny())
+        fAny = 1;
+    else
+        fTarget.Attach(&target);
+}
+
+TLink::TLink(const TObjectId& unresolved, int fieldId, bool parentLink)
+    : fTarget(unresolved), fFieldId(fieldId), fParentLink(parentLink)
+{
+}
+
+TLink::TLink(const TLink& other)
+    : fTarget(other.fTarget), fFieldId(other.fFieldId), fParentLink(other.fParentLink), fAny(other.fAny)
+{
+}
+
+TLink& TLink::operator=(const TLink& other)
+{
+    fTarget.Attach(&other.fTarget);
+    fFieldId = other.fFieldId;
+    fParentLink = other.fParentLink;
+    fAny = other.fAny;
+    return *this;
+}
+
+TLink TLink::AnyObject()
+{
+    TLink link;
+    link.fAny = 1;
+    return link;
+}
+
+const TBrelloquinObject& TLink::GetAnyObjectMarker()
+{
+    static const TBrelloquinObject marker(1);
+    return marker;
+}
+
+bool TLink::operator==(const TLink& other) const
+{
+    if (fAny == 1 || other.fAny == 1)
+        return fAny == other.fAny;
+    return fTarget == other.fTarget && fFieldId == other.fFieldId && fParentLink == other.fParentLink;
+}
+
+void TLink::Clear()
+{
+    // A cleared link is empty: it keeps no stored ids either.
+    fTarget.Release(true);
+    fTarget.GetUnresolvedId() = TObjectId();
+    fFieldId = -1;
+    fParentLink = false;
+    fAny = 0;
+}
+
+const TBrelloquinObject& TLink::GetObject() const
+{
+    return fAny == 1 ? GetAnyObjectMarker() : fTarget;
+}
+
+bool TLink::CompareByOrder(const TLink& a, const TLink& b)
+{
+    return a.GetObject().GetOrder() < b.GetObject().GetOrder();
+}
+
+void TLink::WriteXML(TXMLWriter& writer, int elementNameId) const
+{
+    writer.BeginStartTag(elementNameId);
+    writer.WriteAttribute(XN_parentLink, TXMLValue(fParentLink));
+    if (fAny == 1)
+        writer.WriteAttribute(XN_LinkAny, TXMLValue(true));
+    const TObjectId& id = fTarget.GetId();
+    const TObjectId& stored = fTarget.GetUnresolvedId();
+    if (id.fObjectId == -1 && id.fTableId == -1 && stored.fObjectId != -1) {
+        // Never resolved: the stored ids survive until the next read resolves them.
+        writer.WriteAttribute(XN_version, TXMLValue(-2));
+        writer.WriteAttribute(XN_tableId, TXMLValue(stored.fTableId));
+        writer.WriteAttribute(XN_id, TXMLValue(stored.fObjectId));
+    } else {
+        writer.WriteAttribute(XN_id, TXMLValue(id.fObjectId));
+        writer.WriteAttribute(XN_tableId, TXMLValue(id.fTableId));
+    }
+    writer.EndStartTag(false);
+}
+
+void TLink::ReadXML(TXMLReader& reader)
+{
+    Clear();
+    fParentLink = reader.GetAttribute(XN_parentLink, TXMLValue(false)).GetBool();
+    const int tableId = reader.GetAttribute(XN_tableId, TXMLValue(-1)).GetInt();
+    const int version = reader.GetAttribute(XN_version, TXMLValue(-1)).GetInt();
+    TObjectId& stored = fTarget.GetUnresolvedId();
+    stored.fTableId = tableId;
+    stored.fObjectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+    if (version != -2) {
+        stored.fOrder = -1;
+        stored.fDatabaseInstance = -1;
+    }
+    if (reader.GetAttribute(XN_LinkAny, TXMLValue(false)).GetBool())
+        fAny = 1;
+}
+
+bool TLink::ReadXMLElement(TXMLReader& reader, int elementNameId)
+{
+    const bool matched = reader.IsName(elementNameId);
+    if (matched)
+        ReadXML(reader);
+    reader.NextSibling();
+    return matched;
+}
+
+bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& links)
+{
+    const bool matched = reader.IsName(fieldId);
+    if (matched) {
+        // The old entries go without deleting what they owned: the document states ownership anew.
+        links.clear();
+        if (reader.FirstChild()) {
+            do {
+                links.emplace_back();
+                links.back().ReadXML(reader);
+            } while (reader.NextSibling());
+            reader.ToParent();
+        }
+    }
+    reader.NextSibling();
+    return matched;
+}
+
+bool TLink::WriteLinkList(TXMLWriter& writer, int fieldId, const std::vector<TLink>& links)
+{
+    writer.OpenElement(fieldId);
+    for (const TLink& link : links)
+        link.WriteXML(writer, XN_Link);
+    writer.CloseElement(fieldId);
+    return true;
+}

@@ -1,0 +1,94 @@
+// TTable: the objects of one table in one database: hands out object ids, keeps its objects sorted
+// by id, keeps a lazily built name index, creates, removes and orders objects, reads and writes
+// its element of a database document, resolves its objects' links and finds savegame objects.
+#pragma once
+
+#include "data/model/TBrelloquinObject.h"
+
+#include <memory>
+#include <vector>
+
+class TBrelloquin;
+class TObjectList;
+class TSQLWriter;
+class TTableClass;
+class TXMLReader;
+class TXMLWriter;
+
+class TTable
+{
+public:
+    TTable(TBrelloquin* database, int pluralXmlId, int tableId, const wxString& enumName, int databaseInstance,
+           TTableClass* tableClass, int savedObjectFieldId, bool preload);
+    ~TTable();
+    TTable(const TTable&) = delete;
+    TTable& operator=(const TTable&) = delete;
+
+    bool GetObject(const TObjectId& id, TBrelloquinObject& object, bool quiet) const;
+    TBrelloquinObject* FindById(const TObjectId& id) const;
+    bool FindIndexById(const TObjectId& id, int& index) const;
+    bool FindObjectByName(const wxString& name, TBrelloquinObject& object);
+    bool FindIndexByNameAndId(const wxString& name, int objectId, int& index);
+    bool GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const;
+    bool GetObjects(TObjectList& objects, bool sortByOrder) const;
+    int GetCount() const { return static_cast<int>(fObjects.size()); }
+    int GetDataSize() const;
+    int GetObjectDataSize(const TBrelloquinObject& object) const;
+
+    int GetTableId() const { return fTableId; }
+    int GetPluralXmlId() const { return fPluralXmlId; }
+    const wxString& GetEnumName() const { return fEnumName; }
+    TTableClass* GetTableClass() const { return fTableClass; }
+    bool GetTypeInfo(int& pluralXmlId, TTableClass*& tableClass) const;
+    int GetSavedObjectFieldId() const { return fSavedObjectFieldId; }
+    bool IsPreload() const { return fPreload; }
+    int GetNextFreeId() const { return fNextFreeId; }
+
+    void CreateObject(TBrelloquinObject& object, const TBrelloquinObject& parent, int parentFieldId,
+                      bool callOnCreate);
+    void CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObject& parent, int parentFieldId,
+                            const TObjectId& id, bool reuseExisting, bool callOnCreate);
+    TBrelloquinObject* CreateObjectForReading(const TBrelloquinObject& parent, int parentFieldId);
+    void CreateSaveGameObject(TBrelloquinObject& object, const TBrelloquinObject& savedObject);
+    bool RemoveObject(const TBrelloquinObject& object);
+    void UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint);
+    void Clear();
+    bool IsSaveGameTable() const;
+    void ClearIfSaveGameTable();
+
+    bool MoveUp(const TBrelloquinObject& object);
+    bool MoveDown(const TBrelloquinObject& object);
+    bool MoveToTop(const TBrelloquinObject& object);
+    bool MoveToBottom(const TBrelloquinObject& object);
+
+    bool ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool preloadOnly);
+    bool WriteXML(TXMLWriter& writer);
+    bool WriteSQL(TSQLWriter& writer);
+    bool SetupLinks(TBrelloquin& database);
+    void ValidateParentLinks();
+    void AllocateObsoleteBlocks();
+    void FreeObsoleteBlocks();
+
+private:
+    TBrelloquinObject* MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId);
+    // Puts a new object into objects by id at its sorted place.
+    void Insert(TBrelloquinObject* object);
+    // Builds the name index, or merges the pending names into it.
+    void UpdatePendingNames();
+    // The object's siblings in its parent's list sorted by order, and its place among them.
+    bool GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const;
+
+    TBrelloquin* fDatabase;
+    int fPluralXmlId;
+    int fTableId;
+    wxString fEnumName;
+    int fDatabaseInstance;
+    TTableClass* fTableClass;
+    int fSavedObjectFieldId;
+    bool fPreload;
+    int fNextFreeId = 0;
+    std::vector<std::unique_ptr<TBrelloquinObject>> fObjects;
+    std::vector<TBrelloquinObject*> fNameIndex;
+    std::vector<TBrelloquinObject*> fPendingNames;
+    bool fNameIndexBuilt = false;
+};

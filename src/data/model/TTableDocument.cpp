@@ -1,0 +1,266 @@
+// TTable: the table's element of a database document (written and read back, with the ids of a
+// document checked as untrusted input), link setup after reading, savegame object clean-up,
+// parent checks and the obsolete value blocks of its objects.
+#include "data/model/TTable.h"
+
+#include "data/model/TBrelloquin.h"
+#include "data/model/TDataGroup.h"
+#include "data/model/TTableClass.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
+#include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+using TObjectSlots = std::vector<std::unique_ptr<TBrelloquinObject>>;
+
+// The first slot whose object id is not below objectId.
+TObjectSlots::iterator LowerBoundById(TObjectSlots& objects, int objectId)
+{
+    return std::lower_bound(objects.begin(), objects.end(), objectId,
+                            [](const std::unique_ptr<TBrelloquinObject>& object, int id) {
+                                return object->GetId().fObjectId < id;
+                            });
+}
+
+TBrelloquinObject* FindReadObject(TObjectSlots& objects, int objectId)
+{
+    auto found = LowerBoundById(objects, objectId);
+    return found != objects.end() && (*found)->GetId().fObjectId == objectId ? found->get() : nullptr;
+}
+
+void ForgetName(std::vector<TBrelloquinObject*>& index, const TBrelloquinObject* object)
+{
+    index.erase(std::remove(index.begin(), index.end(), object), index.end());
+}
+
+} // namespace
+
+bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool preloadOnly)
+{
+    if (!fTableClass->IsInDocument(reader))
+        return true;
+    const wxString& pluralName = GetXMLName(fPluralXmlId);
+    if (!reader.NextSibling()) {
+        wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+        return false;
+    }
+    if (preloadOnly && !fPreload)
+        return true;
+    if (!reader.IsName(fPluralXmlId)) {
+        wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+        return false;
+    }
+
+    // The registered id stays: links and lookups rely on it whatever the document claims.
+    const int documentTableId = reader.GetAttribute(XN_tableId, TXMLValue(-1)).GetInt();
+    if (documentTableId != -1 && documentTableId != fTableId) {
+        wxLogWarning("TTable::ReadXML: table %s (id: %d) is marked with id %d in the document; keeping id %d",
+                     pluralName, fTableId, documentTableId, fTableId);
+        fDatabase->NoteReadProblem();
+    }
+    const int documentNextFreeId = reader.GetAttribute(XN_newId, TXMLValue(-1)).GetInt();
+
+    const bool saveGame = reader.IsSaveGame();
+    const int singularXmlId = fTableClass->GetSingularXmlId();
+    // New objects are collected in document order and put into the table in one sorted merge
+    // once the element is read: inserting each at its sorted place would cost time quadratic in
+    // their number when a document lists them in descending order. The first object to name an
+    // id keeps it; objects whose id is negative or already taken get a new id at the end, so that
+    // they cannot take an id that a later element names.
+    TObjectSlots kept;
+    std::unordered_map<int, TBrelloquinObject*> keptById;
+    TObjectSlots renumbered;
+    bool ok = true;
+
+    if (reader.FirstChild()) {
+        do {
+            TBrelloquinObject* object = nullptr;
+            bool created = false;
+            if (!saveGame) {
+                object = CreateObjectForReading(parent, fPluralXmlId);
+                created = true;
+            } else if (reader.IsName(singularXmlId)) {
+                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                if (objectId >= 0) {
+                    object = FindReadObject(fObjects, objectId);
+                    if (!object) {
+                        auto found = keptById.find(objectId);
+                        object = found != keptById.end() ? found->second : nullptr;
+                    }
+                }
+                if (!object && IsSaveGameTable()) {
+                    object = CreateObjectForReading(TBrelloquinObject(), -1);
+                    created = true;
+                }
+            }
+            if (!object)
+                continue;
+
+            // A savegame renames objects the name index holds: remember where the old name sits.
+            int nameIndexHint = -1;
+            const wxString oldName = created ? wxString() : object->GetName();
+            if (!created)
+                FindIndexByNameAndId(oldName, object->GetId().fObjectId, nameIndexHint);
+
+            // A new object sits at the end until its id is known; take it out to place it.
+            std::unique_ptr<TBrelloquinObject> slot;
+            if (created) {
+                slot = std::move(fObjects.back());
+                fObjects.pop_back();
+            }
+            const bool read = object->GetDataGroup()->ReadXML(reader, fTableId, fDatabaseInstance);
+            if (!created && object->GetName().Cmp(oldName) != 0)
+                UpdateNameIndex(*object, nameIndexHint);
+            if (!read) {
+                wxLogError("Problem reading from table %d %s", fTableId, pluralName);
+                if (slot) {
+                    ForgetName(fPendingNames, slot.get());
+                    ForgetName(fNameIndex, slot.get());
+                }
+                ok = false;
+                break;
+            }
+            if (!slot)
+                continue;
+            const int objectId = object->GetId().fObjectId;
+            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId) &&
+                keptById.emplace(objectId, object).second) {
+                kept.push_back(std::move(slot));
+                if (!saveGame)
+                    fTableClass->CallOnAfterRead(*object);
+            } else {
+                renumbered.push_back(std::move(slot));
+            }
+        } while (reader.NextSibling());
+        reader.ToParent();
+    }
+
+    if (!kept.empty()) {
+        auto byId = [](const std::unique_ptr<TBrelloquinObject>& a, const std::unique_ptr<TBrelloquinObject>& b) {
+            return a->GetId().fObjectId < b->GetId().fObjectId;
+        };
+        std::sort(kept.begin(), kept.end(), byId);
+        const auto middle = static_cast<std::ptrdiff_t>(fObjects.size());
+        fObjects.insert(fObjects.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+        std::inplace_merge(fObjects.begin(), fObjects.begin() + middle, fObjects.end(), byId);
+    }
+
+    long long nextFreeId = std::max(documentNextFreeId, 0);
+    if (!fObjects.empty())
+        nextFreeId = std::max<long long>(nextFreeId, fObjects.back()->GetId().fObjectId + 1LL);
+    std::unordered_set<const TBrelloquinObject*> dropped;
+    for (auto& slot : renumbered) {
+        TBrelloquinObject* object = slot.get();
+        if (nextFreeId >= INT_MAX) {
+            wxLogWarning("TTable::ReadXML: object '%s' (id: %d) in table %s (id: %d) is dropped: no free id left",
+                         object->GetName(), object->GetId().fObjectId, pluralName, fTableId);
+            dropped.insert(object);
+            fDatabase->NoteReadProblem();
+            continue;
+        }
+        const TObjectId& oldId = object->GetId();
+        const int newId = static_cast<int>(nextFreeId++);
+        wxLogWarning("TTable::ReadXML: object '%s' (id: %d) in table %s (id: %d) has an id that is invalid or "
+                     "taken; it gets the id %d",
+                     object->GetName(), oldId.fObjectId, pluralName, fTableId, newId);
+        fDatabase->NoteReadProblem();
+        object->SetId(TObjectId(newId, oldId.fOrder, oldId.fTableId, oldId.fDatabaseInstance));
+        fObjects.push_back(std::move(slot));
+        if (!saveGame)
+            fTableClass->CallOnAfterRead(*object);
+    }
+    if (!dropped.empty()) {
+        auto isDropped = [&dropped](const TBrelloquinObject* object) { return dropped.count(object) != 0; };
+        std::erase_if(fPendingNames, isDropped);
+        std::erase_if(fNameIndex, isDropped);
+    }
+    fNextFreeId = static_cast<int>(std::min<long long>(nextFreeId, INT_MAX));
+    return ok;
+}
+
+bool TTable::WriteXML(TXMLWriter& writer)
+{
+    if (!fTableClass->IsInDocument(writer))
+        return true;
+    writer.BeginStartTag(fPluralXmlId);
+    writer.WriteAttribute(XN_newId, TXMLValue(fNextFreeId));
+    writer.WriteAttribute(XN_tableId, TXMLValue(fTableId));
+    writer.EndStartTag(true);
+    const bool saveGame = writer.IsSaveGame();
+    for (const auto& object : fObjects) {
+        if (object->IsEmpty())
+            continue;
+        if (!saveGame) {
+            // A game document holds what the game owns; parentless objects are left behind.
+            TBrelloquinObject parent;
+            object->GetParent(parent);
+            if (parent.IsEmpty())
+                continue;
+        }
+        object->GetDataGroup()->WriteXML(writer);
+    }
+    writer.CloseElement(fPluralXmlId);
+    return true;
+}
+
+bool TTable::SetupLinks(TBrelloquin& database)
+{
+    for (const auto& object : fObjects)
+        object->GetDataGroup()->SetupLinks(database);
+    if (!IsSaveGameTable())
+        return true;
+    if (fSavedObjectFieldId == -1) {
+        wxLogError("TTable::SetupLinks: table %s (id: %d) does not store savegame objects",
+                   GetXMLName(fPluralXmlId), fPluralXmlId);
+        return true;
+    }
+    // An active object whose saved object is gone goes too. Removing one may empty the saved
+    // link of another, so the walk repeats until a pass removes nothing.
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        std::vector<TBrelloquinObject> orphans;
+        orphans.reserve(fObjects.size());
+        for (const auto& object : fObjects)
+            if (object->GetLink(fSavedObjectFieldId).IsEmpty())
+                orphans.emplace_back(object.get());
+        for (const TBrelloquinObject& orphan : orphans)
+            if (!orphan.IsEmpty() && RemoveObject(orphan))
+                removed = true;
+    }
+    return true;
+}
+
+void TTable::ValidateParentLinks()
+{
+    for (const auto& object : fObjects) {
+        TBrelloquinObject parent;
+        object->GetParent(parent);
+        if (parent.IsEmpty())
+            wxLogWarning("TTable::ValidateParentLinks: object '%s' (id: %d) in table %s (id: %d) does not have a "
+                         "valid parent",
+                         object->GetName(), object->GetId().fObjectId, GetXMLName(fPluralXmlId), fPluralXmlId);
+    }
+}
+
+void TTable::AllocateObsoleteBlocks()
+{
+    for (const auto& object : fObjects)
+        object->AllocateObsoleteBlock();
+}
+
+void TTable::FreeObsoleteBlocks()
+{
+    for (const auto& object : fObjects)
+        object->FreeObsoleteBlock();
+}

@@ -1,0 +1,26 @@
+// TItemDisplay: an inventory item shown in an interface, or hanging at the pointer. Clicked with a
+// combining or giving command (or picked up where items are draggable) it becomes the command's
+// item instead of starting anything.
+#pragma once
+
+#include "engine/scene/TObjectDisplay.h"
+
+class TItemDisplay : public TObjectDisplay
+{
+public:
+    // Active from the start; no approach is needed to use an item.
+    explicit TItemDisplay(const TBrelloquinObject& item);
+
+    // Centres the picture (or the current frame) in the rectangle.
+    void PlaceInRect(const wxRect& rect);
+    // Centres the picture (or the current frame) on the point.
+    void CenterAt(const wxPoint& point);
+    // Starts the own animation again when it has gone.
+    void RestartAnimation();
+    void PostEvent(TEventRecord& event, const TEventResult& result) override;
+
+private:
+    // Puts the picture's or the current frame's top-left corner at the point computed from its size.
+    template <typename TPlace>
+    void Place(TPlace place);
+};

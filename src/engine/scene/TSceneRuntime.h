@@ -1,0 +1,167 @@
+// TSceneRuntime: the scene the player sees and the view it is scrolled through: the background
+// with its brightness and light map, one display object per scene object, the characters in the
+// scene, the draw order of both, the scene's particle effect and music, and the snoop fade that
+// highlights the objects' hotspot animations. Entering a scene captures the old picture for a
+// transition, tears the old objects down (except those kept), builds the new ones, places the
+// characters, pauses or resumes the game around menu scenes, restores the scroll position,
+// starts the music and plays the transition.
+#pragma once
+
+#include "data/model/TBrelloquinObject.h"
+#include "data/model/TFieldListener.h"
+#include "data/files/TPerfTimer.h"
+#include "engine/scene/TSceneScrolling.h"
+#include "render/gl/TGameParticleSystem.h"
+#include "render/picture/TScrollView.h"
+#include "render/gl/TTextureSprite.h"
+
+#include <vector>
+
+class TAnimationInstanceBase;
+class TDisplayObject;
+class TParticleSystem;
+class TRuntimeCharacterBase;
+class TSceneEngine;
+
+class TSceneRuntime : public TScrollView
+{
+public:
+    // Fade effects of GameFadeEffect.
+    enum
+    {
+        eFadeNo = 0,
+        eFadeIn = 1,
+        eFadeOut = 2,
+        eFadeInAndOut = 3,
+        eFadeToNew = 4,
+        eShiftLeft = 5,
+        eShiftRight = 6,
+        eTunnelEffect = 7,
+    };
+    // Snoop fade states.
+    enum
+    {
+        eSnoopIdle = 0,
+        eSnoopFadingIn = 1,
+        eSnoopShown = 2,
+        eSnoopFadingOut = 3,
+    };
+    // A particle step, and the most steps one frame catches up.
+    static constexpr int kParticleStepMs = 25;
+    static constexpr int kMaxParticleSteps = 40;
+
+    // Starts as if a menu were shown, so the first game scene resumes the (unpaused) game once.
+    explicit TSceneRuntime(TSceneEngine& engine);
+    ~TSceneRuntime();
+    TSceneRuntime(const TSceneRuntime&) = delete;
+    TSceneRuntime& operator=(const TSceneRuntime&) = delete;
+
+    // The scene shown (an empty handle before the first entry).
+    const TBrelloquinObject& GetSceneObject() const { return fScene; }
+    // Makes the scene the one shown without entering it (a new game before its first entry).
+    void SetSceneObject(const TBrelloquinObject& scene);
+    TSceneScrolling& GetScrolling() { return fScrolling; }
+
+    void Draw() override;
+    virtual void EnterScene(const TBrelloquinObject& scene, bool fade);
+    virtual void EnterSceneWithCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene, bool fade,
+                                         const wxPoint& point, int direction);
+    // direction -1 turns the character away from the object.
+    virtual void EnterSceneAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object, bool fade,
+                                    int direction);
+
+    void UpdateDrawList();
+    // The object under the window point, tried front to back; null when none or the view is hidden.
+    TDisplayObject* FindObjectAt(const wxPoint& point);
+    // The first draw-list entry showing the object.
+    TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) const;
+    const std::vector<TRuntimeCharacterBase*>& GetSceneCharacters() const { return fCharacters; }
+    const std::vector<TDisplayObject*>& GetDrawList() const { return fDrawList; }
+    const std::vector<TDisplayObject*>& GetSceneObjects() const { return fSceneObjects; }
+    bool IsMenuActive() const { return fMenuActive; }
+    void SetMenuScrollPosition(const wxPoint& point) { fMenuScrollPosition = point; }
+    // The last game scene and its scroll position (at menu entry while a menu is shown).
+    void GetSavePosition(TBrelloquinObject& scene, wxPoint& point) const;
+    // Moves a character without changing the scene shown.
+    void PlaceCharacterAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object, int direction);
+    void PlaceCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene, const wxPoint& point);
+    // which 0: objects and characters, 1: objects, 2: characters survive count scene changes.
+    void SetSceneCountdown(int which, int count);
+    // After a savegame was restored.
+    void ResetKeptObjects();
+    void SetSnoopMode(bool on, int milliseconds);
+    void UpdateSnoopFade();
+    float GetSnoopAlpha() const { return fSnoopAlpha; }
+    int GetSnoopState() const { return fSnoopState; }
+    void NotifyAnimationRemoved(TAnimationInstanceBase* instance);
+    // Colour 0xFFBBGGRR of the light at a scene point, scaled by the brightness.
+    int GetLightColour(const wxPoint& point) const;
+    float GetBrightness() const { return fBrightness; }
+
+    // Fills the character vector anew from the engine's characters in the scene.
+    void RefreshCharacters();
+
+    // The tint of a brightness: -1 (none) at full brightness.
+    static int BrightnessTint(float brightness);
+    // Steps the particle effect by the time gone in whole 25 ms steps, keeping the remainder.
+    static void StepParticles(TParticleSystem& particles, TPerfTimer& timer);
+    // The particle camera follows the scroll position.
+    void PlaceParticleCamera(TParticleSystem& particles) const;
+
+private:
+    class TListener : public TFieldListener
+    {
+    public:
+        explicit TListener(TSceneRuntime& owner)
+            : fOwner(owner)
+        {
+        }
+        void OnFieldChanged(int eventKind, int fieldId, const TBrelloquinObject* extra) override;
+
+    private:
+        TSceneRuntime& fOwner;
+    };
+
+    void OnFieldChanged(int fieldId);
+    // Moves the listener to the new scene and makes it the one shown.
+    void BeginEntry(const TBrelloquinObject& scene);
+    void SwitchScene(const TBrelloquinObject& scene);
+    void PutCharacterInScene(const TBrelloquinObject& character, wxPoint point, int direction,
+                             const TBrelloquinObject& scene);
+    void DrawOutgoingFrame();
+    void ShowScene(bool fade);
+    void SetupScene();
+    void BuildSceneObjects();
+    void ClearSceneObjects();
+    void LoadLightMap();
+    void PlaySceneMusic(int volume, int pan);
+    TRuntimeCharacterBase* FindCharacter(const TBrelloquinObject& character) const;
+    TBrelloquinObject GameObject() const;
+
+    TSceneEngine& fEngine;
+    TBrelloquinObject fScene;
+    TListener fListener;
+    TSceneScrolling fScrolling;
+    float fBrightness = 1.0f;
+    TTextureSprite fBackground;
+    TTextureSprite fLightMap;
+    float fLightScaleX = 1.0f;
+    float fLightScaleY = 1.0f;
+    wxPoint fMenuScrollPosition{-1, -1};
+    bool fParticlesOn = false;
+    TGameParticleSystem fParticles;
+    TPerfTimer fParticleTimer;
+    bool fMenuActive = true;
+    TBrelloquinObject fLastGameScene;
+    wxPoint fEntryScrollPosition{0, 0};
+    std::vector<TDisplayObject*> fSceneObjects;
+    std::vector<TRuntimeCharacterBase*> fCharacters;
+    std::vector<TDisplayObject*> fDrawList;
+    std::vector<TDisplayObject*> fKeptObjects;
+    int fSnoopState = eSnoopIdle;
+    int fSnoopDuration = 0;
+    TPerfTimer fSnoopTimer;
+    float fSnoopAlpha = 0.0f;
+    float fSnoopStart = 0.0f;
+    float fSnoopTarget = 0.0f;
+};

@@ -1,0 +1,414 @@
+#include "data/files/TXMLReader.h"
+
+#include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include "ScopedLogCapture.h"
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+struct TempFolder
+{
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brq-xmlreader-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// Installs a pixel colour source for one test and removes it afterwards.
+struct ScopedPixelColorSource
+{
+    explicit ScopedPixelColorSource(TXMLReader::TPixelColorSource source)
+    {
+        TXMLReader::SetPixelColorSource(std::move(source));
+    }
+    ~ScopedPixelColorSource() { TXMLReader::SetPixelColorSource(nullptr); }
+};
+
+class TXMLReaderTest : public testing::Test
+{
+protected:
+    void SetUp() override { RegisterBaseXMLNames(); }
+
+    bool Load(const std::string& text) { return reader.LoadFromBytes(text.data(), text.size()); }
+
+    TXMLReader reader;
+};
+
+TSprite SampleSprite(const char* name, int mode, int color)
+{
+    TSprite sprite(wxFileName(wxString("pics/") + name + ".png"));
+    sprite.SetName(name);
+    sprite.SetTransparency(mode, color);
+    sprite.SetPause(120);
+    sprite.SetPosition(wxPoint(-5, 7));
+    sprite.SetCutting(wxRect(2, 3, 40, 50));
+    return sprite;
+}
+
+} // namespace
+
+TEST_F(TXMLReaderTest, ReadsBackEverythingTheWriterWrites)
+{
+    const TRectList rects = {wxRect(1, 2, 3, 4), wxRect(0, 0, 0, 0), wxRect(INT_MIN, INT_MAX, INT_MAX, 2)};
+    const TSpriteList sprites = {SampleSprite("a", TSprite::eTransparencyColorKey, 0x123456),
+                                 SampleSprite("b", TSprite::eTransparencyAlpha, 0), TSprite()};
+    const TPointList points = {wxPoint(1, 2), kDividingPoint, wxPoint(3, 4)};
+    const TIntList ints = {0, -1, INT_MAX, INT_MIN};
+    const TFloatList floats = {0.5f, -1.0f, 1234.25f};
+    const TStringList strings = {"", "two\r\nlines\tand tab", "<&\"'>", wxString::FromUTF8("\xC3\xA4\xE2\x82\xAC")};
+
+    TXMLWriter writer;
+    writer.Begin(wxFileName("memory.xml"));
+    writer.WriteDeclaration();
+    writer.BeginStartTag(XN_Structure);
+    writer.WriteAttribute(XN_name, strings[1]);
+    writer.WriteAttribute(XN_value, -2.75f);
+    writer.EndStartTag(true);
+    writer.WritePoint(XN_point, wxPoint(-3, 9));
+    writer.WriteRect(XN_rect, wxRect(10, 20, 5, 1));
+    writer.WriteSprite(XN_sprite, sprites[0]);
+    writer.WriteRectList(XN_Links, rects);
+    writer.WriteSpriteList(XN_spriteparts, sprites);
+    writer.WritePointList(XN_areaInFront, points);
+    writer.WriteIntList(XN_ValidLinks, ints);
+    writer.WriteFloatList(XN_Attribute, floats);
+    writer.WriteStringList(XN_ObjFilterArray, strings);
+    writer.CloseElement(XN_Structure);
+    writer.Finish(false);
+    const TMemoryBuffer& bytes = writer.GetBuffer();
+    ASSERT_TRUE(reader.LoadFromBytes(bytes.GetData(), static_cast<size_t>(bytes.GetLength())));
+
+    ASSERT_TRUE(reader.IsName(XN_Structure));
+    EXPECT_EQ(strings[1], reader.GetAttribute(XN_name, wxString()).GetString());
+    EXPECT_EQ(-2.75f, reader.GetAttribute(XN_value, 0.0f).GetFloat());
+    ASSERT_TRUE(reader.FirstChild());
+    wxPoint point;
+    wxRect rect;
+    TSprite sprite;
+    TRectList readRects;
+    TSpriteList readSprites;
+    TPointList readPoints;
+    TIntList readInts;
+    TFloatList readFloats;
+    TStringList readStrings;
+    EXPECT_TRUE(reader.ReadPointElement(XN_point, point));
+    EXPECT_TRUE(reader.ReadRectElement(XN_rect, rect));
+    EXPECT_TRUE(reader.ReadSpriteElement(XN_sprite, sprite));
+    EXPECT_TRUE(reader.ReadRectList(XN_Links, readRects));
+    EXPECT_TRUE(reader.ReadSpriteList(XN_spriteparts, readSprites));
+    EXPECT_TRUE(reader.ReadPointList(XN_areaInFront, readPoints));
+    EXPECT_TRUE(reader.ReadIntList(XN_ValidLinks, readInts));
+    EXPECT_TRUE(reader.ReadFloatList(XN_Attribute, readFloats));
+    EXPECT_TRUE(reader.ReadStringList(XN_ObjFilterArray, readStrings));
+
+    EXPECT_EQ(wxPoint(-3, 9), point);
+    EXPECT_EQ(wxRect(10, 20, 5, 1), rect);
+    EXPECT_TRUE(sprite == sprites[0]);
+    EXPECT_EQ(0x123456, sprite.GetTransparencyColor());
+    EXPECT_EQ(120, sprite.GetPause());
+    EXPECT_EQ(rects, readRects);
+    ASSERT_EQ(sprites.size(), readSprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i)
+        EXPECT_TRUE(sprites[i] == readSprites[i]) << i;
+    EXPECT_EQ(points, readPoints);
+    EXPECT_EQ(ints, readInts);
+    EXPECT_EQ(floats, readFloats);
+    EXPECT_EQ(strings, readStrings);
+}
+
+TEST_F(TXMLReaderTest, CompressedAndScrambledFileLoadsOnlyWithItsKeyAndLength)
+{
+    TempFolder folder;
+    const wxFileName path((folder.path / "doc.xml").string());
+    TXMLWriter writer;
+    writer.Begin(path);
+    writer.SetFlags(TDataFile::kFlagCompressed | TDataFile::kFlagScrambled);
+    writer.SetKeyString("k3y");
+    writer.WriteDeclaration();
+    writer.WriteIntList(XN_ValidLinks, TIntList(100, 42));
+    const int original = writer.GetBuffer().GetLength();
+    ASSERT_TRUE(writer.Finish(true));
+
+    struct Case { const char* what; const char* key; int length; bool loads; };
+    const Case cases[] = {
+        {"right", "k3y", original, true},
+        {"wrong key", "key", original, false},
+        {"short length", "k3y", original - 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxLogNull quiet;
+        TXMLReader fileReader;
+        ASSERT_TRUE(fileReader.OpenRead(path));
+        fileReader.SetFlags(TDataFile::kFlagCompressed | TDataFile::kFlagScrambled);
+        fileReader.SetKeyString(c.key);
+        fileReader.SetOriginalLength(c.length);
+        EXPECT_EQ(c.loads, fileReader.Load());
+        if (c.loads)
+        {
+            TIntList ints;
+            EXPECT_TRUE(fileReader.ReadIntList(XN_ValidLinks, ints));
+            EXPECT_EQ(TIntList(100, 42), ints);
+        }
+    }
+}
+
+TEST_F(TXMLReaderTest, RectWithoutAttributes)
+{
+    ASSERT_TRUE(Load("<rect/>"));
+    EXPECT_EQ(wxRect(-1, -1, 1, 1), reader.ReadRect());
+    EXPECT_EQ(wxPoint(-1, -1), reader.ReadPoint());
+}
+
+TEST_F(TXMLReaderTest, ElementReaderAlwaysMovesOn)
+{
+    ASSERT_TRUE(Load("<r><a x='1' y='2'/><b x='3' y='4'/><c/></r>"));
+    ASSERT_TRUE(reader.FirstChild());
+    wxPoint point(7, 7);
+    EXPECT_FALSE(reader.ReadPointElement(XN_point, point));
+    EXPECT_EQ(wxPoint(7, 7), point);
+    EXPECT_TRUE(reader.HasAttribute(XN_x));
+    EXPECT_EQ(3, reader.GetAttribute(XN_x, 0).GetInt()); // now on b
+    EXPECT_FALSE(reader.ReadPointElement(XN_point, point));
+    EXPECT_FALSE(reader.ReadPointElement(XN_point, point)); // on c, the last: stays
+    EXPECT_FALSE(reader.HasAttribute(XN_x));
+    EXPECT_FALSE(reader.NextSibling());
+    EXPECT_TRUE(reader.ToParent());
+    EXPECT_FALSE(reader.ToParent());
+}
+
+TEST_F(TXMLReaderTest, EmptyListElementReadsAsEmptyList)
+{
+    ASSERT_TRUE(Load("<r><ValidLinks>\r\n\t</ValidLinks><point x='5' y='6'/></r>"));
+    ASSERT_TRUE(reader.FirstChild());
+    TIntList ints = {1, 2};
+    EXPECT_TRUE(reader.ReadIntList(XN_ValidLinks, ints));
+    EXPECT_TRUE(ints.empty());
+    EXPECT_TRUE(reader.IsName(XN_point));
+}
+
+TEST_F(TXMLReaderTest, ListItemsReadTheirDefaultsWhenAttributesAreMissing)
+{
+    ASSERT_TRUE(Load("<r><ValidLinks><int/><x int='4'/></ValidLinks><Attribute><float/></Attribute>"
+                     "<ObjFilterArray><string/></ObjFilterArray></r>"));
+    ASSERT_TRUE(reader.FirstChild());
+    TIntList ints;
+    TFloatList floats;
+    TStringList strings = {"old"};
+    EXPECT_TRUE(reader.ReadIntList(XN_ValidLinks, ints));
+    EXPECT_TRUE(reader.ReadFloatList(XN_Attribute, floats));
+    EXPECT_TRUE(reader.ReadStringList(XN_ObjFilterArray, strings));
+    EXPECT_EQ(TIntList({-1, 4}), ints);
+    EXPECT_EQ(TFloatList({-1.0f}), floats);
+    EXPECT_EQ(TStringList({""}), strings);
+}
+
+TEST_F(TXMLReaderTest, SpriteWithOnlyACuttingChild)
+{
+    ASSERT_TRUE(Load("<sprite name='n' path='a\\b.png' Transparency='0' TranspColor='9'>"
+                     "<cutting top='1' left='2' bottom='10' right='20'/></sprite>"));
+    const TSprite sprite = reader.ReadSprite();
+    EXPECT_EQ(wxRect(2, 1, 19, 10), sprite.GetCutting());
+    EXPECT_EQ(wxPoint(0, 0), sprite.GetPosition());
+    EXPECT_EQ("a/b.png", sprite.GetPath().GetFullPath());
+    EXPECT_EQ(TSprite::eTransparencyNone, sprite.GetTransparencyMode());
+    EXPECT_EQ(0, sprite.GetTransparencyColor());
+    EXPECT_TRUE(reader.IsName(XN_sprite));
+}
+
+TEST_F(TXMLReaderTest, SpriteWithoutChildrenAndAttributes)
+{
+    ASSERT_TRUE(Load("<sprite Transparency='1'/>"));
+    const TSprite sprite = reader.ReadSprite();
+    EXPECT_EQ(TSprite::eTransparencyColorKey, sprite.GetTransparencyMode());
+    EXPECT_EQ(-1, sprite.GetTransparencyColor());
+    EXPECT_EQ(-1, sprite.GetPause());
+    EXPECT_EQ("", sprite.GetName());
+    EXPECT_FALSE(sprite.GetPath().IsOk());
+}
+
+TEST_F(TXMLReaderTest, OlderTransparencyForm)
+{
+    TSprite seen;
+    wxPoint seenAt;
+    ScopedPixelColorSource source([&](const TSprite& sprite, const wxPoint& at, int& color) {
+        seen = sprite;
+        seenAt = at;
+        if (sprite.GetPath().GetFullPath() == "missing.png")
+            return false;
+        color = 0x7F00FF00 | at.x;
+        return true;
+    });
+    struct Case { const char* path; int x, y; int mode, color; };
+    const Case cases[] = {
+        {"pic.png", 120, 45, TSprite::eTransparencyColorKey, 0x00FF00 | 120},
+        {"pic.png", -2, -2, TSprite::eTransparencyAlpha, 0},
+        {"pic.png", -1, -1, TSprite::eTransparencyNone, 0},
+        {"pic.png", 5, -3, TSprite::eTransparencyUndefined, 0},
+        {"missing.png", 1, 1, TSprite::eTransparencyUndefined, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.path << " " << c.x << "," << c.y);
+        const std::string text = std::string("<sprite path='") + c.path + "' Transparency='2'><position x='1' y='2'/>"
+            "<cutting top='0' left='0' bottom='9' right='9'/><transparent x='" + std::to_string(c.x) + "' y='"
+            + std::to_string(c.y) + "'/></sprite>";
+        ASSERT_TRUE(Load(text));
+        const TSprite sprite = reader.ReadSprite();
+        EXPECT_EQ(c.mode, sprite.GetTransparencyMode());
+        if (c.mode == TSprite::eTransparencyColorKey)
+        {
+            EXPECT_EQ(c.color, sprite.GetTransparencyColor());
+            EXPECT_EQ(wxPoint(c.x, c.y), seenAt);
+            EXPECT_EQ(wxRect(0, 0, 10, 10), seen.GetCutting());
+        }
+        EXPECT_EQ(wxPoint(1, 2), sprite.GetPosition());
+        EXPECT_TRUE(reader.IsName(XN_sprite));
+    }
+}
+
+TEST_F(TXMLReaderTest, OlderTransparencyWithoutAPictureSourceIsUndefined)
+{
+    ASSERT_TRUE(Load("<sprite Transparency='0'><transparent x='3' y='3'/></sprite>"));
+    EXPECT_EQ(TSprite::eTransparencyUndefined, reader.ReadSprite().GetTransparencyMode());
+}
+
+TEST_F(TXMLReaderTest, NavigationSkipsEverythingButElements)
+{
+    ASSERT_TRUE(Load("<?xml version='1.0'?>\r\n<r>\r\n\t<!-- note -->text<a/>\r\n\tmore<?pi x?><b/>tail\r\n</r>"));
+    EXPECT_FALSE(reader.NextSibling());
+    ASSERT_TRUE(reader.FirstChild());
+    EXPECT_EQ("a", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    ASSERT_TRUE(reader.NextSibling());
+    EXPECT_EQ("b", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_FALSE(reader.NextSibling());
+    EXPECT_EQ("b", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_FALSE(reader.FirstChild());
+    ASSERT_TRUE(reader.ToParent());
+    reader.Rewind();
+    EXPECT_EQ("r", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+}
+
+TEST_F(TXMLReaderTest, DeclaredEntitiesAreNotExpanded)
+{
+    ASSERT_TRUE(Load("<!DOCTYPE r [<!ENTITY e 'boom'><!ATTLIST r x CDATA '7'>]><r name='a&e;b&amp;c'/>"));
+    EXPECT_EQ("ab&c", reader.GetAttribute(XN_name, wxString()).GetString());
+    EXPECT_FALSE(reader.HasAttribute(XN_x));
+}
+
+TEST_F(TXMLReaderTest, ExternalEntitiesAreNotLoaded)
+{
+    TempFolder folder;
+    const std::filesystem::path secret = folder.path / "secret.txt";
+    std::ofstream(secret) << "secret";
+    const std::string declaration = "<!DOCTYPE r [<!ENTITY e SYSTEM 'file://" + secret.string() + "'>]>";
+    ASSERT_TRUE(Load(declaration + "<r>&e;<a/></r>"));
+    xmlChar* content = xmlNodeGetContent(reader.GetCurrentNode());
+    EXPECT_EQ(nullptr, std::strstr(reinterpret_cast<const char*>(content), "secret"));
+    xmlFree(content);
+    ASSERT_TRUE(reader.FirstChild());
+    EXPECT_EQ("a", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+
+    wxLogNull quiet;
+    EXPECT_FALSE(Load(declaration + "<r name='&e;'/>"));
+}
+
+TEST_F(TXMLReaderTest, BadDocumentsFailWithALoggedError)
+{
+    ScopedLogCapture log;
+    EXPECT_FALSE(reader.LoadFromBytes("", 0));
+    EXPECT_FALSE(Load("<r><a></r>"));
+    EXPECT_TRUE(log.Contains("TXMLReader: the document is not well-formed XML (line 1:"));
+    EXPECT_FALSE(reader.FirstChild());
+    EXPECT_FALSE(reader.IsName(XN_x));
+    EXPECT_EQ(5, reader.GetAttribute(XN_x, 5).GetInt());
+    EXPECT_FALSE(Load(std::string("<r>\0</r>", 8)));
+}
+
+// An element with count attributes a0="v" a1="v" ... around the given text.
+std::string CrowdedElement(int count, const std::string& inside = "")
+{
+    std::string text = "<r";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "='v'";
+    return text + ">" + inside + "</r>";
+}
+
+TEST_F(TXMLReaderTest, AnElementWithMoreAttributesThanTheLimitIsRefused)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    const std::string many = " a='1' b='2' c='3'";
+    struct CrowdCase { std::string document; bool ok; };
+    const CrowdCase cases[] = {
+        {CrowdedElement(limit), true},
+        {CrowdedElement(limit + 1), false},
+        {"<top>\n<x/>\n" + CrowdedElement(limit + 1) + "</top>", false},
+        // Only attributes count: '=' in values, comments, CDATA, instructions and declarations
+        // do not.
+        {"<r x='" + std::string(2 * limit, '=') + "'/>", true},
+        {"<r><!--" + CrowdedElement(limit + 1) + "--></r>", true},
+        {"<r><![CDATA[" + CrowdedElement(limit + 1) + "]]></r>", true},
+        {"<?pi " + std::string(2 * limit, '=') + "?><r/>", true},
+        {"<!DOCTYPE r [<!ENTITY e '" + std::string(2 * limit, '=') + "'>]><r/>", true},
+        {CrowdedElement(limit - 2, "<c" + many + "/>"), true},
+    };
+    for (const CrowdCase& c : cases) {
+        SCOPED_TRACE(c.document.substr(0, 40));
+        ScopedLogCapture log;
+        EXPECT_EQ(c.ok, Load(c.document));
+        EXPECT_EQ(!c.ok, log.Contains(wxString::Format("has more than %d attributes; the document is refused", limit),
+                                      wxLOG_Error));
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(Load("<top>\n<x/>\n" + CrowdedElement(limit + 1) + "</top>"));
+    EXPECT_TRUE(log.Contains("an element on line 3 has more than"));
+}
+
+TEST_F(TXMLReaderTest, LoadFromStringAndLoadingAgain)
+{
+    ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8("<r name='\xC3\xA4'/>")));
+    EXPECT_EQ(wxString::FromUTF8("\xC3\xA4"), reader.GetAttribute(XN_name, wxString()).GetString());
+    ASSERT_TRUE(reader.LoadFromString("<point x='1'/>"));
+    EXPECT_TRUE(reader.IsName(XN_point));
+    reader.Close();
+    EXPECT_FALSE(reader.FirstChild());
+    EXPECT_FALSE(reader.IsName(XN_point));
+}
+
+TEST_F(TXMLReaderTest, PathListsResolveAgainstTheDocumentFolder)
+{
+    TempFolder folder;
+    const std::filesystem::path documentPath = folder.path / "doc.xml";
+    std::ofstream(documentPath) << "<standing><path path='pics\\a.png'/><path/></standing>";
+    TXMLReader fileReader;
+    ASSERT_TRUE(fileReader.OpenRead(wxFileName(documentPath.string())));
+    ASSERT_TRUE(fileReader.Load());
+    TPathList paths;
+    ASSERT_TRUE(fileReader.ReadPathList(XN_standing, paths));
+    ASSERT_EQ(2u, paths.size());
+    EXPECT_EQ((folder.path / "pics" / "a.png").string(), paths[0].GetFullPath());
+    EXPECT_EQ(folder.path.string() + "/", paths[1].GetFullPath());
+
+    ASSERT_TRUE(Load("<standing><path path='pics\\b.png'/></standing>"));
+    ASSERT_TRUE(reader.ReadPathList(XN_standing, paths));
+    ASSERT_EQ(1u, paths.size());
+    wxFileName expected("pics/b.png");
+    expected.MakeAbsolute();
+    EXPECT_EQ(expected.GetFullPath(), paths[0].GetFullPath());
+}

@@ -1,0 +1,161 @@
+#include "data/game/TBrelloquinGame.h"
+
+#include "data/files/TComposedFile.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TScrambleKeys.h"
+
+#include "data/files/TXMLReader.h"
+#include "data/files/TXMLWriter.h"
+#include "data/game/GameTestDatabase.h"
+#include "ScopedCurrentFolder.h"
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace gametest;
+
+namespace {
+
+void Populate(TGameTestDatabase& game)
+{
+    TBrelloquinObject hero = game.Create(eCharacters, game.Game(), XN_GameCharacterLinks, "hero");
+    game.Game().SetLink(XN_GameFirstCharacter, hero, false);
+    for (const char* name : {"hall", "yard"}) {
+        TBrelloquinObject scene = game.Create(eScenes, game.Game(), XN_GameSceneLinks, name);
+        TBrelloquinObject door = game.Create(eObjects, scene, XN_SceneObjects, wxString(name) + " door");
+        TBrelloquinObject action = game.Create(eActions, door, XN_ObjectActions, "open");
+        TBrelloquinObject part = game.Create(eActionParts, action, XN_ActionActionParts, "");
+        part.SetInt(XN_ActionPartCommand, 30, false);
+        part.SetLink(XN_ActionPartLink, door, false);
+    }
+}
+
+std::string Text(TBrelloquinGame& game)
+{
+    wxString text;
+    game.SaveToString(text);
+    return std::string(text.utf8_str());
+}
+
+} // namespace
+
+TEST(TBrelloquinGameLoading, AGameWrittenLoadedAndWrittenAgainIsTheSame)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase original;
+    Populate(original);
+    // Loading repairs what the upgrade repairs on every load; a loaded game is written once first.
+    const wxFileName first(folder.File("first.xml"));
+    ASSERT_TRUE(original.SaveFile(first, nullptr));
+    TGameTestDatabase once;
+    ASSERT_TRUE(once.LoadWithProgress(first, false, nullptr, nullptr));
+    const wxFileName second(folder.File("second.xml"));
+    ASSERT_TRUE(once.SaveFile(second, nullptr));
+
+    TGameTestDatabase game;
+    TXMLReader reader;
+    ASSERT_TRUE(game.Load(second, reader));
+    ASSERT_TRUE(game.LoadFromReader(reader, false, nullptr, nullptr));
+    EXPECT_FALSE(game.IsModified());
+    EXPECT_EQ(ScopedTempDir::Read(second.GetFullPath()), [&] {
+        const std::string text = Text(game);
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }());
+}
+
+TEST(TBrelloquinGameLoading, SavegameRoundTripRestoresTheRuntimeState)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase game;
+    Populate(game);
+    TBrelloquinObject hero;
+    ASSERT_TRUE(game.FindObjectByName("hero", eCharacters, hero));
+    hero.SetInt(XN_CharacterVisibility, 40, false);
+    TXMLWriter writer;
+    ASSERT_TRUE(game.SaveSaveGame(writer, wxFileName()));
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    const wxString savePath =
+        folder.Write("save.xml", std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetLength()));
+
+    hero.SetInt(XN_CharacterVisibility, 90, false);
+    int version = -1;
+    ASSERT_TRUE(game.LoadSaveGame(wxFileName(savePath), wxFileName(folder.File("game.xml")), &version));
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, version);
+    EXPECT_EQ(40, hero.GetInt(XN_CharacterVisibility));
+
+    std::string newer(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    newer.replace(newer.find("version=\"121\""), 13, "version=\"122\"");
+    const wxString newerPath = folder.Write("newer.xml", newer);
+    hero.SetInt(XN_CharacterVisibility, 90, false);
+    ScopedLogCapture log;
+    EXPECT_FALSE(game.LoadSaveGame(wxFileName(newerPath), wxFileName(), &version));
+    EXPECT_TRUE(log.Contains("not supported", wxLOG_Error));
+    EXPECT_EQ(90, hero.GetInt(XN_CharacterVisibility));
+}
+
+TEST(TBrelloquinGameLoading, LoadsTheLastEntryOfTheMainContainer)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase written;
+    Populate(written);
+    const std::string document = Text(written);
+
+    // The game document goes last, compressed and scrambled, as the packer stores it.
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    TMemoryBuffer picture, game;
+    picture.AppendText("not a game");
+    game.AppendText(document);
+    wxString entry;
+    container.AddBuffer(picture, wxFileName("title.png"), entry, 0);
+    container.AddBuffer(game, wxFileName("Game.xml"), entry, 3);
+    const wxString path = folder.File("Game.brq");
+    ASSERT_TRUE(container.Write(path, "DATAKEY1"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(path, "DATAKEY1"));
+
+    const int last = TComposedFileRegistry::GetMainComposedFile().GetEntryCount() - 1;
+    const wxFileName entryPath(folder.File(wxString::Format("Game.xml#v#-01#%05d#", last)));
+    TGameTestDatabase loaded;
+    TXMLReader reader;
+    const bool ok = loaded.Load(entryPath, reader) && loaded.LoadFromReader(reader, false, nullptr, nullptr);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(wxFileName(folder.Path()).GetFullPath(), wxFileName(wxGetCwd()).GetFullPath());
+    EXPECT_EQ(2, loaded.GetObjectCount(eScenes));
+    TBrelloquinObject door;
+    EXPECT_TRUE(loaded.FindObjectByName("yard door", eObjects, door));
+}
+
+TEST(TBrelloquinGameLoading, LoadsASavegameFromTheSavegameContainer)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase game;
+    Populate(game);
+    TBrelloquinObject hero;
+    ASSERT_TRUE(game.FindObjectByName("hero", eCharacters, hero));
+    hero.SetInt(XN_CharacterVisibility, 40, false);
+    TXMLWriter writer;
+    ASSERT_TRUE(game.SaveSaveGame(writer, wxFileName()));
+
+    // The engine keeps the saved state as the first entry of a savegame container.
+    TComposedFile container;
+    container.Reset(-1, kComposedSaveGame);
+    wxString entry;
+    container.AddBuffer(writer.GetBuffer(), wxFileName("kxt_savedata.xml"), entry, 3);
+    const wxString path = folder.File("save001.dat");
+    ASSERT_TRUE(container.Write(path, TScrambleKeys::GetSaveGameKey()));
+    ASSERT_TRUE(TComposedFileRegistry::OpenSaveGameComposedFile(path, TScrambleKeys::GetSaveGameKey()));
+
+    hero.SetInt(XN_CharacterVisibility, 90, false);
+    int version = -1;
+    const bool ok = game.LoadSaveGame(wxFileName("kxt_savedata.xml#g#-01#00000#"), wxFileName(), &version);
+    TComposedFileRegistry::CloseAllComposedFiles();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(TBrelloquinGame::kCurrentVersion, version);
+    EXPECT_EQ(40, hero.GetInt(XN_CharacterVisibility));
+}

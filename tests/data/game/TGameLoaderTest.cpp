@@ -1,0 +1,252 @@
+#include "data/game/TGameLoader.h"
+
+#include "data/model/DocumentTestDatabase.h"
+#include "ScopedCurrentFolder.h"
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace docdb;
+
+namespace {
+
+struct TUpgradeCalls
+{
+    std::vector<int> gameVersions;
+    std::vector<int> saveVersions;
+    bool result = true;
+    // What the upgrade saw of the field that only older documents have.
+    int fadeDelaySeen = -1;
+};
+
+TGameLoader MakeLoader(TDocumentDatabase& game, TUpgradeCalls& calls)
+{
+    TGameLoader::THooks hooks;
+    hooks.createScratch = [] { return std::make_unique<TDocumentDatabase>(); };
+    hooks.upgradeGame = [&game, &calls](int version, bool) {
+        calls.gameVersions.push_back(version);
+        if (version < kObsoleteUntil)
+            calls.fadeDelaySeen = game.Game().GetInt(XN_GameFadeDelay);
+        return calls.result;
+    };
+    hooks.upgradeSaveGame = [&calls](int version) {
+        calls.saveVersions.push_back(version);
+        return true;
+    };
+    return TGameLoader(game, hooks);
+}
+
+void Populate(TDocumentDatabase& db)
+{
+    db.Game().SetString(XN_GameDescription, "desc", false);
+    TBrelloquinObject hall = db.NewScene("hall"), yard = db.NewScene("yard");
+    hall.SetInt(XN_SceneMusicVolume, 80, false);
+    TBrelloquinObject door = db.NewObject(hall, "door");
+    door.SetInt(XN_ObjectVisibility, 100, false);
+    db.NewObject(yard, "tree");
+    db.Game().SetLink(XN_GameFirstScene, yard, false);
+    TBrelloquinObject loading;
+    db.CreateObject(loading, kLoadings, db.Game(), XN_GameLoading);
+    loading.SetInt(XN_LoadingMusic, 5, false);
+    TBrelloquinObject record;
+    db.CreateSaveGameObject(record, kActiveTexts, door);
+}
+
+std::string SaveGameText(TDocumentDatabase& db)
+{
+    return WriteDocument(db, TBrelloquin::kSaveGameDocument);
+}
+
+} // namespace
+
+TEST(TGameLoader, LoadsAGameInTwoPassesFromItsFolder)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TDocumentDatabase written;
+    Populate(written);
+    const std::string document = WriteDocument(written, TBrelloquin::kGameDocument);
+    const wxString path = folder.Write("game.xml", document);
+
+    TDocumentDatabase game;
+    TUpgradeCalls calls;
+    TGameLoader loader = MakeLoader(game, calls);
+    TXMLReader reader;
+    ASSERT_TRUE(loader.Load(wxFileName(path), reader));
+    EXPECT_EQ(wxFileName(folder.Path()).GetFullPath(), wxFileName(wxGetCwd()).GetFullPath());
+    EXPECT_EQ(1, game.GetObjectCount(kLoadings)) << "the preliminary read has the loading screens";
+    EXPECT_EQ(0, game.GetObjectCount(kScenes));
+    EXPECT_TRUE(calls.gameVersions.empty()) << "the preliminary read never upgrades";
+
+    ASSERT_TRUE(loader.LoadFromReader(reader, false, nullptr, nullptr));
+    EXPECT_EQ(std::vector<int>{kCurrentVersion}, calls.gameVersions);
+    EXPECT_EQ(2, game.GetObjectCount(kScenes));
+    EXPECT_FALSE(game.IsModified());
+    EXPECT_EQ(document, WriteDocument(game, TBrelloquin::kGameDocument)) << "written again byte for byte";
+}
+
+TEST(TGameLoader, OlderGameIsUpgradedWithItsOlderValuesThenTheSchemaReturns)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    const std::string older = GameDocument("<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/>"
+                                           "<Loadings newId=\"0\" tableId=\"3\"/>",
+                                           105);
+    std::string withFade = older;
+    withFade.replace(withFade.find("order=\"1\"/>"), 11, "order=\"1\" GameFadeDelay=\"250\"/>");
+    const wxString path = folder.Write("old.xml", withFade);
+
+    TDocumentDatabase game;
+    TUpgradeCalls calls;
+    TGameLoader loader = MakeLoader(game, calls);
+    TXMLReader reader;
+    ASSERT_TRUE(loader.Load(wxFileName(path), reader));
+    EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+    Registrations().clear();
+    ASSERT_TRUE(loader.LoadFromReader(reader, false, nullptr, nullptr));
+    EXPECT_EQ(std::vector<int>{105}, calls.gameVersions);
+    EXPECT_EQ(250, calls.fadeDelaySeen) << "the upgrade reads the values of older fields";
+    ASSERT_FALSE(Registrations().empty());
+    EXPECT_EQ(std::make_pair(105, kCurrentVersion), Registrations().front());
+    EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion), Registrations().back());
+    EXPECT_FALSE(game.IsModified());
+}
+
+TEST(TGameLoader, RefusedOrFailedUpgradeFailsTheLoad)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    struct Case
+    {
+        const char* what;
+        std::string document;
+        bool upgradeResult;
+    };
+    const std::string tables =
+        "<Scenes newId=\"0\" tableId=\"0\"/><Objects newId=\"0\" tableId=\"1\"/><Loadings newId=\"0\" tableId=\"3\"/>";
+    std::string missing = GameDocument(tables);
+    missing.replace(missing.find(" version=\"121\""), 14, "");
+    const Case cases[] = {
+        {"version 98", GameDocument(tables, 98), true},
+        {"version 122", GameDocument(tables, 122), true},
+        {"no version", missing, true},
+        {"upgrade refuses", GameDocument(tables), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase game;
+        game.NewScene("left over");
+        TUpgradeCalls calls;
+        calls.result = c.upgradeResult;
+        TGameLoader loader = MakeLoader(game, calls);
+        TXMLReader reader;
+        ScopedLogCapture log;
+        const wxString path = folder.Write("game.xml", c.document);
+        const bool loaded = loader.Load(wxFileName(path), reader) && loader.LoadFromReader(reader, false, nullptr, nullptr);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(std::make_pair(kCurrentVersion, kCurrentVersion),
+                  Registrations().empty() ? std::make_pair(kCurrentVersion, kCurrentVersion) : Registrations().back());
+        EXPECT_FALSE(game.IsModified());
+        if (c.upgradeResult) {
+            EXPECT_TRUE(log.HasErrors());
+            EXPECT_EQ(0, game.GetObjectCount(kScenes)) << "a failed read leaves no partial game";
+        }
+    }
+}
+
+TEST(TGameLoader, LoadWithProgressPostsItsSteps)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TDocumentDatabase written;
+    Populate(written);
+    const wxString path = folder.Write("game.xml", WriteDocument(written, TBrelloquin::kGameDocument));
+
+    TDocumentDatabase game;
+    TUpgradeCalls calls;
+    TGameLoader loader = MakeLoader(game, calls);
+    TProgressHandler handler;
+    EXPECT_FALSE(loader.LoadWithProgress(wxFileName(folder.File("missing.xml")), false, nullptr, &handler));
+    handler.Deliver();
+    EXPECT_TRUE(handler.fEvents.empty()) << "nothing is posted for a missing file";
+
+    ASSERT_TRUE(loader.LoadWithProgress(wxFileName(path), false, nullptr, &handler));
+    handler.Deliver();
+    ASSERT_GE(handler.fEvents.size(), 3u);
+    EXPECT_EQ("ProgressLoad", handler.fEvents.front().text);
+    EXPECT_EQ("ProgressUpdateVersion", handler.fEvents[handler.fEvents.size() - 2].text);
+    EXPECT_EQ("ProgressLoadFinalizing", handler.fEvents.back().text);
+    EXPECT_EQ(2, game.GetObjectCount(kScenes));
+    EXPECT_FALSE(game.IsModified());
+}
+
+TEST(TGameLoader, SaveGameRoundTripRestoresTheSaveGameTables)
+{
+    ScopedTempDir folder;
+    TDocumentDatabase game;
+    Populate(game);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 33, false);
+    const wxString savePath = folder.Write("save.xml", SaveGameText(game));
+
+    // The running game moved on since.
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 90, false);
+    TObjectList active;
+    game.GetObjects(kActiveTexts, active, false);
+    ASSERT_TRUE(active.At(0)->Delete());
+    ASSERT_EQ(0, game.GetObjectCount(kActiveTexts));
+
+    TUpgradeCalls calls;
+    TGameLoader loader = MakeLoader(game, calls);
+    int version = -1;
+    ASSERT_TRUE(loader.LoadSaveGame(wxFileName(savePath), wxFileName(folder.File("game.xml")), &version));
+    EXPECT_EQ(kCurrentVersion, version);
+    EXPECT_EQ(std::vector<int>{kCurrentVersion}, calls.saveVersions);
+    EXPECT_EQ(33, game.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+    ASSERT_EQ(1, game.GetObjectCount(kActiveTexts));
+    game.GetObjects(kActiveTexts, active, false);
+    EXPECT_EQ(game.Find(kObjects, 0), active.At(0)->GetLink(XN_TextSavedObject));
+
+    ASSERT_TRUE(loader.LoadSaveGame(wxFileName(savePath), wxFileName(), nullptr));
+    EXPECT_EQ(1u, calls.saveVersions.size()) << "no savegame upgrade without a version pointer";
+}
+
+TEST(TGameLoader, FailedSaveGameLeavesTheRunningGameAsItWas)
+{
+    ScopedTempDir folder;
+    TDocumentDatabase game;
+    Populate(game);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 33, false);
+    const std::string saved = SaveGameText(game);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 90, false);
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    // The scenes are read before the runtime table breaks.
+    std::string broken = saved;
+    broken.replace(broken.find("<TextsSave"), 10, "<Broken");
+    broken.replace(broken.find("</TextsSave>"), 12, "</Broken>");
+    std::string newer = saved;
+    newer.replace(newer.find("version=\"121\""), 13, "version=\"122\"");
+    const Case cases[] = {
+        {"broken runtime table", broken, "Problem reading from table"},
+        {"newer savegame", newer, "not supported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = folder.Write("bad.xml", c.text);
+        TUpgradeCalls calls;
+        TGameLoader loader = MakeLoader(game, calls);
+        ScopedLogCapture log;
+        int version = -1;
+        EXPECT_FALSE(loader.LoadSaveGame(wxFileName(path), wxFileName(), &version));
+        EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
+        EXPECT_EQ(90, game.Find(kScenes, 0).GetInt(XN_SceneMusicVolume)) << "nothing of the savegame was applied";
+        EXPECT_EQ(1, game.GetObjectCount(kActiveTexts)) << "the runtime records stay";
+        EXPECT_TRUE(calls.saveVersions.empty());
+    }
+}

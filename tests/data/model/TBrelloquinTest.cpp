@@ -1,0 +1,269 @@
+#include "data/model/TBrelloquin.h"
+
+#include "data/model/TDataGroup.h"
+#include "data/model/TTable.h"
+#include "ScopedLogCapture.h"
+#include "data/model/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace testdb;
+
+TEST(TBrelloquin, InstancesCountUp)
+{
+    TTestDatabase a, b;
+    EXPECT_EQ(a.GetInstance() + 1, b.GetInstance());
+}
+
+TEST(TBrelloquin, TableNames)
+{
+    TTestDatabase db;
+    ScopedLogCapture log;
+    EXPECT_EQ(-1, db.GetTableIdByPluralName("Game", true));
+    EXPECT_EQ(kItems, db.GetTableIdByPluralName("Items", true));
+    EXPECT_EQ(-2, db.GetTableIdByPluralName("Nothing", true));
+    EXPECT_TRUE(log.Contains("Invalid table name (plural): Nothing"));
+    EXPECT_EQ("Game", db.GetTablePluralName(-1, true));
+    EXPECT_EQ("eSaves", db.GetTableEnumName(kSaves, true));
+    EXPECT_EQ("<invalid>", db.GetTableEnumName(99, true));
+    EXPECT_TRUE(log.Contains("Invalid identifier: 99"));
+    EXPECT_FALSE(db.AddTable(55, kItems, "eItems", "Item", "Items", &ItemClass(), -1, false));
+    EXPECT_TRUE(log.Contains("TBrelloquin::AddTable: table 'eItems' (id: 1) already exists"));
+    int plural = 0;
+    EXPECT_EQ(nullptr, db.GetTypeGroup(42, plural)) << "an unknown table fails instead of ending the program";
+    EXPECT_EQ(&RoomClass(), db.GetTypeGroup(kRooms, plural));
+    EXPECT_EQ(53, plural);
+}
+
+TEST(TBrelloquin, DeletingRemovesTheOwnedTree)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject item = db.NewItem(room, kRoomItems);
+    TBrelloquinObject part = db.NewItem(item, kItemParts);
+    TBrelloquinObject door = db.NewItem(room, kRoomDoor);
+    ASSERT_TRUE(db.DeleteObject(room));
+    for (const TBrelloquinObject* gone : {&room, &item, &part, &door})
+        EXPECT_TRUE(gone->IsEmpty());
+    EXPECT_EQ(0, db.GetObjectCount(kItems));
+    EXPECT_EQ(0, db.Game().GetListLength(kGameRooms));
+}
+
+TEST(TBrelloquin, DeletingPassesOverAnOwnedEntryThatSurvivesItsDelete)
+{
+    TTestDatabase db;
+    TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
+    TBrelloquinObject item = db.NewItem(first, kRoomItems);
+    TBrelloquinObject other = db.NewItem(second, kRoomItems);
+    ASSERT_TRUE(second.GetDataGroup()->AddOwnedLink(kRoomItems, item, false));
+    // The item's owner of record does not own it through that field: deleting it there keeps it.
+    item.RecordParent(first, kRoomKey);
+    ASSERT_TRUE(db.DeleteObject(second));
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_FALSE(item.IsEmpty());
+}
+
+TEST(TBrelloquin, ParentlessObjectsGoOnlyFromSavegameTables)
+{
+    TTestDatabase db;
+    TBrelloquinObject loose, record;
+    db.CreateObject(loose, kItems, TBrelloquinObject(), -1);
+    db.CreateSaveGameObject(record, kSaves, db.NewRoom());
+    EXPECT_FALSE(db.DeleteObject(loose));
+    EXPECT_FALSE(loose.IsEmpty());
+    EXPECT_FALSE(db.DeleteObject(db.Game()));
+    EXPECT_TRUE(db.DeleteObject(record));
+    EXPECT_TRUE(record.IsEmpty());
+}
+
+TEST(TBrelloquin, CheckDeleteDepth)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject item = db.NewItem(room, kRoomItems);
+    db.NewItem(item, kItemParts);
+    TObjectList deleted, referrers;
+    bool forbidden = true;
+    wxString key;
+    db.CheckDelete(room, deleted, referrers, 1, forbidden, key);
+    EXPECT_EQ(1u, deleted.Size());
+    EXPECT_FALSE(forbidden);
+    EXPECT_FALSE(db.CheckDelete(room, deleted, referrers, -10, forbidden, key));
+    EXPECT_EQ(2u, deleted.Size());
+}
+
+TEST(TBrelloquin, ChangeOrderAndMoves)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject a = db.NewItem(room, kRoomItems, "a"), b = db.NewItem(room, kRoomItems, "b"),
+                      c = db.NewItem(room, kRoomItems, "c");
+    ASSERT_EQ(0, a.GetOrder());
+    ASSERT_EQ(2, c.GetOrder());
+    EXPECT_FALSE(a.Move(0)) << "already first";
+    EXPECT_FALSE(c.Move(1)) << "already last";
+    db.ClearModified();
+    EXPECT_FALSE(db.MoveObject(a, 4));
+    EXPECT_FALSE(db.IsModified());
+
+    ASSERT_TRUE(c.ChangeOrder(a));
+    TObjectList sorted;
+    room.GetSortedLinks(kRoomItems, sorted);
+    EXPECT_EQ("c", sorted.At(0)->GetName());
+    EXPECT_EQ("a", sorted.At(1)->GetName());
+    EXPECT_EQ("b", sorted.At(2)->GetName());
+
+    ASSERT_TRUE(a.Move(3));
+    room.GetSortedLinks(kRoomItems, sorted);
+    EXPECT_EQ("c", sorted.At(0)->GetName());
+    EXPECT_EQ("b", sorted.At(1)->GetName());
+    EXPECT_EQ("a", sorted.At(2)->GetName());
+    ASSERT_TRUE(a.Move(2));
+    room.GetSortedLinks(kRoomItems, sorted);
+    EXPECT_EQ("a", sorted.At(0)->GetName());
+}
+
+TEST(TBrelloquin, ChangeOrderStopsOnEqualOrders)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject a = db.NewItem(room, kRoomItems, "a"), b = db.NewItem(room, kRoomItems, "b");
+    db.SetObjectOrder(b, 0);
+    TBrelloquinObject c = db.NewItem(room, kRoomItems, "c");
+    db.SetObjectOrder(c, 0);
+    // Every sibling has order 0 but the target's is 5: swapping equal orders moves nothing,
+    // so the walk must give up instead of looping.
+    TBrelloquinObject target = db.NewItem(room, kRoomItems, "target");
+    db.SetObjectOrder(target, 5);
+    db.SetObjectOrder(a, 0);
+    const bool reached = a.ChangeOrder(target);
+    EXPECT_TRUE(reached ? a.GetOrder() == 5 : a.GetOrder() == 0);
+}
+
+TEST(TBrelloquin, ResolvesStoredLinks)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject item = db.NewItem(room, kRoomItems);
+    TLink link(TObjectId(item.GetId().fObjectId, -1, kItems, -1), kRoomKey, false);
+    db.SetupLink(link, room, kRoomKey);
+    EXPECT_EQ(item, link.GetObject());
+
+    ScopedLogCapture log;
+    TLink missing(TObjectId(99, -1, kItems, -1), kRoomKey, false);
+    db.SetupLink(missing, room, kRoomKey);
+    EXPECT_TRUE(missing.GetObject().IsEmpty());
+    EXPECT_EQ(-1, missing.GetUnresolvedId().fObjectId);
+    EXPECT_TRUE(log.Contains("can't find object 99"));
+}
+
+TEST(TBrelloquin, MoveToParentKeepsTheObject)
+{
+    TTestDatabase db;
+    TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
+    TBrelloquinObject item = db.NewItem(first, kRoomItems);
+    db.MoveToParent(item, second, kRoomItems);
+    EXPECT_FALSE(item.IsEmpty());
+    EXPECT_EQ(0, first.GetListLength(kRoomItems));
+    TBrelloquinObject parent;
+    item.GetParent(parent);
+    EXPECT_EQ(second, parent);
+    ASSERT_TRUE(db.DeleteObject(second));
+    EXPECT_TRUE(item.IsEmpty()) << "the new parent owns it";
+}
+
+TEST(TTable, IdsOrdersAndNameIndex)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject loose;
+    items->CreateObject(loose, TBrelloquinObject(), -1, false);
+    EXPECT_EQ(0, loose.GetId().fObjectId);
+    EXPECT_EQ(0, loose.GetOrder());
+
+    TBrelloquinObject room = db.NewRoom(), created;
+    for (int order : {3, 7}) {
+        TBrelloquinObject item = db.NewItem(room, kRoomItems);
+        db.SetObjectOrder(item, order);
+    }
+    items->CreateObject(created, room, kRoomItems, false);
+    EXPECT_EQ(8, created.GetOrder());
+
+    items->CreateObjectWithId(created, TBrelloquinObject(), -1, TObjectId(50, 0, kItems, -1), false, false);
+    EXPECT_EQ(51, items->GetNextFreeId());
+    items->CreateObjectWithId(created, TBrelloquinObject(), -1, TObjectId(20, 0, kItems, -1), false, false);
+    EXPECT_EQ(51, items->GetNextFreeId());
+    TObjectList all;
+    items->GetObjects(all, false);
+    for (size_t i = 1; i < all.Size(); ++i)
+        EXPECT_LT(all.At(i - 1)->GetId().fObjectId, all.At(i)->GetId().fObjectId);
+
+    TBrelloquinObject found;
+    created.SetName("zebra");
+    EXPECT_TRUE(items->FindObjectByName("zebra", found));
+    created.SetName("Aardvark");
+    EXPECT_TRUE(items->FindObjectByName("Aardvark", found));
+    EXPECT_FALSE(items->FindObjectByName("zebra", found));
+    TBrelloquinObject late;
+    items->CreateObject(late, TBrelloquinObject(), -1, false);
+    late.SetName("late");
+    EXPECT_TRUE(items->FindObjectByName("late", found));
+    EXPECT_EQ(late, found);
+    EXPECT_TRUE(items->RemoveObject(late));
+    EXPECT_FALSE(items->FindObjectByName("late", found));
+}
+
+TEST(TTable, RemovingAnObjectRenamedBehindTheIndexFindsItsEntryById)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject a = db.NewItem(room, kRoomItems, "a"), b = db.NewItem(room, kRoomItems, "b");
+    TBrelloquinObject c = db.NewItem(room, kRoomItems, "c");
+    TBrelloquinObject found;
+    ASSERT_TRUE(items->FindObjectByName("b", found));
+    // The group's own rename does not tell the table: the index no longer finds c by its name.
+    c.GetDataGroup()->SetName("a0");
+    ASSERT_TRUE(items->RemoveObject(c));
+    for (const TBrelloquinObject* kept : {&a, &b}) {
+        EXPECT_TRUE(items->FindObjectByName(kept->GetName(), found));
+        EXPECT_EQ(*kept, found);
+    }
+    for (const char* gone : {"a0", "c", "z"})
+        EXPECT_FALSE(items->FindObjectByName(gone, found)) << gone;
+}
+
+TEST(TTable, SavegameObjectsFindTheirSavedObject)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom(), record, active;
+    room.CreateSaveGameObject(record, kSaves);
+    ASSERT_FALSE(record.IsEmpty());
+    room.GetActiveObject(active, kSaves);
+    EXPECT_EQ(record, active);
+
+    ScopedLogCapture log;
+    db.CreateSaveGameObject(record, kItems, room);
+    EXPECT_TRUE(record.IsEmpty());
+    EXPECT_TRUE(log.Contains("does not store savegame objects"));
+}
+
+TEST(TTable, RefusesToCreatePastTheLastId)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject last, next;
+    items->CreateObjectWithId(last, TBrelloquinObject(), -1, TObjectId(std::numeric_limits<int>::max(), 0, kItems, -1),
+                              false, false);
+    ASSERT_FALSE(last.IsEmpty());
+    ScopedLogCapture log;
+    items->CreateObject(next, TBrelloquinObject(), -1, false);
+    EXPECT_TRUE(next.IsEmpty());
+    EXPECT_TRUE(log.Contains("no free object id left", wxLOG_Error));
+}

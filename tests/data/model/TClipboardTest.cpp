@@ -1,0 +1,351 @@
+#include "data/model/TClipboard.h"
+
+#include "data/model/FieldRow.h"
+#include "data/files/GameXMLNames.h"
+#include "data/model/TUndoStore.h"
+#include "data/files/XMLNames.h"
+#include "ScopedLogCapture.h"
+#include "data/model/TestClipboardRoot.h"
+#include "data/model/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace testdb;
+
+namespace {
+
+// A test database that counts its schema registrations.
+class TCountingDatabase : public TTestDatabase
+{
+public:
+    void RegisterSchema(int low, int high) override
+    {
+        ++fRegistrations;
+        TTestDatabase::RegisterSchema(low, high);
+    }
+    int fRegistrations = 0;
+};
+
+// hall owns a, b and the key link points at a; b owns c; a links b; b links x, an item of another room.
+struct TSourceGame
+{
+    TTestDatabase db;
+    TBrelloquinObject hall, a, b, c, cellar, x;
+
+    TSourceGame()
+    {
+        hall = db.NewRoom("hall");
+        a = db.NewItem(hall, kRoomItems, "a");
+        b = db.NewItem(hall, kRoomItems, "b");
+        c = db.NewItem(b, kItemParts, "c");
+        cellar = db.NewRoom("cellar");
+        x = db.NewItem(cellar, kRoomItems, "x");
+        hall.SetLink(kRoomKey, a, false);
+        a.SetLink(kItemTarget, b, false);
+        b.SetLink(kItemTarget, x, false);
+        hall.SetInt(kRoomInt, 42, false);
+        c.SetInt(kItemValue, 7, false);
+    }
+};
+
+TBrelloquinObject Named(const TBrelloquinObject& owner, int fieldId, const wxString& name)
+{
+    TBrelloquinObject found;
+    owner.FindLinkedByName(name, fieldId, found);
+    return found;
+}
+
+class TClipboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CreateXMLNames(); }
+};
+using TUndoStoreTest = TClipboardTest;
+
+} // namespace
+
+TEST_F(TClipboardTest, CopiesATreeWithItsLinksAmongTheCopies)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.hall);
+    ASSERT_FALSE(copy.IsEmpty());
+    EXPECT_EQ(&store, copy.GetDatabase());
+    EXPECT_EQ("hall", copy.GetName());
+    EXPECT_EQ(42, copy.GetInt(kRoomInt));
+
+    const TBrelloquinObject a = Named(copy, kRoomItems, "a"), b = Named(copy, kRoomItems, "b");
+    const TBrelloquinObject c = Named(b, kItemParts, "c");
+    ASSERT_FALSE(a.IsEmpty());
+    ASSERT_FALSE(b.IsEmpty());
+    ASSERT_FALSE(c.IsEmpty());
+    EXPECT_EQ(7, c.GetInt(kItemValue));
+    EXPECT_EQ(b, a.GetLink(kItemTarget)) << "a link inside the tree points at the copy";
+    EXPECT_EQ(a, copy.GetLink(kRoomKey));
+    EXPECT_NE(source.b, a.GetLink(kItemTarget));
+    // x lies outside the tree and the clipboard database has no x: the stored ids stay.
+    EXPECT_TRUE(b.GetLink(kItemTarget).IsEmpty());
+    EXPECT_EQ(source.x.GetId(), b.GetLink(kItemTarget).GetUnresolvedId());
+
+    EXPECT_TRUE(clipboard.HoldsTable(kRooms));
+    EXPECT_FALSE(clipboard.HoldsTable(kItems));
+    EXPECT_EQ("hall", source.hall.GetName()) << "copying leaves the source alone";
+    EXPECT_EQ(2, source.hall.GetListLength(kRoomItems));
+}
+
+TEST_F(TClipboardTest, PastedLinksToOutsideObjectsFollowTheTargetDatabase)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.hall);
+
+    struct Case
+    {
+        const char* name;
+        bool hasTwin;
+    };
+    for (const Case& c : {Case{"target with an object of x's id", true}, Case{"target without it", false}}) {
+        SCOPED_TRACE(c.name);
+        TTestDatabase target;
+        TBrelloquinObject twin;
+        if (c.hasTwin) {
+            TBrelloquinObject room = target.NewRoom("other");
+            for (int i = 0; i <= source.x.GetId().fObjectId; ++i)
+                twin = target.NewItem(room, kRoomItems, wxString::Format("twin%d", i));
+        }
+        TBrelloquinObject pasted;
+        ScopedLogCapture log;
+        clipboard.DeepCopy(pasted, copy, target.Game(), kGameRooms, true, false);
+        ASSERT_FALSE(pasted.IsEmpty());
+        EXPECT_EQ(!c.hasTwin, log.Contains(wxString::Format("can't find object %d", source.x.GetId().fObjectId),
+                                           wxLOG_Warning));
+        const TBrelloquinObject b = Named(pasted, kRoomItems, "b");
+        EXPECT_EQ(Named(pasted, kRoomItems, "a").GetLink(kItemTarget), b);
+        if (c.hasTwin)
+            EXPECT_EQ(twin, b.GetLink(kItemTarget));
+        else
+            EXPECT_TRUE(b.GetLink(kItemTarget).IsEmpty());
+    }
+}
+
+TEST_F(TClipboardTest, TwoCopiesStayAndTheFirstByOrderNamesTheTable)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    TBrelloquinObject first, second;
+    clipboard.Copy(first, source.x);
+    clipboard.Copy(second, source.cellar);
+
+    TObjectList objects;
+    ASSERT_TRUE(clipboard.GetObjects(objects));
+    ASSERT_EQ(2u, objects.Size());
+    EXPECT_EQ(first, *objects.At(0));
+    EXPECT_EQ(second, *objects.At(1));
+    TBrelloquinObject top;
+    clipboard.GetFirstObject(top);
+    EXPECT_EQ(first, top);
+    EXPECT_TRUE(clipboard.HoldsTable(kItems));
+}
+
+TEST_F(TClipboardTest, TextFormRoundTrips)
+{
+    TSourceGame source;
+    TTestDatabase store, other;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    // Stored ids of objects outside the clipboard do not survive a document read: keep none.
+    source.b.ClearLink(kItemTarget, false);
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.hall);
+    wxString text;
+    ASSERT_TRUE(clipboard.ToString(text));
+    EXPECT_TRUE(text.EndsWith(wxString::Format("<ClipboardObject id = \"%d\"/>", copy.GetId().fObjectId)));
+
+    TClipboard pasted(&RootClass(), RegisterRootFields);
+    pasted.Init(&other, false);
+    ASSERT_TRUE(pasted.FromString(text));
+    EXPECT_TRUE(pasted.HoldsTable(kRooms));
+    TObjectList objects;
+    ASSERT_TRUE(pasted.GetObjects(objects));
+    ASSERT_EQ(1u, objects.Size());
+    const TBrelloquinObject& hall = *objects.At(0);
+    EXPECT_EQ("hall", hall.GetName());
+    EXPECT_EQ(Named(hall, kRoomItems, "b"), Named(hall, kRoomItems, "a").GetLink(kItemTarget));
+
+    wxString again;
+    ASSERT_TRUE(pasted.ToString(again));
+    EXPECT_EQ(std::string(text.utf8_str()), std::string(again.utf8_str()));
+}
+
+TEST_F(TClipboardTest, TextFormOfAnEmptyClipboardIsTheDocumentAlone)
+{
+    TTestDatabase store, other;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    wxString text;
+    ASSERT_TRUE(clipboard.ToString(text));
+    EXPECT_FALSE(text.Contains("<ClipboardObject"));
+    TClipboard pasted(&RootClass(), RegisterRootFields);
+    pasted.Init(&other, false);
+    ASSERT_TRUE(pasted.FromString(text));
+    TObjectList objects;
+    EXPECT_FALSE(pasted.GetObjects(objects));
+}
+
+TEST_F(TClipboardTest, TextFromOutsideIsCheckedBeforeUse)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.x);
+    wxString text;
+    ASSERT_TRUE(clipboard.ToString(text));
+
+    TCountingDatabase other;
+    TClipboard pasted(&RootClass(), RegisterRootFields);
+    pasted.Init(&other, false);
+    {
+        ScopedLogCapture log;
+        wxString older = text;
+        older.Replace("version=\"121\"", "version=\"120\"");
+        const int registrations = other.fRegistrations;
+        EXPECT_FALSE(pasted.FromString(older));
+        EXPECT_TRUE(log.Contains("only version 121 can be pasted", wxLOG_Error));
+        EXPECT_EQ(registrations, other.fRegistrations) << "an older text must not register the schema";
+    }
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(pasted.FromString("<BrelloquinAdventure version=\"121\""));
+    }
+    {
+        ScopedLogCapture log;
+        wxString hostile = text + "<ClipboardObject id = \"abc\"/><ClipboardObject id = \"999\"/>" +
+                           wxString::Format("<ClipboardObject id = \"%d\"/>", copy.GetId().fObjectId);
+        ASSERT_TRUE(pasted.FromString(hostile));
+        TObjectList objects;
+        ASSERT_TRUE(pasted.GetObjects(objects));
+        EXPECT_EQ(1u, objects.Size()) << "bad and missing ids are left out, a repeated one is listed once";
+        EXPECT_TRUE(log.Contains("'abc' is not an object id", wxLOG_Warning));
+    }
+}
+
+TEST_F(TClipboardTest, CutAcrossDatabasesMovesTheObject)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    const TObjectId aId = source.a.GetId();
+    TBrelloquinObject moved;
+    clipboard.Cut(moved, source.a, true);
+    ASSERT_FALSE(moved.IsEmpty());
+    EXPECT_EQ(&store, moved.GetDatabase());
+    EXPECT_TRUE(source.a.IsEmpty()) << "the source object left its database";
+    EXPECT_EQ(1, source.hall.GetListLength(kRoomItems));
+    TBrelloquinObject stillThere;
+    EXPECT_FALSE(source.db.GetObject(aId, stillThere, false));
+
+    // Within one database, a cut is a move under the clipboard's root.
+    TBrelloquinObject item = store.NewItem(store.NewRoom("r"), kRoomItems, "local");
+    TBrelloquinObject same;
+    clipboard.Cut(same, item, true);
+    EXPECT_EQ(item, same);
+    TObjectList objects;
+    clipboard.GetObjects(objects);
+    EXPECT_EQ(2u, objects.Size());
+}
+
+TEST_F(TClipboardTest, OwnerCycleIsCopiedOnce)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    // c owns b, which owns c.
+    TBrelloquinObject extra = source.db.NewItem(source.c, kItemParts, "loop");
+    source.db.MoveToParent(source.b, extra, kItemParts);
+    ScopedLogCapture log;
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.b);
+    EXPECT_FALSE(copy.IsEmpty());
+    EXPECT_TRUE(log.Contains("owns itself", wxLOG_Warning));
+    // Break the cycle so the database can go.
+    source.db.MoveToParent(source.b, source.hall, kRoomItems);
+}
+
+TEST_F(TUndoStoreTest, PopRestoresTheBackupAndTheLinksToIt)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TUndoStore undo(&RootClass(), RegisterRootFields);
+    undo.Init(&store, false);
+    source.cellar.SetLink(kRoomKey, source.a, false);
+    const TObjectId aId = source.a.GetId();
+
+    TBrelloquinObject backup;
+    undo.Push(backup, source.a);
+    ASSERT_FALSE(backup.IsEmpty());
+    ASSERT_TRUE(source.a.Delete());
+    EXPECT_TRUE(source.cellar.GetLink(kRoomKey).IsEmpty());
+
+    TBrelloquinObject restored;
+    undo.Pop(restored, source.hall, kRoomItems);
+    ASSERT_FALSE(restored.IsEmpty());
+    EXPECT_EQ(aId, restored.GetId()) << "the freed id comes back";
+    EXPECT_EQ(&source.db, restored.GetDatabase());
+    EXPECT_EQ(restored, source.cellar.GetLink(kRoomKey)) << "the object that linked it links it again";
+    EXPECT_EQ(source.b, restored.GetLink(kItemTarget));
+    TObjectList left;
+    EXPECT_FALSE(undo.GetObjects(left)) << "the backup is dropped";
+}
+
+TEST_F(TUndoStoreTest, LogsItsMessages)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TUndoStore undo(&RootClass(), RegisterRootFields);
+    undo.Init(&store, false);
+    {
+        ScopedLogCapture log;
+        TBrelloquinObject restored;
+        undo.Pop(restored, source.hall, kRoomItems);
+        EXPECT_TRUE(restored.IsEmpty());
+        EXPECT_TRUE(log.Contains("empty undo stack"));
+    }
+    {
+        ScopedLogCapture log;
+        undo.Remove(TObjectId(77, -1, kItems, -1));
+        EXPECT_TRUE(log.Contains("Destructor can't delete backup-object, object not found in undo-store.",
+                                 wxLOG_Error));
+    }
+    TBrelloquinObject backup;
+    undo.Push(backup, source.x);
+    undo.Remove(backup.GetId());
+    TObjectList left;
+    EXPECT_FALSE(undo.GetObjects(left));
+}
+
+TEST_F(TClipboardTest, ClearDeletesAnOwnedDatabase)
+{
+    TSourceGame source;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(new TTestDatabase, true);
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.hall);
+    ASSERT_FALSE(copy.IsEmpty());
+    clipboard.Clear();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_EQ(nullptr, clipboard.GetDatabase());
+    EXPECT_FALSE(clipboard.HoldsTable(kRooms));
+}
