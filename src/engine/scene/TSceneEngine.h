@@ -24,8 +24,6 @@ public:
     virtual TRuntimeCharacterBase* GetScrollCharacter() const = 0;
     // The game's resolution.
     virtual wxSize GetGameWindowSize() const = 0;
-    // Null while sound is not set up.
-    virtual TSoundSystem* GetSoundSystem() const = 0;
     // Receives the draw-interfaces request of each transition frame.
     virtual TMessageReceiver* GetRedrawReceiver() = 0;
     virtual void DropNextMouseEvent() = 0;

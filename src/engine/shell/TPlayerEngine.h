@@ -37,9 +37,8 @@ public:
     TBrelloquinGame* GetGameDatabase() const override { return fGame; }
     TCommandState* GetCommandState() override { return &fCommandState; }
     TRuntimeCharacterBase* GetCurrentCharacter() const override { return fCurrentCharacter; }
-    // The display object of a data object: the scene's display objects first, then the runtime
-    // characters, then the buttons of the active interfaces; null when none. The engine holds
-    // none of these yet, so it finds none until they are built.
+    // The display object of a data object in the scene shown, or null (the interfaces' buttons
+    // join it when interfaces are built).
     TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) override;
     TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
     void Quit() override { TPlayerEngineBase::Quit(); }
@@ -53,7 +52,6 @@ public:
     const std::vector<TRuntimeCharacterBase*>& GetCharacters() const override { return fCharacters; }
     TRuntimeCharacterBase* GetScrollCharacter() const override { return fScrollCharacter; }
     wxSize GetGameWindowSize() const override { return wxSize(fWindowSize.x, fWindowSize.y); }
-    TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
     TMessageReceiver* GetRedrawReceiver() override { return this; }
     void DropNextMouseEvent() override { TPlayerEngineBase::DropNextMouseEvent(); }
     bool IsMouseAtEdge() const override { return TPlayerEngineBase::IsMouseAtEdge(); }
