@@ -15,6 +15,7 @@
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
+#include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/gl/TRenderer.h"
 #include "render/sound/TMixerSoundSystem.h"
@@ -41,6 +42,7 @@ TPlayerEngine::TPlayerEngine()
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
     fScene = std::make_unique<TSceneRuntime>(*this);
+    fCursorManager = std::make_unique<TCursorManager>();
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -52,6 +54,8 @@ TPlayerEngine::~TPlayerEngine()
     if (fCurrentView == fScene.get())
         fCurrentView = nullptr;
     fScene.reset();
+    // The cursor entries unload their animations while the animation list still holds them.
+    fCursorManager.reset();
     if (TAnimationService* animations = TAnimationService::Get())
         animations->DeleteAllAnimations();
     if (TActionService* actions = TActionService::Get())
@@ -67,6 +71,13 @@ TPlayerEngine::~TPlayerEngine()
     fCharacters.clear();
     if (gEngine == this)
         gEngine = nullptr;
+}
+
+bool TPlayerEngine::ShowsSystemPointer() const
+{
+    TObjectList cursors;
+    fGame->GetObjects(eCursors, cursors, false);
+    return cursors.Empty();
 }
 
 TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object)
