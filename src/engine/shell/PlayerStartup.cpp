@@ -122,6 +122,9 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
 
     if (!engine->InitGame(reader, settings.language))
         return false;
+    // The game draws its own cursor; without one the system pointer is all that shows the mouse.
+    if (engine->ShowsSystemPointer())
+        SDL_ShowCursor(1);
 
     engine->GetGameDatabase()->GetGameObject(gameObject);
     if (settings.intro)
