@@ -31,6 +31,10 @@ public:
     void HideAnimationInstance(TAnimationInstanceBase* instance, bool notifyOwner) override;
     void PreloadAnimation(const TBrelloquinObject& animation, bool loadTextures) override;
     void UnloadAnimation(const TBrelloquinObject& animation) override;
+    TAnimationInstanceBase* FindInstance(const TBrelloquinObject& animation) const override
+    {
+        return FindAnimationInstance(animation);
+    }
     // Whether the animation has a listed instance that is active.
     bool IsAnimationActive(const TBrelloquinObject& animation) const;
     TAnimationInstance* FindAnimationInstance(const TBrelloquinObject& animation, bool snoop = false) const;

@@ -25,6 +25,9 @@ public:
     // A preloaded instance stays listed, inactive, until it is unloaded.
     virtual void PreloadAnimation(const TBrelloquinObject& animation, bool loadTextures) = 0;
     virtual void UnloadAnimation(const TBrelloquinObject& animation) = 0;
+    // The listed instance of the animation, or null once it has gone (an instance held elsewhere
+    // may be unloaded meanwhile, by an action for instance).
+    virtual TAnimationInstanceBase* FindInstance(const TBrelloquinObject& animation) const = 0;
 
     // One step of every active instance; ended instances start their actions and go.
     virtual void UpdateAnimations() = 0;

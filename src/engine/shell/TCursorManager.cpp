@@ -110,8 +110,11 @@ void TCursorManager::ShowLook(bool active)
     HideRunningAnimation();
     const TBrelloquinObject& animation = active ? entry->GetActiveAnimation() : entry->GetInactiveAnimation();
     TAnimationService* animations = TAnimationService::Get();
-    if (animations && !animation.IsEmpty())
+    if (animations && !animation.IsEmpty()) {
         fRunningAnimation = animations->ShowAnimation(animation, false, 100, false);
+        if (fRunningAnimation)
+            fRunningObject = animation;
+    }
 }
 
 bool TCursorManager::IsActiveState() const
@@ -120,12 +123,23 @@ bool TCursorManager::IsActiveState() const
     return entry && entry->IsActiveState();
 }
 
+TAnimationInstanceBase* TCursorManager::GetRunningAnimation() const
+{
+    if (!fRunningAnimation)
+        return nullptr;
+    const TAnimationService* animations = TAnimationService::Get();
+    if (!animations || animations->FindInstance(fRunningObject) != fRunningAnimation)
+        return nullptr;
+    return fRunningAnimation;
+}
+
 wxPoint TCursorManager::GetTextAnchor() const
 {
-    if (!fRunningAnimation || !fRunningAnimation->GetCurrentSprite())
+    TAnimationInstanceBase* running = GetRunningAnimation();
+    if (!running || !running->GetCurrentSprite())
         return fMousePosition;
-    const int width = fRunningAnimation->GetFrameSize().x;
-    return wxPoint(fMousePosition.x + width - fRunningAnimation->GetCenter().x, fMousePosition.y);
+    const int width = running->GetFrameSize().x;
+    return wxPoint(fMousePosition.x + width - running->GetCenter().x, fMousePosition.y);
 }
 
 void TCursorManager::ShowItem(const TBrelloquinObject& item)
@@ -147,10 +161,11 @@ void TCursorManager::Draw()
         fItemDisplay->Draw();
         return;
     }
-    if (!fRunningAnimation)
+    TAnimationInstanceBase* running = GetRunningAnimation();
+    if (!running)
         return;
-    fRunningAnimation->SetPosition(fMousePosition, -1);
-    fRunningAnimation->Draw(1.0f, -1);
+    running->SetPosition(fMousePosition, -1);
+    running->Draw(1.0f, -1);
 }
 
 TCursorEntry* TCursorManager::GetCurrentEntry() const
@@ -160,10 +175,10 @@ TCursorEntry* TCursorManager::GetCurrentEntry() const
 
 void TCursorManager::HideRunningAnimation()
 {
-    if (!fRunningAnimation)
-        return;
-    TAnimationInstanceBase* running = fRunningAnimation;
+    const bool listed = GetRunningAnimation() != nullptr;
     fRunningAnimation = nullptr;
+    if (!listed)
+        return;
     if (TAnimationService* animations = TAnimationService::Get())
-        animations->HideAnimation(running->GetAnimationObject(), true);
+        animations->HideAnimation(fRunningObject, true);
 }

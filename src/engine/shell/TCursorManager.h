@@ -3,6 +3,7 @@
 // picked up instead) at the pointer, and says where an action text at the cursor starts.
 #pragma once
 
+#include "data/model/TBrelloquinObject.h"
 #include "render/picture/TScrollView.h"
 
 #include <wx/gdicmn.h>
@@ -13,7 +14,6 @@
 
 class TAnimationInstanceBase;
 class TBrelloquinGame;
-class TBrelloquinObject;
 class TCursorEntry;
 class TItemDisplay;
 
@@ -48,8 +48,8 @@ public:
     void ShowItem(const TBrelloquinObject& item);
     void ClearItem();
     bool HasItem() const { return fItemDisplay != nullptr; }
-    // The animation showing the current look, or null.
-    TAnimationInstanceBase* GetRunningAnimation() const { return fRunningAnimation; }
+    // The animation showing the current look, or null (also once the animation list let it go).
+    TAnimationInstanceBase* GetRunningAnimation() const;
     int GetCursorCount() const { return static_cast<int>(fEntries.size()); }
 
     // The item centred on the pointer, or else the running animation with its centre at the pointer.
@@ -65,5 +65,8 @@ private:
     std::optional<size_t> fCurrentEntry;
     wxPoint fMousePosition{0, 0};
     TAnimationInstanceBase* fRunningAnimation = nullptr;
+    // The Animations object the running animation plays: the instance is looked up by it before
+    // each use, since the list may delete it (an action may unload any animation).
+    TBrelloquinObject fRunningObject;
     std::unique_ptr<TItemDisplay> fItemDisplay;
 };

@@ -120,6 +120,7 @@ public:
     }
     void PreloadAnimation(const TBrelloquinObject&, bool) override {}
     void UnloadAnimation(const TBrelloquinObject&) override {}
+    TAnimationInstanceBase* FindInstance(const TBrelloquinObject&) const override { return nullptr; }
     void UpdateAnimations() override {}
     void PurgeSceneAnimations() override {}
     void PauseAllAnimations() override {}

@@ -247,6 +247,22 @@ TEST_F(CursorManagerTest, DrawsTheFrameWithItsCentreAtThePointer)
     EXPECT_EQ(Cursor().GetTextAnchor(), wxPoint(24, 30));
 }
 
+TEST_F(CursorManagerTest, AnAnimationUnloadedElsewhereIsNoLongerDrawn)
+{
+    MakeGame();
+    Cursor().SetMousePosition(100, 50);
+    Cursor().SelectCursor(true, Id(fWalkButton), false);
+    TAnimationList::Get().UnloadAnimation(fWalk.GetLink(XN_CursorActiveAnimation));
+    EXPECT_EQ(Cursor().GetRunningAnimation(), nullptr);
+    Cursor().Draw();
+    EXPECT_TRUE(fRenderer.draws.empty());
+    EXPECT_EQ(Cursor().GetTextAnchor(), wxPoint(100, 50));
+    Cursor().Deactivate();
+    Cursor().Draw();
+    ASSERT_EQ(fRenderer.draws.size(), 1u);
+    EXPECT_EQ(fRenderer.draws[0].destination, wxRect(100, 50, 4, 2));
+}
+
 TEST_F(CursorManagerTest, APickedItemIsDrawnInsteadOfTheCursor)
 {
     MakeGame();
