@@ -17,7 +17,7 @@ class TBrelloquinGame;
 class TCursorEntry;
 class TItemDisplay;
 
-class TCursorManager : public TScrollView
+class TCursorManager final : public TScrollView
 {
 public:
     TCursorManager();

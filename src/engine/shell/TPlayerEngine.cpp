@@ -15,7 +15,6 @@
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
-#include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/gl/TRenderer.h"
 #include "render/sound/TMixerSoundSystem.h"
@@ -42,7 +41,6 @@ TPlayerEngine::TPlayerEngine()
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
     fScene = std::make_unique<TSceneRuntime>(*this);
-    fCursorManager = std::make_unique<TCursorManager>();
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -55,7 +53,7 @@ TPlayerEngine::~TPlayerEngine()
         fCurrentView = nullptr;
     fScene.reset();
     // The cursor entries unload their animations while the animation list still holds them.
-    fCursorManager.reset();
+    DeleteCursorManager();
     if (TAnimationService* animations = TAnimationService::Get())
         animations->DeleteAllAnimations();
     if (TActionService* actions = TActionService::Get())

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class TCursorManager;
 class TSceneRuntime;
 class TXMLReader;
 
@@ -32,8 +31,6 @@ public:
     // Reads every table behind the loading screen, then sets the renderer and the language up.
     // False, logged, when the tables cannot be read.
     bool InitGame(TXMLReader& reader, const wxString& language);
-    // The game's cursor; the engine draws it after everything else of a frame.
-    TCursorManager* GetCursorManager() const { return fCursorManager.get(); }
     // A game without cursors keeps the system pointer: otherwise nothing would show the mouse.
     bool ShowsSystemPointer() const;
     // The absolute path of the game file.
@@ -82,6 +79,5 @@ private:
     // Every runtime character of the game (owned).
     std::vector<TRuntimeCharacterBase*> fCharacters;
     std::unique_ptr<TSceneRuntime> fScene;
-    std::unique_ptr<TCursorManager> fCursorManager;
     wxFileName fGameFileName;
 };

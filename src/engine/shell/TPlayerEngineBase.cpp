@@ -4,6 +4,7 @@
 
 #include "data/model/TMessage.h"
 #include "engine/shell/GameFiles.h"
+#include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "platform/TRandom.h"
 #include "render/sound/TMixerSoundSystem.h"
@@ -24,6 +25,7 @@ TPlayerEngineBase::TPlayerEngineBase()
     , fQuakeOffset(0, 0)
     , fVideosEnabled(true)
 {
+    fCursorManager = new TCursorManager();
     fLoadingScreen = new TLoadingScreen();
     fSoundSystem = new TMixerSoundSystem();
     fFontList = new TRuntimeFontList();
@@ -31,12 +33,19 @@ TPlayerEngineBase::TPlayerEngineBase()
 
 TPlayerEngineBase::~TPlayerEngineBase()
 {
+    DeleteCursorManager();
     delete fLoadingScreen;
     fLoadingScreen = nullptr;
     delete fFontList;
     fFontList = nullptr;
     delete fSoundSystem;
     fSoundSystem = nullptr;
+}
+
+void TPlayerEngineBase::DeleteCursorManager()
+{
+    delete fCursorManager;
+    fCursorManager = nullptr;
 }
 
 void TPlayerEngineBase::HandleMessage(const TMessage& request, TMessage& reply)

@@ -14,6 +14,7 @@
 #include <wx/gdicmn.h>
 
 class TBrelloquinGame;
+class TCursorManager;
 class TLoadingScreen;
 class TMixerSoundSystem;
 class TRuntimeFontList;
@@ -50,6 +51,8 @@ public:
     TScrollView* GetView() const { return fCurrentView; }
     TSoundSystem* GetSoundSystem() const;
     TRuntimeFontList* GetFontList() const { return fFontList; }
+    // The game's cursor; drawn after everything else of a frame.
+    TCursorManager* GetCursorManager() const { return fCursorManager; }
     // Null once the game is initialised.
     TLoadingScreen* GetLoadingScreen() const { return fLoadingScreen; }
 
@@ -82,12 +85,16 @@ public:
 
 protected:
     TPlayerEngineBase();
+    // The cursor's entries give their animations back: the engine calls this while the animation
+    // list still holds them.
+    void DeleteCursorManager();
 
     TBrelloquinGame* fGame = nullptr;
     // What the player does with the mouse: the event, the object under the pointer, the saved one.
     TCommandState fCommandState;
     wxPoint fWindowSize;
     TScrollView* fCurrentView = nullptr;
+    TCursorManager* fCursorManager = nullptr;
     TLoadingScreen* fLoadingScreen = nullptr;
     TMixerSoundSystem* fSoundSystem = nullptr;
     TRuntimeFontList* fFontList = nullptr;

@@ -29,6 +29,9 @@ protected:
     {
         fGame = fEngine->GetGameDatabase();
         fGame->GetGameObject(fGameObject);
+        // The frame draws the cursor through the engine's base view.
+        fEngine->SetViewSize(640, 480);
+        fEngine->MakeCurrent();
         WriteTestPng(fDir.File("big.png"), 8, 8, true, [](int, int) { return PixelRgba{200, 0, 0, 255}; });
         WriteTestPng(fDir.File("small.png"), 4, 2, true, [](int, int) { return PixelRgba{0, 200, 0, 255}; });
         WriteTestPng(fDir.File("item.png"), 6, 6, true, [](int, int) { return PixelRgba{0, 0, 200, 255}; });
