@@ -5,18 +5,27 @@
 
 namespace {
 std::unique_ptr<TFieldRegistryEntry[]> gRegistry;
+
+void AllocateRegistry()
+{
+    gRegistry = std::make_unique<TFieldRegistryEntry[]>(kFieldRegistrySize);
+    fieldregistry::gEntries = gRegistry.get();
 }
+} // namespace
+
+TFieldRegistryEntry* fieldregistry::gEntries = nullptr;
 
 void ResetFieldRegistry()
 {
     if (!gRegistry)
-        gRegistry = std::make_unique<TFieldRegistryEntry[]>(kFieldRegistrySize);
+        AllocateRegistry();
     for (int i = 0; i < kFieldRegistrySize; ++i)
         gRegistry[i].registered = false;
 }
 
 void FreeFieldRegistry()
 {
+    fieldregistry::gEntries = nullptr;
     gRegistry.reset();
 }
 
@@ -25,14 +34,7 @@ bool SetFieldRegistryEntry(int fieldId, int tableId, int index)
     if (fieldId < 0 || fieldId >= kFieldRegistrySize)
         return false;
     if (!gRegistry)
-        gRegistry = std::make_unique<TFieldRegistryEntry[]>(kFieldRegistrySize);
+        AllocateRegistry();
     gRegistry[fieldId] = {tableId, index, true};
     return true;
-}
-
-const TFieldRegistryEntry* FindFieldRegistryEntry(int fieldId)
-{
-    if (!gRegistry || fieldId < 0 || fieldId >= kFieldRegistrySize)
-        return nullptr;
-    return &gRegistry[fieldId];
 }

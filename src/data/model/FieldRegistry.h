@@ -18,5 +18,17 @@ void FreeFieldRegistry();
 // Records where fieldId is defined (allocating the registry on first use); false for an id
 // outside the registry.
 bool SetFieldRegistryEntry(int fieldId, int tableId, int index);
+namespace fieldregistry {
+// The registry's entries, or null before the first registration (owned by FieldRegistry.cpp).
+extern TFieldRegistryEntry* gEntries;
+} // namespace fieldregistry
+
 // The entry of fieldId, or nullptr when the id is out of range or the registry does not exist.
-const TFieldRegistryEntry* FindFieldRegistryEntry(int fieldId);
+// Inline: every field read asks it.
+inline const TFieldRegistryEntry* FindFieldRegistryEntry(int fieldId)
+{
+    TFieldRegistryEntry* entries = fieldregistry::gEntries;
+    if (!entries || fieldId < 0 || fieldId >= kFieldRegistrySize)
+        return nullptr;
+    return &entries[fieldId];
+}

@@ -110,14 +110,6 @@ void TDataGroup::FreeObsoleteBlock()
     fObsoleteBlock.reset();
 }
 
-void* TDataGroup::GetValueSlot(const TFieldDefinition& definition) const
-{
-    if (definition.GetOffset() == -1)
-        return nullptr;
-    std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock.get();
-    return block ? block + definition.GetOffset() : nullptr;
-}
-
 void TDataGroup::MarkModified()
 {
     if (fDatabase)
@@ -125,17 +117,12 @@ void TDataGroup::MarkModified()
     fModified = true;
 }
 
-void* TDataGroup::GetValue(int fieldId, int type) const
+void TDataGroup::WarnNoValue(int fieldId, bool emptyField) const
 {
-    const TFieldDefinition& definition = fTableClass->GetFieldDefinition(fieldId);
-    if (definition.GetType() == type && definition.GetOffset() != -1) {
-        if (void* slot = GetValueSlot(definition))
-            return slot;
+    if (emptyField)
         wxLogWarning("TDataGroup::GetValue: empty field");
-        return nullptr;
-    }
-    wxLogWarning("TDataGroup::GetValue: Cannot find field in object: %s", GetXMLName(fieldId));
-    return nullptr;
+    else
+        wxLogWarning("TDataGroup::GetValue: Cannot find field in object: %s", GetXMLName(fieldId));
 }
 
 bool TDataGroup::SetValue(int fieldId, const void* value, int type, bool notify)

@@ -2,18 +2,18 @@
 // current and an obsolete value block, the observers of its fields and the links pointing at it.
 #pragma once
 
+#include "data/model/TFieldDefinition.h"
 #include "data/model/TLink.h"
+#include "data/model/TTableClass.h"
 
 #include <memory>
 #include <vector>
 
 class TBrelloquin;
 class TCopyContext;
-class TFieldDefinition;
 class TFieldListener;
 class TObjectList;
 class TSQLWriter;
-class TTableClass;
 class TXMLReader;
 class TXMLWriter;
 
@@ -34,8 +34,17 @@ public:
     const TLinkList& GetIncomingLinks() const { return fIncomingLinks; }
     bool IsModified() const { return fModified; }
 
-    // Values.
-    void* GetValue(int fieldId, int type) const;
+    // Values. The slot of fieldId when its type is type, else null after a warning. Inline: it
+    // is the path of every field read.
+    void* GetValue(int fieldId, int type) const
+    {
+        const TFieldDefinition& definition = fTableClass->GetFieldDefinition(fieldId);
+        if (definition.GetType() == type && definition.GetOffset() != -1)
+            if (void* slot = GetValueSlot(definition))
+                return slot;
+        WarnNoValue(fieldId, definition.GetType() == type && definition.GetOffset() != -1);
+        return nullptr;
+    }
     bool SetValue(int fieldId, const void* value, int type, bool notify);
     bool SetName(const wxString& name);
     void ResetValues();
@@ -72,9 +81,18 @@ public:
     void MarkModified();
 
     // The value slot of a field definition of this group's table class, or nullptr.
-    void* GetValueSlot(const TFieldDefinition& definition) const;
+    void* GetValueSlot(const TFieldDefinition& definition) const
+    {
+        if (definition.GetOffset() == -1)
+            return nullptr;
+        std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock.get();
+        return block ? block + definition.GetOffset() : nullptr;
+    }
 
 private:
+    // The warning of a read that found no value: an empty field of the right type, or none.
+    void WarnNoValue(int fieldId, bool emptyField) const;
+
     struct TNotifyGuard;
     struct TObserver
     {

@@ -118,21 +118,10 @@ bool TTableClass::IsInDocument(const TDocumentFile& document) const
                     : document.IsVersionInRange(fVersionFrom, fVersionTo);
 }
 
-const TFieldDefinition* TTableClass::FindRegistered(int fieldId) const
+void TTableClass::WarnInvalidField(int fieldId) const
 {
-    const TFieldRegistryEntry* entry = FindFieldRegistryEntry(fieldId);
-    if (entry && entry->registered && entry->tableId == fTableId && entry->index >= 0 &&
-        entry->index < static_cast<int>(fFields.size()) && fFields[entry->index]->GetFieldId() == fieldId)
-        return fFields[entry->index].get();
     wxLogWarning("Tried to access invalid field. Field %s (id: %d) does not exist in table %s (id: %d).",
                  GetXMLName(fieldId), fieldId, GetXMLName(fSingularXmlId), fSingularXmlId);
-    return nullptr;
-}
-
-const TFieldDefinition& TTableClass::GetFieldDefinition(int fieldId) const
-{
-    const TFieldDefinition* definition = FindRegistered(fieldId);
-    return definition ? *definition : TFieldDefinition::Empty();
 }
 
 int TTableClass::GetFieldType(int fieldId) const

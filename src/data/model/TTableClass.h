@@ -3,6 +3,7 @@
 // and the per-table callbacks (on create, after read, delete forbidden, display name).
 #pragma once
 
+#include "data/model/FieldRegistry.h"
 #include "data/model/TFieldDefinition.h"
 
 #include <wx/string.h>
@@ -59,14 +60,29 @@ public:
     bool IsInDocument(const TDocumentFile& document) const;
 
     // The definition of fieldId in this table, or the shared empty one after a warning.
-    const TFieldDefinition& GetFieldDefinition(int fieldId) const;
+    const TFieldDefinition& GetFieldDefinition(int fieldId) const
+    {
+        const TFieldDefinition* definition = FindRegistered(fieldId);
+        return definition ? *definition : TFieldDefinition::Empty();
+    }
     // The type of fieldId in this table, or -1 after the same warning.
     int GetFieldType(int fieldId) const;
     // The link target table of the first definition of fieldId, or -2.
     int GetLinkTableId(int fieldId) const;
 
 private:
-    const TFieldDefinition* FindRegistered(int fieldId) const;
+    // The definition of fieldId in this table, or null after a warning. Inline: every field read
+    // asks it.
+    const TFieldDefinition* FindRegistered(int fieldId) const
+    {
+        const TFieldRegistryEntry* entry = FindFieldRegistryEntry(fieldId);
+        if (entry && entry->registered && entry->tableId == fTableId && entry->index >= 0 &&
+            entry->index < static_cast<int>(fFields.size()) && fFields[entry->index]->GetFieldId() == fieldId)
+            return fFields[entry->index].get();
+        WarnInvalidField(fieldId);
+        return nullptr;
+    }
+    void WarnInvalidField(int fieldId) const;
 
     std::vector<std::unique_ptr<TFieldDefinition>> fFields;
     std::vector<const TFieldDefinition*> fSelectedFields;

@@ -40,13 +40,8 @@ TActiveAction* TActionList::StartAction(const TBrelloquinObject& action)
         return nullptr;
     }
     // A listed action is found before a record is made, so that no record is left without one.
-    for (const auto& running : fActions)
-        if (running->GetSourceAction() == action) {
-            if (Tracing())
-                wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)",
-                             action.GetName(), action.GetId().fObjectId);
-            return running.get();
-        }
+    if (TActiveAction* running = FindRunningForAdd(action))
+        return running;
     TBrelloquin* database = action.GetDatabase();
     if (!database)
         return nullptr;
@@ -57,7 +52,7 @@ TActiveAction* TActionList::StartAction(const TBrelloquinObject& action)
     return AddActiveAction(record, action);
 }
 
-TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action)
+TActiveAction* TActionList::FindRunningForAdd(const TBrelloquinObject& action) const
 {
     for (const auto& running : fActions)
         if (running->GetSourceAction() == action) {
@@ -66,6 +61,13 @@ TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, con
                              action.GetName(), action.GetId().fObjectId);
             return running.get();
         }
+    return nullptr;
+}
+
+TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action)
+{
+    if (TActiveAction* running = FindRunningForAdd(action))
+        return running;
     if (Tracing())
         wxLogMessage("Action added: \"%s\" (id: %d, original id: %d)", action.GetName(), record.GetId().fObjectId,
                      action.GetId().fObjectId);

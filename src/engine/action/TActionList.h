@@ -54,6 +54,9 @@ public:
     TActiveAction* GetAt(size_t index) const { return fActions[index].get(); }
 
 private:
+    // The running action of that source action, or null; a found one is traced as not added again.
+    TActiveAction* FindRunningForAdd(const TBrelloquinObject& action) const;
+
     TActionList() = default;
 
     std::vector<std::unique_ptr<TActiveAction>> fActions;

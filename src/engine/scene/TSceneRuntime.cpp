@@ -563,21 +563,26 @@ void TSceneRuntime::ResetKeptObjects()
     fKeptObjects.clear();
 }
 
+float TSceneRuntime::TurnRunningSnoopFade(int runningState, int& milliseconds) const
+{
+    if (fSnoopState != runningState || fSnoopDuration <= 0)
+        return -1.0f;
+    const float f = static_cast<float>(fSnoopTimer.GetElapsed()) / static_cast<float>(fSnoopDuration);
+    if (f >= 1.0f)
+        return -1.0f;
+    milliseconds = static_cast<int>(static_cast<float>(milliseconds) * f);
+    return f;
+}
+
 void TSceneRuntime::SetSnoopMode(bool on, int milliseconds)
 {
-    const float elapsed = static_cast<float>(fSnoopTimer.GetElapsed());
     if (on) {
         if (fSnoopState != eSnoopIdle && fSnoopState != eSnoopFadingOut)
             return;
         fSnoopStart = 0.0f;
         fSnoopTarget = 1.0f;
-        if (fSnoopState == eSnoopFadingOut && fSnoopDuration > 0) {
-            const float f = elapsed / static_cast<float>(fSnoopDuration);
-            if (f < 1.0f) {
-                fSnoopStart = 1.0f - f;
-                milliseconds = static_cast<int>(static_cast<float>(milliseconds) * f);
-            }
-        }
+        if (const float f = TurnRunningSnoopFade(eSnoopFadingOut, milliseconds); f >= 0.0f)
+            fSnoopStart = 1.0f - f;
         fSnoopDuration = milliseconds;
         fSnoopState = eSnoopFadingIn;
         fSnoopTimer.Restart();
@@ -589,13 +594,8 @@ void TSceneRuntime::SetSnoopMode(bool on, int milliseconds)
         return;
     fSnoopStart = 1.0f;
     fSnoopTarget = 0.0f;
-    if (fSnoopState == eSnoopFadingIn && fSnoopDuration > 0) {
-        const float f = elapsed / static_cast<float>(fSnoopDuration);
-        if (f < 1.0f) {
-            fSnoopStart = f;
-            milliseconds = static_cast<int>(static_cast<float>(milliseconds) * f);
-        }
-    }
+    if (const float f = TurnRunningSnoopFade(eSnoopFadingIn, milliseconds); f >= 0.0f)
+        fSnoopStart = f;
     fSnoopDuration = milliseconds;
     fSnoopState = eSnoopFadingOut;
     fSnoopTimer.Restart();

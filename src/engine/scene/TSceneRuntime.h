@@ -109,6 +109,10 @@ public:
     void PlaceParticleCamera(TParticleSystem& particles) const;
 
 private:
+    // How far the snoop fade in runningState has come (0 to 1), or -1 when none runs: the fade the
+    // other way starts from there and takes that share of its time (milliseconds is scaled).
+    float TurnRunningSnoopFade(int runningState, int& milliseconds) const;
+
     class TListener : public TFieldListener
     {
     public:
