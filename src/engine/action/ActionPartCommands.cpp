@@ -9,10 +9,12 @@
 #include "data/model/TObjectList.h"
 #include "data/game/kinds/core/TText.h"
 #include "data/game/kinds/core/TValue.h"
+#include "engine/action/AnimationPlayback.h"
 #include "engine/action/TActionCall.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TActiveAction.h"
 #include "engine/action/TAnimationList.h"
+#include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
 
@@ -83,6 +85,26 @@ TBrelloquinObject RunningObjectOf(const TBrelloquinObject& animation)
     if (TBrelloquin* database = animation.GetDatabase())
         database->GetActiveObject(running, eActiveAnimations, animation);
     return running;
+}
+
+// A part that starts something and, when it waits, holds the call until that is over. The start
+// runs once: a waiting part is handled again in every call until then.
+template <typename TStart, typename TGoingOn>
+void StartAndWait(TActionCall& call, bool wait, TStart start, TGoingOn goingOn)
+{
+    TActiveAction& action = call.action;
+    if (!wait || !action.GetBool(XN_ActionActionPartStarted)) {
+        start();
+        if (wait)
+            action.SetBool(XN_ActionActionPartStarted, true, true);
+    }
+    if (!wait)
+        return;
+    if (goingOn()) {
+        call.stop = true;
+        return;
+    }
+    action.SetBool(XN_ActionActionPartStarted, false, true);
 }
 
 void Else(TActionCall& call)
@@ -249,6 +271,36 @@ void StartOrStopAction(TActionCall& call)
         started->Run(true, call.context);
 }
 
+void PlayOrStopAnimation(TActionCall& call)
+{
+    const TBrelloquinObject& target = Link(call);
+    if (Int(call) != 0) {
+        // Stopping is done in skip mode too, so that a skipped cutscene leaves nothing running.
+        if (target.IsEmpty())
+            return;
+        if (target.GetId().fTableId == eAnimations) {
+            StopAnimation(target);
+            return;
+        }
+        TRuntimeCharacterBase* character = TRuntimeCharacterBase::Find(target);
+        if (character && character->IsPlayingCharacterAnimation())
+            character->EndCharacterAnimation(true, true);
+        return;
+    }
+    if (call.skip)
+        return;
+    const bool reverse = AltInt(call) == 1;
+    StartAndWait(
+        call, AltInt2(call) != 0, [&] { PlayAnimation(target, reverse); },
+        [&] { return IsAnimationPlaying(target); });
+}
+
+void WaitForAnimation(TActionCall& call)
+{
+    if (!call.skip && IsAnimationPlaying(Link(call)))
+        call.stop = true;
+}
+
 void SetFirstFrame(TActionCall& call)
 {
     const TBrelloquinObject running = RunningObjectOf(Link(call));
@@ -310,6 +362,8 @@ constexpr TCommandEntry kCommands[] = {
     {5, Else},
     {6, EndIf},
     {16, StopThisAction},
+    {19, PlayOrStopAnimation},
+    {22, WaitForAnimation},
     {30, Wait},
     {55, Quit},
     {66, PlayVideo},

@@ -2,10 +2,12 @@
 #include "engine/scene/TRuntimeCharacterBase.h"
 
 #include "data/files/GameXMLNames.h"
+#include "data/game/kinds/core/GameTables.h"
 #include "data/model/TObjectList.h"
 #include "data/game/kinds/core/TText.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/THitFilter.h"
+#include "engine/scene/TSceneHost.h"
 #include "render/gl/TTextureSprite.h"
 
 namespace {
@@ -74,6 +76,19 @@ void TRuntimeCharacterBase::GetActions(TObjectList& actions)
     GetSortedLinks(XN_CharacterActions, actions);
 }
 
+bool TRuntimeCharacterBase::IsPlayingCharacterAnimation() const
+{
+    return GetInt(XN_CharacterAnimState) == eGameAnimation;
+}
+
+void TRuntimeCharacterBase::GetCurrentAnimation(TBrelloquinObject& animation) const
+{
+    if (fCurrentAnimation)
+        animation = fCurrentAnimation->GetAnimationObject();
+    else
+        animation.Attach(nullptr);
+}
+
 int TRuntimeCharacterBase::OppositeDirection(int degrees)
 {
     return degrees + 180 < 360 ? degrees + 180 : degrees - 180;
@@ -83,6 +98,13 @@ std::unique_ptr<TRuntimeCharacterBase> TRuntimeCharacterBase::Create(const TBrel
                                                                      const TBrelloquinObject& scene)
 {
     return Factory() ? Factory()(character, scene) : nullptr;
+}
+
+TRuntimeCharacterBase* TRuntimeCharacterBase::Find(const TBrelloquinObject& character)
+{
+    if (character.IsEmpty() || character.GetId().fTableId != eCharacters)
+        return nullptr;
+    return dynamic_cast<TRuntimeCharacterBase*>(TSceneHost::FindDisplayObjectOf(character));
 }
 
 void TRuntimeCharacterBase::InstallFactory(TFactory factory)

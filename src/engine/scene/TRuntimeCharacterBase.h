@@ -19,6 +19,18 @@ class TRuntimeInterface;
 class TRuntimeCharacterBase : public TDisplayObject
 {
 public:
+    // CharacterAnimState: which kind of animation the character shows.
+    enum EAnimState
+    {
+        eNoAnimation = 0,
+        eWalkAnimation = 1,
+        eTalkAnimation = 2,
+        eStandingAnimation = 3,
+        // An outfit animation started by an action part, a script or the console.
+        eGameAnimation = 4,
+        eRandomAnimation = 5,
+    };
+
     using TFactory = std::function<std::unique_ptr<TRuntimeCharacterBase>(const TBrelloquinObject& character,
                                                                           const TBrelloquinObject& scene)>;
 
@@ -91,12 +103,27 @@ public:
     virtual void ShowTalkAnimation() = 0;
     virtual void EndTalkAnimation() = 0;
 
+    // Shows one of the outfit's animations in an animation state; the instance, or null.
+    virtual TAnimationInstanceBase* PlayCharacterAnimation(const TBrelloquinObject& animation, int state,
+                                                           bool reverse) = 0;
+    // Ends the current animation, whatever its state; hide takes its instance off the animation
+    // list, showStanding shows the standing animation afterwards.
+    virtual void EndCharacterAnimation(bool hide, bool showStanding) = 0;
+    // An animation of the game is playing (CharacterAnimState 4), not walk, talk, standing or idle.
+    bool IsPlayingCharacterAnimation() const;
+    using TDisplayObject::GetCurrentAnimation;
+    // The definition the current animation instance plays; empty without one.
+    void GetCurrentAnimation(TBrelloquinObject& animation) const;
+
     // The direction turned by half a circle (a scene entered through an object faces away from it).
     static int OppositeDirection(int degrees);
 
     // Makes the runtime character of a character object in a scene; null while no factory is installed.
     static std::unique_ptr<TRuntimeCharacterBase> Create(const TBrelloquinObject& character,
                                                          const TBrelloquinObject& scene);
+    // The runtime character of a character object through the installed host; null for anything
+    // else or when it has none (no other character stands in).
+    static TRuntimeCharacterBase* Find(const TBrelloquinObject& character);
     // Installs the factory; an empty one uninstalls.
     static void InstallFactory(TFactory factory);
 };

@@ -80,7 +80,14 @@ bool TPlayerEngine::ShowsSystemPointer() const
 
 TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object)
 {
-    return fScene ? fScene->FindDisplayObject(object) : nullptr;
+    if (fScene)
+        if (TDisplayObject* display = fScene->FindDisplayObject(object))
+            return display;
+    // A character in another scene is still found: its animations run wherever it is.
+    for (TRuntimeCharacterBase* character : fCharacters)
+        if (*character == object)
+            return character;
+    return nullptr;
 }
 
 void TPlayerEngine::ResetCommand()

@@ -39,8 +39,8 @@ public:
     TBrelloquinGame* GetGameDatabase() const override { return fGame; }
     TCommandState* GetCommandState() override { return &fCommandState; }
     TRuntimeCharacterBase* GetCurrentCharacter() const override { return fCurrentCharacter; }
-    // The display object of a data object in the scene shown, or null (the interfaces' buttons
-    // join it when interfaces are built).
+    // The display object of a data object in the scene shown, else the runtime character of it, or
+    // null (the interfaces' buttons join it when interfaces are built).
     TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) override;
     TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
     void Quit() override { TPlayerEngineBase::Quit(); }

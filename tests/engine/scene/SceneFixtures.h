@@ -188,6 +188,8 @@ public:
     void ShowStandingAnimation() override {}
     void ShowTalkAnimation() override {}
     void EndTalkAnimation() override {}
+    TAnimationInstanceBase* PlayCharacterAnimation(const TBrelloquinObject&, int, bool) override { return nullptr; }
+    void EndCharacterAnimation(bool, bool) override {}
 
     wxRect fFrame;
     std::vector<TBrelloquinObject> fComments;

@@ -58,5 +58,18 @@ TEST_F(LuaTest, SpriteMethodsCheckTheirSelf)
     }
 }
 
+TEST_F(LuaTest, AFinalisedSpriteRaisesInsteadOfBeingRead)
+{
+    lua_State* L = TLuaHost::GetState();
+    ASSERT_TRUE(Run("victim = createSprite('p')"));
+    luaL_getmetatable(L, "Brelloquin.TSprite");
+    lua_getfield(L, -1, "__gc");
+    lua_getglobal(L, "victim");
+    lua_call(L, 1, 0);
+    lua_pop(L, 1);
+    EXPECT_FALSE(Run("victim:getPath()"));
+    EXPECT_TRUE(log.Contains("calling 'getPath' on bad self (finalised Brelloquin.TSprite)", wxLOG_Error));
+}
+
 } // namespace
 } // namespace luatest
