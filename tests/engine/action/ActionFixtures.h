@@ -176,4 +176,22 @@ public:
     TBrelloquinObject fScene;
 };
 
+// An animation of count frames of 100 ms, each the 8 x 8 picture at framePath, under the owner's
+// field, playing loops times.
+inline TBrelloquinObject MakeFrameAnimation(TKindTestGame& game, const TBrelloquinObject& owner, int field,
+                                            const wxString& name, int count, int loops, const wxString& framePath)
+{
+    const TBrelloquinObject animation = game.Create(eAnimations, owner, field, name);
+    TSpriteList frames;
+    for (int i = 0; i < count; ++i) {
+        TSprite frame{wxFileName(framePath)};
+        frame.SetCutting(wxRect(0, 0, 8, 8));
+        frames.push_back(frame);
+    }
+    animation.SetSprites(XN_AnimationSprites, frames, false);
+    animation.SetInt(XN_AnimationPause, 100, false);
+    animation.SetInt(XN_AnimationNumberOfLoops, loops, false);
+    return animation;
+}
+
 } // namespace actiontest

@@ -83,21 +83,10 @@ struct PlaybackWorld
         bow = MakeAnimation(coat, XN_OutfitCharacterAnimations, "Bow", 2, 0);
     }
 
-    // An animation of count frames of 100 ms under the owner's field, playing loops times.
     TBrelloquinObject MakeAnimation(const TBrelloquinObject& owner, int field, const wxString& name, int count,
                                     int loops)
     {
-        const TBrelloquinObject animation = world.fGame.Create(eAnimations, owner, field, name);
-        TSpriteList frames;
-        for (int i = 0; i < count; ++i) {
-            TSprite frame{wxFileName(dir.File("frame.png"))};
-            frame.SetCutting(wxRect(0, 0, 8, 8));
-            frames.push_back(frame);
-        }
-        animation.SetSprites(XN_AnimationSprites, frames, false);
-        animation.SetInt(XN_AnimationPause, 100, false);
-        animation.SetInt(XN_AnimationNumberOfLoops, loops, false);
-        return animation;
+        return MakeFrameAnimation(world.fGame, owner, field, name, count, loops, dir.File("frame.png"));
     }
     void Step()
     {

@@ -24,20 +24,10 @@ struct AnimationListTest : ::testing::Test
         lamp = world.fGame.Create(eObjects, world.fScene, XN_SceneObjects, "Lamp");
     }
 
-    // An animation of count frames of 100 ms under the owner's ObjectAnimations, playing loops times.
+    // An animation under the owner's ObjectAnimations (MakeFrameAnimation).
     TBrelloquinObject MakeAnimation(const TBrelloquinObject& owner, const wxString& name, int count, int loops)
     {
-        const TBrelloquinObject animation = world.fGame.Create(eAnimations, owner, XN_ObjectAnimations, name);
-        TSpriteList frames;
-        for (int i = 0; i < count; ++i) {
-            TSprite frame{wxFileName(dir.File("frame.png"))};
-            frame.SetCutting(wxRect(0, 0, 8, 8));
-            frames.push_back(frame);
-        }
-        animation.SetSprites(XN_AnimationSprites, frames, false);
-        animation.SetInt(XN_AnimationPause, 100, false);
-        animation.SetInt(XN_AnimationNumberOfLoops, loops, false);
-        return animation;
+        return MakeFrameAnimation(world.fGame, owner, XN_ObjectAnimations, name, count, loops, dir.File("frame.png"));
     }
     // Updates n times, 100 ms apart.
     void Step(int n)
