@@ -12,6 +12,19 @@ struct TLuaMethod
     lua_CFunction function;
 };
 
+// The finaliser of a userdata that holds one owned T*: deletes it once and leaves null, which the
+// methods then refuse.
+template <typename T>
+int CollectOwnedPointer(lua_State* L)
+{
+    auto* block = static_cast<T**>(lua_touserdata(L, 1));
+    if (block && *block) {
+        delete *block;
+        *block = nullptr;
+    }
+    return 0;
+}
+
 // Creates the named metatable in the registry and returns its identity, for type checks.
 inline const void* RegisterClosedMetatable(lua_State* L, const char* name, lua_CFunction collect,
                                            lua_CFunction toString, std::span<const TLuaMethod> methods)

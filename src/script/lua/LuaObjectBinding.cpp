@@ -176,16 +176,6 @@ int ObjectToString(lua_State* L)
     return 1;
 }
 
-int ObjectCollect(lua_State* L)
-{
-    auto* block = static_cast<TBrelloquinObject**>(lua_touserdata(L, 1));
-    if (block && *block) {
-        delete *block;
-        *block = nullptr;
-    }
-    return 0;
-}
-
 int IsEmpty(lua_State* L)
 {
     lua_pushboolean(L, CheckSelf(L)->IsEmpty());
@@ -444,7 +434,7 @@ static_assert(std::size(kMethods) == 25);
 
 void RegisterObjectMetatable(lua_State* L)
 {
-    gMetatable = RegisterClosedMetatable(L, kObjectMetatableName, &ObjectCollect, &ObjectToString, kMethods);
+    gMetatable = RegisterClosedMetatable(L, kObjectMetatableName, &CollectOwnedPointer<TBrelloquinObject>, &ObjectToString, kMethods);
 }
 
 TBrelloquinObject* NewObjectUserdata(lua_State* L)

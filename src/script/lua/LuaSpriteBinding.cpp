@@ -6,6 +6,7 @@
 #include "script/lua/LuaMetatable.h"
 #include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaText.h"
+#include "script/lua/TLuaHost.h"
 
 #include <cstdint>
 #include <iterator>
@@ -81,16 +82,6 @@ int SpriteToString(lua_State* L)
     return 1;
 }
 
-int SpriteCollect(lua_State* L)
-{
-    auto* block = static_cast<TSprite**>(lua_touserdata(L, 1));
-    if (block && *block) {
-        delete *block;
-        *block = nullptr;
-    }
-    return 0;
-}
-
 int SetPath(lua_State* L)
 {
     TSprite* sprite = CheckSelf(L);
@@ -124,16 +115,7 @@ int SetRect(lua_State* L)
 
 int GetRect(lua_State* L)
 {
-    const wxRect cutting = CheckSelf(L)->GetCutting();
-    lua_createtable(L, 0, 4);
-    lua_pushinteger(L, cutting.x);
-    lua_setfield(L, -2, "x");
-    lua_pushinteger(L, cutting.y);
-    lua_setfield(L, -2, "y");
-    lua_pushinteger(L, cutting.width);
-    lua_setfield(L, -2, "width");
-    lua_pushinteger(L, cutting.height);
-    lua_setfield(L, -2, "height");
+    TLuaHost::PushRect(L, CheckSelf(L)->GetCutting());
     return 1;
 }
 
@@ -151,12 +133,7 @@ int SetPosition(lua_State* L)
 
 int GetPosition(lua_State* L)
 {
-    const wxPoint position = CheckSelf(L)->GetPosition();
-    lua_createtable(L, 0, 2);
-    lua_pushinteger(L, position.x);
-    lua_setfield(L, -2, "x");
-    lua_pushinteger(L, position.y);
-    lua_setfield(L, -2, "y");
+    TLuaHost::PushPoint(L, CheckSelf(L)->GetPosition());
     return 1;
 }
 
@@ -179,7 +156,7 @@ constexpr TLuaMethod kMethods[] = {
 
 void RegisterSpriteBinding(lua_State* L)
 {
-    gMetatable = RegisterClosedMetatable(L, kSpriteMetatableName, &SpriteCollect, &SpriteToString, kMethods);
+    gMetatable = RegisterClosedMetatable(L, kSpriteMetatableName, &CollectOwnedPointer<TSprite>, &SpriteToString, kMethods);
     lua_pushcfunction(L, &CreateSprite);
     lua_setglobal(L, "createSprite");
 }
