@@ -14,6 +14,8 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -63,8 +65,12 @@ TSceneObject::~TSceneObject()
 
 void TSceneObject::ReadScrollFactor()
 {
-    fScrollOffsetX = GetInt(XN_ObjectScrollFactorX) - 100;
-    fScrollOffsetY = GetInt(XN_ObjectScrollFactorY) - 100;
+    // A factor from game data near the lowest int must not wrap when 100 is taken off.
+    const auto offset = [this](int field) {
+        return static_cast<int>(std::max<int64_t>(int64_t{GetInt(field)} - 100, INT_MIN));
+    };
+    fScrollOffsetX = offset(XN_ObjectScrollFactorX);
+    fScrollOffsetY = offset(XN_ObjectScrollFactorY);
     fHasScrollFactor = fScrollOffsetX != 0 || fScrollOffsetY != 0;
 }
 
@@ -140,7 +146,12 @@ void TSceneObject::OnFieldChanged(int fieldId)
 
 wxPoint TSceneObject::ParallaxShift(const wxPoint& scroll) const
 {
-    return {scroll.x * fScrollOffsetX / 100, scroll.y * fScrollOffsetY / 100};
+    // Scroll factors come from game data: the shift is computed wide and kept within int.
+    const auto shift = [](int position, int64_t offset) {
+        const int64_t wide = static_cast<int64_t>(position) * offset / 100;
+        return static_cast<int>(std::clamp<int64_t>(wide, INT_MIN, INT_MAX));
+    };
+    return {shift(scroll.x, fScrollOffsetX), shift(scroll.y, fScrollOffsetY)};
 }
 
 bool TSceneObject::HitTestFiltered(const wxPoint& point, const THitFilter& filter)

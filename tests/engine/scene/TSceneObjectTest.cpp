@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace scenetest;
 
 namespace {
@@ -113,6 +115,14 @@ TEST(TSceneObject, AScrollFactorMovesTheHitAreaByItsShareOfTheScroll)
     EXPECT_EQ("Cloud", world.Scene().FindObjectAt({300, 100})->TBrelloquinObject::GetName());
     EXPECT_EQ(nullptr, world.Scene().FindObjectAt({200, 100}));
     EXPECT_EQ("Tree", world.Scene().FindObjectAt({200, 300})->TBrelloquinObject::GetName());
+
+    // Factors at the ends of int from a hostile game shift the hit area far away without wrapping.
+    const TBrelloquinObject wild = world.MakeObject(hall, "Wild", {600, 200});
+    wild.SetInt(XN_ObjectScrollFactorX, INT_MIN, false);
+    wild.SetInt(XN_ObjectScrollFactorY, INT_MAX, false);
+    world.Scene().EnterScene(hall, false);
+    world.Scene().SetScrollX(200);
+    EXPECT_EQ(nullptr, world.Scene().FindObjectAt({400, 200}));
 }
 
 // Shows every animation asked for with a fake instance of that animation.
