@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/TSceneEngine.h"
+#include "engine/shell/TKeyBinding.h"
 #include "engine/shell/TPlayerEngineBase.h"
 
 #include <wx/filename.h>
@@ -69,6 +70,50 @@ public:
     // game's active command, no saved object, no item at the pointer, no object under it.
     void ResetCommand() override;
 
+    // Input: clicks, the pointer, holds and keys as the main loop delivers them.
+    void OnButtonDown(const wxPoint& point, int button) override;
+    void OnMouseMove(const wxPoint& point) override;
+    void OnClick(const wxPoint& point, int kind) override;
+    void OnHold(const wxPoint& point) override;
+    void OnKey(uint16_t character, int keyCode, int modifiers) override;
+    // The game's right-click handling; true when the normal handling must not follow.
+    bool HandleRightClick();
+    // Starts the action bound to the key in the normal state (only the first binding of a key counts).
+    void RunKeyBinding(uint16_t character, int keyCode, int modifiers);
+    // One binding per action of GameActions, once per game start.
+    void BuildKeyBindings();
+    const std::vector<TKeyBinding>& GetKeyBindings() const { return fKeyBindings; }
+    // Handles the last hovered point again after the scene, the character or the interfaces changed.
+    void RefreshHover();
+    wxPoint GetLastHoveredPoint() const { return fLastHoveredPoint; }
+
+    // The frame: the update in its fixed order, and its steps.
+    void Update() override;
+    void DrawConsole() override;
+    void UpdateWalkingSounds();
+    void UpdateIdleAnimations();
+    void UpdateCharacters();
+    // Every character ends its walk at once (a skipped cutscene).
+    void FinishAllWalks();
+
+    // Game start: the run-time state of a new game, and its steps.
+    void InitRuntime();
+    void CreateCharacters();
+    void BuildFonts();
+    void RunDefinitionScripts();
+    // Stops every sound and enters the current scene.
+    void RestartScene();
+    // Starts GameStartAction and runs every action once, before the first frame.
+    void RunStartAction();
+
+    // Characters: the current one and look-ups by data object.
+    void SetCurrentCharacter(const TBrelloquinObject& character, bool fade, const TBrelloquinObject& scene);
+    // The runtime character of the object; the current character when there is none.
+    TRuntimeCharacterBase* GetCharacter(const TBrelloquinObject& character) const;
+    TRuntimeCharacterBase* GetCharacterOrCurrent(const TBrelloquinObject& character) const;
+    // The runtime character of the object, or null.
+    TRuntimeCharacterBase* FindCharacter(const TBrelloquinObject& character) const;
+
 private:
     void SelectLanguage(const wxString& language);
 
@@ -79,5 +124,10 @@ private:
     // Every runtime character of the game (owned).
     std::vector<TRuntimeCharacterBase*> fCharacters;
     std::unique_ptr<TSceneRuntime> fScene;
+    // Where the pointer last hovered; (-1, -1) until the first move after game start.
+    wxPoint fLastHoveredPoint{-1, -1};
+    std::vector<TKeyBinding> fKeyBindings;
+    // Time since the walking sounds were last placed.
+    TPerfTimer fWalkingSoundTimer;
     wxFileName fGameFileName;
 };

@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
 
+#include <cstdint>
+
 class TBrelloquinGame;
 class TCursorManager;
 class TLoadingScreen;
@@ -35,6 +37,26 @@ public:
     // code is always 0.
     void HandleMessage(const TMessage& request, TMessage& reply) override;
     ~TPlayerEngineBase() override;
+
+    // Draws the debug console (over the frame, under the cursor).
+    virtual void DrawConsole() = 0;
+    // The input operations the main loop calls. Buttons: 0 left, 1 right. Click kinds: 0 left,
+    // 1 right, 3 double, 4 release after a hold.
+    virtual void OnButtonDown(const wxPoint& point, int button) = 0;
+    virtual void OnMouseMove(const wxPoint& point) = 0;
+    virtual void OnClick(const wxPoint& point, int kind) = 0;
+    virtual void OnHold(const wxPoint& point) = 0;
+    // A key press: its 16-bit character (0 for none), key symbol and modifier mask.
+    virtual void OnKey(uint16_t character, int keyCode, int modifiers) = 0;
+    // The per-frame update; the main loop then draws the frame through the base view.
+    virtual void Update() = 0;
+
+    // A key release reaches OnKey with 10000 added to a character and a key code that are not 0.
+    void OnKeyUp(uint16_t character, int keyCode, int modifiers);
+    // The frame draw: the current view shaken by a quake, the console, the cursor and the action text.
+    void Draw() override;
+    // Moves the current view while the pointer rests at a window edge; by time, not by frame.
+    void UpdateEdgeScrolling();
 
     TPlayerEngineBase(const TPlayerEngineBase&) = delete;
     TPlayerEngineBase& operator=(const TPlayerEngineBase&) = delete;
@@ -111,4 +133,6 @@ protected:
     wxPoint fQuakeOffset;
     TPerfTimer fQuakeTimer;
     bool fVideosEnabled;
+    // Time since the previous edge-scrolling step (the frame time).
+    TPerfTimer fEdgeScrollTimer;
 };

@@ -1,9 +1,9 @@
 // Tests of TMainLoop: passes fed with events by the test, on a manual clock.
 #include "engine/shell/TMainLoop.h"
 
+#include "RecordingEngine.h"
 #include "ScopedClock.h"
 #include "engine/shell/TEventSource.h"
-#include "engine/shell/TPlayerEngineBase.h"
 #include "render/gl/FakeRenderer.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,7 @@ public:
     int fWaits = 0;
 };
 
-class LoopEngine : public TPlayerEngineBase
-{
-};
+using LoopEngine = RecordingEngine;
 
 TEvent Activation(bool gain, bool active, bool input)
 {

@@ -3,6 +3,7 @@
 #include "engine/shell/TPlayerEngineBase.h"
 
 #include "MovieFixtures.h"
+#include "RecordingEngine.h"
 #include "ScopedTempDir.h"
 #include "SoundFixtures.h"
 #include "data/model/TMessage.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class TestEngine : public TPlayerEngineBase
+class TestEngine : public RecordingEngine
 {
 public:
     void DropLoadingScreen()
