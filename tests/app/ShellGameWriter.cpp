@@ -1,7 +1,12 @@
-// brq-test-shell-game: writes a game document for the player's start-up tests through the
-// database API: brq-test-shell-game OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]
+// brq-test-shell-game: writes a game document for the player's tests through the database API.
+//   brq-test-shell-game OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]
 // gives the game that resolution and, with the last three, a loading picture "loading.png" of one
 // colour beside it.
+//   brq-test-shell-game --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES
+// writes a game of that resolution whose first scene is SCENE_WIDTH wide (pixel (x, y) of its
+// background has the colour SceneBackgroundColour(x)), scrolls on edges when SCROLL_ON_EDGES is 1,
+// and holds a yellow 64 x 64 object at (100, 100) with an action; the game's cursor is a 16 x 16
+// square centred on the pointer, magenta when active and cyan when not.
 #include "ShellFixtures.h"
 
 #include <wx/init.h>
@@ -9,12 +14,97 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Every column of a scene up to 2048 wide has its own colour.
+uint32_t SceneBackgroundColour(int x)
+{
+    return (static_cast<uint32_t>(x & 0xFF) << 16) | 0x4000 | static_cast<uint32_t>((x >> 8) * 40);
+}
+
+TBrelloquinObject Create(TBrelloquinGame& game, int table, const TBrelloquinObject& parent, int field,
+                         const wxString& name)
+{
+    TBrelloquinObject object;
+    game.CreateObject(object, table, parent, field);
+    object.SetName(name);
+    return object;
+}
+
+// An animation of two 100 ms frames of the 16 x 16 picture, centred on the pointer.
+void FillCursorAnimation(const TBrelloquinObject& animation, const wxString& picture)
+{
+    TSpriteList frames(2, ShellSprite(picture, wxRect(0, 0, 16, 16)));
+    animation.SetSprites(XN_AnimationSprites, frames, false);
+    animation.SetInt(XN_AnimationPause, 100, false);
+    animation.SetPoint(XN_AnimationCenter, wxPoint(8, 8), false);
+}
+
+bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneWidth, bool scrollOnEdges)
+{
+    const auto beside = [&out](const wxString& name) {
+        wxFileName file(out);
+        file.SetFullName(name);
+        return file.GetFullPath();
+    };
+    const wxString background = beside("background.png"), box = beside("box.png");
+    const wxString active = beside("cursor-active.png"), inactive = beside("cursor-inactive.png");
+    if (!WritePng(background, sceneWidth, resolution.y, [](int x, int) { return SceneBackgroundColour(x); }) ||
+        !WriteSolidPng(box, 64, 64, 0xFFFF00) || !WriteSolidPng(active, 16, 16, 0xFF00FF) ||
+        !WriteSolidPng(inactive, 16, 16, 0x00FFFF))
+        return false;
+
+    TBrelloquinGame game;
+    TBrelloquinObject gameObject;
+    game.GetGameObject(gameObject);
+    gameObject.SetPoint(XN_GameWindowResolution, resolution, false);
+    gameObject.SetInt(XN_GameScrollSpeed, 1000, false);
+
+    const TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, "street");
+    scene.SetSprite(XN_SceneSprite, ShellSprite(background, wxRect(0, 0, sceneWidth, resolution.y)), false);
+    scene.SetRect(XN_SceneScrollableArea, wxRect(0, 0, sceneWidth, resolution.y), false);
+    scene.SetBool(XN_SceneScrollOnEdges, scrollOnEdges, false);
+    scene.SetInt(XN_SceneBrightness, 100, false);
+    gameObject.SetLink(XN_GameFirstScene, scene, false);
+
+    const wxPoint position(100, 100);
+    const TBrelloquinObject object = Create(game, eObjects, scene, XN_SceneObjects, "box");
+    object.SetPoint(XN_ObjectPosition, position, false);
+    object.SetPoints(XN_ObjectPolygon, {{100, 100}, {163, 100}, {163, 163}, {100, 163}}, false);
+    TBrelloquinObject(&object.GetLink(XN_ObjectSprite))
+        .SetSprite(XN_SpriteSprite, ShellSprite(box, wxRect(0, 0, 64, 64), position), false);
+    Create(game, eActions, object, XN_ObjectActions, "look at the box");
+
+    const TBrelloquinObject cursor = Create(game, eCursors, gameObject, XN_GameCursors, "pointer");
+    FillCursorAnimation(cursor.GetLink(XN_CursorActiveAnimation), active);
+    FillCursorAnimation(cursor.GetLink(XN_CursorInactiveAnimation), inactive);
+    // The verb whose cursor the scene shows.
+    const TBrelloquinObject verbs = Create(game, eInterfaces, gameObject, XN_GameInterfaces, "verbs");
+    const TBrelloquinObject look = Create(game, eButtons, verbs, XN_InterfaceButtons, "look");
+    look.SetLink(XN_ButtonCursor, cursor, false);
+    gameObject.SetLink(XN_GameActiveCommand, look, false);
+    return game.SaveFile(out, nullptr);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     wxInitializer initializer;
+    if (argc == 7 && wxString(argv[1]) == "--scene")
+    {
+        const wxFileName out{wxString(argv[2])};
+        return WriteSceneGame(out, wxPoint(std::atoi(argv[3]), std::atoi(argv[4])), std::atoi(argv[5]),
+                              std::atoi(argv[6]) == 1)
+                   ? 0
+                   : 1;
+    }
     if (argc != 4 && argc != 7)
     {
-        std::fprintf(stderr, "usage: %s OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]\n"
+                     "       %s --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const wxFileName out{wxString(argv[1])};

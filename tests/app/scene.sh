@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The player shows the first scene of a game: background and object pixels at known points, the
+# cursor's inactive look at the pointer and its active look over the object; a 1280-wide scene
+# that scrolls on edges moves while the pointer rests at the right edge, one that does not stays;
+# in a doubled 320 x 200 game the pointer at window (2x, 2y) is over the game's point (x, y).
+source "$(dirname "$0")/player-test-lib.bash"
+with_display
+
+# The background colour of scene column x as "r,g,b" (the game writer's colours).
+column() {
+    echo "$(($1 & 255)),64,$((($1 >> 8) * 40))"
+}
+
+# Waits (up to about 5 s) until the window's pixel (x, y) has the colour; fails with the message.
+expect_pixel() {
+    local id="$1" x="$2" y="$3" want="$4" message="$5" colour=""
+    for _ in $(seq 1 50); do
+        import -window "$id" shot.png
+        colour="$(pixel shot.png "$x" "$y")"
+        [ "$colour" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$message: pixel ($x, $y) is $colour, not $want"
+}
+
+start_game() {
+    "$PLAYER" -w -ns -nv "$1" 2> stderr.txt &
+    pid=$!
+    id="$(wait_for_window "$pid")" || fail "no window for $1"
+}
+
+close_game() {
+    "$CLOSE_WINDOW" "$id"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: exit $status after closing"
+}
+
+# 640 x 480, a scene 1280 wide that scrolls on edges.
+"$GAME_WRITER" --scene wide.xml 640 480 1280 1
+start_game wide.xml
+xdotool mousemove --window "$id" 300 300
+expect_pixel "$id" 10 400 "$(column 10)" "background"
+expect_pixel "$id" 130 140 "255,255,0" "object"
+expect_pixel "$id" 300 300 "0,255,255" "inactive cursor at the pointer"
+xdotool mousemove --window "$id" 130 140
+expect_pixel "$id" 130 140 "255,0,255" "active cursor over the object"
+expect_pixel "$id" 105 105 "255,255,0" "object beside the cursor"
+# Resting at the right edge: the view scrolls to the right within a second or so.
+xdotool mousemove --window "$id" 639 240
+import -window "$id" shot.png
+[ "$(pixel shot.png 10 400)" != "$(column 10)" ] || sleep 1
+import -window "$id" shot.png
+[ "$(pixel shot.png 10 400)" != "$(column 10)" ] || fail "the view did not scroll at the right edge"
+close_game wide.xml
+
+# The same scene without edge scrolling stays where it is.
+"$GAME_WRITER" --scene still.xml 640 480 1280 0
+start_game still.xml
+xdotool mousemove --window "$id" 639 240
+expect_pixel "$id" 10 400 "$(column 10)" "background"
+sleep 1.5
+expect_pixel "$id" 10 400 "$(column 10)" "a scene without edge scrolling moved"
+close_game still.xml
+
+# A doubled 320 x 200 game: the object covers game pixels (100..163, 100..163).
+"$GAME_WRITER" --scene small.xml 320 200 320 0
+start_game small.xml
+xdotool mousemove --window "$id" 60 60
+expect_pixel "$id" 60 60 "0,255,255" "inactive cursor in the doubled window"
+xdotool mousemove --window "$id" 240 240
+expect_pixel "$id" 240 240 "255,0,255" "active cursor over the object in the doubled window"
+expect_pixel "$id" 204 320 "255,255,0" "object pixel (102, 160) in the doubled window"
+close_game small.xml
+echo "ok"
