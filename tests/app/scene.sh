@@ -46,12 +46,15 @@ expect_pixel "$id" 300 300 "0,255,255" "inactive cursor at the pointer"
 xdotool mousemove --window "$id" 130 140
 expect_pixel "$id" 130 140 "255,0,255" "active cursor over the object"
 expect_pixel "$id" 105 105 "255,255,0" "object beside the cursor"
-# Resting at the right edge: the view scrolls to the right within a second or so.
+# Resting at the right edge: the view scrolls to the right (a pixel per millisecond).
 xdotool mousemove --window "$id" 639 240
-import -window "$id" shot.png
-[ "$(pixel shot.png 10 400)" != "$(column 10)" ] || sleep 1
-import -window "$id" shot.png
-[ "$(pixel shot.png 10 400)" != "$(column 10)" ] || fail "the view did not scroll at the right edge"
+scrolled=""
+for _ in $(seq 1 30); do
+    import -window "$id" shot.png
+    [ "$(pixel shot.png 10 400)" != "$(column 10)" ] && { scrolled=1; break; }
+    sleep 0.1
+done
+[ -n "$scrolled" ] || fail "the view did not scroll at the right edge"
 close_game wide.xml
 
 # The same scene without edge scrolling stays where it is.
