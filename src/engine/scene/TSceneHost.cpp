@@ -56,6 +56,10 @@ bool TSceneHost::PlayVideo(const wxFileName&, bool, int)
     return false;
 }
 
+void TSceneHost::SetCursor(int, bool)
+{
+}
+
 TDisplayObject* TSceneHost::FindDisplayObjectOf(const TBrelloquinObject& object)
 {
     return gSceneHost ? gSceneHost->FindDisplayObject(object) : nullptr;

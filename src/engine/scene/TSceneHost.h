@@ -31,6 +31,9 @@ public:
     virtual void Quit();
     // Plays a movie (see TPlayerEngineBase::PlayVideo); false when nothing was played.
     virtual bool PlayVideo(const wxFileName& path, bool fullScreen, int kind);
+    // Selects the game cursor of a Cursors object id (byCursorId) or of a command button id,
+    // keeping its look (nothing for a host without a cursor).
+    virtual void SetCursor(int id, bool byCursorId);
 
     // The installed host, or null.
     static TSceneHost* Get();

@@ -315,6 +315,12 @@ void TSceneRuntime::SetupScene()
         SetScrollY(static_cast<float>(fMenuScrollPosition.y));
         fMenuScrollPosition = kNoPoint;
     }
+
+    // A menu shows its own cursor; a game scene the cursor of the command in use.
+    if (fMenuActive)
+        fEngine.SetCursor(fScene.GetLink(XN_SceneCursor).GetId().fObjectId, true);
+    else if (const TBrelloquinObject& command = game.GetLink(XN_GameActiveCommand); !command.IsEmpty())
+        fEngine.SetCursor(command.GetId().fObjectId, false);
 }
 
 void TSceneRuntime::ClearSceneObjects()

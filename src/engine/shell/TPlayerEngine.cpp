@@ -15,6 +15,7 @@
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
+#include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/gl/TRenderer.h"
 #include "render/sound/TMixerSoundSystem.h"
@@ -88,6 +89,12 @@ TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object
         if (*character == object)
             return character;
     return nullptr;
+}
+
+void TPlayerEngine::SetCursor(int id, bool byCursorId)
+{
+    if (fCursorManager)
+        fCursorManager->SetCursor(id, byCursorId);
 }
 
 void TPlayerEngine::ResetCommand()

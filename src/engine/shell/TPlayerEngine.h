@@ -44,6 +44,7 @@ public:
     // null (the interfaces' buttons join it when interfaces are built).
     TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) override;
     TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
+    void SetCursor(int id, bool byCursorId) override;
     void Quit() override { TPlayerEngineBase::Quit(); }
     bool PlayVideo(const wxFileName& path, bool fullScreen, int kind) override
     {

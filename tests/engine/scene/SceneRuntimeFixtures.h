@@ -14,6 +14,8 @@
 #include "render/picture/TTexture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace scenetest {
 
@@ -125,6 +127,7 @@ public:
     TMessageReceiver* GetRedrawReceiver() override { return nullptr; }
     void DropNextMouseEvent() override { ++fDroppedMouseEvents; }
     void ResetCommand() override { ++fCommandResets; }
+    void SetCursor(int id, bool byCursorId) override { fCursors.emplace_back(id, byCursorId); }
     bool IsMouseAtEdge() const override { return fMouseAtEdge; }
     float GetScrollSpeed() const override { return fScrollSpeed; }
 
@@ -191,6 +194,8 @@ public:
     TRuntimeCharacterBase* fScrollCharacter = nullptr;
     int fDroppedMouseEvents = 0;
     int fCommandResets = 0;
+    // The cursor selections: (id, by cursor id).
+    std::vector<std::pair<int, bool>> fCursors;
     bool fMouseAtEdge = false;
     float fScrollSpeed = 0.3f;
     std::unique_ptr<TSceneRuntime> fScene;

@@ -108,6 +108,25 @@ TEST(TSceneRuntime, AMenuKeepsTheGameScrollPositionAndLeavingItCentresOnTheChara
     EXPECT_EQ(wxPoint(120, 0), world.Scene().GetScrollPosition());
 }
 
+TEST(TSceneRuntime, EnteringSelectsTheCursorOfTheCommandOrOfTheMenu)
+{
+    ScopedClock clock;
+    TSceneEngineWorld world;
+    const TBrelloquinObject hall = world.MakeScene("Hall");
+    const TBrelloquinObject menu = world.MakeScene("Menu", 500, 400, true);
+    const TBrelloquinObject cursor = world.fGame.Create(eCursors, world.Game(), XN_GameCursors, "Hand");
+    menu.SetLink(XN_SceneCursor, cursor, false);
+    const TBrelloquinObject verbs = world.fGame.Create(eInterfaces, world.Game(), XN_GameInterfaces, "Verbs");
+    const TBrelloquinObject look = world.fGame.Create(eButtons, verbs, XN_InterfaceButtons, "Look");
+
+    world.Scene().EnterScene(hall, false); // no command in use: no selection
+    world.Game().SetLink(XN_GameActiveCommand, look, false);
+    world.Scene().EnterScene(menu, false);
+    world.Scene().EnterScene(hall, false);
+    const std::vector<std::pair<int, bool>> expected{{cursor.GetId().fObjectId, true}, {look.GetId().fObjectId, false}};
+    EXPECT_EQ(expected, world.fCursors);
+}
+
 TEST(TSceneRuntime, KeptObjectsSurviveTwoSceneChangesAndAreReusedOnReturn)
 {
     ScopedClock clock;
