@@ -62,6 +62,13 @@ void TMainLoop::HandleEvent(const TSdlEvents::TEvent& event)
         if (event.inputFocus)
             fInputFocus = event.gain;
         break;
+    case TEvent::eKeyDown:
+        // Keys reach the engine at once, in the order they came; SDL's characters are 16-bit.
+        fEngine.OnKey(static_cast<uint16_t>(event.character), event.keyCode, event.modifiers);
+        break;
+    case TEvent::eKeyUp:
+        fEngine.OnKeyUp(static_cast<uint16_t>(event.character), event.keyCode, event.modifiers);
+        break;
     case TEvent::eMotion:
         fMouse.OnMotion(ToGame(event.x, event.y));
         break;

@@ -14,6 +14,39 @@
 #include "render/gl/TRuntimeFontList.h"
 
 #include <cstdint>
+#include <iterator>
+
+namespace {
+
+// The engine operation of each mouse event kind of the main loop, with its button or click kind.
+struct TMouseRoute
+{
+    enum EOperation
+    {
+        eNone,
+        eMove,
+        eButtonDown,
+        eClick,
+        eHold,
+    };
+    EOperation operation;
+    int argument;
+};
+
+constexpr TMouseRoute kMouseRoutes[] = {
+    {TMouseRoute::eNone, 0},       // 0: no event
+    {TMouseRoute::eMove, 0},       // 1: the pointer (every pass)
+    {TMouseRoute::eClick, 3},      // 2: left double click
+    {TMouseRoute::eButtonDown, 0}, // 3: left press
+    {TMouseRoute::eClick, 0},      // 4: left release
+    {TMouseRoute::eClick, 4},      // 5: left release after a hold
+    {TMouseRoute::eHold, 0},       // 6: left button held for the hold time
+    {TMouseRoute::eNone, 0},       // 7: not produced
+    {TMouseRoute::eButtonDown, 1}, // 8: right press
+    {TMouseRoute::eClick, 1},      // 9: right release
+};
+
+} // namespace
 
 TPlayerEngineBase::TPlayerEngineBase()
     : fWindowSize(0, 0)
@@ -107,9 +140,29 @@ bool TPlayerEngineBase::PlayVideo(const wxFileName& path, bool fullScreen, int k
     return played;
 }
 
-void TPlayerEngineBase::DispatchMouse(int, const wxPoint& point)
+void TPlayerEngineBase::DispatchMouse(int kind, const wxPoint& point)
 {
     fMousePosition = point;
+    if (kind < 0 || kind >= static_cast<int>(std::size(kMouseRoutes)))
+        return;
+    const TMouseRoute& route = kMouseRoutes[kind];
+    switch (route.operation)
+    {
+    case TMouseRoute::eMove:
+        OnMouseMove(point);
+        break;
+    case TMouseRoute::eButtonDown:
+        OnButtonDown(point, route.argument);
+        break;
+    case TMouseRoute::eClick:
+        OnClick(point, route.argument);
+        break;
+    case TMouseRoute::eHold:
+        OnHold(point);
+        break;
+    case TMouseRoute::eNone:
+        break;
+    }
 }
 
 void TPlayerEngineBase::GetWindowSize(int& width, int& height) const

@@ -51,7 +51,8 @@ public:
     // The per-frame update; the main loop then draws the frame through the base view.
     virtual void Update() = 0;
 
-    // A key release reaches OnKey with 10000 added to a character and a key code that are not 0.
+    // A key release reaches OnKey with 10000 added to a character and a key code that are not 0;
+    // a character whose release value passes 16 bits arrives as that value in the key code alone.
     void OnKeyUp(uint16_t character, int keyCode, int modifiers);
     // The frame draw: the current view shaken by a quake, the console, the cursor and the action text.
     void Draw() override;

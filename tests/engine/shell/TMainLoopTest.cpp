@@ -159,6 +159,30 @@ TEST_F(MainLoopTest, MousePositionsOfADoubledWindowAreHalvedAndFollowAResize)
     EXPECT_EQ(wxPoint(width, height), wxPoint(0, 0));
 }
 
+TEST_F(MainLoopTest, KeysReachTheEngineAtOnceAndAReleaseAddsTenThousand)
+{
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+    const auto key = [](TEvent::TType type, int character, int keyCode, int modifiers) {
+        TEvent event;
+        event.type = type;
+        event.character = character;
+        event.keyCode = keyCode;
+        event.modifiers = modifiers;
+        return event;
+    };
+    fEvents.Push(key(TEvent::eKeyDown, 97, 97, 1));
+    fEvents.Push(key(TEvent::eKeyUp, 97, 97, 1));
+    fEvents.Push(key(TEvent::eKeyUp, 0, 13, 0));
+    fEvents.Push(Motion(3, 4));
+    loop.RunPass();
+    // The keys in their order, before the pass hands the mouse over.
+    ASSERT_GE(fEngine.fCalls.size(), 4u);
+    EXPECT_EQ(fEngine.fCalls[0], "key 97 97 1");
+    EXPECT_EQ(fEngine.fCalls[1], "key 10097 10097 1");
+    EXPECT_EQ(fEngine.fCalls[2], "key 0 10013 0");
+    EXPECT_EQ(fEngine.fCalls[3], "move 3,4");
+}
+
 TEST_F(MainLoopTest, EveryPassTakesTheDropFlag)
 {
     TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,33 @@ TEST(TPlayerEngineBase, AQuakeTakesItsOffsetFromTheRandomNumbers)
 
     engine.StopQuake();
     EXPECT_FALSE(engine.IsQuakeOn());
+}
+
+TEST(TPlayerEngineBase, EachMouseKindReachesItsOperationAndEveryKindStoresThePoint)
+{
+    struct MouseCase
+    {
+        int kind;
+        const char* call; // empty: nothing is called
+    };
+    const MouseCase cases[] = {
+        {-1, ""}, {0, ""}, {1, "move 7,9"}, {2, "click 7,9 3"}, {3, "down 7,9 0"}, {4, "click 7,9 0"},
+        {5, "click 7,9 4"}, {6, "hold 7,9"}, {7, ""}, {8, "down 7,9 1"}, {9, "click 7,9 1"}, {10, ""},
+    };
+    FakeRenderer renderer;
+    TestEngine engine;
+    for (const MouseCase& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        engine.fCalls.clear();
+        engine.DispatchMouse(0, wxPoint(1, 1));
+        engine.DispatchMouse(c.kind, wxPoint(7, 9));
+        int x = 0, y = 0;
+        engine.GetMousePosition(x, y);
+        EXPECT_EQ(wxPoint(x, y), wxPoint(7, 9));
+        const std::string call = c.call;
+        EXPECT_EQ(engine.fCalls, call.empty() ? std::vector<std::string>{} : std::vector<std::string>{call});
+    }
 }
 
 TEST(TPlayerEngineBase, TheLoadingSettingsReachTheLoadingScreenWithTheWindowSize)
