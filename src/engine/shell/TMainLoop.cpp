@@ -116,6 +116,10 @@ bool TMainLoop::RunPass()
         gHoldTime, [this] { return fEngine.TakeDropMouseEvent(); },
         [this](int kind, const wxPoint& point) { fEngine.DispatchMouse(kind, point); });
 
+    fEngine.Update();
+    // The frame draw is the engine's base view's draw.
+    fEngine.Draw();
+
     if (fEngine.IsQuitRequested())
     {
         fRunning = false;

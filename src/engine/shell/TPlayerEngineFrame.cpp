@@ -1,11 +1,246 @@
-// TPlayerEngine: the frame. (Bodies to be written by the frame work; they do nothing yet.)
+// TPlayerEngine: the frame. The update advances everything that moves with time in a fixed order;
+// the draw paints the current view (shaken by a quake), the console, the cursor and the action text.
 #include "engine/shell/TPlayerEngine.h"
 
-void TPlayerEngineBase::Draw() {}
-void TPlayerEngineBase::UpdateEdgeScrolling() {}
-void TPlayerEngine::Update() {}
-void TPlayerEngine::DrawConsole() {}
-void TPlayerEngine::UpdateWalkingSounds() {}
-void TPlayerEngine::UpdateIdleAnimations() {}
-void TPlayerEngine::UpdateCharacters() {}
-void TPlayerEngine::FinishAllWalks() {}
+#include "data/files/GameXMLNames.h"
+#include "data/game/TBrelloquinGame.h"
+#include "engine/scene/TActionService.h"
+#include "engine/scene/TAnimationService.h"
+#include "engine/scene/TRuntimeCharacterBase.h"
+#include "engine/scene/TSceneRuntime.h"
+#include "engine/shell/TConsoleService.h"
+#include "engine/shell/TCursorManager.h"
+#include "render/gl/TRenderer.h"
+#include "render/gl/TRuntimeFont.h"
+#include "render/gl/TRuntimeFontList.h"
+#include "render/sound/TSoundSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// GameDrawActionText.
+enum
+{
+    eDrawNoActionText = 0,
+    eDrawActionTextAtCurrentPos = 1,
+    eDrawActionTextAtRect = 2,
+};
+
+// The walking sounds are placed this often, not every frame.
+constexpr int kWalkingSoundIntervalMs = 500;
+// The pointer is at an edge this close to it.
+constexpr int kEdgeMargin = 5;
+// After a longer gap (a video, a slow load) edge scrolling moves one pixel only.
+constexpr int kEdgeScrollLongGapMs = 500;
+
+// -100 at the view's left edge, 100 at its right; a view without width is centred. Integer
+// division truncates towards zero, so this is offset x 200 / width - 100 truncated as a whole.
+int WalkingSoundPan(int64_t offset, int64_t width)
+{
+    if (width <= 0)
+        return 0;
+    offset = std::clamp<int64_t>(offset, 0, width);
+    return static_cast<int>((offset * 200 - 100 * width) / width);
+}
+
+// Game values may be extreme: sums are made in 64 bits and kept within int.
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+void TPlayerEngine::Update()
+{
+    UpdateScrolling();
+    UpdateWalkingSounds();
+    UpdateIdleAnimations();
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->UpdateAnimations();
+    UpdateCharacters();
+    // The dialog's own cursor rule (a highlighted choice) joins here with the dialogs.
+    if (fCursorManager)
+    {
+        if (fCommandState.IsOverActiveObject())
+            fCursorManager->Activate();
+        else
+            fCursorManager->Deactivate();
+    }
+    // The texts' timing runs here, before the actions, once texts are shown.
+    if (TActionService* actions = TActionService::Get())
+    {
+        actions->RunAllActions();
+        actions->PurgeStoppedActions();
+    }
+    UpdateEdgeScrolling();
+    fScene->UpdateDrawList();
+    fScene->UpdateSnoopFade();
+    if (TSoundSystem* sound = GetSoundSystem())
+        sound->FadeStep(false);
+}
+
+void TPlayerEngine::UpdateWalkingSounds()
+{
+    if (fWalkingSoundTimer.GetElapsed() < kWalkingSoundIntervalMs)
+        return;
+    if (TSoundSystem* sound = GetSoundSystem())
+    {
+        // A copy: placing a sound must not meet a list that changes under it.
+        const std::vector<TRuntimeCharacterBase*> characters = fScene->GetSceneCharacters();
+        const int64_t left = fScene->GetScrollPosition().x;
+        const int64_t width = fScene->GetViewSize().x;
+        for (TRuntimeCharacterBase* character : characters)
+        {
+            if (!character->IsWalkingSoundPlaying())
+                continue;
+            const int pan = WalkingSoundPan(character->GetPosition().x - left, width);
+            const int volume = std::clamp<int>(character->GetScale(), 0, 100);
+            wxFileName path;
+            character->GetWalkingSoundPath(path);
+            sound->SetVolumeAndPan(path.GetFullPath(), volume, pan);
+        }
+    }
+    fWalkingSoundTimer.Restart();
+}
+
+void TPlayerEngine::UpdateIdleAnimations()
+{
+    const std::vector<TRuntimeCharacterBase*> characters = fScene->GetSceneCharacters();
+    for (TRuntimeCharacterBase* character : characters)
+        character->UpdateRandomAnimation();
+}
+
+void TPlayerEngine::UpdateCharacters()
+{
+    if (fScene->IsMenuActive())
+        return;
+    for (TRuntimeCharacterBase* character : GetCharacters())
+    {
+        character->UpdateWalking();
+        character->UpdateFollowing();
+    }
+}
+
+void TPlayerEngine::FinishAllWalks()
+{
+    for (TRuntimeCharacterBase* character : GetCharacters())
+        character->FinishWalk();
+}
+
+void TPlayerEngine::DrawConsole()
+{
+    if (TConsoleService* console = TConsoleService::Get())
+        console->Draw();
+}
+
+void TPlayerEngineBase::UpdateEdgeScrolling()
+{
+    if (fQuit)
+        return;
+    fMouseAtEdge = false;
+    if (fCurrentView && fCurrentView->GetScrollOnEdges())
+    {
+        const double sceneWidth = fCurrentView->GetSceneWidth();
+        const double sceneHeight = fCurrentView->GetSceneHeight();
+        const TScrollView::TScrollPositionF scroll = fCurrentView->GetScrollPositionF();
+        const int x = fMousePosition.x;
+        const int y = fMousePosition.y;
+        const int width = fWindowSize.x;
+        const int height = fWindowSize.y;
+        const bool atLeft = x <= kEdgeMargin;
+        const bool atRight = x >= width - kEdgeMargin;
+        const bool atTop = y <= kEdgeMargin;
+        const bool atBottom = y >= height - kEdgeMargin;
+        fMouseAtEdge = atLeft || atRight || atTop || atBottom;
+
+        // A clock that went back counts as no time.
+        const int elapsed = std::max(0, fEdgeScrollTimer.GetElapsed());
+        const double step = elapsed > kEdgeScrollLongGapMs ? 1.0 : static_cast<double>(elapsed) * fScrollSpeed;
+        if (atRight && sceneWidth > scroll.x + width)
+            fCurrentView->SetScrollX(static_cast<float>(scroll.x + step));
+        if (atLeft && scroll.x > 0)
+            fCurrentView->SetScrollX(static_cast<float>(scroll.x - step));
+        if (atBottom && sceneHeight > scroll.y + height)
+            fCurrentView->SetScrollY(static_cast<float>(scroll.y + step));
+        if (atTop && scroll.y > 0)
+            fCurrentView->SetScrollY(static_cast<float>(scroll.y - step));
+    }
+    fEdgeScrollTimer.Restart();
+}
+
+void TPlayerEngineBase::Draw()
+{
+    TRenderer* renderer = TRenderer::GetRenderer();
+    TScrollView* view = fCurrentView;
+    const bool quake = fQuakeOn && view;
+    wxPoint saved(0, 0);
+    if (quake)
+    {
+        saved = view->GetScrollPosition();
+        // The same offset is reused until the quake's interval has passed.
+        if (fQuakeTimer.GetElapsed() > fQuakeSpeed)
+            StartQuake(fQuakeForce, fQuakeSpeed);
+        view->SetScrollPosition(wxPoint(ClampToInt(int64_t{saved.x} - fQuakeOffset.x),
+                                        ClampToInt(int64_t{saved.y} - fQuakeOffset.y)));
+    }
+    if (renderer)
+        renderer->Clear();
+    if (view)
+        view->Draw();
+    // The interfaces are drawn here, over the view, once they are built.
+
+    bool actionTextDrawn = false;
+    if (view && view->IsVisible())
+    {
+        // The texts are drawn here; an active current text leaves out the action text.
+        MakeCurrent();
+        TBrelloquinObject gameObject;
+        if (fGame)
+            fGame->GetGameObject(gameObject);
+        const int mode = gameObject.IsEmpty() ? eDrawNoActionText : gameObject.GetInt(XN_GameDrawActionText);
+        // A shown dialog leaves out the action text as well.
+        const bool cursorVisible = fCursorManager && fCursorManager->IsVisible();
+        if (mode != eDrawNoActionText && cursorVisible)
+        {
+            fFontList->SelectFont(gameObject.GetLink(XN_GameActionTextFont));
+            DrawConsole();
+            fCursorManager->Draw();
+
+            wxString text;
+            fCommandState.GetActionText(text);
+            wxPoint size(0, 0);
+            fFontList->MeasureText(text, size);
+            wxPoint position(0, 0);
+            if (mode == eDrawActionTextAtCurrentPos)
+            {
+                position = fCursorManager->GetTextAnchor();
+                if (int64_t{position.x} + size.x > fWindowSize.x)
+                    position.x = ClampToInt(int64_t{fWindowSize.x} - size.x);
+                if (int64_t{position.y} + size.y > fWindowSize.y)
+                    position.y = ClampToInt(int64_t{fWindowSize.y} - size.y);
+            }
+            else if (mode == eDrawActionTextAtRect)
+            {
+                const wxRect& rect = gameObject.GetRect(XN_GameActionTextRect);
+                position = wxPoint(ClampToInt(int64_t{rect.x} + (rect.width >> 1) - (size.x >> 1)), rect.y);
+            }
+            fFontList->DrawText(text, TRuntimeFont::eAlignLeft, position, 1.0f);
+            actionTextDrawn = true;
+        }
+    }
+    if (!actionTextDrawn)
+    {
+        MakeCurrent();
+        DrawConsole();
+        if (fCursorManager && fCursorManager->IsVisible())
+            fCursorManager->Draw();
+    }
+    if (renderer)
+        renderer->Present();
+    if (quake)
+        view->SetScrollPosition(saved);
+}

@@ -1,5 +1,5 @@
 // RecordingEngine: an engine base whose input, update and console operations only write down
-// that they were called ("move 3,4", "click 3,4 0", "key 0 27 0", "update", "console"...), for
+// that they were called ("move 3,4", "click 3,4 0", "key 0 27 0", "update", "draw", "console"...), for
 // tests of what calls the engine and in which order.
 #pragma once
 
@@ -35,6 +35,8 @@ public:
         fCalls.push_back(wxString::Format("key %d %d %d", character, keyCode, modifiers).ToStdString());
     }
     void Update() override { fCalls.push_back("update"); }
+    // The frame draw of the base view.
+    void Draw() override { fCalls.push_back("draw"); }
 
     std::vector<std::string> fCalls;
 };

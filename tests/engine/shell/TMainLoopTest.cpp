@@ -112,6 +112,9 @@ TEST_F(MainLoopTest, AQuitRequestEndsTheLoopAfterItsPass)
     int x = 0, y = 0;
     fEngine.GetMousePosition(x, y);
     EXPECT_EQ(wxPoint(x, y), wxPoint(3, 4));
+    ASSERT_GE(fEngine.fCalls.size(), 2u);
+    EXPECT_EQ(fEngine.fCalls[fEngine.fCalls.size() - 2], "update");
+    EXPECT_EQ(fEngine.fCalls.back(), "draw");
     EXPECT_FALSE(loop.RunPass());
 }
 
@@ -181,6 +184,35 @@ TEST_F(MainLoopTest, KeysReachTheEngineAtOnceAndAReleaseAddsTenThousand)
     EXPECT_EQ(fEngine.fCalls[1], "key 10097 10097 1");
     EXPECT_EQ(fEngine.fCalls[2], "key 0 10013 0");
     EXPECT_EQ(fEngine.fCalls[3], "move 3,4");
+}
+
+TEST_F(MainLoopTest, APassUpdatesThenDrawsAfterTheMouse)
+{
+    // Notes where the pointer was when the update ran.
+    class PointerAtUpdate : public RecordingEngine
+    {
+    public:
+        void Update() override
+        {
+            RecordingEngine::Update();
+            int x = 0, y = 0;
+            GetMousePosition(x, y);
+            fPointers.emplace_back(x, y);
+        }
+        std::vector<wxPoint> fPointers;
+    } engine;
+    TMainLoop loop(fEvents, engine, wxPoint(640, 480), wxPoint(640, 480));
+    fEvents.Push(Motion(7, 9));
+    loop.RunPass();
+    loop.RunPass();
+    // Whatever the mouse dispatch calls comes first; each pass ends with one update and one draw.
+    std::vector<std::string> frame;
+    for (const std::string& call : engine.fCalls)
+        if (call == "update" || call == "draw")
+            frame.push_back(call);
+    EXPECT_EQ(frame, (std::vector<std::string>{"update", "draw", "update", "draw"}));
+    EXPECT_EQ(engine.fCalls.back(), "draw");
+    EXPECT_EQ(engine.fPointers, (std::vector<wxPoint>{{7, 9}, {7, 9}}));
 }
 
 TEST_F(MainLoopTest, EveryPassTakesTheDropFlag)
