@@ -1,9 +1,10 @@
 // One frame of a generated 640 x 480 game (a background, 200 objects with 64 x 64 sprites, 4
 // characters with a standing animation): the bare renderer drawing the same pictures at the same
-// places with TTextureSprite::Draw, against a pass of the player's main loop on the loaded game.
-// Neither side presents; glFinish runs outside the timing. Needs an OpenGL context (xvfb-run).
-// Today's pass takes the events, hands the mouse to the engine and paces itself (on a manual clock
-// here, so the pacing sleep costs nothing); it draws nothing yet. Figures are printed last.
+// places with TTextureSprite::Draw, against a pass of the player's main loop on the loaded game
+// with its first scene entered, which runs the engine's update and its frame draw. Both sides
+// clear and present; glFinish runs outside the timing. Needs an OpenGL context (xvfb-run).
+// The pass's pacing runs on a manual clock here, so its sleep costs nothing. The characters are
+// drawn by neither side until the game has runtime characters. Figures are printed last.
 #include "TBenchFigures.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
@@ -12,6 +13,7 @@
 #include "data/files/TXMLReader.h"
 #include "engine/shell/TEventSource.h"
 #include "engine/shell/TMainLoop.h"
+#include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TPlayerEngine.h"
 #include "platform/TClock.h"
 #include "render/picture/TImage.h"
@@ -106,6 +108,7 @@ struct TFrameGame
     std::filesystem::path folder;
     std::unique_ptr<TRendererGL> renderer;
     std::unique_ptr<TPlayerEngine> engine;
+    // What the engine draws of the game: the background, then the objects.
     std::vector<TSprite> pictures;
     bool ready = false;
 
@@ -189,7 +192,6 @@ struct TFrameGame
             standing.SetInt(XN_AnimationDirection, 270, false);
             const TSprite frame = SpriteOf(path, kSpriteSize, 2 * kSpriteSize, CharacterPosition(i));
             standing.SetSprites(XN_AnimationSprites, TSpriteList{frame}, false);
-            pictures.push_back(frame);
             if (i == 0)
                 gameObject.SetLink(XN_GameFirstCharacter, character, false);
         }
@@ -200,7 +202,16 @@ struct TFrameGame
     {
         engine = std::make_unique<TPlayerEngine>();
         TXMLReader reader;
-        return engine->LoadGameFile(wxString((folder / "game.xml").string()), reader) && engine->InitGame(reader, "");
+        if (!engine->LoadGameFile(wxString((folder / "game.xml").string()), reader) || !engine->InitGame(reader, ""))
+            return false;
+        // The first scene is shown as a new game shows it; the scene runtime is the current view.
+        TBrelloquinObject gameObject;
+        engine->GetGameDatabase()->GetGameObject(gameObject);
+        const TBrelloquinObject& first = gameObject.GetLink(XN_GameFirstScene);
+        if (first.IsEmpty())
+            return false;
+        engine->GetScene()->EnterScene(first, false);
+        return engine->GetView() == engine->GetScene() && engine->GetScene()->GetSceneObjects().size() == kObjects;
     }
 };
 
@@ -236,6 +247,7 @@ void FrameBare(benchmark::State& state)
         view.MakeCurrent();
         for (auto& sprite : sprites)
             sprite->Draw(1.0f, -1);
+        game.renderer->Present();
         total += MillisecondsSince(start);
         glFinish();
         ++frames;

@@ -43,7 +43,7 @@ public:
 
     TBrelloquinObject* StartAction(const TBrelloquinObject& action) override
     {
-        fStarted += (fStarted.empty() ? "" : ",") + (action.IsEmpty() ? wxString("-") : action.GetName());
+        fStarted += (fStarted.empty() ? "" : ",") + (action.IsEmpty() ? std::string("-") : action.GetName().ToStdString());
         return nullptr;
     }
     bool IsActionRunning(const TBrelloquinObject&) const override { return false; }
@@ -57,7 +57,7 @@ public:
     void SkipCutscene() override { ++fCutscenesSkipped; }
 
     TActionService* fPrevious;
-    wxString fStarted;
+    std::string fStarted;
     int fCutscenesSkipped = 0;
 };
 
@@ -70,13 +70,13 @@ public:
 
     bool HandleKey(uint16_t character, int keyCode, int) override
     {
-        fLastKey = wxString::Format("%d %d", character, keyCode);
+        fLastKey = std::to_string(character) + " " + std::to_string(keyCode);
         return fTakesKeys;
     }
     void Draw() override {}
     void UpdateLayout() override {}
 
-    wxString fLastKey;
+    std::string fLastKey;
     bool fTakesKeys = false;
 };
 
@@ -383,10 +383,10 @@ TEST_F(PlayerEngineInputTest, TheRightClickSwitchesCommandsOutsideMenus)
         fActions->fStarted.clear();
 
         EXPECT_EQ(c.handled, fEngine->HandleRightClick());
-        EXPECT_EQ(c.active, fVerbs.GetLink(XN_InterfaceActiveCommand).GetName());
+        EXPECT_EQ(c.active, fVerbs.GetLink(XN_InterfaceActiveCommand).GetName().ToStdString());
         EXPECT_EQ(c.started, fActions->fStarted);
         // The interface follows its field: the change is told.
-        const bool changed = wxString(c.active) != "Look";
+        const bool changed = std::string(c.active) != "Look";
         EXPECT_EQ(changed ? std::vector<int>{XN_InterfaceActiveCommand} : std::vector<int>{}, interfaceChanges.fFields);
     }
     fVerbs.RemoveObserver(&interfaceChanges);
