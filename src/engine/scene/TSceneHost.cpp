@@ -56,6 +56,14 @@ bool TSceneHost::PlayVideo(const wxFileName&, bool, int)
     return false;
 }
 
+void TSceneHost::ShowItemAtCursor(const TBrelloquinObject&)
+{
+}
+
+void TSceneHost::ClearItemAtCursor()
+{
+}
+
 TDisplayObject* TSceneHost::FindDisplayObjectOf(const TBrelloquinObject& object)
 {
     return gSceneHost ? gSceneHost->FindDisplayObject(object) : nullptr;

@@ -31,6 +31,11 @@ public:
     virtual void Quit();
     // Plays a movie (see TPlayerEngineBase::PlayVideo); false when nothing was played.
     virtual bool PlayVideo(const wxFileName& path, bool fullScreen, int kind);
+    // The item's picture hangs at the pointer in place of the cursor (nothing for a host without
+    // a cursor); an empty object only takes the previous item away.
+    virtual void ShowItemAtCursor(const TBrelloquinObject& item);
+    // No item at the pointer any more.
+    virtual void ClearItemAtCursor();
 
     // The installed host, or null.
     static TSceneHost* Get();
