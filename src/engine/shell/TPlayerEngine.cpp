@@ -15,6 +15,7 @@
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
+#include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "render/gl/TRenderer.h"
 #include "render/sound/TMixerSoundSystem.h"
@@ -88,6 +89,18 @@ TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object
         if (*character == object)
             return character;
     return nullptr;
+}
+
+void TPlayerEngine::ShowItemAtCursor(const TBrelloquinObject& item)
+{
+    if (fCursorManager)
+        fCursorManager->ShowItem(item);
+}
+
+void TPlayerEngine::ClearItemAtCursor()
+{
+    if (fCursorManager)
+        fCursorManager->ClearItem();
 }
 
 void TPlayerEngine::ResetCommand()
@@ -200,7 +213,10 @@ bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
     fGame->GetGameObject(gameObject);
 
     SelectLanguage(language);
+    if (fCursorManager)
+        fCursorManager->AddGameCursors(*fGame);
     fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
+    InitRuntime();
     fCurrentView = fScene.get();
 
     if (fLoadingScreen)
