@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ScopedClock.h"
+#include "ScopedCurrentFolder.h"
 #include "ScopedTempDir.h"
 #include "engine/scene/SceneRuntimeFixtures.h"
 #include "data/game/TBrelloquinGame.h"
@@ -112,6 +113,8 @@ public:
     const ScopedTempDir& Folder() const { return fDir; }
 
 private:
+    // Loading the game makes its folder the current one.
+    ScopedCurrentFolder fRestore;
     ScopedClock fClock;
     ScopedTempDir fDir;
     std::unique_ptr<TRendererGL> fRenderer;
