@@ -102,22 +102,37 @@ void TCommandState::SetItem(const TBrelloquinObject& item, bool pickUp)
 {
     fEvent.fItem = item;
     fEvent.fItemPicked = pickUp && !item.IsEmpty();
+    TSceneHost* host = TSceneHost::Get();
+    if (!host)
+        return;
+    if (pickUp)
+        host->ShowItemAtCursor(item);
+    else
+        host->ClearItemAtCursor();
 }
 
 void TCommandState::ClearItem(bool onlyIfPicked)
 {
     if (onlyIfPicked && !fEvent.fItemPicked)
         return;
-    fEvent.fItem.Attach(nullptr);
-    fEvent.fItemPicked = false;
+    DropItem();
 }
 
 void TCommandState::DropItemIf(const TBrelloquinObject& object)
 {
     if (fEvent.fItem != object)
         return;
+    DropItem();
+}
+
+void TCommandState::DropItem()
+{
+    const bool picked = fEvent.fItemPicked;
     fEvent.fItem.Attach(nullptr);
     fEvent.fItemPicked = false;
+    if (picked)
+        if (TSceneHost* host = TSceneHost::Get())
+            host->ClearItemAtCursor();
 }
 
 void TCommandState::StoreDestinationEvent()
@@ -169,6 +184,12 @@ void TCommandState::RestoreObject()
     }
     fCurrentObject = fSavedObject;
     SendEvent(eEventLeftClick);
+}
+
+void TCommandState::LoadSavedObject()
+{
+    const TBrelloquinObject saved = GameObject().GetLink(XN_GameSavedObject);
+    fSavedObject = saved.IsEmpty() ? nullptr : TSceneHost::FindDisplayObjectOf(saved);
 }
 
 void TCommandState::GetActionText(wxString& text) const

@@ -48,11 +48,13 @@ public:
     // object with the standard command and no item at the pointer.
     bool ClickWalks() const;
 
-    // The item chosen for the command; picked up, it hangs at the pointer.
+    // The item chosen for the command; picked up, it hangs at the pointer (else the pointer
+    // shows no item).
     void SetItem(const TBrelloquinObject& item, bool pickUp);
-    // Forgets the item; with onlyIfPicked only an item at the pointer.
+    // Forgets the item; with onlyIfPicked only an item at the pointer. A picked item leaves the
+    // pointer.
     void ClearItem(bool onlyIfPicked);
-    // Forgets the item when it is that object.
+    // Forgets the item when it is that object; picked, it leaves the pointer.
     void DropItemIf(const TBrelloquinObject& object);
 
     // Parks the event in the game object while the character walks to the object.
@@ -66,6 +68,9 @@ public:
     // Remembers the object under the pointer; restoring it gives it a left click.
     void SaveObject();
     void RestoreObject();
+    // The saved object follows GameSavedObject again (after a restored game or a write to it): the
+    // host's display object of that data object, or none.
+    void LoadSavedObject();
 
     // The text shown at the pointer: command, item and conjunction, and the object's name; empty
     // while a menu scene is shown.
@@ -74,6 +79,9 @@ public:
     void GetHitFilter(THitFilter& filter) const;
 
 private:
+    // Releases the item; a picked one leaves the pointer.
+    void DropItem();
+
     TEventRecord fEvent;
     TDisplayObject* fCurrentObject = nullptr;
     TDisplayObject* fSavedObject = nullptr;

@@ -60,6 +60,14 @@ void TSceneHost::SetCursor(int, bool)
 {
 }
 
+void TSceneHost::ShowItemAtCursor(const TBrelloquinObject&)
+{
+}
+
+void TSceneHost::ClearItemAtCursor()
+{
+}
+
 TDisplayObject* TSceneHost::FindDisplayObjectOf(const TBrelloquinObject& object)
 {
     return gSceneHost ? gSceneHost->FindDisplayObject(object) : nullptr;

@@ -34,6 +34,11 @@ public:
     // Selects the game cursor of a Cursors object id (byCursorId) or of a command button id,
     // keeping its look (nothing for a host without a cursor).
     virtual void SetCursor(int id, bool byCursorId);
+    // The item's picture hangs at the pointer in place of the cursor (nothing for a host without
+    // a cursor); an empty object only takes the previous item away.
+    virtual void ShowItemAtCursor(const TBrelloquinObject& item);
+    // No item at the pointer any more.
+    virtual void ClearItemAtCursor();
 
     // The installed host, or null.
     static TSceneHost* Get();

@@ -9,7 +9,7 @@
 #include "engine/shell/ReadConfigIni.h"
 #include "engine/shell/TCommandLine.h"
 #include "engine/shell/TMainLoop.h"
-#include "engine/shell/TPlayerEngine.h"
+#include "engine/shell/TPlayerGame.h"
 #include "engine/shell/TScriptService.h"
 #include "engine/shell/TStartupSettings.h"
 #include "engine/shell/VideoMode.h"
@@ -83,7 +83,7 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
     TTempFile::SetTempPath(wxFileName(settings.tempPath));
 
     TRenderer::SetRenderer(new TRendererGL([] { SDL_GL_SwapBuffers(); }));
-    TPlayerEngine* engine = new TPlayerEngine();
+    TPlayerGame* engine = new TPlayerGame();
     if (settings.noSounds)
         engine->GetSoundSystem()->SetDisabled(true);
     if (settings.noVideos)
@@ -122,6 +122,7 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
 
     if (!engine->InitGame(reader, settings.language))
         return false;
+    engine->RegisterGameListener();
     // The game draws its own cursor; without one the system pointer is all that shows the mouse.
     if (engine->ShowsSystemPointer())
         SDL_ShowCursor(1);
@@ -130,6 +131,10 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
     if (settings.intro)
         engine->PlayVideo(gameObject.GetPath(XN_GameIntro), gameObject.GetBool(XN_GameFullScreenIntro),
                           TPlayerEngineBase::eVideoStopSounds);
+
+    // A new game; a requested savegame is not restored yet, so it starts one too.
+    engine->RestartScene();
+    engine->RunStartAction();
     return true;
 }
 

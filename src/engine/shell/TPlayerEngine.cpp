@@ -97,6 +97,18 @@ void TPlayerEngine::SetCursor(int id, bool byCursorId)
         fCursorManager->SetCursor(id, byCursorId);
 }
 
+void TPlayerEngine::ShowItemAtCursor(const TBrelloquinObject& item)
+{
+    if (fCursorManager)
+        fCursorManager->ShowItem(item);
+}
+
+void TPlayerEngine::ClearItemAtCursor()
+{
+    if (fCursorManager)
+        fCursorManager->ClearItem();
+}
+
 void TPlayerEngine::ResetCommand()
 {
     fCommandState.ResetEvent();
@@ -207,7 +219,10 @@ bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
     fGame->GetGameObject(gameObject);
 
     SelectLanguage(language);
+    if (fCursorManager)
+        fCursorManager->AddGameCursors(*fGame);
     fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
+    InitRuntime();
     fCurrentView = fScene.get();
 
     if (fLoadingScreen)

@@ -29,8 +29,9 @@ public:
     // Opens the game's containers and reads its game object and loading settings; false when
     // the file is missing or cannot be read.
     bool LoadGameFile(const wxString& path, TXMLReader& reader);
-    // Reads every table behind the loading screen, then sets the renderer and the language up.
-    // False, logged, when the tables cannot be read.
+    // Reads every table behind the loading screen, then sets the renderer, the language and the
+    // cursors up and builds the run-time state of a new game. False, logged, when the tables
+    // cannot be read.
     bool InitGame(TXMLReader& reader, const wxString& language);
     // A game without cursors keeps the system pointer: otherwise nothing would show the mouse.
     bool ShowsSystemPointer() const;
@@ -46,6 +47,9 @@ public:
     TSoundSystem* GetSoundSystem() const override { return TPlayerEngineBase::GetSoundSystem(); }
     void SetCursor(int id, bool byCursorId) override;
     void Quit() override { TPlayerEngineBase::Quit(); }
+    // A picked item hangs at the cursor.
+    void ShowItemAtCursor(const TBrelloquinObject& item) override;
+    void ClearItemAtCursor() override;
     bool PlayVideo(const wxFileName& path, bool fullScreen, int kind) override
     {
         return TPlayerEngineBase::PlayVideo(path, fullScreen, kind);
@@ -114,6 +118,9 @@ public:
     TRuntimeCharacterBase* GetCharacterOrCurrent(const TBrelloquinObject& character) const;
     // The runtime character of the object, or null.
     TRuntimeCharacterBase* FindCharacter(const TBrelloquinObject& character) const;
+
+protected:
+    void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }
 
 private:
     void SelectLanguage(const wxString& language);
