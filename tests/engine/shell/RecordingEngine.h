@@ -34,9 +34,15 @@ public:
     {
         fCalls.push_back(wxString::Format("key %d %d %d", character, keyCode, modifiers).ToStdString());
     }
-    void Update() override { fCalls.push_back("update"); }
+    void Update() override
+    {
+        fCalls.push_back("update");
+        fMouseAtUpdate.push_back(fMousePosition);
+    }
     // The frame draw of the base view.
     void Draw() override { fCalls.push_back("draw"); }
 
     std::vector<std::string> fCalls;
+    // The stored mouse position at each update.
+    std::vector<wxPoint> fMouseAtUpdate;
 };

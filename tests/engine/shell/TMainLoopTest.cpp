@@ -188,31 +188,18 @@ TEST_F(MainLoopTest, KeysReachTheEngineAtOnceAndAReleaseAddsTenThousand)
 
 TEST_F(MainLoopTest, APassUpdatesThenDrawsAfterTheMouse)
 {
-    // Notes where the pointer was when the update ran.
-    class PointerAtUpdate : public RecordingEngine
-    {
-    public:
-        void Update() override
-        {
-            RecordingEngine::Update();
-            int x = 0, y = 0;
-            GetMousePosition(x, y);
-            fPointers.emplace_back(x, y);
-        }
-        std::vector<wxPoint> fPointers;
-    } engine;
-    TMainLoop loop(fEvents, engine, wxPoint(640, 480), wxPoint(640, 480));
+    TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
     fEvents.Push(Motion(7, 9));
     loop.RunPass();
     loop.RunPass();
     // Whatever the mouse dispatch calls comes first; each pass ends with one update and one draw.
     std::vector<std::string> frame;
-    for (const std::string& call : engine.fCalls)
+    for (const std::string& call : fEngine.fCalls)
         if (call == "update" || call == "draw")
             frame.push_back(call);
     EXPECT_EQ(frame, (std::vector<std::string>{"update", "draw", "update", "draw"}));
-    EXPECT_EQ(engine.fCalls.back(), "draw");
-    EXPECT_EQ(engine.fPointers, (std::vector<wxPoint>{{7, 9}, {7, 9}}));
+    EXPECT_EQ(fEngine.fCalls.back(), "draw");
+    EXPECT_EQ(fEngine.fMouseAtUpdate, (std::vector<wxPoint>{{7, 9}, {7, 9}}));
 }
 
 TEST_F(MainLoopTest, EveryPassTakesTheDropFlag)
