@@ -191,6 +191,29 @@ TEST(TRuntimeCharacterWalking, AFollowerStopsWithinReachAndRetargetsOnceASecond)
     EXPECT_TRUE(sister.GetFollowedCharacter().IsEmpty());
 }
 
+TEST(TRuntimeCharacterWalking, ApproachingACharacterDeliversTheParkedEventWithinReach)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 200});
+    TRuntimeCharacter& sister = world.MakeCharacter("Sister", {250, 200});
+    world.fGame.Create(eActions, sister, XN_CharacterActions, "talk to sister")
+        .SetInt(XN_ActionExecutionType, eExecutionTypeRightMouseClick, false);
+    world.fCurrent = &hero;
+    world.fState.ResetEvent();
+    sister.SendCharacter(hero);
+    EXPECT_EQ(sister, hero.GetLink(XN_CharacterActionCharacter));
+    EXPECT_EQ(wxPoint(250, 200), hero.GetPoint(XN_CharacterDestination));
+    ASSERT_TRUE(hero.IsWalking());
+    world.Game().SetInt(XN_GameDestinationEvent, eEventRightClick, false);
+    for (int i = 0; i < 200 && hero.IsWalking(); ++i)
+        world.Frame(20);
+    // Within the sister's reach: one and a half frame widths of 8 pixels at scale 75.
+    EXPECT_LE(250 - hero.GetPosition().x, 9);
+    EXPECT_GT(250 - hero.GetPosition().x, 0);
+    EXPECT_EQ(std::vector<wxString>{"talk to sister"}, world.fActions.StartedNames());
+    EXPECT_TRUE(hero.GetLink(XN_CharacterActionCharacter).IsEmpty());
+}
+
 TEST(TRuntimeCharacterWalking, ACharacterNeverFollowsItself)
 {
     TCharacterWorld world;
