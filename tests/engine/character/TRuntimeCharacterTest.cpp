@@ -134,6 +134,34 @@ TEST(TRuntimeCharacter, TheTintIsTheCharactersOwnOrTheLightOfTheScene)
     EXPECT_FALSE(hero.GetFrameRect().IsEmpty());
 }
 
+TEST(TRuntimeCharacter, IsHitInItsDrawnFrameUnlessScaledToNothing)
+{
+    struct HitCase
+    {
+        int factor;
+        bool active;
+        bool hit;
+    };
+    const HitCase kCases[] = {{100, true, true}, {100, false, false}, {0, true, false}, {-50, true, false}};
+    FakeRenderer renderer;
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.Frame(1);
+    hero.Draw();
+    const wxRect frame = hero.GetFrameRect();
+    ASSERT_FALSE(frame.IsEmpty());
+    const wxPoint inside(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    for (const HitCase& c : kCases) {
+        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.active);
+        hero.SetInt(XN_CharacterScaleFactor, c.factor, false);
+        hero.SetBool(XN_CharacterActive, c.active, true);
+        hero.Draw();
+        EXPECT_EQ(c.hit, hero.HitTest(inside));
+        EXPECT_FALSE(hero.HitTest({frame.x - 1, frame.y}));
+    }
+}
+
 TEST(TRuntimeCharacter, TurningFacesTheOtherCharacterOrTheObject)
 {
     TCharacterWorld world;
