@@ -1,0 +1,195 @@
+// Tests of a character's outfit animations: the choice by direction, outfit changes, what is
+// started outside the scene shown, idle animations and the animation operations of the game.
+#include "CharacterFixtures.h"
+
+#include "engine/action/AnimationPlayback.h"
+
+#include <gtest/gtest.h>
+
+using namespace chartest;
+
+namespace {
+
+// A new outfit of the character whose walk animations face the directions given, made current.
+TBrelloquinObject WearWalkDirections(TCharacterWorld& world, TRuntimeCharacter& character,
+                                     const std::vector<int>& directions)
+{
+    const TBrelloquinObject outfit = world.fGame.Create(eOutfits, character, XN_CharacterOutfits, "Suit");
+    outfit.SetLinks(XN_OutfitWalkAnimations, TObjectList(), false);
+    for (const int direction : directions) {
+        const TBrelloquinObject animation = world.fGame.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "");
+        animation.SetInt(XN_AnimationDirection, direction, false);
+    }
+    character.SetLink(XN_CharacterCurrentOutfit, outfit, true);
+    return outfit;
+}
+
+TEST(TRuntimeCharacterAnimations, ChoosesTheAnimationNearestToTheDirection)
+{
+    struct DirectionCase
+    {
+        std::vector<int> directions;
+        int animIndex;
+        int angle;
+        int index;
+    };
+    const DirectionCase kCases[] = {
+        {{0, 90, 180, 270}, 0, 45, 0},      {{0, 90, 180, 270}, 0, 46, 1},
+        {{0, 90, 180, 270}, 0, 350, 0},     {{0, 90, 180, 270}, 0, 300, 3},
+        {{0, 90, 180, 270}, -3, 10, 0},     {{0, 90, 90, 90, 180}, 1, 90, 2},
+        {{0, 90, 90, 90, 180}, 5, 90, 1},   {{0, 180, 315, 315}, 1, 330, 2},
+        {{0, 180, 315, 315}, 1, 350, 0},    {{90, 180}, 0, 10, 0},
+        {{}, 0, 90, -1},
+    };
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    for (const DirectionCase& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(c.directions) + " angle " + std::to_string(c.angle));
+        WearWalkDirections(world, hero, c.directions);
+        hero.SetInt(XN_CharacterAnimIndex, c.animIndex, false);
+        EXPECT_EQ(c.index, hero.ChooseDirectionIndex(c.angle, TRuntimeCharacterBase::eWalkAnimation));
+    }
+}
+
+TEST(TRuntimeCharacterAnimations, AnEmptyWalkListShowsNothingButTheCharacterWalks)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    WearWalkDirections(world, hero, {});
+    hero.SetPoint(XN_CharacterDestination, {200, 300}, true);
+    EXPECT_TRUE(hero.IsWalking());
+    EXPECT_EQ("", TCharacterWorld::ShownAnimation(hero));
+    world.WalkOut(hero);
+    EXPECT_EQ(wxPoint(200, 300), hero.GetPosition());
+}
+
+TEST(TRuntimeCharacterAnimations, TheStoredOutfitIsNotLoadedAgain)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    const TBrelloquinObject outfit = hero.GetOutfit();
+    outfit.SetInt(XN_OutfitCharacterSpeed, 100, false);
+    hero.SetOutfit(outfit);
+    EXPECT_FLOAT_EQ(350.0f, hero.GetSpeed());
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+
+    // A listened write of the outfit's speed does reach the character.
+    outfit.SetInt(XN_OutfitCharacterSpeed, 120, true);
+    EXPECT_FLOAT_EQ(120.0f, hero.GetSpeed());
+
+    const TBrelloquinObject suit = WearWalkDirections(world, hero, {0, 180});
+    EXPECT_EQ(suit, hero.GetOutfit());
+    EXPECT_FLOAT_EQ(350.0f, hero.GetSpeed());
+    // The old outfit is no longer listened to.
+    outfit.SetInt(XN_OutfitCharacterSpeed, 10, true);
+    EXPECT_FLOAT_EQ(350.0f, hero.GetSpeed());
+}
+
+TEST(TRuntimeCharacterAnimations, OutsideTheSceneShownOnlyAnAnimationOfTheGameStarts)
+{
+    struct StateCase
+    {
+        int state;
+        bool started;
+    };
+    const StateCase kCases[] = {
+        {TRuntimeCharacterBase::eWalkAnimation, false},     {TRuntimeCharacterBase::eTalkAnimation, false},
+        {TRuntimeCharacterBase::eStandingAnimation, false}, {TRuntimeCharacterBase::eRandomAnimation, false},
+        {TRuntimeCharacterBase::eGameAnimation, true},
+    };
+    TCharacterWorld world;
+    TRuntimeCharacter& sister = world.MakeCharacter("Sister", {100, 300});
+    sister.SetScene(world.MakeScene("Yard"), {50, 50}, 90);
+    TObjectList random;
+    sister.GetOutfit().GetSortedLinks(XN_OutfitRandomAnimations, random);
+    for (const StateCase& c : kCases) {
+        SCOPED_TRACE(c.state);
+        TAnimationInstanceBase* instance = sister.PlayCharacterAnimation(*random.Front(), c.state, false);
+        EXPECT_EQ(c.started, instance != nullptr);
+        EXPECT_EQ(c.started ? c.state : 0, sister.GetInt(XN_CharacterAnimState));
+        sister.EndCharacterAnimation(true, false);
+    }
+    sister.ShowStandingAnimation();
+    sister.ShowTalkAnimation();
+    world.fClock.Advance(40000);
+    sister.UpdateRandomAnimation();
+    EXPECT_EQ(0, sister.GetInt(XN_CharacterAnimState));
+}
+
+TEST(TRuntimeCharacterAnimations, IdleAnimationsFitTheDirectionAndEndInStanding)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.fClock.Advance(hero.GetRandomDelay() + 1);
+    hero.UpdateRandomAnimation();
+    // Facing 270 only the animation for any direction fits.
+    EXPECT_EQ("yawn", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_EQ(TRuntimeCharacterBase::eRandomAnimation, hero.GetInt(XN_CharacterAnimState));
+    for (int i = 0; i < 5; ++i)
+        world.Frame(100);
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+
+    // While a text is spoken the idle time does not run.
+    world.fTexts.fIdle = false;
+    world.fClock.Advance(hero.GetRandomDelay() + 1);
+    hero.UpdateRandomAnimation();
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+}
+
+TEST(TRuntimeCharacterAnimations, WithoutAFittingIdleAnimationTheIdleTimerStillRestarts)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    hero.GetOutfit().SetLinks(XN_OutfitRandomAnimations, TObjectList(), false);
+    const int first = hero.GetRandomDelay();
+    world.fClock.Advance(first + 1);
+    hero.UpdateRandomAnimation();
+    const int second = hero.GetRandomDelay();
+    EXPECT_NE(first, second);
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+    world.fClock.Advance(second);
+    hero.UpdateRandomAnimation();
+    EXPECT_EQ(second, hero.GetRandomDelay());
+    world.fClock.Advance(1);
+    hero.UpdateRandomAnimation();
+    EXPECT_NE(second, hero.GetRandomDelay());
+}
+
+TEST(TRuntimeCharacterAnimations, SpeakingShowsTheTalkAnimationAndItsEndTheStanding)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.fTexts.fSpeaker = hero;
+    hero.EndCharacterAnimation(true, false);
+    hero.UpdateStandingAnimation();
+    EXPECT_EQ("talk270", TCharacterWorld::ShownAnimation(hero));
+    hero.SetInt(XN_CharacterDirection, 180, true);
+    EXPECT_EQ("talk180", TCharacterWorld::ShownAnimation(hero));
+    hero.EndTalkAnimation();
+    EXPECT_EQ("stand180", TCharacterWorld::ShownAnimation(hero));
+}
+
+TEST(TRuntimeCharacterAnimations, TheGamesAnimationsPlayOnTheCharacter)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    TObjectList random;
+    hero.GetOutfit().GetSortedLinks(XN_OutfitRandomAnimations, random);
+    const TBrelloquinObject wave = *random.At(1);
+    ASSERT_NE(nullptr, PlayAnimation(wave, false));
+    EXPECT_TRUE(IsAnimationPlaying(hero));
+    EXPECT_EQ("wave", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_EQ(nullptr, PlayAnimation(wave, false));
+    StopAnimation(wave);
+    EXPECT_FALSE(IsAnimationPlaying(hero));
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+
+    // An animation of the game that runs out shows the standing animation again.
+    ASSERT_NE(nullptr, PlayAnimation(wave, false));
+    for (int i = 0; i < 5; ++i)
+        world.Frame(100);
+    EXPECT_FALSE(IsAnimationPlaying(hero));
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+}
+
+} // namespace
