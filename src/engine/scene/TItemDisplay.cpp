@@ -2,6 +2,7 @@
 #include "engine/scene/TItemDisplay.h"
 
 #include "data/files/GameXMLNames.h"
+#include "engine/interface/TInterfaceBase.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TEventRecord.h"
@@ -15,8 +16,9 @@ constexpr int kGiveCommand = 2;
 
 } // namespace
 
-TItemDisplay::TItemDisplay(const TBrelloquinObject& item)
+TItemDisplay::TItemDisplay(const TBrelloquinObject& item, TInterfaceBase* owner)
     : TObjectDisplay(item)
+    , fOwner(owner)
 {
     fNoApproach = true;
     fNoPostEvent = false;
@@ -52,6 +54,16 @@ void TItemDisplay::RestartAnimation()
         SetActive(false);
         SetActive(true);
     }
+}
+
+void TItemDisplay::PreEvent(TEventRecord& event)
+{
+    // The game owns its items, so the interface cannot be found from the item's data: the item
+    // display keeps the interface that made it.
+    if (!fOwner)
+        return;
+    if (TDisplayObject* slot = fOwner->FindItemSlotOf(*this))
+        slot->HandleEvent(event);
 }
 
 void TItemDisplay::PostEvent(TEventRecord& event, const TEventResult& result)

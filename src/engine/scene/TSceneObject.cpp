@@ -4,14 +4,13 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/story/TCondition.h"
+#include "engine/scene/ConditionLeaves.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/THitFilter.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "render/gl/TRenderer.h"
-
-#include <wx/log.h>
 
 #include <algorithm>
 #include <climits>
@@ -20,11 +19,6 @@
 namespace {
 
 constexpr int kFieldChanged = 1;
-
-wxString Describe(const TBrelloquinObject& condition)
-{
-    return wxString::Format("'%s' (id: %d)", condition.GetName(), condition.GetId().fObjectId);
-}
 
 } // namespace
 
@@ -81,34 +75,12 @@ bool TSceneObject::EvaluateCondition() const
 
 void TSceneObject::CollectConditions(const TBrelloquinObject& condition, std::vector<TBrelloquinObject>& stack)
 {
-    if (condition.GetBool(XN_ConditionIsVariable)) {
-        condition.AddObserver(&fListener, kFieldChanged);
-        fConditions.push_back(condition);
-        return;
-    }
-    if (std::find(stack.begin(), stack.end(), condition) != stack.end()) {
-        wxString chain;
-        for (const auto& entry : stack)
-            chain << Describe(entry) << " - ";
-        chain << Describe(condition);
-        wxLogWarning("Condition '%s' (id: %d) has a cyclic reference: %s", stack.front().GetName(),
-                     stack.front().GetId().fObjectId, chain);
-        return;
-    }
-    stack.push_back(condition);
-    for (int field : {XN_ConditionCondition1, XN_ConditionCondition2}) {
-        const TBrelloquinObject& next = condition.GetLink(field);
-        if (!next.IsEmpty())
-            CollectConditions(next, stack);
-    }
-    stack.pop_back();
+    CollectLeafConditions(condition, fListener, fConditions, stack);
 }
 
 void TSceneObject::ReleaseConditions()
 {
-    for (const auto& condition : fConditions)
-        condition.RemoveObserver(&fListener);
-    fConditions.clear();
+    ReleaseLeafConditions(fListener, fConditions);
 }
 
 void TSceneObject::OnFieldChanged(int fieldId)
