@@ -1,10 +1,9 @@
 // One frame of a generated 640 x 480 game (a background, 200 objects with 64 x 64 sprites, 4
 // characters with a standing animation): the bare renderer drawing the same pictures at the same
-// places with TTextureSprite::Draw, against a pass of the player's main loop on the loaded game
-// with its first scene entered, which runs the engine's update and its frame draw. Both sides
-// clear and present; glFinish runs outside the timing. Needs an OpenGL context (xvfb-run).
-// The pass's pacing runs on a manual clock here, so its sleep costs nothing. The characters are
-// drawn by neither side until the game has runtime characters. Figures are printed last.
+// places with TTextureSprite::Draw, against a pass of the player's main loop on the game started
+// as a new game, which runs the engine's update and its frame draw. Both sides clear and present;
+// glFinish runs outside the timing. Needs an OpenGL context (xvfb-run). The pass's pacing runs on
+// a manual clock here, so its sleep costs nothing. Figures are printed last.
 #include "TBenchFigures.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
@@ -205,13 +204,10 @@ struct TFrameGame
         if (!engine->LoadGameFile(wxString((folder / "game.xml").string()), reader) || !engine->InitGame(reader, ""))
             return false;
         // The first scene is shown as a new game shows it; the scene runtime is the current view.
-        TBrelloquinObject gameObject;
-        engine->GetGameDatabase()->GetGameObject(gameObject);
-        const TBrelloquinObject& first = gameObject.GetLink(XN_GameFirstScene);
-        if (first.IsEmpty())
-            return false;
-        engine->GetScene()->EnterScene(first, false);
-        return engine->GetView() == engine->GetScene() && engine->GetScene()->GetSceneObjects().size() == kObjects;
+        engine->RestartScene();
+        engine->RunStartAction();
+        return engine->GetView() == engine->GetScene() && engine->GetScene()->GetSceneObjects().size() == kObjects &&
+               engine->GetScene()->GetSceneCharacters().size() == kCharacters;
     }
 };
 
