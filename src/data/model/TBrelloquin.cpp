@@ -379,25 +379,34 @@ void TBrelloquin::MoveToParent(const TBrelloquinObject& object, const TBrelloqui
     const TBrelloquinObject moved(&object);
     if (moved.IsEmpty() || newParent.IsEmpty())
         return;
-    TBrelloquinObject oldParent;
-    moved.GetParent(oldParent);
-    if (!oldParent.IsEmpty()) {
-        // Take the owning flag off first: removing an owning link would delete the object.
-        const int oldField = moved.GetParentFieldId();
-        const int type = oldParent.GetFieldType(oldField);
-        if (void* slot = oldParent.GetValue(oldField, type)) {
-            if (type == ftLink)
-                AsLink(slot).SetParentLink(false);
-            else if (type == ftLinkList)
-                for (TLink& link : AsLinkList(slot))
-                    if (link.GetObject() == moved)
-                        link.SetParentLink(false);
-        }
-        oldParent.RemoveLink(oldField, moved, false);
-    }
+    ReleaseFromParent(moved);
     moved.RecordParent(newParent, fieldId);
     newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false);
     SetModified(true);
+}
+
+bool TBrelloquin::ReleaseFromParent(const TBrelloquinObject& object)
+{
+    const TBrelloquinObject released(&object);
+    TBrelloquinObject oldParent;
+    released.GetParent(oldParent);
+    if (released.IsEmpty() || oldParent.IsEmpty())
+        return false;
+    // Take the owning flag off first: removing an owning link would delete the object.
+    const int oldField = released.GetParentFieldId();
+    const int type = oldParent.GetFieldType(oldField);
+    if (void* slot = oldParent.GetValue(oldField, type)) {
+        if (type == ftLink)
+            AsLink(slot).SetParentLink(false);
+        else if (type == ftLinkList)
+            for (TLink& link : AsLinkList(slot))
+                if (link.GetObject() == released)
+                    link.SetParentLink(false);
+    }
+    oldParent.RemoveLink(oldField, released, false);
+    released.RecordParent(TBrelloquinObject(), -1);
+    SetModified(true);
+    return true;
 }
 
 void TBrelloquin::ClearAll()

@@ -85,6 +85,9 @@ public:
     bool MoveObject(const TBrelloquinObject& object, int direction);
     void SetObjectOrder(const TBrelloquinObject& object, int order);
     void MoveToParent(const TBrelloquinObject& object, const TBrelloquinObject& newParent, int fieldId);
+    // Takes the object out of its parent's link field without deleting it: it stays in its table
+    // with no parent (DeleteChildren deletes it then). False when it had no parent.
+    bool ReleaseFromParent(const TBrelloquinObject& object);
 
     void SetModified(bool modified) { fModified = modified; }
     bool IsModified() const { return fModified; }

@@ -175,6 +175,28 @@ TEST(TBrelloquin, MoveToParentKeepsTheObject)
     EXPECT_TRUE(item.IsEmpty()) << "the new parent owns it";
 }
 
+TEST(TBrelloquin, ReleaseFromParentKeepsTheObjectWithoutOwner)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom("room");
+    TBrelloquinObject listed = db.NewItem(room, kRoomItems);
+    TBrelloquinObject key = db.NewItem(room, kRoomKey);
+    for (const auto& [item, fieldId] : {std::pair{listed, int(kRoomItems)}, std::pair{key, int(kRoomKey)}}) {
+        SCOPED_TRACE(fieldId);
+        ASSERT_TRUE(db.ReleaseFromParent(item));
+        EXPECT_FALSE(item.IsEmpty()) << "released, not deleted";
+        TBrelloquinObject parent;
+        item.GetParent(parent);
+        EXPECT_TRUE(parent.IsEmpty());
+        EXPECT_FALSE(room.HasLinkTo(fieldId, item));
+        EXPECT_FALSE(db.ReleaseFromParent(item)) << "it has no parent any more";
+    }
+    ASSERT_TRUE(db.DeleteObject(room));
+    EXPECT_FALSE(key.IsEmpty()) << "the room no longer owns it";
+    EXPECT_TRUE(db.DeleteChildren(key));
+    EXPECT_TRUE(key.IsEmpty());
+}
+
 TEST(TTable, IdsOrdersAndNameIndex)
 {
     TTestDatabase db;
