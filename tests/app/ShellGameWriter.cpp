@@ -5,7 +5,8 @@
 //   brq-test-shell-game --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES
 // writes a game of that resolution whose first scene is SCENE_WIDTH wide (pixel (x, y) of its
 // background has the colour SceneBackgroundColour(x)), scrolls on edges when SCROLL_ON_EDGES is 1,
-// and holds a yellow 64 x 64 object at (100, 100) with an action; the game's cursor is a 16 x 16
+// and holds a yellow 64 x 64 object at (100, 100) with an action and a character without pictures
+// near the bottom-left corner (the view starts at the left); the game's cursor is a 16 x 16
 // square centred on the pointer, magenta when active and cyan when not.
 #include "ShellFixtures.h"
 
@@ -74,6 +75,13 @@ bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneW
     TBrelloquinObject(&object.GetLink(XN_ObjectSprite))
         .SetSprite(XN_SpriteSprite, ShellSprite(box, wxRect(0, 0, 64, 64), position), false);
     Create(game, eActions, object, XN_ObjectActions, "look at the box");
+
+    // The player's character starts in the scene; it has no pictures.
+    const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "hero");
+    const TBrelloquinObject start = Create(game, eObjects, scene, XN_SceneObjects, "hero start");
+    start.SetPoint(XN_ObjectPosition, wxPoint(40, resolution.y - 20), false);
+    hero.SetLink(XN_CharacterStartObject, start, false);
+    gameObject.SetLink(XN_GameFirstCharacter, hero, false);
 
     const TBrelloquinObject cursor = Create(game, eCursors, gameObject, XN_GameCursors, "pointer");
     FillCursorAnimation(cursor.GetLink(XN_CursorActiveAnimation), active);

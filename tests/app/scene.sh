@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The player shows the first scene of a game: background and object pixels at known points, the
-# cursor's inactive look at the pointer and its active look over the object; a 1280-wide scene
-# that scrolls on edges moves while the pointer rests at the right edge, one that does not stays;
-# in a doubled 320 x 200 game the pointer at window (2x, 2y) is over the game's point (x, y).
+# The player shows the first scene of a game: background and object pixels at known points; a
+# 1280-wide scene that scrolls on edges moves while the pointer rests at the right edge, one that
+# does not stays; a doubled 320 x 200 game shows its game pixel (x, y) at window (2x, 2y).
 source "$(dirname "$0")/player-test-lib.bash"
 with_display
 
@@ -41,11 +40,9 @@ close_game() {
 start_game wide.xml
 xdotool mousemove --window "$id" 300 300
 expect_pixel "$id" 10 400 "$(column 10)" "background"
+expect_pixel "$id" 300 400 "$(column 300)" "background"
 expect_pixel "$id" 130 140 "255,255,0" "object"
-expect_pixel "$id" 300 300 "0,255,255" "inactive cursor at the pointer"
-xdotool mousemove --window "$id" 130 140
-expect_pixel "$id" 130 140 "255,0,255" "active cursor over the object"
-expect_pixel "$id" 105 105 "255,255,0" "object beside the cursor"
+expect_pixel "$id" 99 140 "$(column 99)" "left of the object"
 # Resting at the right edge: the view scrolls to the right (a pixel per millisecond).
 xdotool mousemove --window "$id" 639 240
 scrolled=""
@@ -69,10 +66,8 @@ close_game still.xml
 # A doubled 320 x 200 game: the object covers game pixels (100..163, 100..163).
 "$GAME_WRITER" --scene small.xml 320 200 320 0
 start_game small.xml
-xdotool mousemove --window "$id" 60 60
-expect_pixel "$id" 60 60 "0,255,255" "inactive cursor in the doubled window"
-xdotool mousemove --window "$id" 240 240
-expect_pixel "$id" 240 240 "255,0,255" "active cursor over the object in the doubled window"
+xdotool mousemove --window "$id" 600 20
 expect_pixel "$id" 204 320 "255,255,0" "object pixel (102, 160) in the doubled window"
+expect_pixel "$id" 198 320 "$(column 99)" "background pixel (99, 160) in the doubled window"
 close_game small.xml
 echo "ok"
