@@ -10,6 +10,7 @@
 #include "data/game/TBrelloquinGame.h"
 #include "data/model/TObjectList.h"
 #include "data/files/TXMLReader.h"
+#include "engine/character/TRuntimeCharacter.h"
 #include "engine/shell/TEventSource.h"
 #include "engine/shell/TMainLoop.h"
 #include "engine/scene/TSceneRuntime.h"
@@ -183,8 +184,13 @@ struct TFrameGame
             TBrelloquinObject character;
             game.CreateObject(character, eCharacters, gameObject, XN_GameCharacterLinks);
             character.SetName(wxString::Format("character %d", i));
-            character.SetPoint(XN_CharacterPosition, CharacterPosition(i), false);
-            character.SetLink(XN_CharacterScene, scene, false);
+            // A new game puts the character at its start object, facing down.
+            TBrelloquinObject start;
+            game.CreateObject(start, eObjects, scene, XN_SceneObjects);
+            start.SetName(wxString::Format("start %d", i));
+            start.SetPoint(XN_ObjectPosition, CharacterPosition(i), false);
+            start.SetInt(XN_ObjectDirection, 270, false);
+            character.SetLink(XN_CharacterStartObject, start, false);
             const TBrelloquinObject& outfit = character.GetLink(XN_CharacterCurrentOutfit);
             TBrelloquinObject standing;
             game.CreateObject(standing, eAnimations, outfit, XN_OutfitStandingAnimations);
@@ -200,13 +206,14 @@ struct TFrameGame
     bool LoadGame()
     {
         engine = std::make_unique<TPlayerEngine>();
+        TRuntimeCharacter::InstallFactory();
         TXMLReader reader;
         if (!engine->LoadGameFile(wxString((folder / "game.xml").string()), reader) || !engine->InitGame(reader, ""))
             return false;
         // The first scene is shown as a new game shows it; the scene runtime is the current view.
         engine->RestartScene();
         engine->RunStartAction();
-        return engine->GetView() == engine->GetScene() && engine->GetScene()->GetSceneObjects().size() == kObjects &&
+        return engine->GetView() == engine->GetScene() && engine->GetScene()->GetSceneObjects().size() == kObjects + kCharacters &&
                engine->GetScene()->GetSceneCharacters().size() == kCharacters;
     }
 };

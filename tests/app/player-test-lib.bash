@@ -20,7 +20,9 @@ with_display() {
         BRQ_APP_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$PLAYER" "$GAME_WRITER" "$CLOSE_WINDOW"
     fi
     WORK="$(mktemp -d /tmp/brq-app-XXXXXX)"
-    trap 'rm -rf "$WORK"' EXIT
+    # A player still running when the script ends (a failed check) is ended with it: it would keep
+    # the test's output open and hold the test run.
+    trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
     cd "$WORK"
 }
 

@@ -6,6 +6,7 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TTempFile.h"
 #include "data/files/TXMLReader.h"
+#include "engine/character/TRuntimeCharacter.h"
 #include "engine/shell/ReadConfigIni.h"
 #include "engine/shell/TCommandLine.h"
 #include "engine/shell/TMainLoop.h"
@@ -84,6 +85,8 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
 
     TRenderer::SetRenderer(new TRendererGL([] { SDL_GL_SwapBuffers(); }));
     TPlayerGame* engine = new TPlayerGame();
+    // The engine makes the game's characters through the characters' factory.
+    TRuntimeCharacter::InstallFactory();
     if (settings.noSounds)
         engine->GetSoundSystem()->SetDisabled(true);
     if (settings.noVideos)
@@ -146,6 +149,7 @@ void ShutdownPlayer()
         game = engine->GetGameDatabase();
         delete engine;
     }
+    TRuntimeCharacterBase::InstallFactory({});
     // The Lua state refers to the game database: it goes first.
     if (TScriptService* scripts = TScriptService::Get())
         scripts->ShutdownPlayerCommands();

@@ -10,7 +10,6 @@
 #include "data/game/kinds/core/TText.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TAnimationList.h"
-#include "engine/character/TRuntimeCharacter.h"
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -42,7 +41,6 @@ TPlayerEngine::TPlayerEngine()
     TSceneHost::Install(this);
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
-    TRuntimeCharacter::InstallFactory();
     fScene = std::make_unique<TSceneRuntime>(*this);
 }
 
