@@ -4,13 +4,15 @@
 // while none is installed a character has no runtime interfaces.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 #include <vector>
 
 class TBrelloquinObject;
 class TObjectList;
 class TRuntimeInterface;
 
-class TCharacterInterfaceService
+class TCharacterInterfaceService : public TServiceSlot<TCharacterInterfaceService>
 {
 public:
     virtual ~TCharacterInterfaceService() = default;
@@ -25,9 +27,4 @@ public:
     // The active interfaces follow the current character's interfaces.
     virtual void RebuildActiveInterfaces() = 0;
     virtual void LayoutInterfaces() = 0;
-
-    // The installed service, or null.
-    static TCharacterInterfaceService* Get();
-    // Installs a service (not owned); null uninstalls.
-    static void Install(TCharacterInterfaceService* service);
 };

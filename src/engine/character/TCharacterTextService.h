@@ -4,10 +4,12 @@
 // engine counts as idle and comments are not shown.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 class TBrelloquinObject;
 class TRuntimeCharacterBase;
 
-class TCharacterTextService
+class TCharacterTextService : public TServiceSlot<TCharacterTextService>
 {
 public:
     virtual ~TCharacterTextService() = default;
@@ -19,9 +21,4 @@ public:
     // Shows the text (a Texts object) as the speaker's speech with the alignment, at no object
     // and the point (0, 0).
     virtual void ShowText(const TBrelloquinObject& text, TRuntimeCharacterBase& speaker, int alignment) = 0;
-
-    // The installed service, or null.
-    static TCharacterTextService* Get();
-    // Installs a service (not owned); null uninstalls.
-    static void Install(TCharacterTextService* service);
 };

@@ -3,9 +3,11 @@
 // start-up installs it; while none is installed the engine starts and runs no actions.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 class TBrelloquinObject;
 
-class TActionService
+class TActionService : public TServiceSlot<TActionService>
 {
 public:
     virtual ~TActionService() = default;
@@ -34,9 +36,4 @@ public:
 
     // Runs the rest of the running cutscene at once (Escape during a cutscene).
     virtual void SkipCutscene() = 0;
-
-    // The installed service, or null.
-    static TActionService* Get();
-    // Installs a service (not owned); null uninstalls.
-    static void Install(TActionService* service);
 };

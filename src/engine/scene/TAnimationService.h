@@ -3,13 +3,15 @@
 // installs it; while none is installed the engine shows no animations.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 #include <cstdint>
 
 class TAnimationInstanceBase;
 class TBrelloquinObject;
 class TDisplayObject;
 
-class TAnimationService
+class TAnimationService : public TServiceSlot<TAnimationService>
 {
 public:
     virtual ~TAnimationService() = default;
@@ -46,9 +48,4 @@ public:
     virtual void LoadAnimations() = 0;
     // Deletes every instance (the engine's end).
     virtual void DeleteAllAnimations() = 0;
-
-    // The installed service, or null.
-    static TAnimationService* Get();
-    // Installs a service (not owned); null uninstalls.
-    static void Install(TAnimationService* service);
 };

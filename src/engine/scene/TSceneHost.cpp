@@ -1,40 +1,26 @@
-// TSceneHost: the install point of the engine for the scene's run-time objects.
+// TSceneHost: the engine as the scene sees it, found through the installed host.
 #include "engine/scene/TSceneHost.h"
 
 #include "data/game/TBrelloquinGame.h"
 
-namespace {
-
-TSceneHost* gSceneHost = nullptr;
-
-} // namespace
-
-TSceneHost* TSceneHost::Get()
-{
-    return gSceneHost;
-}
-
-void TSceneHost::Install(TSceneHost* host)
-{
-    gSceneHost = host;
-}
-
 void TSceneHost::GetGameObject(TBrelloquinObject& game)
 {
     game.Attach(nullptr);
-    if (gSceneHost)
-        if (const TBrelloquinGame* database = gSceneHost->GetGameDatabase())
+    if (TSceneHost* host = Get())
+        if (const TBrelloquinGame* database = host->GetGameDatabase())
             database->GetGameObject(game);
 }
 
 TCommandState* TSceneHost::FindCommandState()
 {
-    return gSceneHost ? gSceneHost->GetCommandState() : nullptr;
+    TSceneHost* host = Get();
+    return host ? host->GetCommandState() : nullptr;
 }
 
 TRuntimeCharacterBase* TSceneHost::FindCurrentCharacter()
 {
-    return gSceneHost ? gSceneHost->GetCurrentCharacter() : nullptr;
+    TSceneHost* host = Get();
+    return host ? host->GetCurrentCharacter() : nullptr;
 }
 
 TDisplayObject* TSceneHost::FindDisplayObject(const TBrelloquinObject&)
@@ -70,10 +56,12 @@ void TSceneHost::ClearItemAtCursor()
 
 TDisplayObject* TSceneHost::FindDisplayObjectOf(const TBrelloquinObject& object)
 {
-    return gSceneHost ? gSceneHost->FindDisplayObject(object) : nullptr;
+    TSceneHost* host = Get();
+    return host ? host->FindDisplayObject(object) : nullptr;
 }
 
 TSoundSystem* TSceneHost::FindSoundSystem()
 {
-    return gSceneHost ? gSceneHost->GetSoundSystem() : nullptr;
+    TSceneHost* host = Get();
+    return host ? host->GetSoundSystem() : nullptr;
 }

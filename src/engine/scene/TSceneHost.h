@@ -4,6 +4,8 @@
 // this interface and installs itself while it exists.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 class TBrelloquinGame;
 class TBrelloquinObject;
 class TCommandState;
@@ -12,7 +14,7 @@ class TRuntimeCharacterBase;
 class TSoundSystem;
 class wxFileName;
 
-class TSceneHost
+class TSceneHost : public TServiceSlot<TSceneHost>
 {
 public:
     virtual ~TSceneHost() = default;
@@ -39,11 +41,6 @@ public:
     virtual void ShowItemAtCursor(const TBrelloquinObject& item);
     // No item at the pointer any more.
     virtual void ClearItemAtCursor();
-
-    // The installed host, or null.
-    static TSceneHost* Get();
-    // Installs a host (not owned); null uninstalls.
-    static void Install(TSceneHost* host);
 
     // The game object of the installed host's game; an empty handle without host or game.
     static void GetGameObject(TBrelloquinObject& game);

@@ -3,9 +3,11 @@
 // until one is installed the engine offers it nothing.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 #include <cstdint>
 
-class TConsoleService
+class TConsoleService : public TServiceSlot<TConsoleService>
 {
 public:
     virtual ~TConsoleService() = default;
@@ -16,8 +18,4 @@ public:
     virtual void Draw() = 0;
     // Fits the console to the game's window resolution.
     virtual void UpdateLayout() = 0;
-
-    // The installed console (not owned), or null.
-    static TConsoleService* Get();
-    static void Install(TConsoleService* console);
 };

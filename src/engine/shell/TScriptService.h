@@ -3,11 +3,13 @@
 // layer installs its implementation at start; until one is installed the shell calls nothing.
 #pragma once
 
+#include "engine/scene/TServiceSlot.h"
+
 #include <wx/string.h>
 
 class TBrelloquinGame;
 
-class TScriptService
+class TScriptService : public TServiceSlot<TScriptService>
 {
 public:
     virtual ~TScriptService() = default;
@@ -18,8 +20,4 @@ public:
     virtual void ShutdownPlayerCommands() = 0;
     // Runs script text in the Lua state; false when it failed (the failure is logged).
     virtual bool RunString(const wxString& script) = 0;
-
-    // The installed service (not owned), or null.
-    static TScriptService* Get();
-    static void Install(TScriptService* service);
 };
