@@ -10,8 +10,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <cstdlib>
-
 namespace {
 // Installed before main runs and kept for the life of the process.
 TCrashDumper gCrashDumper(L"bqplayer");
@@ -29,7 +27,8 @@ int main(int argc, char** argv)
     }
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 50);
-    std::atexit(SDL_Quit);
+    // SDL is shut down at the end of main, not at exit: when the display goes away, the X library
+    // ends the process with exit, and an SDL_Quit run then would wait for the dead display forever.
 
     wxPoint windowSize(640, 480);
     float drawScale = 1.0f;
@@ -37,6 +36,7 @@ int main(int argc, char** argv)
     {
         wxLogError("Init failed, could not load game");
         ShutdownPlayer();
+        SDL_Quit();
         return 1;
     }
 
@@ -45,5 +45,6 @@ int main(int argc, char** argv)
     loop.Run();
 
     ShutdownPlayer();
+    SDL_Quit();
     return 0;
 }
