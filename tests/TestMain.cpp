@@ -61,10 +61,12 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    // Mesa's software renderer draws on threads of its own that outlive the tests' window; the
-    // leak scan at exit stops every thread and now and then crashes on one of them. Drawing on the
-    // calling thread gives the same pixels and leaves no thread behind.
+    // Mesa's software renderer draws on threads of its own that outlive the tests' window, and its
+    // shader disk cache writes on another; the leak scan at exit stops every thread and now and
+    // then crashes on one of them. Drawing on the calling thread and no disk cache give the same
+    // pixels and leave no thread behind.
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     ::testing::InitGoogleTest(&argc, argv);
     wxInitializer initializer;
     if (!initializer.IsOk())
