@@ -2,7 +2,6 @@
 #include "engine/interface/TCommandButton.h"
 
 #include "data/files/GameXMLNames.h"
-#include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/display/TButton.h"
 #include "engine/scene/TEventRecord.h"
 
@@ -12,9 +11,7 @@ void TCommandButton::HandleEvent(TEventRecord& event)
         // The interface's reaction resets the command state's event, which may be this record:
         // the click keeps its kind so that the button's actions still match it.
         const int kind = event.fKind;
-        TBrelloquinObject interface;
-        GetParent(interface);
-        if (!interface.IsEmpty() && interface.GetId().fTableId == eInterfaces)
+        if (TBrelloquinObject interface; TButton(*this).GetInterface(interface))
             interface.SetLink(XN_InterfaceActiveCommand, *this, true);
         event.fKind = kind;
     }

@@ -2,7 +2,6 @@
 #include "engine/interface/TScrollButton.h"
 
 #include "data/files/GameXMLNames.h"
-#include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/display/TButton.h"
 #include "engine/scene/TEventRecord.h"
 
@@ -19,9 +18,7 @@ TScrollButton::TScrollButton(const TBrelloquinObject& button, TInterfaceBase* ow
 void TScrollButton::HandleEvent(TEventRecord& event)
 {
     if (event.fKind == eEventLeftClick || event.fKind == eEventDoubleClick || event.fKind == eEventRelease) {
-        TBrelloquinObject interface;
-        GetParent(interface);
-        if (!interface.IsEmpty() && interface.GetId().fTableId == eInterfaces) {
+        if (TBrelloquinObject interface; TButton(*this).GetInterface(interface)) {
             // Position and step come from game data: the sum is kept within int; the interface
             // clamps it to its items.
             const int64_t step = interface.GetInt(XN_InterfaceScrollStepSize);

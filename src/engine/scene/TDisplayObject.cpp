@@ -259,9 +259,7 @@ void TDisplayObject::PostEvent(TEventRecord& event, const TEventResult& result)
     const bool toStandard = result.fFound ? (behaviour == 0 || behaviour == 2) : behaviour == 0;
     if (!toStandard)
         return;
-    TBrelloquinObject interface;
-    event.fCommand.GetParent(interface);
-    if (!interface.IsEmpty() && interface.GetId().fTableId == eInterfaces) {
+    if (TBrelloquinObject interface; TButton(event.fCommand).GetInterface(interface)) {
         const TBrelloquinObject standard(interface.GetLink(XN_InterfaceStandardCommand));
         interface.SetLink(XN_InterfaceActiveCommand, standard, true);
     }

@@ -7,6 +7,7 @@
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
 #include "data/game/kinds/core/GameTables.h"
+#include "data/game/kinds/display/TButton.h"
 #include "data/game/kinds/display/TInterface.h"
 #include "data/model/TObjectList.h"
 #include "engine/scene/TActionService.h"
@@ -99,13 +100,10 @@ void WalkTo(TRuntimeCharacterBase* character, TSceneRuntime& scene, const wxPoin
 // The interface that owns the game's active command; empty for a command outside an interface.
 TInterface CommandInterface(const TBrelloquinObject& game)
 {
-    TBrelloquinObject parent;
-    const TBrelloquinObject& command = game.GetLink(XN_GameActiveCommand);
-    if (!command.IsEmpty())
-        command.GetParent(parent);
-    if (parent.IsEmpty() || parent.GetId().fTableId != eInterfaces)
+    TBrelloquinObject interface;
+    if (!TButton(game.GetLink(XN_GameActiveCommand)).GetInterface(interface))
         return TInterface();
-    return TInterface(parent);
+    return TInterface(interface);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
-#include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/core/TText.h"
+#include "data/game/kinds/display/TButton.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
 #include "engine/shell/TMainLoop.h"
@@ -80,10 +80,8 @@ void TPlayerGame::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
     case XN_GameActiveCommand:
     {
         // The interface that owns the command shows it as its active one.
-        const TBrelloquinObject command = gameObject.GetLink(XN_GameActiveCommand);
-        TBrelloquinObject owner;
-        command.GetParent(owner);
-        if (!owner.IsEmpty() && owner.GetObjectClass()->GetTableId() == eInterfaces)
+        const TButton command(gameObject.GetLink(XN_GameActiveCommand));
+        if (TBrelloquinObject owner; command.GetInterface(owner))
             owner.SetLink(XN_InterfaceActiveCommand, command, true);
         break;
     }

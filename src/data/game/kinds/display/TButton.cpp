@@ -63,14 +63,22 @@ bool TButton::IsConditionMet() const
     return TCondition(GetLink(XN_ButtonCondition)).Evaluate() != GetBool(XN_ButtonConditionNegate);
 }
 
-bool TButton::IsStandardCommand() const
+bool TButton::GetInterface(TBrelloquinObject& interface) const
 {
+    interface.Attach(nullptr);
     if (IsEmpty())
         return false;
-    TBrelloquinObject interface;
     GetParent(interface);
-    return !interface.IsEmpty() && interface.GetId().fTableId == eInterfaces &&
-           interface.GetLink(XN_InterfaceStandardCommand) == *this;
+    if (!interface.IsEmpty() && interface.GetId().fTableId == eInterfaces)
+        return true;
+    interface.Attach(nullptr);
+    return false;
+}
+
+bool TButton::IsStandardCommand() const
+{
+    TBrelloquinObject interface;
+    return GetInterface(interface) && interface.GetLink(XN_InterfaceStandardCommand) == *this;
 }
 
 bool TButton::IsCommand() const

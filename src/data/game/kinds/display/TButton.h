@@ -28,6 +28,8 @@ class TButton : public TBrelloquinObject
 
     // The button is enabled: its condition (true when there is none) differs from its negate flag.
     bool IsConditionMet() const;
+    // The Interfaces object that owns the button; false (interface empty) for a button outside one.
+    bool GetInterface(TBrelloquinObject& interface) const;
     // The button is the standard command of the interface that owns it.
     bool IsStandardCommand() const;
     // The button is a command (ButtonType 3 or 6).
