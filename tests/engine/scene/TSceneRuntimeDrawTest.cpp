@@ -91,10 +91,12 @@ TEST_F(SceneDrawTest, ParticlesMoveWithTheSceneWhenTheViewScrolls)
         ASSERT_TRUE(renderer->DrawParticleSystem(particles));
         // The scene moved left by the scroll; so did the particle.
         const int x = kWidth / 2 - scroll;
-        if (x >= 0)
+        if (x >= 0) {
             EXPECT_EQ(PixelAt(x, kHeight / 2), green);
-        if (scroll > 0)
+        }
+        if (scroll > 0) {
             EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2), (GLPixel{0, 0, 0}));
+        }
     }
     particles.Clear();
 }
