@@ -9,11 +9,13 @@
 #include "data/model/TObjectList.h"
 #include "data/game/kinds/core/TText.h"
 #include "data/game/kinds/core/TValue.h"
+#include "engine/action/ActionPartCommandGroups.h"
 #include "engine/action/AnimationPlayback.h"
 #include "engine/action/TActionCall.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TActiveAction.h"
 #include "engine/action/TAnimationList.h"
+#include "engine/action/TCutsceneContext.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
@@ -268,7 +270,7 @@ void StartOrStopAction(TActionCall& call)
     }
     TActiveAction* started = list.StartAction(action);
     if (call.skip && started)
-        started->Run(true, call.context);
+        RunSkipped(*started, call.context);
 }
 
 void PlayOrStopAnimation(TActionCall& call)
@@ -361,25 +363,85 @@ struct TCommandEntry
 constexpr TCommandEntry kCommands[] = {
     {5, Else},
     {6, EndIf},
+    {10, actionpart::ChangeToObjectScene},
+    {12, actionpart::SetCurrentCharacter},
     {16, StopThisAction},
     {19, PlayOrStopAnimation},
     {22, WaitForAnimation},
+    {24, actionpart::PlaySound},
     {30, Wait},
+    {31, actionpart::WalkToObject},
+    {32, actionpart::WaitForWalk},
+    {46, actionpart::ChangeScene},
+    {47, actionpart::WalkToPoint},
+    {48, actionpart::ScrollToObject},
+    {49, actionpart::ScrollToPoint},
+    {50, actionpart::PlaceCharacterAtObject},
+    {51, actionpart::SetOutfit},
+    {52, actionpart::SetCommentSet},
+    {54, actionpart::ChangeToCharacterScene},
     {55, Quit},
+    {58, actionpart::SetDirection},
+    {59, actionpart::SetSceneMusic},
+    {60, actionpart::SetScrollCharacter},
     {66, PlayVideo},
     {69, CompareValues},
     {70, ChangeValue},
+    {72, actionpart::PlaySoundLoop},
+    {73, actionpart::StopSound},
+    {77, actionpart::SetSoundVolume},
     {78, Jump},
+    {79, actionpart::IfCurrentCharacter},
+    {80, actionpart::ClearItems},
+    {81, actionpart::MoveAllItems},
+    {82, actionpart::SetSpeed},
     {83, RandomValue},
+    {84, actionpart::IfCharacterInScene},
+    {85, actionpart::Follow},
+    {86, actionpart::StopFollowing},
+    {87, actionpart::StopWalking},
+    {88, actionpart::SetWalkingSound},
+    {89, actionpart::SetFont},
     {92, IfLanguage},
+    {94, actionpart::SetCursor},
     {95, IfActiveCommand},
+    {96, actionpart::WalkToPoint},
+    {97, actionpart::WalkToObject},
+    {98, actionpart::SetActive},
+    {99, actionpart::SaveObject},
+    {100, actionpart::RestoreObject},
+    {103, actionpart::IfObjectUnderMouse},
+    {106, actionpart::ClearSavedObject},
+    {110, actionpart::SetFadeEffect},
+    {111, actionpart::FadeObject},
+    {114, actionpart::SetLightMap},
+    {115, actionpart::SetBrightness},
+    {116, actionpart::FadeCharacter},
+    {117, actionpart::SetItem},
+    {119, actionpart::WalkToObjectAndWait},
+    {124, actionpart::SetAnimIndex},
+    {125, actionpart::WaitForSound},
+    {126, actionpart::SetScrollableWidth},
+    {127, actionpart::SetScrollableHeight},
+    {130, actionpart::SetSceneCountdown},
+    {132, actionpart::PlaceCharacterAtPoint},
+    {133, actionpart::SetWaySystem},
     {134, SetFirstFrame},
     {135, SetLastFrame},
+    {137, actionpart::RunScriptObject},
+    {138, actionpart::RunScriptText},
     {139, SetCondition},
     {140, IfCondition},
+    {141, actionpart::HideCursor},
+    {142, actionpart::HideInterfaces},
+    {143, actionpart::Quake},
+    {144, actionpart::Cutscene},
+    {147, actionpart::SetVolumes},
     {148, StartOrStopAction},
     {149, PreloadOrUnload},
+    {150, actionpart::GiveOrTakeItem},
     {152, MoveAnimation},
+    {153, actionpart::SetSnoopMode},
 };
 
 constexpr int kLastCommand = 153;

@@ -6,6 +6,7 @@
 #include "data/model/TBrelloquin.h"
 #include "data/model/TObjectList.h"
 #include "engine/action/TActiveAction.h"
+#include "engine/action/TCutsceneContext.h"
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TraceFlags.h"
 
@@ -201,19 +202,7 @@ void TActionList::LoadActiveActions()
 
 void TActionList::SkipCutscene()
 {
-    TBrelloquinObject game;
-    TSceneHost::GetGameObject(game);
-    const TBrelloquinObject cut(game.GetLink(XN_GameCutsceneAction));
-    if (!cut.IsEmpty())
-        for (size_t i = 0; i < fActions.size(); ++i) {
-            TActiveAction* running = fActions[i].get();
-            if (*running != cut)
-                continue;
-            running->Run(true, nullptr);
-            running->SetPaused(false);
-            break;
-        }
-    game.ClearLink(XN_GameCutsceneAction, false);
+    SkipRunningCutscene();
 }
 
 void TActionList::FindActiveActionByName(const wxString& name, TBrelloquinObject& found) const

@@ -41,7 +41,7 @@ public:
     // Makes a running action of every ActiveActions object in the database, where it was saved.
     void LoadActiveActions() override;
     void DeleteAllActions() override;
-    // Cutscenes come with their own service; the list runs none.
+    // Skips the rest of the running cutscene (see TCutsceneContext).
     void SkipCutscene() override;
 
     // The ActiveActions object of the first running action with that name or object id.

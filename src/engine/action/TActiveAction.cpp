@@ -6,6 +6,7 @@
 #include "data/model/TObjectList.h"
 #include "engine/action/ActionPartCommands.h"
 #include "engine/action/TActionCall.h"
+#include "engine/action/TCutsceneContext.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TSceneHost.h"
 #include "render/sound/TSoundSystem.h"
@@ -34,6 +35,8 @@ void TActiveAction::Run(bool skip, TCutsceneContext* context)
     TSceneHost::GetGameObject(game);
     TObjectList parts;
     fSourceAction.GetSortedLinks(XN_ActionActionParts, parts);
+    if (skip)
+        UndoCutsceneParts(*this, parts, context);
     if (fPaused || fStopped)
         return;
 

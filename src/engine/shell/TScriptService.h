@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 class TBrelloquinGame;
+class TBrelloquinObject;
 
 class TScriptService : public TServiceSlot<TScriptService>
 {
@@ -20,4 +21,7 @@ public:
     virtual void ShutdownPlayerCommands() = 0;
     // Runs script text in the Lua state; false when it failed (the failure is logged).
     virtual bool RunString(const wxString& script) = 0;
+    // Sets a Lua global to the object value of a handle (an empty handle gives the empty object);
+    // a service without a Lua state sets nothing.
+    virtual void SetObjectGlobal(const char* /*name*/, const TBrelloquinObject& /*object*/) {}
 };
