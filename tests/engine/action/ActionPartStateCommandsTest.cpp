@@ -3,6 +3,7 @@
 #include "ActionFixtures.h"
 #include "ScopedLogCapture.h"
 #include "data/game/kinds/world/TCharacter.h"
+#include "engine/action/TCutsceneContext.h"
 #include "engine/shell/TScriptService.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,38 @@ TEST_F(StateCommands, SceneMusic)
     EXPECT_EQ(world.fScene.GetPath(XN_SceneBackgroundMusic).GetFullName(), "other.ogg");
     EXPECT_EQ(world.fScene.GetInt(XN_SceneMusicVolume), 70);
     EXPECT_EQ(world.fScene.GetInt(XN_SceneMusicBalance), -10);
+}
+
+TEST_F(StateCommands, SkippedSceneMusicIsCollectedOnce)
+{
+    world.fScene.SetPath(XN_SceneBackgroundMusic, wxFileName("old.ogg"), false);
+    const TBrelloquinObject action = world.MakeAction("Music");
+    for (const char* music : {"old.ogg", "new.ogg", "new.ogg"})
+        AddSoundPart(action, 59, music).SetLink(XN_ActionPartLink, world.fScene, false);
+    TCutsceneContext context;
+    TActionList::Get().StartAction(action)->Run(true, &context);
+    EXPECT_EQ(world.fScene.GetPath(XN_SceneBackgroundMusic).GetFullName(), "new.ogg");
+    ASSERT_EQ(context.musicScenes.size(), 1u);
+    EXPECT_EQ(context.musicScenes[0], world.fScene);
+}
+
+TEST_F(StateCommands, ASkipStopsTheSoundsStartedSinceTheCutsceneBegan)
+{
+    const TBrelloquinObject action = world.MakeAction("Cutscene");
+    AddSoundPart(action, 24, "before.wav", 80);
+    world.AddPart(action, 144);
+    AddSoundPart(action, 24, "door.wav", 80);
+    world.AddPart(action, 30, {}, 10, 1);
+    world.AddPart(action, 144, {}, 1);
+    TActiveAction* running = Run(action);
+    ASSERT_FALSE(running->IsStopped());
+    world.fRecorder.fCalls.clear();
+    world.fRecorder.fPlaying = "door.wav";
+    TCutsceneContext context;
+    running->Run(true, &context);
+    EXPECT_EQ(world.fRecorder.fCalls, std::vector<std::string>{"Stop door.wav"});
+    EXPECT_TRUE(running->IsStopped());
+    EXPECT_TRUE(world.Game().GetLink(XN_GameCutsceneAction).IsEmpty());
 }
 
 TEST_F(StateCommands, ScriptsRunWithTheCurrentAction)
