@@ -256,7 +256,7 @@ private:
         for (size_t from = 0; from < created.size(); ++from)
             for (size_t to = 0; to < created.size(); ++to)
                 if (from != to)
-                    created[from].AddLink(XN_PointRelations, &created[to], false);
+                    created[from].SetLink(XN_PointRelations, created[to], false);
         scene.SetLink(XN_SceneCurrentWaySystem, way, false);
     }
 
@@ -474,8 +474,8 @@ void TDemoBuilder::Build()
     hero.SetRect(XN_CharacterDialogArea, Layout(kDialogArea).Rect(), false);
     hero.SetInt(XN_CharacterDialogVerticalSpace, kDialogSpace, false);
     hero.SetLink(XN_CharacterDialogCursor, cursor, false);
-    hero.AddLink(XN_CharacterInterfaces, &bar, false);
-    hero.AddLink(XN_CharacterInterfaces, &inventory, false);
+    hero.SetLink(XN_CharacterInterfaces, bar, false);
+    hero.SetLink(XN_CharacterInterfaces, inventory, false);
     const TBrelloquinObject heroStart = SceneObject(gardenScene, "HeroStart", wxString(),
                                                     wxRect(Layout(kHeroStart).Point(), wxSize(1, 1)),
                                                     Layout(kHeroStart).Point());
@@ -543,26 +543,35 @@ void TDemoBuilder::Build()
     LookAction(chestObject, XN_ObjectActions, "An old chest. Something sparkles.");
     Action(chestObject, XN_ObjectActions, "Take", kActionCommand, {Line("It is far too heavy.")},
            fTake);
+    // Sparkles over the chest. With the camera this far back a particle unit is one pixel, and
+    // the world's origin is the middle of the window with y pointing up.
     const TBrelloquinObject sparkles =
         Create(eParticleContainers, fGameObject, XN_GameParticleContainerLinks, "Sparkles");
+    sparkles.SetFloat(XN_ParticleContainerCameraZPosition, -kHeight / 2.0f, false);
     sparkles.SetFloat(XN_ParticleContainerCameraZoom, 1.0f, false);
+    sparkles.SetInt(XN_ParticleContainerLeadTime, 1, false);
     const TBrelloquinObject particle = Create(eParticles, sparkles, XN_ParticleContainerParticles, "Sparkle");
+    const wxRect box = Layout(kSparkleBox).Rect();
     particle.SetPath(XN_ParticleTexture, wxFileName(sparkle), false);
     particle.SetInt(XN_ParticleEmitterType, kBoxEmitter, false);
-    particle.SetFloat(XN_ParticleEmitterWidth, static_cast<float>(Layout(kSparkleBox).width - 20), false);
-    particle.SetFloat(XN_ParticleEmitterHeight, static_cast<float>(Layout(kSparkleBox).height - 40), false);
+    particle.SetFloat(XN_ParticleXPos, static_cast<float>(box.x + box.width / 2 - kWidth / 2), false);
+    particle.SetFloat(XN_ParticleYPos, static_cast<float>(kHeight / 2 - (box.y + box.height / 2)), false);
+    particle.SetFloat(XN_ParticleEmitterWidth, static_cast<float>(box.width - 20), false);
+    particle.SetFloat(XN_ParticleEmitterHeight, static_cast<float>(box.height - 30), false);
+    particle.SetInt(XN_ParticleRotationX, -90, false);
+    particle.SetInt(XN_ParticlePhiX, 30, false);
+    particle.SetInt(XN_ParticlePhiY, 30, false);
     particle.SetInt(XN_ParticleMaxParticles, 80, false);
     particle.SetFloat(XN_ParticlePerTime, 2.0f, false);
-    particle.SetFloat(XN_ParticleMinSize, 3.0f, false);
-    particle.SetFloat(XN_ParticleMaxSize, 6.0f, false);
+    particle.SetFloat(XN_ParticleMinSize, 4.0f, false);
+    particle.SetFloat(XN_ParticleMaxSize, 7.0f, false);
     particle.SetFloat(XN_ParticleMinVelocity, 0.2f, false);
-    particle.SetFloat(XN_ParticleMaxVelocity, 0.6f, false);
+    particle.SetFloat(XN_ParticleMaxVelocity, 0.5f, false);
     particle.SetInt(XN_ParticleMinLife, 20, false);
     particle.SetInt(XN_ParticleMaxLife, 40, false);
-    particle.SetInt(XN_ParticleMinColor, static_cast<int>(0xFFFFE060u), false);
+    particle.SetInt(XN_ParticleMinColor, static_cast<int>(0xFFFFFFC0u), false);
     particle.SetInt(XN_ParticleMaxColor, static_cast<int>(0xFFFFFFFFu), false);
-    particle.SetInt(XN_ParticleActiveStages, 1, false);
-    particle.SetInt(XN_ParticleBlendColor0, static_cast<int>(0xFFFFFFFFu), false);
+    particle.SetInt(XN_ParticleActiveStages, 0, false);
     chestObject.SetLink(XN_ObjectParticleSystem, sparkles, false);
 
     const TBrelloquinObject wellObject = SceneObject(gardenScene, "Well", "Well", Layout(kWell).Rect(),
