@@ -558,15 +558,18 @@ void TDemoBuilder::Build()
     particle.SetFloat(XN_ParticleYPos, static_cast<float>(kHeight / 2 - (box.y + box.height / 2)), false);
     particle.SetFloat(XN_ParticleEmitterWidth, static_cast<float>(box.width - 20), false);
     particle.SetFloat(XN_ParticleEmitterHeight, static_cast<float>(box.height - 30), false);
-    particle.SetInt(XN_ParticleRotationX, -90, false);
+    // Slowly upwards: a blend of 1 keeps each particle's own velocity against the uniform force.
+    particle.SetInt(XN_ParticleRotationX, 0, false);
+    particle.SetInt(XN_ParticleForceType, 0, false);
+    particle.SetFloat(XN_ParticleForceBlend, 1.0f, false);
     particle.SetInt(XN_ParticlePhiX, 30, false);
     particle.SetInt(XN_ParticlePhiY, 30, false);
     particle.SetInt(XN_ParticleMaxParticles, 80, false);
     particle.SetFloat(XN_ParticlePerTime, 2.0f, false);
     particle.SetFloat(XN_ParticleMinSize, 4.0f, false);
     particle.SetFloat(XN_ParticleMaxSize, 7.0f, false);
-    particle.SetFloat(XN_ParticleMinVelocity, 0.2f, false);
-    particle.SetFloat(XN_ParticleMaxVelocity, 0.5f, false);
+    particle.SetFloat(XN_ParticleMinVelocity, 0.05f, false);
+    particle.SetFloat(XN_ParticleMaxVelocity, 0.15f, false);
     particle.SetInt(XN_ParticleMinLife, 20, false);
     particle.SetInt(XN_ParticleMaxLife, 40, false);
     particle.SetInt(XN_ParticleMinColor, static_cast<int>(0xFFFFFFC0u), false);
