@@ -2,6 +2,7 @@
 // game names, the game loads without a warning, and every run writes the same files.
 #include "DemoGame.h"
 #include "DemoLayout.h"
+#include "DemoPictures.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedTempDir.h"
 #include "data/files/GameXMLNames.h"
@@ -23,6 +24,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,6 +169,54 @@ TEST_F(DemoGeneratorTest, EveryRunWritesTheSameGameAndLayout)
     for (const demo::TLayoutEntry& entry : demo::kLayout)
         EXPECT_TRUE(layout.Contains(wxString::Format("\n%s_X=%d\n%s_Y=%d\n", entry.name, entry.x, entry.name, entry.y)))
             << entry.name;
+}
+
+// The layout's probes show their colours in the pictures drawn from it: the game and the tests
+// that read the layout agree.
+struct ProbeCase
+{
+    const char* picture;
+    std::function<demo::TDemoCanvas()> draw;
+    demo::ELayout probe;
+    // Where the picture is placed, to take off the probe's position.
+    demo::ELayout origin;
+};
+
+TEST(DemoLayout, ProbesShowTheirColoursInThePictures)
+{
+    using namespace demo;
+    const ProbeCase cases[] = {
+        {"garden", DrawGarden, kGardenProbe, kLayoutCount},
+        {"garden behind a far character's head", DrawGarden, kFarHeadProbe, kLayoutCount},
+        {"garden under the key", DrawGarden, kKeyProbe, kLayoutCount},
+        {"hall", DrawHall, kHallProbe, kLayoutCount},
+        {"menu", DrawMenu, kMenuProbe, kLayoutCount},
+        {"empty slot", DrawInventory, kSlot1Probe, kInventory},
+        {"closed door", DrawClosedDoor, kDoor, kDoor},
+        {"open door", DrawOpenDoor, kOpenDoor, kOpenDoor},
+        {"key", DrawKey, kKey, kKey},
+        {"chest", DrawChest, kChest, kChest},
+        {"well", DrawWell, kWell, kWell},
+        {"lamp", DrawLamp, kLampProbe, kLamp},
+        {"flower", DrawFlower, kFlowerProbe, kFlower},
+    };
+    for (const ProbeCase& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        const TLayoutEntry& probe = Layout(c.probe);
+        wxPoint at = probe.width > 0 ? probe.Centre() : probe.Point();
+        if (c.origin != kLayoutCount)
+            at -= Layout(c.origin).Point();
+        bool opaque = false;
+        EXPECT_EQ(probe.colour, c.draw().GetPixel(at.x, at.y, &opaque));
+        EXPECT_TRUE(opaque);
+    }
+    // The characters' shirts at the probes of a full-size standing character.
+    const wxPoint offset = Layout(kHeroStartProbe).Point() - Layout(kHeroStart).Point();
+    const int x = kStandingColumn * kFrameWidth + kFeetX + offset.x, y = kFeetY + offset.y;
+    EXPECT_EQ(kHeroShirt, DrawCharacterSheet(kHeroShirt).GetPixel(x, y));
+    EXPECT_EQ(Layout(kCutsceneProbe).Point() - Layout(kCutsceneTarget).Point(), offset);
+    EXPECT_EQ(Layout(kKeeperProbe).Point() - Layout(kKeeper).Point(), offset);
 }
 
 } // namespace

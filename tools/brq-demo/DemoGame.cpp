@@ -370,7 +370,7 @@ private:
 void TDemoBuilder::Build()
 {
     // Pictures and sounds first: the game refers to their entries.
-    const std::vector<uint32_t> fontColours = {kTextColour, 0xFFE060};
+    const std::vector<uint32_t> fontColours = {kTextColour, kSpeechColour};
     const TDemoCanvas fontPicture = DrawFontPicture(fontColours);
     fFontSize = wxPoint(fontPicture.GetWidth(), fontPicture.GetHeight());
     const wxString font = fPackage.AddPicture("font.png", fontPicture);

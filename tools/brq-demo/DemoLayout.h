@@ -14,7 +14,8 @@ constexpr int kHeight = 480;
 // A layout entry without a colour.
 constexpr uint32_t kNoColour = 0xFFFFFFFFu;
 
-// One entry: a point (width and height 0) or a rectangle, with the colour expected there.
+// One entry: a point (width and height 0) or a rectangle, with the colour expected at the point or
+// at the rectangle's centre; for a text area (*_TEXT_AREA), the colour of the text's pixels in it.
 struct TLayoutEntry
 {
     const char* name;
@@ -38,6 +39,11 @@ constexpr uint32_t kKeeperShirt = 0x30A040;
 constexpr uint32_t kKeyColour = 0xF0D020;
 constexpr uint32_t kSlotColour = 0x3A2A1A;
 constexpr uint32_t kTextColour = 0xFFFFFF;
+constexpr uint32_t kSpeechColour = 0xFFE060;
+constexpr uint32_t kBarColour = 0x2A2018;
+constexpr uint32_t kMenuButtonColour = 0x406080;
+constexpr uint32_t kFlowerColour = 0xE040C0;
+constexpr uint32_t kStoneColour = 0x8C8C8C;
 
 enum ELayout
 {
@@ -109,29 +115,29 @@ constexpr TLayoutEntry kLayout[kLayoutCount] = {
     {"FAR_HEAD_PROBE", 330, 126, 0, 0, kHedge},
     {"NEAR_POINT", 330, 400, 0, 0, kNoColour},
     {"LOOK_TEXT_AREA", 130, 60, 400, 100, kTextColour},
-    {"HOUSE", 30, 50, 190, 150, 0xB8A890},
+    {"HOUSE", 30, 50, 190, 150, kNoColour},
     {"DOOR", 90, 90, 60, 110, 0x7A4A22},
     {"OPEN_DOOR", 90, 90, 60, 110, 0x1A0E06},
     {"KEY", 286, 323, 28, 14, kKeyColour},
     {"KEY_PROBE", 300, 330, 0, 0, kGrass},
     {"CHEST", 440, 180, 70, 50, 0x8B5A2B},
     {"SPARKLE_BOX", 430, 130, 90, 100, kNoColour},
-    {"WELL", 520, 250, 80, 70, 0x8C8C8C},
-    {"FLOWER", 480, 290, 20, 36, 0xE040C0},
-    {"FLOWER_PROBE", 484, 298, 0, 0, 0xE040C0},
-    {"GARDEN_FLOOR", 20, 195, 600, 210, kGrass},
-    {"COMMAND_BAR", 0, 420, 400, 60, 0x2A2018},
+    {"WELL", 520, 250, 80, 70, 0x203060},
+    {"FLOWER", 480, 290, 20, 36, kNoColour},
+    {"FLOWER_PROBE", 484, 298, 0, 0, kFlowerColour},
+    {"GARDEN_FLOOR", 20, 195, 600, 210, kNoColour},
+    {"COMMAND_BAR", 0, 420, 400, 60, kNoColour},
     {"LOOK_BUTTON", 10, 430, 120, 40, kNoColour},
     {"USE_BUTTON", 140, 430, 120, 40, kNoColour},
     {"TAKE_BUTTON", 270, 430, 120, 40, kNoColour},
-    {"INVENTORY", 400, 420, 240, 60, 0x2A2018},
+    {"INVENTORY", 400, 420, 240, 60, kNoColour},
     {"SLOT1", 410, 426, 48, 48, kSlotColour},
     {"SLOT2", 466, 426, 48, 48, kSlotColour},
     {"SLOT3", 522, 426, 48, 48, kSlotColour},
     {"SLOT4", 578, 426, 48, 48, kSlotColour},
     {"SLOT1_PROBE", 434, 450, 0, 0, kSlotColour},
     {"HALL_PROBE", 600, 40, 0, 0, kHallWall},
-    {"HALL_FLOOR", 20, 255, 600, 150, kHallFloor},
+    {"HALL_FLOOR", 20, 255, 600, 150, kNoColour},
     {"HALL_ENTRANCE", 120, 380, 0, 0, kNoColour},
     {"CUTSCENE_TARGET", 320, 330, 0, 0, kNoColour},
     {"CUTSCENE_PROBE", 320, 285, 0, 0, kHeroShirt},
@@ -142,13 +148,13 @@ constexpr TLayoutEntry kLayout[kLayoutCount] = {
     {"CHOICE1", 40, 20 + kFontHeight / 2, 0, 0, kNoColour},
     {"CHOICE2", 40, 20 + kFontHeight + kDialogSpace + kFontHeight / 2, 0, 0, kNoColour},
     {"CHOICE3", 40, 20 + 2 * (kFontHeight + kDialogSpace) + kFontHeight / 2, 0, 0, kNoColour},
-    {"ANSWER_TEXT_AREA", 280, 130, 360, 100, 0xFFE060},
+    {"ANSWER_TEXT_AREA", 280, 130, 360, 100, kSpeechColour},
     {"LAMP", 300, 100, 40, 50, 0xFFE060},
     {"LAMP_PROBE", 320, 130, 0, 0, 0xFFE060},
     {"MENU_PROBE", 40, 40, 0, 0, kMenuColour},
     {"SAVE_AREA", 220, 100, 200, 150, kNoColour},
-    {"SAVE_BUTTON", 220, 300, 90, 40, 0x406080},
-    {"BACK_BUTTON", 330, 300, 90, 40, 0x406080},
+    {"SAVE_BUTTON", 220, 300, 90, 40, kNoColour},
+    {"BACK_BUTTON", 330, 300, 90, 40, kNoColour},
     // The Hall probe in a thumbnail of the savegame area's size.
     {"THUMBNAIL_PROBE", 600 * 200 / kWidth, 40 * 150 / kHeight, 0, 0, kHallWall},
 };

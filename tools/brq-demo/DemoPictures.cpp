@@ -107,7 +107,7 @@ TDemoCanvas DrawGarden()
     canvas.FillEllipse(wxRect(380, 30, 90, 22), 0xF8F8F8);
     const wxRect house = Layout(kHouse).Rect();
     canvas.FillRect(wxRect(house.x - 10, house.y - 22, house.width + 20, 24), 0x8A3A2A);
-    canvas.FillRect(house, Layout(kHouse).colour);
+    canvas.FillRect(house, 0xB8A890);
     canvas.FillRect(wxRect(house.x + 130, house.y + 30, 40, 34), 0x5878A8);
     canvas.FrameRect(wxRect(house.x + 130, house.y + 30, 40, 34), 3, 0x6A5A48);
     const wxRect door = Layout(kDoor).Rect();
@@ -148,7 +148,7 @@ TDemoCanvas DrawMenu()
     canvas.FrameRect(wxRect(area.x - 4, area.y - 4, area.width + 8, area.height + 8), 3, 0x80A0C0);
     for (const auto& [which, label] : {std::pair{kSaveButton, "SAVE"}, std::pair{kBackButton, "BACK"}})
     {
-        canvas.FillRect(Layout(which).Rect(), Layout(which).colour);
+        canvas.FillRect(Layout(which).Rect(), kMenuButtonColour);
         canvas.FrameRect(Layout(which).Rect(), 2, 0x80A0C0);
         DrawLabel(canvas, Layout(which).Rect(), label, 0xFFFFFF);
     }
@@ -210,7 +210,7 @@ TDemoCanvas DrawWell()
 {
     const wxRect well = Layout(kWell).Rect();
     TDemoCanvas canvas(well.width, well.height);
-    const uint32_t stone = Layout(kWell).colour;
+    const uint32_t stone = kStoneColour;
     canvas.FillRect(wxRect(6, 0, 5, 30), 0x6B4020);
     canvas.FillRect(wxRect(well.width - 11, 0, 5, 30), 0x6B4020);
     canvas.FillRect(wxRect(0, 0, well.width, 6), 0x8A3A2A);
@@ -219,7 +219,7 @@ TDemoCanvas DrawWell()
         for (int x = (y / 10 % 2) * 10; x < well.width; x += 20)
             canvas.FrameRect(wxRect(x, y, 20, 10), 1, 0x6C6C6C);
     canvas.FillEllipse(wxRect(0, 22, well.width, 20), 0x505050);
-    canvas.FillEllipse(wxRect(8, 26, well.width - 16, 12), 0x203060);
+    canvas.FillEllipse(wxRect(8, 26, well.width - 16, 12), Layout(kWell).colour);
     return canvas;
 }
 
@@ -230,7 +230,7 @@ TDemoCanvas DrawFlower()
     canvas.FillRect(wxRect(9, 14, 3, flower.height - 14), 0x208020);
     canvas.FillEllipse(wxRect(11, 22, 8, 5), 0x30A030);
     canvas.FillEllipse(wxRect(2, 26, 8, 5), 0x30A030);
-    canvas.FillEllipse(wxRect(2, 0, 16, 16), Layout(kFlower).colour);
+    canvas.FillEllipse(wxRect(2, 0, 16, 16), kFlowerColour);
     canvas.FillEllipse(wxRect(7, 5, 6, 6), 0xF0E040);
     return canvas;
 }
@@ -241,7 +241,7 @@ TDemoCanvas DrawLamp()
     TDemoCanvas canvas(lamp.width, lamp.height);
     canvas.FillRect(wxRect(lamp.width / 2 - 1, 0, 2, 12), 0x303030);
     canvas.FillEllipse(wxRect(0, 10, lamp.width, lamp.height - 10), Layout(kLamp).colour);
-    canvas.FillEllipse(wxRect(16, 18, 8, 8), 0xFFFFF0);
+    canvas.FillEllipse(wxRect(16, 14, 8, 8), 0xFFFFF0);
     return canvas;
 }
 
@@ -272,7 +272,7 @@ TDemoCanvas DrawCommandBar(bool highlighted)
 {
     const wxRect bar = Layout(kCommandBar).Rect();
     TDemoCanvas canvas(bar.width, bar.height);
-    canvas.Fill(Layout(kCommandBar).colour);
+    canvas.Fill(kBarColour);
     canvas.FillRect(wxRect(0, 0, bar.width, 2), 0x5A4A38);
     for (const auto& [which, label] :
          {std::pair{kLookButton, "LOOK"}, std::pair{kUseButton, "USE"}, std::pair{kTakeButton, "TAKE"}})
@@ -289,7 +289,7 @@ TDemoCanvas DrawInventory()
 {
     const wxRect inventory = Layout(kInventory).Rect();
     TDemoCanvas canvas(inventory.width, inventory.height);
-    canvas.Fill(Layout(kInventory).colour);
+    canvas.Fill(kBarColour);
     canvas.FillRect(wxRect(0, 0, inventory.width, 2), 0x5A4A38);
     for (const ELayout slot : {kSlot1, kSlot2, kSlot3, kSlot4})
     {
