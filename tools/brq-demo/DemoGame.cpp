@@ -174,28 +174,28 @@ private:
     void AddParts(const TBrelloquinObject& action, const std::vector<TPart>& parts)
     {
         int order = 1;
-        for (const TPart& spec : parts)
+        for (const TPart& wanted : parts)
         {
             const TBrelloquinObject part = Create(eActionParts, action, XN_ActionActionParts, wxString());
             fGame.SetObjectOrder(part, order++);
-            part.SetInt(XN_ActionPartCommand, spec.command, false);
-            if (!spec.text.empty())
+            part.SetInt(XN_ActionPartCommand, wanted.command, false);
+            if (!wanted.text.empty())
             {
                 TBrelloquinObject text;
                 fGame.CreateObject(text, eTexts, part, XN_ActionPartLink);
-                SetWording(text, spec.text);
+                SetWording(text, wanted.text);
             }
-            else if (!spec.link.IsEmpty())
-                part.SetLink(XN_ActionPartLink, spec.link, false);
-            if (!spec.altLink.IsEmpty())
-                part.SetLink(XN_ActionPartAltLink, spec.altLink, false);
-            part.SetInt(XN_ActionPartInt, spec.i, false);
-            part.SetInt(XN_ActionPartAltInt, spec.i2, false);
-            part.SetInt(XN_ActionPartAltInt2, spec.i3, false);
-            if (!spec.path.empty())
-                part.SetPath(XN_ActionPartPath, wxFileName(spec.path), false);
-            if (!spec.string.empty())
-                part.SetString(XN_ActionPartString, spec.string, false);
+            else if (!wanted.link.IsEmpty())
+                part.SetLink(XN_ActionPartLink, wanted.link, false);
+            if (!wanted.altLink.IsEmpty())
+                part.SetLink(XN_ActionPartAltLink, wanted.altLink, false);
+            part.SetInt(XN_ActionPartInt, wanted.i, false);
+            part.SetInt(XN_ActionPartAltInt, wanted.i2, false);
+            part.SetInt(XN_ActionPartAltInt2, wanted.i3, false);
+            if (!wanted.path.empty())
+                part.SetPath(XN_ActionPartPath, wxFileName(wanted.path), false);
+            if (!wanted.string.empty())
+                part.SetString(XN_ActionPartString, wanted.string, false);
         }
     }
 
