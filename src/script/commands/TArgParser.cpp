@@ -39,11 +39,6 @@ void PushReader(lua_State* L)
     lua_pushcfunction(L, &RunReadJob);
 }
 
-bool IsKindList(TArgKind kind)
-{
-    return kind >= eArgIntList && kind <= eArgObjectList;
-}
-
 } // namespace
 
 void TArgParser::RegisterReader(lua_State* L)
@@ -66,6 +61,16 @@ bool TArgParser::Protected(int index, int results, TRead read)
         return true;
     fRaise = {TLuaRaise::eValueOnTop, 0, nullptr};
     return false;
+}
+
+template <typename T>
+bool TArgParser::ReadTable(int index, T& target, bool (*read)(lua_State*, T&, int))
+{
+    bool ok = false;
+    return Protected(index, 0, [&](lua_State* L) {
+        ok = read(L, target, 1);
+        return 0;
+    }) && ok;
 }
 
 bool TArgParser::Parse(const TArgSyntax& syntax)
@@ -240,66 +245,80 @@ bool TArgParser::ReadValue(TArgValue& value, TArgKind kind, int index)
             return true;
         }
     }
-    if (kind != eArgPoint && kind != eArgRect && kind != eArgSprite && !IsKindList(kind))
-        return false;
-
-    // The target lives on this frame, which the protected read never unwinds.
-    TArgValue read;
-    bool ok = false;
-    const bool ran = Protected(index, 0, [&](lua_State* state) {
-        switch (kind) {
-        case eArgPoint: {
-            wxPoint point(0, 0);
-            ok = TLuaHost::ReadPoint(state, point, 1);
-            read.SetPoint(point);
-            break;
-        }
-        case eArgRect: {
-            wxRect rect(0, 0, 0, 0);
-            ok = TLuaHost::ReadRect(state, rect, 1);
-            read.SetRect(rect);
-            break;
-        }
-        case eArgSprite:
-            read.SetSprite(TSprite());
-            ok = TLuaHost::ReadSprite(state, const_cast<TSprite&>(read.GetSprite()), 1);
-            break;
-        case eArgIntList:
-            read.SetIntList({});
-            ok = TLuaHost::ReadIntList(state, const_cast<TIntList&>(read.GetIntList()), 1);
-            break;
-        case eArgFloatList:
-            read.SetFloatList({});
-            ok = TLuaHost::ReadFloatList(state, const_cast<TFloatList&>(read.GetFloatList()), 1);
-            break;
-        case eArgPointList:
-            read.SetPointList({});
-            ok = TLuaHost::ReadPointList(state, const_cast<TPointList&>(read.GetPointList()), 1);
-            break;
-        case eArgRectList:
-            read.SetRectList({});
-            ok = TLuaHost::ReadRectList(state, const_cast<TRectList&>(read.GetRectList()), 1);
-            break;
-        case eArgStringList:
-            read.SetStringList({});
-            ok = TLuaHost::ReadStringList(state, const_cast<TStringList&>(read.GetStringList()), 1);
-            break;
-        case eArgSpriteList:
-            read.SetSpriteList({});
-            ok = TLuaHost::ReadSpriteList(state, const_cast<TSpriteList&>(read.GetSpriteList()), 1);
-            break;
-        case eArgObjectList:
-            read.SetObjectList(TObjectList());
-            ok = TLuaHost::ReadObjectList(state, const_cast<TObjectList&>(read.GetObjectList()), 1);
-            break;
-        default: break;
-        }
-        return 0;
-    });
-    if (!ran || !ok)
-        return false;
-    value.Assign(read);
-    return true;
+    // Each target lives on this frame, which the protected read never unwinds.
+    switch (kind) {
+    case eArgPoint: {
+        wxPoint point(0, 0);
+        if (!ReadTable(index, point, &TLuaHost::ReadPoint))
+            return false;
+        value.SetPoint(point);
+        return true;
+    }
+    case eArgRect: {
+        wxRect rect(0, 0, 0, 0);
+        if (!ReadTable(index, rect, &TLuaHost::ReadRect))
+            return false;
+        value.SetRect(rect);
+        return true;
+    }
+    case eArgSprite: {
+        TSprite sprite;
+        if (!ReadTable(index, sprite, &TLuaHost::ReadSprite))
+            return false;
+        value.SetSprite(sprite);
+        return true;
+    }
+    case eArgIntList: {
+        TIntList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadIntList))
+            return false;
+        value.SetIntList(list);
+        return true;
+    }
+    case eArgFloatList: {
+        TFloatList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadFloatList))
+            return false;
+        value.SetFloatList(list);
+        return true;
+    }
+    case eArgPointList: {
+        TPointList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadPointList))
+            return false;
+        value.SetPointList(list);
+        return true;
+    }
+    case eArgRectList: {
+        TRectList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadRectList))
+            return false;
+        value.SetRectList(list);
+        return true;
+    }
+    case eArgStringList: {
+        TStringList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadStringList))
+            return false;
+        value.SetStringList(list);
+        return true;
+    }
+    case eArgSpriteList: {
+        TSpriteList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadSpriteList))
+            return false;
+        value.SetSpriteList(list);
+        return true;
+    }
+    case eArgObjectList: {
+        TObjectList list;
+        if (!ReadTable(index, list, &TLuaHost::ReadObjectList))
+            return false;
+        value.SetObjectList(list);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 TArgKind TArgParser::InferKind(int index)

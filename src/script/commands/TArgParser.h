@@ -71,6 +71,9 @@ private:
     // results values left on the stack; false when Lua raised (the error then waits on top).
     template <typename TRead>
     bool Protected(int index, int results, TRead read);
+    // Reads the table at the index with a reader of the Lua host, protected.
+    template <typename T>
+    bool ReadTable(int index, T& target, bool (*read)(lua_State*, T&, int));
     bool TestKeys(int index, int keys);
 
     const TArgSyntax* fSyntax = nullptr;

@@ -9,6 +9,7 @@
 #include "render/picture/SpriteFixtures.h"
 
 #include "script/commands/CommandRegistry.h"
+#include "script/commands/TPlayerScriptService.h"
 #include "script/lua/TLuaHost.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,24 @@ TEST_F(PlayerCommandsTest, TheScriptCannotReachFilesOrTheSystem)
 {
     EXPECT_EQ(Eval("os and os.execute"), "nil");
     EXPECT_EQ(Eval("io"), "nil");
+}
+
+TEST(PlayerScriptService, OpensRunsAndClosesTheScriptCommands)
+{
+    TActionWorld world;
+    TPlayerScriptService service;
+    TScriptService::Install(&service);
+    TScriptService::Get()->InitPlayerCommands(world.fGame);
+    EXPECT_TRUE(TScriptService::Get()->RunString("t = getTime() assert(startAction)"));
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(TScriptService::Get()->RunString("startAction()"));
+        EXPECT_TRUE(log.Contains("Invalid syntax for command startAction", wxLOG_Error));
+    }
+    TScriptService::Get()->ShutdownPlayerCommands();
+    EXPECT_EQ(TLuaHost::GetState(), nullptr);
+    EXPECT_EQ(FindCommandSyntax("getTime"), nullptr);
+    TScriptService::Install(nullptr);
 }
 
 } // namespace

@@ -171,6 +171,16 @@ TEST_F(LuaTest, ConvertToObjectResolvesTuplesAndPaths)
     EXPECT_EQ(missing.GetString(), "Scenes[Cellar]");
     EXPECT_TRUE(log.HasErrors());
 
+    // Only the exact tuple is the marker; a number beyond the int range is no -2.
+    for (const char* text : {"(-2,-2)x", "(-4294967298,-2)"}) {
+        SCOPED_TRACE(text);
+        TArgValue notAny;
+        notAny.SetString(text);
+        notAny.ConvertToObject();
+        EXPECT_FALSE(notAny.GetObject().IsAny());
+    }
+    log.Clear();
+
     TArgValue number;
     number.SetInt(3);
     EXPECT_FALSE(number.ConvertToObject());
