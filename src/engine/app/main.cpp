@@ -5,6 +5,7 @@
 #include "engine/shell/TSdlEventSource.h"
 #include "engine/shell/VideoMode.h"
 #include "ext/mdump/TCrashDumper.h"
+#include "script/commands/TPlayerScriptService.h"
 
 #include <SDL.h>
 #include <wx/init.h>
@@ -13,6 +14,9 @@
 namespace {
 // Installed before main runs and kept for the life of the process.
 TCrashDumper gCrashDumper(L"bqplayer");
+
+// The script commands and the Lua state: start-up opens them, shutdown closes them.
+TPlayerScriptService gScriptService;
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,12 +34,15 @@ int main(int argc, char** argv)
     // SDL is shut down at the end of main, not at exit: when the display goes away, the X library
     // ends the process with exit, and an SDL_Quit run then would wait for the dead display forever.
 
+    TScriptService::Install(&gScriptService);
+
     wxPoint windowSize(640, 480);
     float drawScale = 1.0f;
     if (!InitPlayer(programPath, windowSize, drawScale, argc, argv))
     {
         wxLogError("Init failed, could not load game");
         ShutdownPlayer();
+        TScriptService::Install(nullptr);
         SDL_Quit();
         return 1;
     }
@@ -45,6 +52,7 @@ int main(int argc, char** argv)
     loop.Run();
 
     ShutdownPlayer();
+    TScriptService::Install(nullptr);
     SDL_Quit();
     return 0;
 }

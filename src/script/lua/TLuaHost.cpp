@@ -9,6 +9,7 @@
 #include "data/game/kinds/story/TScript.h"
 #include "data/files/TSprite.h"
 #include "data/files/XMLNames.h"
+#include "script/commands/PlayerCommands.h"
 #include "script/lua/LuaLibraries.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaSpriteBinding.h"
@@ -248,6 +249,8 @@ int TLuaHost::BuildState(lua_State* L)
     DefineEmptyObject(L);
     DefineGameObject(L);
     DefineDividingPoint(L);
+    // The commands scripts of every kind may call (the player adds its own at start-up).
+    RegisterObjectCommands(L);
     return 0;
 }
 

@@ -1,0 +1,261 @@
+// TArgValue: kind names, getters with their defaults, pushing to Lua and the variant conversions.
+#include "script/commands/TArgValue.h"
+
+#include "script/lua/LuaText.h"
+#include "script/lua/TLuaHost.h"
+#include "script/lua/TObjectPath.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+struct TKindText
+{
+    const char* name;
+    const char* luaType;
+};
+
+constexpr TKindText kKindTexts[kArgKindCount] = {
+    {"none", "NONE"},
+    {"bool", "true|false"},
+    {"int", "int"},
+    {"float", "float"},
+    {"point", "{x=int,y=int}"},
+    {"rect", "{x=int,y=int,width=int,height=int}"},
+    {"string", "\"string\""},
+    {"sprite", "{x=int,y=int,path=\"string\",cutting={x=int,y=int,width=int,height=int},transparent={x=int,y=int}}"},
+    {"brqobject", "\"object path\"|\"object id\"|object"},
+    {"intlist", "{int,...}"},
+    {"floatlist", "{float,...}"},
+    {"pointlist", "{{x=int,y=int},...}"},
+    {"rectlist", "{{x=int,y=int,width=int,height=int},...}"},
+    {"stringlist", "{\"string1\",\"string2\",...}"},
+    {"spritelist", "{{x=xval1,y=yval1,path=\"string\",cutting={x=int,y=int,width=int,height=int},"
+                   "transparent={x=int,y=int}},...}"},
+    {"brqobjectlist", "{\"object path1\"|\"object id1\"|object1,...}"},
+    {"variant", "VARIANT"},
+};
+
+// Defaults of the owning kinds, made on first use and kept for the process.
+template <typename T>
+const T& DefaultOf()
+{
+    static const T value{};
+    return value;
+}
+
+template <typename T, typename TPayload>
+const T* Held(const TPayload& payload)
+{
+    return std::get_if<T>(&payload);
+}
+
+// One number of a tuple: optional blanks and sign, then digits; false beyond the int range.
+bool ReadTupleNumber(const wxString& text, size_t& pos, int& value)
+{
+    while (pos < text.length() && text[pos] == ' ')
+        ++pos;
+    bool negative = false;
+    if (pos < text.length() && (text[pos] == '-' || text[pos] == '+'))
+        negative = text[pos++] == '-';
+    long long number = 0;
+    size_t digits = 0;
+    for (; pos < text.length() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+        number = number * 10 + (text[pos].GetValue() - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    number = negative ? -number : number;
+    if (number > INT_MAX || number < INT_MIN)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// "(%d,%d)": the two numbers of a tuple text; anything after the closing parenthesis refuses.
+bool ReadTuple(const wxString& text, int& first, int& second)
+{
+    size_t pos = 0;
+    if (text.empty() || text[0] != '(')
+        return false;
+    ++pos;
+    if (!ReadTupleNumber(text, pos, first) || pos >= text.length() || text[pos] != ',')
+        return false;
+    ++pos;
+    if (!ReadTupleNumber(text, pos, second) || pos >= text.length() || text[pos] != ')')
+        return false;
+    return pos + 1 == text.length();
+}
+
+} // namespace
+
+const char* ArgKindName(int kind)
+{
+    return kind >= 0 && kind < kArgKindCount ? kKindTexts[kind].name : "";
+}
+
+const char* ArgKindLuaType(int kind)
+{
+    return kind >= 0 && kind < kArgKindCount ? kKindTexts[kind].luaType : "";
+}
+
+bool TArgValue::GetBool() const
+{
+    const bool* value = Held<bool>(fPayload);
+    return value ? *value : false;
+}
+
+int TArgValue::GetInt() const
+{
+    const int* value = Held<int>(fPayload);
+    return value ? *value : 0;
+}
+
+double TArgValue::GetFloat() const
+{
+    const double* value = Held<double>(fPayload);
+    return value ? *value : 0.0;
+}
+
+wxPoint TArgValue::GetPoint() const
+{
+    const wxPoint* value = Held<wxPoint>(fPayload);
+    return value ? *value : wxPoint(-1, -1);
+}
+
+wxRect TArgValue::GetRect() const
+{
+    const wxRect* value = Held<wxRect>(fPayload);
+    return value ? *value : wxRect(0, 0, 0, 0);
+}
+
+#define BRQ_OWNED_GETTER(Getter, Type)                                                                                  \
+    const Type& TArgValue::Getter() const                                                                              \
+    {                                                                                                                  \
+        const Type* value = Held<Type>(fPayload);                                                                      \
+        return value ? *value : DefaultOf<Type>();                                                                     \
+    }
+BRQ_OWNED_GETTER(GetString, wxString)
+BRQ_OWNED_GETTER(GetSprite, TSprite)
+BRQ_OWNED_GETTER(GetObject, TBrelloquinObject)
+BRQ_OWNED_GETTER(GetIntList, TIntList)
+BRQ_OWNED_GETTER(GetFloatList, TFloatList)
+BRQ_OWNED_GETTER(GetPointList, TPointList)
+BRQ_OWNED_GETTER(GetRectList, TRectList)
+BRQ_OWNED_GETTER(GetStringList, TStringList)
+BRQ_OWNED_GETTER(GetSpriteList, TSpriteList)
+BRQ_OWNED_GETTER(GetObjectList, TObjectList)
+#undef BRQ_OWNED_GETTER
+
+bool TArgValue::PushToLua() const
+{
+    lua_State* L = TLuaHost::GetState();
+    if (!L)
+        return false;
+    switch (GetKind()) {
+    case eArgNone:
+    case eArgVariant: return true;
+    case eArgBool: lua_pushboolean(L, GetBool()); return true;
+    case eArgInt: lua_pushinteger(L, GetInt()); return true;
+    case eArgFloat: lua_pushnumber(L, GetFloat()); return true;
+    case eArgPoint: TLuaHost::PushPoint(L, GetPoint()); return true;
+    case eArgRect: TLuaHost::PushRect(L, GetRect()); return true;
+    case eArgString: PushLuaText(L, GetString()); return true;
+    case eArgSprite: TLuaHost::PushSprite(L, GetSprite()); return true;
+    case eArgObject: return TLuaHost::PushObject(GetObject());
+    case eArgIntList: TLuaHost::PushIntList(L, GetIntList()); return true;
+    case eArgFloatList: TLuaHost::PushFloatList(L, GetFloatList()); return true;
+    case eArgPointList: TLuaHost::PushPointList(L, GetPointList()); return true;
+    case eArgRectList: TLuaHost::PushRectList(L, GetRectList()); return true;
+    case eArgStringList: TLuaHost::PushStringList(L, GetStringList()); return true;
+    case eArgSpriteList: TLuaHost::PushSpriteList(L, GetSpriteList()); return true;
+    case eArgObjectList: TLuaHost::PushObjectList(L, GetObjectList()); return true;
+    }
+    return false;
+}
+
+bool TArgValue::ConvertToInt()
+{
+    const double* value = Held<double>(fPayload);
+    if (!value || !std::isfinite(*value) || std::trunc(*value) < INT_MIN || std::trunc(*value) > INT_MAX)
+        return false;
+    SetInt(static_cast<int>(std::trunc(*value)));
+    return true;
+}
+
+bool TArgValue::ConvertToIntList()
+{
+    if (IsNone()) {
+        SetIntList({});
+        return true;
+    }
+    const TFloatList* floats = Held<TFloatList>(fPayload);
+    if (!floats)
+        return false;
+    TIntList ints;
+    ints.reserve(floats->size());
+    for (float element : *floats) {
+        const double truncated = std::trunc(static_cast<double>(element));
+        if (!std::isfinite(truncated) || truncated < INT_MIN || truncated > INT_MAX)
+            return false;
+        ints.push_back(static_cast<int>(truncated));
+    }
+    SetIntList(ints);
+    return true;
+}
+
+bool TArgValue::ConvertToObject()
+{
+    if (IsNone()) {
+        SetObject(TBrelloquinObject());
+        return true;
+    }
+    const wxString* text = Held<wxString>(fPayload);
+    if (!text)
+        return false;
+    int tableId = 0;
+    int objectId = 0;
+    if (ReadTuple(*text, tableId, objectId) && tableId == -2 && objectId == -2) {
+        SetObject(TBrelloquinObject(1));
+        return true;
+    }
+    TBrelloquinObject object;
+    if (!TObjectPath::Resolve(*text, object))
+        return false;
+    SetObject(object);
+    return true;
+}
+
+bool TArgValue::ConvertToObjectList()
+{
+    if (IsNone()) {
+        SetObjectList(TObjectList());
+        return true;
+    }
+    const TStringList* texts = Held<TStringList>(fPayload);
+    if (!texts)
+        return false;
+    TObjectList objects;
+    for (const wxString& text : *texts) {
+        TBrelloquinObject object;
+        if (!TObjectPath::Resolve(text, object))
+            return false;
+        objects.PushBack(object);
+    }
+    SetObjectList(objects);
+    return true;
+}
+
+TArgValue& GetCommandReturnValue()
+{
+    static TArgValue value;
+    return value;
+}
+
+void ResetCommandReturnValue()
+{
+    GetCommandReturnValue().Clear();
+}
