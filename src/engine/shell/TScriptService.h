@@ -22,6 +22,6 @@ public:
     // Runs script text in the Lua state; false when it failed (the failure is logged).
     virtual bool RunString(const wxString& script) = 0;
     // Sets a Lua global to the object value of a handle (an empty handle gives the empty object);
-    // a service without a Lua state sets nothing.
-    virtual void SetObjectGlobal(const char* /*name*/, const TBrelloquinObject& /*object*/) {}
+    // nothing while the Lua state is closed.
+    virtual void SetObjectGlobal(const char* name, const TBrelloquinObject& object) = 0;
 };

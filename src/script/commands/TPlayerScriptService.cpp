@@ -5,6 +5,8 @@
 #include "script/commands/PlayerCommands.h"
 #include "script/lua/TLuaHost.h"
 
+#include <lua.hpp>
+
 void TPlayerScriptService::InitPlayerCommands(TBrelloquinGame& game)
 {
     ::InitPlayerCommands(&game);
@@ -18,4 +20,12 @@ void TPlayerScriptService::ShutdownPlayerCommands()
 bool TPlayerScriptService::RunString(const wxString& script)
 {
     return TLuaHost::RunString(script);
+}
+
+void TPlayerScriptService::SetObjectGlobal(const char* name, const TBrelloquinObject& object)
+{
+    lua_State* L = TLuaHost::GetState();
+    if (!L || !TLuaHost::PushObject(object))
+        return;
+    lua_setglobal(L, name);
 }

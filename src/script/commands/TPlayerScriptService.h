@@ -10,4 +10,5 @@ public:
     void InitPlayerCommands(TBrelloquinGame& game) override;
     void ShutdownPlayerCommands() override;
     bool RunString(const wxString& script) override;
+    void SetObjectGlobal(const char* name, const TBrelloquinObject& object) override;
 };

@@ -32,6 +32,7 @@ public:
         fScripts.push_back(script.ToStdString());
         return script != "fail";
     }
+    void SetObjectGlobal(const char*, const TBrelloquinObject&) override {}
     std::vector<std::string> fScripts;
 };
 

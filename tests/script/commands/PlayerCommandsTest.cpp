@@ -233,6 +233,12 @@ TEST(PlayerScriptService, OpensRunsAndClosesTheScriptCommands)
     TScriptService::Install(&service);
     TScriptService::Get()->InitPlayerCommands(world.fGame);
     EXPECT_TRUE(TScriptService::Get()->RunString("t = getTime() assert(startAction)"));
+    // An action part's script sees its action as a global while it runs, and an empty object after.
+    const TBrelloquinObject action = world.MakeAction("Greet");
+    TScriptService::Get()->SetObjectGlobal("currentAction", action);
+    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction == getObject('Actions[Greet]'))"));
+    TScriptService::Get()->SetObjectGlobal("currentAction", TBrelloquinObject());
+    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction ~= nil and currentAction ~= getObject('Actions[Greet]'))"));
     {
         ScopedLogCapture log;
         EXPECT_FALSE(TScriptService::Get()->RunString("startAction()"));
