@@ -330,6 +330,7 @@ void TSceneRuntime::ClearSceneObjects()
             delete object;
     fSceneObjects.clear();
     fDrawList.clear();
+    ClearSaveSlots();
 }
 
 void TSceneRuntime::BuildSceneObjects()
@@ -357,6 +358,8 @@ void TSceneRuntime::BuildSceneObjects()
     if (TAnimationService* animations = TAnimationService::Get())
         for (TDisplayObject* object : fSceneObjects)
             animations->RestartOwnerAnimations(*object);
+
+    BuildSaveAreas();
 
     for (auto it = fKeptObjects.begin(); it != fKeptObjects.end();) {
         (*it)->DecrementSceneCountdown();
@@ -478,6 +481,7 @@ void TSceneRuntime::Draw()
     fBackground.Draw(1.0f, BrightnessTint(fBrightness));
     for (TDisplayObject* object : fDrawList)
         object->Draw();
+    DrawSaveSlots();
     if (fParticlesOn) {
         StepParticles(fParticles, fParticleTimer);
         PlaceParticleCamera(fParticles);

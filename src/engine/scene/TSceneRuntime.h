@@ -21,6 +21,9 @@ class TAnimationInstanceBase;
 class TDisplayObject;
 class TParticleSystem;
 class TRuntimeCharacterBase;
+class TRuntimeFontList;
+class TSaveGameSlot;
+class TSavegameArea;
 class TSceneEngine;
 
 class TSceneRuntime : public TScrollView
@@ -108,6 +111,24 @@ public:
     // The particle camera follows the scroll position.
     void PlaceParticleCamera(TParticleSystem& particles) const;
 
+    // Savegame slots of a menu scene (TSceneRuntimeSaveSlots.cpp): one slot per savegame file,
+    // shown page by page in the scene's savegame areas.
+    // The fonts the slots' titles are drawn with (not owned; null: no titles).
+    void SetFontList(TRuntimeFontList* fontList) { fFontList = fontList; }
+    // The area under the window point selects the slot it shows (or would show on its page).
+    void SelectSlotAt(const wxPoint& point);
+    // The selected slot, or null; with create a selection past the last slot makes a new slot
+    // numbered one above the last (none above the highest savegame number).
+    TSaveGameSlot* GetSelectedSlot(bool create);
+    // One page up or down by the scene's scroll step; a page past the slots is refused.
+    void ScrollSavegames(bool up);
+    // Lists the savegames again and shows the last page.
+    void RefreshSaveSlots();
+    const std::vector<TSaveGameSlot*>& GetSaveSlots() const { return fSaveSlots; }
+    const std::vector<TSavegameArea*>& GetSaveAreas() const { return fSaveAreas; }
+    int GetFirstShownSlot() const { return fFirstShownSlot; }
+    int GetSelectedSlotIndex() const { return fSelectedSlot; }
+
 private:
     // How far the snoop fade in runningState has come (0 to 1), or -1 when none runs: the fade the
     // other way starts from there and takes that share of its time (milliseconds is scaled).
@@ -168,4 +189,21 @@ private:
     float fSnoopAlpha = 0.0f;
     float fSnoopStart = 0.0f;
     float fSnoopTarget = 0.0f;
+
+    // Savegame slots of a menu scene.
+    // The areas of a menu scene and its slots (after the scene's objects are built).
+    void BuildSaveAreas();
+    void ClearSaveSlots();
+    // Activates the slots from the first shown one on, deactivates those before it.
+    void LayoutSaveSlots();
+    void DrawSaveSlots();
+    TSaveGameSlot* MakeSaveSlot(int number);
+
+    TRuntimeFontList* fFontList = nullptr;
+    std::vector<TSaveGameSlot*> fSaveSlots;
+    std::vector<TSavegameArea*> fSaveAreas;
+    wxPoint fSlotSize{0, 0};
+    int fSelectedSlot = -1;
+    int fFirstShownSlot = 0;
+    TBrelloquinObject fSavegameFont;
 };

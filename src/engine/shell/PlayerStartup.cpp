@@ -135,9 +135,8 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
         engine->PlayVideo(gameObject.GetPath(XN_GameIntro), gameObject.GetBool(XN_GameFullScreenIntro),
                           TPlayerEngineBase::eVideoStopSounds);
 
-    // A new game; a requested savegame is not restored yet, so it starts one too.
-    engine->RestartScene();
-    engine->RunStartAction();
+    // The savegame asked for, or a new game when there is none or it cannot be restored.
+    engine->StartSavedOrNewGame(settings.saveGame);
     return true;
 }
 

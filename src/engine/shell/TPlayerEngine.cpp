@@ -17,6 +17,7 @@
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
+#include "engine/shell/TSaveGameSlot.h"
 #include "render/gl/TRenderer.h"
 #include "render/sound/TMixerSoundSystem.h"
 
@@ -42,6 +43,7 @@ TPlayerEngine::TPlayerEngine()
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
     fScene = std::make_unique<TSceneRuntime>(*this);
+    fScene->SetFontList(fFontList);
 }
 
 TPlayerEngine::~TPlayerEngine()
@@ -153,6 +155,7 @@ bool TPlayerEngine::LoadGameFile(const wxString& path, TXMLReader& reader)
         fGameFileName.MakeAbsolute();
     if (!fGameFileName.FileExists())
         return false;
+    TSaveGameSlot::SetSaveGameFolder(fGameFileName.GetFullPath());
 
     wxFileName entryPath(path);
     const wxString extension = entryPath.GetExt();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TSaveGameSlot;
 class TSceneRuntime;
 class TXMLReader;
 
@@ -118,6 +119,25 @@ public:
     TRuntimeCharacterBase* GetCharacterOrCurrent(const TBrelloquinObject& character) const;
     // The runtime character of the object, or null.
     TRuntimeCharacterBase* FindCharacter(const TBrelloquinObject& character) const;
+
+    // Savegames (TPlayerEngineSavegames.cpp). slot -1 is the slot selected in the menu scene, 0 to
+    // 99 that bookmark; any other number is refused (logged) before a file is touched.
+    // False when nothing was restored; the running game is then unchanged.
+    bool LoadSaveGame(int slot);
+    // True when the file was written whole (an old file stays as it was otherwise).
+    bool WriteSaveGame(int slot);
+    bool SaveGameExists(int slot);
+    // True when a file was deleted.
+    bool DeleteSaveGame(int slot);
+    // Reads the slot's file into the game (tried on a scratch game first) and applies it.
+    bool RestoreSaveGame(TSaveGameSlot* slot);
+    // The running state into the game object and the run-time objects, before writing.
+    void StoreSaveGameState();
+    // The game object as read back into the engine, the scene, actions, animations and characters.
+    void ApplySaveGameState();
+    // Start-up: savegame saveGame (0 to 99) when it can be restored, otherwise (or with a
+    // negative number) a new game.
+    void StartSavedOrNewGame(int saveGame);
 
 protected:
     void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }

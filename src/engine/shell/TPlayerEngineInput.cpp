@@ -202,6 +202,10 @@ void TPlayerEngine::OnClick(const wxPoint& point, int kind)
         break;
     }
 
+    // In a menu a click (not a right one) chooses the savegame slot under the pointer.
+    if (fScene->IsMenuActive() && kind != eClickRight)
+        fScene->SelectSlotAt(point);
+
     // Empty ground: the character walks there, and the click is still an event (for no object).
     if (fCommandState.HasNoObject())
         WalkTo(GetCurrentCharacter(), *fScene, point);

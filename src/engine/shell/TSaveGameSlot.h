@@ -1,0 +1,100 @@
+// TSaveGameSlot: one numbered savegame file. Names the file (savegame + number, or bookmark +
+// number), lists the savegames of the folder, writes a file (the savegame document, and a
+// thumbnail of the screen unless it is a bookmark) as one container that replaces the old file
+// only when written whole, and, shown in a menu scene, draws the thumbnail with the savegame's
+// title under it. The savegame folder in effect is process-wide.
+#pragma once
+
+#include "engine/scene/TDisplayObject.h"
+#include "render/gl/TTextureSprite.h"
+
+#include <wx/datetime.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class TBrelloquinObject;
+class TRuntimeFontList;
+class TXMLWriter;
+
+class TSaveGameSlot : public TDisplayObject
+{
+public:
+    // Savegame and bookmark numbers run from 0 to 99.
+    static constexpr int kMaxNumber = 99;
+    // The local time a title is made with.
+    using TWallClock = std::function<wxDateTime()>;
+
+    // thumbnailWidth and thumbnailHeight: the size of the menu's savegame areas (0 or -1 for a
+    // slot that is never shown); fontList (not owned, may be null) draws and measures the title.
+    TSaveGameSlot(bool bookmark, int number, int thumbnailWidth, int thumbnailHeight, TRuntimeFontList* fontList);
+    ~TSaveGameSlot() override;
+
+    // Whether a number may name a savegame file; other numbers are logged and refused.
+    static bool IsValidNumber(int number);
+
+    // The slot's file in the savegame folder in effect: savegame03.dat, bookmark12.dat.
+    wxString GetFileName() const;
+    bool FileExists() const;
+    // True when the file was there and is gone.
+    bool DeleteFile() const;
+
+    // Writes the savegame document of the writer (and, unless a bookmark, the thumbnail of the
+    // renderer's screen image) as the slot's file. The old file is replaced only when the new one
+    // was written whole. On success the slot reads its title and thumbnail again.
+    bool Write(TXMLWriter& writer);
+    // The thumbnail: the renderer's screen image resampled to the thumbnail size, as a PNG file.
+    bool SaveThumbnail(const wxString& path) const;
+
+    // Activating reads the title and the thumbnail from the file; deactivating gives the
+    // thumbnail's texture back. Bookmarks are never shown and ignore this.
+    void SetActive(bool active) override;
+    // The thumbnail goes to the rectangle's top-left corner, the title centred under it.
+    void SetArea(const wxRect& area);
+    void Draw() override;
+    // Menu clicks reach slots through the scene runtime; a slot has no actions.
+    void HandleEvent(TEventRecord& event) override;
+    void GetActions(TObjectList& actions) override;
+
+    int GetNumber() const { return fNumber; }
+    bool IsBookmark() const { return fBookmark; }
+    const wxString& GetTitle() const { return fTitle; }
+    const wxPoint& GetTitlePosition() const { return fTitlePosition; }
+    const TTextureSprite& GetThumbnail() const { return fThumbnail; }
+    bool IsThumbnailMissing() const { return fThumbnailMissing; }
+
+    // The savegame folder: the game file's folder + "/savegames", made at the first write. When it
+    // cannot be made or written, $XDG_DATA_HOME/brelloquin/<game name>/ (by default below
+    // ~/.local/share) is used instead, with one warning.
+    static void SetSaveGameFolder(const wxString& gameFilePath);
+    // The folder in effect (empty before a game file is known).
+    static wxString GetSaveGameFolder();
+    // Makes the folder in effect when it is missing; false (logged) when no folder can be made.
+    static bool EnsureSaveGameFolder();
+    // The numbers of the savegames in the folder in effect, ascending; false when there is none.
+    // Only regular, visible files named exactly as GetFileName names a savegame count.
+    static bool ListSaveGames(std::vector<int>& numbers);
+    // "<scene name> d.m.yyyy, h:mmh" at the wall clock's time.
+    static wxString MakeSaveGameTitle(const TBrelloquinObject& scene);
+    // Replaces the wall clock (tests); an empty clock goes back to the local time.
+    static void SetWallClock(TWallClock clock);
+
+private:
+    // Opens the slot's file as the savegame container, with the savegame key or without one.
+    bool OpenContainer(bool withKey) const;
+    // Reads the title of the savegame document in the open container.
+    void ReadTitle();
+
+    TTextureSprite fThumbnail;
+    bool fThumbnailMissing = false;
+    wxString fTitle;
+    wxPoint fTitlePosition{0, 0};
+    int fTitleOffset = 0;
+    int fNumber;
+    int fThumbnailWidth;
+    int fThumbnailHeight;
+    bool fBookmark;
+    TRuntimeFontList* fFontList;
+};

@@ -1,0 +1,449 @@
+// Tests of savegames on a generated game: writing and restoring bookmarks and menu savegames, the
+// running state they carry, files that cannot be read, writes that fail, the menu's slots and the
+// savegame asked for at start-up.
+#include "EngineHarness.h"
+#include "ShellFixtures.h"
+#include "ScopedLogCapture.h"
+
+#include "data/files/GameXMLNames.h"
+#include "data/files/TComposedFile.h"
+#include "data/files/TScrambleKeys.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/game/kinds/core/TText.h"
+#include "data/model/TObjectList.h"
+#include "engine/scene/TSavegameArea.h"
+#include "engine/scene/TSceneRuntime.h"
+#include "engine/shell/TSaveGameSlot.h"
+#include "render/gl/TRenderer.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+using namespace enginetest;
+
+namespace {
+
+constexpr GLPixel kHall{0x20, 0x40, 0x60};
+constexpr GLPixel kBox{0xFF, 0xFF, 0x00};
+const wxRect kAreas[] = {{10, 10, 80, 60}, {100, 10, 80, 60}, {190, 10, 80, 60}};
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TBrelloquinObject FindIn(TBrelloquinGame& game, int tableId, const wxString& name)
+{
+    TObjectList objects;
+    game.GetObjects(tableId, objects, false);
+    for (const auto& object : objects)
+        if (object->GetName() == name)
+            return *object;
+    return TBrelloquinObject();
+}
+
+// The Door shows a yellow box while the variable condition "Lit" is true; Hall is named
+// "Harbour"; the menu scene "Menu" has three 80 x 60 savegame areas paged by step.
+EngineGameRecipe SaveRecipe(const wxString& folder, int step = 3)
+{
+    EngineGameRecipe recipe;
+    recipe.extend = [folder, step](TBrelloquinGame& game, const TBrelloquinObject& gameObject) {
+        const wxString picture = folder + "/box.png";
+        ASSERT_TRUE(WriteSolidPng(picture, 40, 40, 0xFFFF00));
+        const TBrelloquinObject hall = FindIn(game, eScenes, "Hall");
+        const TBrelloquinObject door = FindIn(game, eObjects, "Door");
+        TBrelloquinObject(&door.GetLink(XN_ObjectSprite))
+            .SetSprite(XN_SpriteSprite, ShellSprite(picture, wxRect(0, 0, 40, 40), wxPoint(80, 80)), false);
+        TBrelloquinObject lit;
+        game.CreateObject(lit, eConditions, hall, XN_SceneConditions);
+        lit.SetName("Lit");
+        lit.SetBool(XN_ConditionIsVariable, true, false);
+        lit.SetBool(XN_ConditionValue, false, false);
+        door.SetLink(XN_ObjectCondition, lit, false);
+        // In every language: the one chosen at start-up is not known yet.
+        TObjectList entries;
+        hall.GetLink(XN_SceneName).GetLinks(XN_TextAll, false, entries);
+        for (const auto& entry : entries)
+            entry->SetString(XN_TextLanguageText, "Harbour", false);
+
+        TBrelloquinObject menu;
+        game.CreateObject(menu, eScenes, gameObject, XN_GameSceneLinks);
+        menu.SetName("Menu");
+        menu.SetSprite(XN_SceneSprite, ShellSprite(folder + "/cellar.png", wxRect(0, 0, 640, 480)), false);
+        menu.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
+        menu.SetInt(XN_SceneBrightness, 100, false);
+        menu.SetBool(XN_SceneIsMenu, true, false);
+        menu.SetRects(XN_SceneSavegameAreas, TRectList(std::begin(kAreas), std::end(kAreas)), false);
+        menu.SetInt(XN_SceneSavegameScrollStep, step, false);
+        menu.SetLink(XN_SceneSavegameFont, FindIn(game, eFonts, "Main"), false);
+    };
+    return recipe;
+}
+
+class SavegameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fHarness.Start(SaveRecipe(fHarness.Folder().Path(), Step())));
+        fHarness.StartNewGame();
+        fHarness.Frame();
+        TSaveGameSlot::SetWallClock([] { return wxDateTime(5, wxDateTime::Mar, 2009, 14, 7); });
+    }
+    void TearDown() override { TSaveGameSlot::SetWallClock({}); }
+    virtual int Step() const { return 3; }
+
+    TSceneRuntime& Scene() { return *fHarness.Engine().GetScene(); }
+    TBrelloquinObject Lit() { return fHarness.Find(eConditions, "Lit"); }
+    wxString SaveFile(const wxString& name) { return fHarness.Folder().Path() + "/savegames/" + name; }
+    void EnterMenu()
+    {
+        Scene().EnterScene(fHarness.Find(eScenes, "Menu"), false);
+        fHarness.Frame();
+    }
+    // A menu savegame in slot 0 written from the running game, then the game again.
+    void WriteMenuSavegame()
+    {
+        EnterMenu();
+        fHarness.Click(kAreas[0].GetTopLeft() + wxPoint(5, 5));
+        ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    }
+
+    EngineHarness fHarness;
+};
+
+TEST_F(SavegameTest, BookmarkRoundTripRestoresSceneCharactersAndConditions)
+{
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    ASSERT_NE(hero, nullptr);
+    Lit().SetBool(XN_ConditionValue, true, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(250, 380), false);
+    fHarness.GameObject().SetInt(XN_GameScrollSpeed, 500, false);
+    fHarness.Frame();
+    EXPECT_EQ(fHarness.PixelAt(100, 100), kBox);
+
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(2));
+    EXPECT_EQ(ReadBytes(SaveFile("bookmark02.dat")).substr(0, 4), "BRQ3");
+    TComposedFile container;
+    ASSERT_TRUE(container.Open(wxFileName(SaveFile("bookmark02.dat")), TScrambleKeys::GetSaveGameKey(), -1));
+    EXPECT_EQ(container.GetEntryCount(), 1) << "a bookmark has no thumbnail";
+    EXPECT_EQ(fHarness.GameObject().GetString(XN_GameSaveGameName), "Harbour 5.3.2009, 14:07h");
+
+    // The game goes on elsewhere.
+    Lit().SetBool(XN_ConditionValue, false, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(10, 10), false);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+    fHarness.GameObject().SetInt(XN_GameScrollSpeed, 100, false);
+    fHarness.Frame();
+
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(2));
+    fHarness.Frame();
+    EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Hall"));
+    EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(250, 380));
+    EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+    EXPECT_FLOAT_EQ(fHarness.Engine().GetScrollSpeed(), 0.5f);
+    EXPECT_EQ(fHarness.PixelAt(100, 100), kBox) << "the door is shown again";
+    EXPECT_EQ(fHarness.PixelAt(5, 5), kHall);
+}
+
+TEST_F(SavegameTest, FilesThatCannotBeReadLeaveTheGameUntouched)
+{
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(4));
+    const std::string good = ReadBytes(SaveFile("bookmark04.dat"));
+    Lit().SetBool(XN_ConditionValue, true, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(200, 300), false);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+
+    std::string badTable = good;
+    for (size_t i = 8; i < 40 && i < badTable.size(); i++)
+        badTable[i] = static_cast<char>(badTable[i] ^ 0x5A);
+    std::string badDocument = good;
+    for (size_t i = badDocument.size() / 2; i < badDocument.size(); i++)
+        badDocument[i] = 'x';
+    const std::string cases[] = {good.substr(0, good.size() / 2), good.substr(0, 6), badTable, badDocument,
+                                 std::string()};
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(SaveFile("bookmark04.dat"), bytes);
+        ScopedLogCapture log;
+        EXPECT_FALSE(fHarness.Engine().LoadSaveGame(4));
+        EXPECT_TRUE(log.HasErrors() || log.Contains("could not be read", wxLOG_Warning));
+        EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
+        EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+        EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+    }
+}
+
+TEST_F(SavegameTest, NumbersOutsideTheRangeTouchNoFile)
+{
+    for (int number : {-2, 100, 1000000})
+    {
+        SCOPED_TRACE(number);
+        ScopedLogCapture log;
+        EXPECT_FALSE(fHarness.Engine().WriteSaveGame(number));
+        EXPECT_FALSE(fHarness.Engine().LoadSaveGame(number));
+        EXPECT_FALSE(fHarness.Engine().SaveGameExists(number));
+        EXPECT_FALSE(fHarness.Engine().DeleteSaveGame(number));
+        EXPECT_TRUE(log.Contains(wxString::Format("Invalid savegame number %d", number), wxLOG_Warning));
+    }
+    EXPECT_FALSE(wxDirExists(fHarness.Folder().Path() + "/savegames"));
+}
+
+TEST_F(SavegameTest, ExistsAndDeleteFollowTheFile)
+{
+    EXPECT_FALSE(fHarness.Engine().SaveGameExists(7));
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(7));
+    EXPECT_TRUE(fHarness.Engine().SaveGameExists(7));
+    EXPECT_TRUE(fHarness.Engine().DeleteSaveGame(7));
+    EXPECT_FALSE(fHarness.Engine().SaveGameExists(7));
+    EXPECT_FALSE(fHarness.Engine().DeleteSaveGame(7));
+}
+
+TEST_F(SavegameTest, MenuSavegameHoldsThumbnailAndReturnsToTheGameScene)
+{
+    WriteMenuSavegame();
+    const TBrelloquinObject menu = fHarness.Find(eScenes, "Menu");
+    EXPECT_EQ(fHarness.GameObject().GetLink(XN_GameCurrentScene), menu) << "the menu again after the write";
+
+    TComposedFile container;
+    ASSERT_TRUE(container.Open(wxFileName(SaveFile("savegame00.dat")), TScrambleKeys::GetSaveGameKey(), -1));
+    ASSERT_EQ(container.GetEntryCount(), 2);
+    TMemoryFile thumbnail;
+    container.ReadEntry(thumbnail, "", 1);
+    const std::string png(reinterpret_cast<const char*>(thumbnail.GetData()), static_cast<size_t>(thumbnail.GetSize()));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    auto be32 = [&](size_t at) {
+        return static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+               static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 80);
+    EXPECT_EQ(be32(20), 60);
+
+    // The slot shows the new savegame at once, titled after the game scene.
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), "Harbour 5.3.2009, 14:07h");
+    EXPECT_NE(Scene().GetSaveSlots()[0]->GetThumbnail().GetTexture(), nullptr);
+
+    // Restoring from the menu goes back to the game scene the menu was entered from.
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
+    EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Hall"));
+    EXPECT_FALSE(Scene().IsMenuActive());
+}
+
+TEST_F(SavegameTest, FailedWritesLeaveTheOldFileAsItWas)
+{
+    WriteMenuSavegame();
+    const wxString path = SaveFile("savegame00.dat");
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+
+    // No screen image: no thumbnail, nothing written.
+    TRenderer::GetRenderer()->ClearScreenImage();
+    {
+        ScopedLogCapture log;
+        Lit().SetBool(XN_ConditionValue, true, true);
+        EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
+        EXPECT_TRUE(log.Contains("SaveGame: Saving snapshot failed", wxLOG_Warning));
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // The container cannot replace the file.
+    TRenderer::GetRenderer()->GrabScreenToImage();
+    ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
+        EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    wxArrayString left;
+    wxDir::GetAllFiles(fHarness.Folder().Path() + "/savegames", &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u) << "no partial file is left beside it";
+}
+
+TEST_F(SavegameTest, MenuClickSelectsTheSlotOfTheArea)
+{
+    WriteMenuSavegame();
+    for (const char* name : {"savegame01.dat", "savegame02.dat"})
+        ASSERT_TRUE(wxCopyFile(SaveFile("savegame00.dat"), SaveFile(name)));
+    EnterMenu();
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 3u);
+    EXPECT_EQ(Scene().GetSelectedSlotIndex(), -1);
+
+    fHarness.Click(kAreas[2].GetTopLeft() + wxPoint(40, 30));
+    EXPECT_EQ(Scene().GetSelectedSlotIndex(), 2);
+    fHarness.Click(wxPoint(400, 300));
+    EXPECT_EQ(Scene().GetSelectedSlotIndex(), 2) << "a miss keeps the selection";
+    fHarness.Click(kAreas[1].GetTopLeft(), 1);
+    EXPECT_EQ(Scene().GetSelectedSlotIndex(), 2) << "a right click selects nothing";
+    fHarness.Click(kAreas[1].GetTopLeft());
+    EXPECT_EQ(Scene().GetSelectedSlotIndex(), 1);
+    EXPECT_EQ(Scene().GetSelectedSlot(false)->GetNumber(), 1);
+}
+
+struct PageCase
+{
+    int files, step, firstShown;
+};
+const PageCase kPages[] = {{7, 3, 6}, {7, 0, 0}, {6, 3, 3}, {3, 3, 0}, {2, 1, 0}, {5, -2, 2}};
+
+TEST_F(SavegameTest, MenuShowsTheLastPageAndPagesWithItsStep)
+{
+    WriteMenuSavegame();
+    const TBrelloquinObject menu = fHarness.Find(eScenes, "Menu");
+    for (const PageCase& c : kPages)
+    {
+        SCOPED_TRACE(wxString::Format("%d files, step %d", c.files, c.step).ToStdString());
+        for (int i = 1; i < 10; i++)
+            if (wxFileExists(SaveFile(wxString::Format("savegame%02d.dat", i))))
+                wxRemoveFile(SaveFile(wxString::Format("savegame%02d.dat", i)));
+        for (int i = 1; i < c.files; i++)
+            ASSERT_TRUE(wxCopyFile(SaveFile("savegame00.dat"), SaveFile(wxString::Format("savegame%02d.dat", i))));
+        menu.SetInt(XN_SceneSavegameScrollStep, c.step, false);
+        EnterMenu();
+        ASSERT_EQ(static_cast<int>(Scene().GetSaveSlots().size()), c.files);
+        EXPECT_EQ(Scene().GetFirstShownSlot(), c.firstShown);
+        // Only the shown page reads its files.
+        for (int i = 0; i < c.files; i++)
+            EXPECT_EQ(Scene().GetSaveSlots()[i]->IsActive(), i >= c.firstShown && i < c.firstShown + 3) << i;
+    }
+}
+
+TEST_F(SavegameTest, AnEmptyPageMakesANewSlotOneAboveTheLast)
+{
+    WriteMenuSavegame();
+    for (int i = 1; i < 6; i++)
+        ASSERT_TRUE(wxCopyFile(SaveFile("savegame00.dat"), SaveFile(wxString::Format("savegame%02d.dat", i))));
+    EnterMenu();
+    ASSERT_EQ(Scene().GetFirstShownSlot(), 3);
+    Scene().ScrollSavegames(false);
+    EXPECT_EQ(Scene().GetFirstShownSlot(), 6) << "an empty page is accepted";
+    Scene().ScrollSavegames(false);
+    EXPECT_EQ(Scene().GetFirstShownSlot(), 6) << "a page past it is refused";
+
+    fHarness.Click(kAreas[1].GetTopLeft() + wxPoint(1, 1));
+    EXPECT_EQ(Scene().GetSelectedSlot(false), nullptr);
+    TSaveGameSlot* made = Scene().GetSelectedSlot(true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetNumber(), 6);
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    EXPECT_TRUE(wxFileExists(SaveFile("savegame06.dat")));
+
+    Scene().ScrollSavegames(true);
+    EXPECT_EQ(Scene().GetFirstShownSlot(), 3);
+    Scene().ScrollSavegames(true);
+    Scene().ScrollSavegames(true);
+    EXPECT_EQ(Scene().GetFirstShownSlot(), 0);
+}
+
+TEST_F(SavegameTest, MenuDrawsThumbnailsInTheirAreas)
+{
+    WriteMenuSavegame();
+    EnterMenu();
+    fHarness.Frame();
+    // The thumbnail is the Hall scene (the screen when the menu was first entered) scaled down.
+    // Resampling may round a channel by one.
+    auto nearHall = [](const GLPixel& p) { return p.Near(kHall, 2); };
+    EXPECT_TRUE(nearHall(fHarness.PixelAt(kAreas[0].x + 70, kAreas[0].y + 5)));
+    EXPECT_FALSE(nearHall(fHarness.PixelAt(kAreas[1].x + 70, kAreas[1].y + 5))) << "no slot in the second area";
+}
+
+TEST_F(SavegameTest, AnUnscrambledThumbnailIsReadThenGivenUp)
+{
+    WriteMenuSavegame();
+    const wxString path = SaveFile("savegame00.dat");
+    // The same entries in a container without the key.
+    TComposedFile scrambled;
+    ASSERT_TRUE(scrambled.Open(wxFileName(path), TScrambleKeys::GetSaveGameKey(), -1));
+    TMemoryFile picture;
+    scrambled.ReadEntry(picture, "", 1);
+    const wxString pngPath = fHarness.Folder().Path() + "/thumb.png";
+    WriteBytes(pngPath, std::string(reinterpret_cast<const char*>(picture.GetData()), static_cast<size_t>(picture.GetSize())));
+    TComposedFile plain;
+    plain.Reset(-1, 4);
+    wxString entry;
+    ASSERT_TRUE(plain.AddFile(wxFileName(pngPath), entry, 0, false));
+    ASSERT_TRUE(plain.AddFile(wxFileName(pngPath), entry, 0, false));
+    ASSERT_TRUE(plain.Write(wxFileName(path), ""));
+    // The decoded picture of the scrambled file must not stand in for the file's own.
+    TRenderer::GetRenderer()->RemovePicture("kxt_savepic0.png#g#-01#00001#");
+
+    {
+        ScopedLogCapture log;
+        EnterMenu();
+        fHarness.Frame();
+    }
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    TSaveGameSlot* slot = Scene().GetSaveSlots()[0];
+    EXPECT_NE(slot->GetThumbnail().GetTexture(), nullptr) << "read without the key";
+    EXPECT_FALSE(slot->IsThumbnailMissing());
+
+    // A file that is not a container at all: tried both ways once, then given up.
+    WriteBytes(path, "not a savegame");
+    {
+        ScopedLogCapture log;
+        EnterMenu();
+        fHarness.Frame();
+        fHarness.Frame();
+        EXPECT_TRUE(log.Contains("The thumbnail of savegame 0 cannot be read", wxLOG_Warning));
+    }
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    EXPECT_TRUE(Scene().GetSaveSlots()[0]->IsThumbnailMissing());
+    EXPECT_TRUE(Scene().GetSaveSlots()[0]->GetTitle().empty());
+}
+
+TEST_F(SavegameTest, StartUpRestoresTheSavegameAskedForOrStartsANewGame)
+{
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    Lit().SetBool(XN_ConditionValue, true, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(222, 333), false);
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(1));
+    ASSERT_TRUE(wxCopyFile(SaveFile("bookmark01.dat"), SaveFile("savegame03.dat")));
+    const std::string good = ReadBytes(SaveFile("savegame03.dat"));
+    WriteBytes(SaveFile("savegame05.dat"), good.substr(0, good.size() / 3));
+
+    Lit().SetBool(XN_ConditionValue, false, true);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+    fHarness.Engine().StartSavedOrNewGame(3);
+    fHarness.Frame();
+    EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Hall"));
+    EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(222, 333));
+    EXPECT_EQ(fHarness.PixelAt(100, 100), kBox) << "the object saved as shown is drawn";
+
+    struct StartCase
+    {
+        int number;
+        const char* logged;
+    };
+    const StartCase cases[] = {{4, "Savegame 4 could not be restored; starting a new game"},
+                               {5, "Savegame 5 could not be restored; starting a new game"},
+                               {100, "Invalid savegame number 100"}};
+    for (const StartCase& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+        ScopedLogCapture log;
+        fHarness.Engine().StartSavedOrNewGame(c.number);
+        EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning));
+        // The new game goes on in the scene shown; the savegame's scene was not applied.
+        EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
+    }
+}
+
+} // namespace
