@@ -8,6 +8,7 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "engine/character/TCharacterTextService.h"
 #include "engine/interface/TTextDisplay.h"
+#include "engine/scene/TActionService.h"
 #include "engine/shell/TCursorManager.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ EngineGameRecipe TextGame()
             const TBrelloquinObject text = item.GetLink(XN_ObjectName);
             text.SetName(name);
             SetWording(text, wording);
+        }
+        // Key bindings: 'm' starts "Menu key"; 's' starts "Skip key", which skips texts.
+        for (const auto& [name, key] : {std::pair{"Menu key", int{'m'}}, std::pair{"Skip key", int{'s'}}})
+        {
+            TBrelloquinObject action;
+            game.CreateObject(action, eActions, gameObject, XN_GameActions);
+            action.SetName(name);
+            action.SetInt(XN_ActionExecutionType, key, false);
+            if (key == 's')
+            {
+                TBrelloquinObject part;
+                game.CreateObject(part, eActionParts, action, XN_ActionActionParts);
+                part.SetInt(XN_ActionPartCommand, 107, false);
+            }
         }
     };
     return recipe;
@@ -158,6 +173,40 @@ TEST_F(EngineTexts, ClicksSkipOnlyWhereTheGameAllowsIt)
         EXPECT_EQ(Shown(), c.shownAfterClick);
         fHarness.Engine().PurgeTexts();
     }
+}
+
+TEST_F(EngineTexts, WhileATextIsActiveOnlyKeysThatSkipTextsStartTheirActions)
+{
+    struct Case
+    {
+        bool hideCursor;
+        bool alwaysAllowSkip;
+        bool menuKeyStarts;
+        bool skipKeyStarts;
+    };
+    const Case cases[] = {
+        {false, false, false, true},
+        {true, false, false, false},
+        {true, true, false, true},
+    };
+    TActionService* actions = TActionService::Get();
+    ASSERT_NE(actions, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hideCursor << c.alwaysAllowSkip);
+        fHarness.GameObject().SetBool(XN_GameHideCursor, c.hideCursor, true);
+        fHarness.GameObject().SetBool(XN_GameAlwaysAllowSkipText, c.alwaysAllowSkip, false);
+        ShowAtPoint("Waiting");
+        fHarness.Key('m', 0);
+        fHarness.Key('s', 0);
+        EXPECT_EQ(actions->IsActionRunning(fHarness.Find(eActions, "Menu key")), c.menuKeyStarts);
+        EXPECT_EQ(actions->IsActionRunning(fHarness.Find(eActions, "Skip key")), c.skipKeyStarts);
+        actions->DeleteAllActions();
+        fHarness.Engine().PurgeTexts();
+    }
+    // Without a text every key starts its action.
+    fHarness.GameObject().SetBool(XN_GameHideCursor, false, true);
+    fHarness.Key('m', 0);
+    EXPECT_TRUE(actions->IsActionRunning(fHarness.Find(eActions, "Menu key")));
 }
 
 TEST_F(EngineTexts, AMenuHidesTheTextsAndLeavesTheirSegmentsTheTimeTheyHadLeft)
