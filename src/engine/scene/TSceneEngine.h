@@ -34,6 +34,13 @@ public:
     // Pixels per millisecond.
     virtual float GetScrollSpeed() const = 0;
 
+    // Dialogs and texts across scene entries (a host without them shows none): a menu hides the
+    // dialog shown and leaving it shows it again; a transition's outgoing frame holds the texts.
+    virtual void ShowDialog(const TBrelloquinObject& dialog);
+    virtual void EndDialog();
+    virtual void GetDialog(TBrelloquinObject& dialog) const;
+    virtual bool DrawTexts();
+
     // The scene of the installed host when it is an engine with one, or null.
     static TSceneRuntime* FindScene();
 };

@@ -6,6 +6,7 @@
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
 #include "data/model/TObjectList.h"
+#include "engine/interface/TTextLine.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -177,6 +178,7 @@ void TSceneRuntime::DrawOutgoingFrame()
     if (TRenderer* renderer = TRenderer::GetRenderer())
         renderer->Clear();
     Draw();
+    fEngine.DrawTexts();
 }
 
 void TSceneRuntime::ShowScene(bool fade)
@@ -285,10 +287,17 @@ void TSceneRuntime::SetupScene()
                 actions->ResumeAllActions();
             if (animations)
                 animations->ResumeAllAnimations();
+            TTextLine::ResumeAll();
             for (TRuntimeCharacterBase* character : fEngine.GetCharacters())
                 character->ResumeTimers();
             if (renderer)
                 renderer->ClearScreenImage();
+            // The dialog the menu hid comes back.
+            const TBrelloquinObject hidden(game.GetLink(XN_GameHiddenDialog));
+            if (!hidden.IsEmpty()) {
+                fEngine.ShowDialog(hidden);
+                game.ClearLink(XN_GameHiddenDialog, true);
+            }
             fMenuActive = false;
         }
         fLastGameScene = fScene;
@@ -298,8 +307,18 @@ void TSceneRuntime::SetupScene()
             actions->PauseAllActions();
         if (animations)
             animations->PauseAllAnimations();
+        TTextLine::PauseAll();
         if (renderer)
             renderer->GrabScreenToImage();
+        // A menu hides the dialog shown and keeps it for the way back.
+        TBrelloquinObject dialog;
+        fEngine.GetDialog(dialog);
+        if (dialog.IsEmpty()) {
+            game.ClearLink(XN_GameHiddenDialog, true);
+        } else {
+            game.SetLink(XN_GameHiddenDialog, dialog, true);
+            fEngine.EndDialog();
+        }
         if (game.GetBool(XN_GameKeepCharacterSpritesDuringMenus))
             for (TRuntimeCharacterBase* character : fCharacters)
                 if (character->GetSceneCountdown() <= 0)
@@ -316,10 +335,16 @@ void TSceneRuntime::SetupScene()
         fMenuScrollPosition = kNoPoint;
     }
 
-    // A menu shows its own cursor; a game scene the cursor of the command in use.
+    TTextLine::RestartTalkAnimations(fScene);
+
+    // A menu shows its own cursor; a game scene the cursor of the command in use, or the dialog's
+    // while one is shown.
+    TBrelloquinObject dialog;
+    fEngine.GetDialog(dialog);
     if (fMenuActive)
         fEngine.SetCursor(fScene.GetLink(XN_SceneCursor).GetId().fObjectId, true);
-    else if (const TBrelloquinObject& command = game.GetLink(XN_GameActiveCommand); !command.IsEmpty())
+    else if (const TBrelloquinObject& command = game.GetLink(XN_GameActiveCommand);
+             !command.IsEmpty() && dialog.IsEmpty())
         fEngine.SetCursor(command.GetId().fObjectId, false);
 }
 

@@ -10,6 +10,7 @@
 #include "data/game/kinds/core/TText.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TAnimationList.h"
+#include "engine/interface/TTextDisplay.h"
 #include "engine/scene/TActionAreaRuntime.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -42,12 +43,18 @@ TPlayerEngine::TPlayerEngine()
     TSceneHost::Install(this);
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
+    TCharacterTextService::Install(this);
     fScene = std::make_unique<TSceneRuntime>(*this);
     fScene->SetFontList(fFontList);
 }
 
 TPlayerEngine::~TPlayerEngine()
 {
+    // The texts end their speakers' talk animations and speech: characters, animations and the
+    // sound system must still be there.
+    PurgeTexts();
+    if (TCharacterTextService::Get() == this)
+        TCharacterTextService::Install(nullptr);
     // Display objects deleted from here on need not leave the command state: it goes with the engine.
     if (TSceneHost::Get() == this)
         TSceneHost::Install(nullptr);

@@ -4,6 +4,8 @@
 // engine as the scene's run-time objects see it: game, command state and current character.
 #pragma once
 
+#include "engine/character/TCharacterTextService.h"
+#include "engine/interface/TDialogDisplay.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/shell/TKeyBinding.h"
 #include "engine/shell/TPlayerEngineBase.h"
@@ -16,9 +18,10 @@
 
 class TSaveGameSlot;
 class TSceneRuntime;
+class TTextDisplay;
 class TXMLReader;
 
-class TPlayerEngine : public TPlayerEngineBase, public TSceneEngine
+class TPlayerEngine : public TPlayerEngineBase, public TSceneEngine, public TCharacterTextService
 {
 public:
     TPlayerEngine();
@@ -139,6 +142,50 @@ public:
     // negative number) a new game.
     void StartSavedOrNewGame(int saveGame);
 
+    // Dialogs: the choices of one dialog at a time, in the current character's dialog area.
+    // Shows the dialog with the current character's dialog cursor; ignored while one is shown.
+    void ShowDialog(const TBrelloquinObject& dialog) override;
+    // No dialog any more; the active command's cursor comes back in its inactive look.
+    void EndDialog() override;
+    // The dialog shown (an empty handle when none).
+    void GetDialog(TBrelloquinObject& dialog) const override { dialog = fDialog; }
+    TDialogDisplay& GetDialogDisplay() { return fDialog; }
+    // Draws the choices with the cursor visible; false when no dialog is shown.
+    bool DrawDialog() override;
+
+    // Texts: one current text (the game waits for it) and any number of background texts.
+    // speaker: the character who speaks (its font, placed beside it), or null for a text drawn
+    // with font at point of the view.
+    void ShowText(const TBrelloquinObject& text, TRuntimeCharacterBase* speaker, int alignment,
+                  const TBrelloquinObject& font, const wxPoint& point);
+    // Refused for a speaker who already speaks.
+    void ShowBackgroundText(const TBrelloquinObject& text, TRuntimeCharacterBase* speaker, int alignment,
+                            const TBrelloquinObject& font, const wxPoint& point);
+    // Removes the first background text and the current text that show the text.
+    void StopText(const TBrelloquinObject& text);
+    bool IsTextActive(const TBrelloquinObject& text) const;
+    void DeleteCurrentText();
+    // Every text stops and goes (shutdown, a savegame read).
+    void PurgeTexts();
+    // Ended background texts go; all texts are drawn through the scene view. True when an active
+    // current text was drawn.
+    bool DrawTexts() override;
+    // Once per frame: the texts' segments move on with time and speech.
+    void UpdateTexts();
+    // The current text moves on when the player may skip it.
+    void SkipText();
+    TTextDisplay* GetCurrentText() const { return fCurrentText.get(); }
+    const std::vector<std::unique_ptr<TTextDisplay>>& GetBackgroundTexts() const { return fBackgroundTexts; }
+    // Savegames: every text stores its segment's time shown; texts come back from the
+    // ActiveTexts records read (the one of GameCurrentText as the current text).
+    void SaveTextTimes();
+    void RestoreTexts();
+
+    // The characters' view of the texts.
+    bool IsSpeaking(const TBrelloquinObject& character) override;
+    bool IsIdle() override;
+    void ShowText(const TBrelloquinObject& text, TRuntimeCharacterBase& speaker, int alignment) override;
+
 protected:
     void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }
 
@@ -158,4 +205,9 @@ private:
     // Time since the walking sounds were last placed.
     TPerfTimer fWalkingSoundTimer;
     wxFileName fGameFileName;
+
+    // Texts and the dialog choices.
+    std::unique_ptr<TTextDisplay> fCurrentText;
+    std::vector<std::unique_ptr<TTextDisplay>> fBackgroundTexts;
+    TDialogDisplay fDialog{*fFontList};
 };

@@ -40,6 +40,10 @@ public:
 
     // Draws the debug console (over the frame, under the cursor).
     virtual void DrawConsole() = 0;
+    // Draw the texts and the dialog choices; each true when it drew what hides the action text
+    // (an active current text, a dialog).
+    virtual bool DrawTexts() = 0;
+    virtual bool DrawDialog() = 0;
     // The input operations the main loop calls. Buttons: 0 left, 1 right. Click kinds: 0 left,
     // 1 right, 3 double, 4 release after a hold.
     virtual void OnButtonDown(const wxPoint& point, int button) = 0;

@@ -62,15 +62,16 @@ void TPlayerEngine::Update()
     if (TAnimationService* animations = TAnimationService::Get())
         animations->UpdateAnimations();
     UpdateCharacters();
-    // The dialog's own cursor rule (a highlighted choice) joins here with the dialogs.
+    // While a dialog is shown the cursor looks active over a choice.
     if (fCursorManager)
     {
-        if (fCommandState.IsOverActiveObject())
+        const bool active = fDialog.IsShown() ? fDialog.HasHighlight() : fCommandState.IsOverActiveObject();
+        if (active)
             fCursorManager->Activate();
         else
             fCursorManager->Deactivate();
     }
-    // The texts' timing runs here, before the actions, once texts are shown.
+    UpdateTexts();
     if (TActionService* actions = TActionService::Get())
     {
         actions->RunAllActions();
@@ -194,17 +195,17 @@ void TPlayerEngineBase::Draw()
     // The interfaces are drawn here, over the view, once they are built.
 
     bool actionTextDrawn = false;
-    if (view && view->IsVisible())
+    // An active current text leaves out the dialog and the action text, a dialog the action text.
+    if (view && view->IsVisible() && !DrawTexts())
     {
-        // The texts are drawn here; an active current text leaves out the action text.
         MakeCurrent();
         TBrelloquinObject gameObject;
         if (fGame)
             fGame->GetGameObject(gameObject);
         const int mode = gameObject.IsEmpty() ? eDrawNoActionText : gameObject.GetInt(XN_GameDrawActionText);
-        // A shown dialog leaves out the action text as well.
+        const bool dialogDrawn = DrawDialog();
         const bool cursorVisible = fCursorManager && fCursorManager->IsVisible();
-        if (mode != eDrawNoActionText && cursorVisible)
+        if (!dialogDrawn && mode != eDrawNoActionText && cursorVisible)
         {
             fFontList->SelectFont(gameObject.GetLink(XN_GameActionTextFont));
             DrawConsole();

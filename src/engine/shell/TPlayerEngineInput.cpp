@@ -10,6 +10,7 @@
 #include "data/game/kinds/display/TButton.h"
 #include "data/game/kinds/display/TInterface.h"
 #include "data/model/TObjectList.h"
+#include "engine/interface/TTextDisplay.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TEventRecord.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
@@ -133,15 +134,28 @@ void TPlayerEngine::OnMouseMove(const wxPoint& point)
     fCursorManager->SetMousePosition(point.x, point.y);
     if (!fCursorManager->IsVisible())
         return;
+    if (fDialog.IsShown())
+    {
+        fDialog.OnMouseMove(point);
+        return;
+    }
     fLastHoveredPoint = point;
     fCommandState.SetObjectUnderMouse(fScene->FindObjectAt(point));
 }
 
 void TPlayerEngine::OnClick(const wxPoint& point, int kind)
 {
-    // While the cursor is hidden the player does not act in the scene.
+    // While the cursor is hidden the player does not act in the scene: a click at most skips a text.
     if (!fCursorManager || !fCursorManager->IsVisible())
+    {
+        SkipText();
         return;
+    }
+    if (fDialog.IsShown())
+    {
+        fDialog.OnClick();
+        return;
+    }
 
     TBrelloquinObject game;
     fGame->GetGameObject(game);
@@ -269,16 +283,34 @@ void TPlayerEngine::OnKey(uint16_t character, int keyCode, int modifiers)
             actions->SkipCutscene();
         return;
     }
-    // During a cutscene or while the cursor is hidden the player does not act: at most a binding
-    // that skips an active current text could start, and none is shown without a text.
+    // During a cutscene or while the cursor is hidden the player does not act: at most, where
+    // the game allows it, a binding that skips the active current text starts.
     if (cutscene || game.GetBool(XN_GameHideCursor))
+    {
+        if (!game.GetBool(XN_GameAlwaysAllowSkipText))
+            return;
+        const TKeyBinding* binding = FindKeyBinding(fKeyBindings, KeyValue(character, keyCode));
+        if (binding && binding->skipsText && fCurrentText && fCurrentText->IsActive())
+            StartAction(binding->action);
         return;
+    }
     RunKeyBinding(character, keyCode, modifiers);
 }
 
 void TPlayerEngine::RunKeyBinding(uint16_t character, int keyCode, int)
 {
-    if (const TKeyBinding* binding = FindKeyBinding(fKeyBindings, KeyValue(character, keyCode)))
+    const TKeyBinding* binding = FindKeyBinding(fKeyBindings, KeyValue(character, keyCode));
+    if (!binding)
+        return;
+    if (binding->skipsText)
+    {
+        StartAction(binding->action);
+        return;
+    }
+    TBrelloquinObject game;
+    fGame->GetGameObject(game);
+    const bool dialogAllows = !fDialog.IsShown() || game.GetBool(XN_GameExecuteActionsDuringDialog);
+    if (dialogAllows && !(fCurrentText && fCurrentText->IsActive()))
         StartAction(binding->action);
 }
 

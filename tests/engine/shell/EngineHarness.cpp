@@ -59,6 +59,17 @@ void FillCursorAnimation(const TBrelloquinObject& animation, const wxString& pic
 
 } // namespace
 
+void SetWording(const TBrelloquinObject& text, const wxString& wording, const wxString& speech)
+{
+    TObjectList entries;
+    text.GetLinks(XN_TextAll, false, entries);
+    for (const auto& entry : entries)
+    {
+        entry->SetString(XN_TextLanguageText, wording, false);
+        entry->SetPath(XN_TextLanguageSound, wxFileName(speech), false);
+    }
+}
+
 bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineGameRecipe& recipe)
 {
     const auto file = [&](const char* name) { return folder + "/" + name; };
@@ -118,6 +129,34 @@ bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineG
     const TBrelloquinObject start = Create(game, eActions, gameObject, XN_GameActions, "Start");
     gameObject.SetLink(XN_GameStartAction, start, false);
 
+    if (recipe.menu)
+    {
+        const TBrelloquinObject menu = MakeScene(game, gameObject, "Menu", file("cellar.png"),
+                                                 wxSize(recipe.resolution.x, recipe.resolution.y), false);
+        menu.SetBool(XN_SceneIsMenu, true, false);
+    }
+    if (recipe.dialog)
+    {
+        if (!WriteSolidPng(file("talk-active.png"), 8, 8, kTalkActiveColour) ||
+            !WriteSolidPng(file("talk-inactive.png"), 8, 8, kTalkInactiveColour))
+            return false;
+        const TBrelloquinObject talk = Create(game, eCursors, gameObject, XN_GameCursors, "Talk");
+        FillCursorAnimation(talk.GetLink(XN_CursorActiveAnimation), file("talk-active.png"));
+        FillCursorAnimation(talk.GetLink(XN_CursorInactiveAnimation), file("talk-inactive.png"));
+        hero.SetLink(XN_CharacterDialogCursor, talk, false);
+        hero.SetLink(XN_CharacterActiveDialogFont, font, false);
+        hero.SetLink(XN_CharacterInactiveDialogFont, font, false);
+        hero.SetRect(XN_CharacterDialogArea, kDialogArea, false);
+        hero.SetInt(XN_CharacterDialogVerticalSpace, 5, false);
+        gameObject.SetLink(XN_GameActiveCommand, walk, false);
+        const TBrelloquinObject chat = Create(game, eDialogs, hero, XN_CharacterDialogs, "Chat");
+        for (const char* wording : {"ab", "c"})
+        {
+            const TBrelloquinObject part = Create(game, eDialogParts, chat, XN_DialogDialogParts, wording);
+            part.SetBool(XN_DialogPartAvailable, true, false);
+            SetWording(part.GetLink(XN_DialogPartText), wording);
+        }
+    }
     if (recipe.extend)
         recipe.extend(game, gameObject);
     return game.SaveFile(wxFileName(path), nullptr);

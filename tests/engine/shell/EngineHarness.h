@@ -43,6 +43,10 @@ struct EngineGameRecipe
     // one in kCellarColour.
     wxSize hallSize{640, 480};
     bool hallScrollsOnEdges = false;
+    // Hero talks: the dialog "Chat" and the dialog cursor "Talk" (below).
+    bool dialog = false;
+    // A menu scene "Menu" (SceneIsMenu) with the Cellar's picture.
+    bool menu = false;
     // Runs on the game before it is written, to add or change objects.
     std::function<void(TBrelloquinGame& game, const TBrelloquinObject& gameObject)> extend;
 };
@@ -52,6 +56,11 @@ constexpr uint32_t kCellarColour = 0x603010;
 // The cursor's looks: 8 x 8 with the centre at the top-left pixel.
 constexpr uint32_t kCursorActiveColour = 0xF00000;
 constexpr uint32_t kCursorInactiveColour = 0x00F000;
+// The dialog cursor's looks, like the cursor's.
+constexpr uint32_t kTalkActiveColour = 0x0000F0;
+constexpr uint32_t kTalkInactiveColour = 0xF0F000;
+// The dialog area of Hero, in the window: the choices are listed from its top-left corner on.
+const wxRect kDialogArea(20, 300, 400, 100);
 
 // The game (all names as in the game):
 // - scenes "Hall" (first) and "Cellar"; in Hall the objects "Door" at (100, 100) and "Chest" at
@@ -60,9 +69,15 @@ constexpr uint32_t kCursorInactiveColour = 0x00F000;
 // - characters "Hero" (the first character) and "Sidekick";
 // - interface "Verbs" with the buttons "Walk" (standard command) and "Look", both with the cursor
 //   "Arrow"; font "Main" (letters 'a', 'b', 'c');
-// - the game action "Start" (GameStartAction; no parts).
+// - the game action "Start" (GameStartAction; no parts);
+// - with recipe.dialog: Hero's dialog "Chat" with the available choices "ab" and "c" (each 20
+//   high, 5 pixels apart, in the font "Main"), its dialog area kDialogArea and its dialog cursor
+//   "Talk"; the game's active command is "Walk".
 // Returns false when a file could not be written.
 bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineGameRecipe& recipe);
+
+// Gives a Texts object the wording (and speech file) in every language of the game.
+void SetWording(const TBrelloquinObject& text, const wxString& wording, const wxString& speech = {});
 
 // A runtime character for the engine's tests: placed by SetScene, otherwise still. Counts the
 // idle delays it drew.

@@ -14,6 +14,16 @@ class RecordingEngine : public TPlayerEngineBase
 {
 public:
     void DrawConsole() override { fCalls.push_back("console"); }
+    bool DrawTexts() override
+    {
+        fCalls.push_back("texts");
+        return false;
+    }
+    bool DrawDialog() override
+    {
+        fCalls.push_back("dialog");
+        return false;
+    }
     void OnButtonDown(const wxPoint& point, int button) override
     {
         fCalls.push_back(wxString::Format("down %d,%d %d", point.x, point.y, button).ToStdString());

@@ -35,6 +35,7 @@ void TActiveText::RegisterFields(int versionLow, int versionHigh)
 {
     TTableClass& tableClass = *GetTableClass();
     RegisterFieldRows(tableClass, versionLow, versionHigh, kActiveTextFields);
-    tableClass.SetOnCreate([](const TBrelloquinObject&) {});
+    // A new record is not running until its text starts.
+    tableClass.SetOnCreate([](const TBrelloquinObject& record) { record.SetBool(XN_TextActive, false, false); });
     tableClass.SetOnAfterRead([](const TBrelloquinObject&) {});
 }

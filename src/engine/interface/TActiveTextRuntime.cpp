@@ -1,0 +1,272 @@
+// TActiveTextRuntime: segments, pause tags, timing and the speech requests of a shown text.
+#include "engine/interface/TActiveTextRuntime.h"
+
+#include "data/files/GameXMLNames.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/model/TBrelloquin.h"
+#include "data/model/TMessage.h"
+#include "data/model/TMessageReceiver.h"
+#include "data/model/TObjectList.h"
+
+#include <wx/log.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// GameTextOutput.
+enum
+{
+    eTextAndSpeechOutput = 0,
+    eOnlySpeechOutput = 1,
+    eOnlyTextOutput = 2,
+};
+
+constexpr int kSpeechCategory = 2;
+// A "<pt>" segment stays this long per character.
+constexpr int64_t kMillisecondsPerCharacter = 200;
+constexpr int64_t kMaxWait = std::numeric_limits<int32_t>::max();
+
+bool AllDigits(const wxString& text)
+{
+    for (const wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+void Request(TMessageReceiver* receiver, int code, const wxString& path, TMessage& reply)
+{
+    TMessage request;
+    request.code = code;
+    request.path = wxFileName(path);
+    receiver->HandleMessage(request, reply);
+}
+
+} // namespace
+
+TActiveTextRuntime::TActiveTextRuntime(const TBrelloquinObject& record, const TBrelloquinObject& text)
+    : TActiveText(record)
+    , fText(text)
+{
+    Start();
+}
+
+TActiveTextRuntime::TActiveTextRuntime(const TBrelloquinObject& record, const TBrelloquinObject& text, TNoStart)
+    : TActiveText(record)
+    , fText(text)
+{
+}
+
+TActiveTextRuntime::~TActiveTextRuntime()
+{
+    // A speech outlives no text.
+    if (!fSpeechFile.empty() && fReceiver)
+    {
+        TMessage reply;
+        Request(fReceiver, kMessageStopSound, fSpeechFile, reply);
+    }
+}
+
+bool TActiveTextRuntime::IsActive() const
+{
+    return GetBool(XN_TextActive);
+}
+
+void TActiveTextRuntime::SetText(const TBrelloquinObject& text)
+{
+    fText = TText(text);
+    Start();
+}
+
+bool TActiveTextRuntime::ParsePauseTag(const wxString& body, size_t segmentLength, int speed, bool hasSpeech,
+                                       int& wait, bool& waitForAudio)
+{
+    waitForAudio = false;
+    if (body.empty())
+    {
+        wait = -1;
+        return true;
+    }
+    if (body == "t")
+    {
+        const int64_t length = static_cast<int64_t>(std::min<size_t>(segmentLength, static_cast<size_t>(kMaxWait)));
+        const int64_t milliseconds = length * kMillisecondsPerCharacter;
+        if (milliseconds > kMaxWait)
+            return false;
+        wait = static_cast<int>(milliseconds);
+        return true;
+    }
+    if (body == "a")
+    {
+        wait = -1;
+        waitForAudio = hasSpeech;
+        return true;
+    }
+
+    wxString digits = body;
+    bool milliseconds = false;
+    if (digits.EndsWith("s"))
+    {
+        digits.RemoveLast();
+        if (digits.EndsWith("m"))
+        {
+            digits.RemoveLast();
+            milliseconds = true;
+        }
+    }
+    // A unit without a number says nothing about the wait; more than ten digits pass any int.
+    if (digits.empty() || digits.length() > 10 || !AllDigits(digits))
+        return false;
+    int64_t value = 0;
+    for (const wxUniChar c : digits)
+        value = value * 10 + (c - '0');
+    if (!milliseconds)
+        value *= 1000;
+    if (speed != 100 && speed > 0)
+        value = value * speed / 100;
+    if (value > kMaxWait)
+        return false;
+    wait = static_cast<int>(value);
+    return true;
+}
+
+void TActiveTextRuntime::Start()
+{
+    Stop();
+    if (IsEmpty())
+        return;
+    SetBool(XN_TextActive, true, true);
+
+    wxString text;
+    wxFileName sound;
+    fText.GetTextAndSound(text, sound);
+    fSpeechFile = sound.GetFullPath();
+
+    TBrelloquinObject game;
+    GetDatabase()->GetGameObject(game);
+    const int output = game.GetInt(XN_GameTextOutput);
+    if (output == eOnlySpeechOutput)
+    {
+        SetString(XN_TextRemainingText, wxString(), true);
+        SetString(XN_TextCurrentText, wxString(), true);
+        SetBool(XN_TextWaitForAudio, true, true);
+        SetInt(XN_TextTimeToWait, -1, true);
+    }
+    else
+    {
+        if (output == eOnlyTextOutput)
+            fSpeechFile.clear();
+        TObjectList values;
+        GetDatabase()->GetObjects(eValues, values, false);
+        if (!TText::ReplaceValueTags(text, values))
+        {
+            FailOnTag(text);
+            return;
+        }
+        SetString(XN_TextRemainingText, text, true);
+        NextSegment();
+    }
+
+    if (!fSpeechFile.empty() && fReceiver)
+    {
+        TMessage reply;
+        Request(fReceiver, kMessageSpeechVolume, wxString(), reply);
+        if (reply.code == kMessageSpeechVolume)
+        {
+            TMessage request;
+            request.code = kMessagePlaySound;
+            request.path = wxFileName(fSpeechFile);
+            request.ints[0] = reply.ints[0];
+            request.ints[1] = 0;
+            request.ints[2] = 0;
+            request.ints[3] = kSpeechCategory;
+            TMessage ignored;
+            fReceiver->HandleMessage(request, ignored);
+        }
+    }
+}
+
+void TActiveTextRuntime::Stop()
+{
+    if (!fSpeechFile.empty())
+    {
+        if (fReceiver)
+        {
+            TMessage reply;
+            Request(fReceiver, kMessageStopSound, fSpeechFile, reply);
+        }
+        fSpeechFile.clear();
+    }
+    SetString(XN_TextRemainingText, wxString(), true);
+    SetString(XN_TextCurrentText, wxString(), true);
+    SetInt(XN_TextTimeToWait, 0, true);
+    SetBool(XN_TextWaitForAudio, false, true);
+    SetBool(XN_TextActive, false, true);
+}
+
+void TActiveTextRuntime::FailOnTag(const wxString& text)
+{
+    wxLogWarning("Invalid tag in text: '%s'", text);
+    Stop();
+}
+
+void TActiveTextRuntime::NextSegment()
+{
+    if (IsEmpty())
+        return;
+    wxString remaining = GetString(XN_TextRemainingText);
+    SetBool(XN_TextWaitForAudio, false, true);
+
+    wxString segment;
+    int wait = -1;
+    const size_t tag = remaining.find("<p");
+    if (tag == wxString::npos)
+    {
+        segment = remaining;
+        remaining.clear();
+    }
+    else
+    {
+        segment = remaining.substr(0, tag);
+        const size_t close = remaining.find('>', tag + 2);
+        bool waitForAudio = false;
+        TBrelloquinObject game;
+        GetDatabase()->GetGameObject(game);
+        if (close == wxString::npos ||
+            !ParsePauseTag(remaining.substr(tag + 2, close - tag - 2), segment.length(),
+                           game.GetInt(XN_GameTextSpeed), !fSpeechFile.empty(), wait, waitForAudio))
+        {
+            FailOnTag(remaining);
+            return;
+        }
+        if (waitForAudio)
+            SetBool(XN_TextWaitForAudio, true, true);
+        remaining = remaining.substr(close + 1);
+        fSegmentTimer.Restart();
+    }
+
+    SetString(XN_TextRemainingText, remaining, true);
+    SetString(XN_TextCurrentText, segment, true);
+    SetInt(XN_TextTimeToWait, wait, true);
+    if (remaining.empty() && segment.empty() && !GetBool(XN_TextWaitForAudio))
+        Stop();
+}
+
+void TActiveTextRuntime::UpdateTiming()
+{
+    const int wait = GetInt(XN_TextTimeToWait);
+    if (wait >= 0 && fSegmentTimer.GetElapsed() >= wait)
+    {
+        NextSegment();
+        return;
+    }
+    if (GetBool(XN_TextWaitForAudio) && fReceiver)
+    {
+        TMessage reply;
+        Request(fReceiver, kMessageSoundIsPlaying, fSpeechFile, reply);
+        if (reply.code == kMessageSoundIsPlaying && reply.ints[0] == 0)
+            NextSegment();
+    }
+}
