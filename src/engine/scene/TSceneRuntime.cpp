@@ -5,7 +5,10 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
+#include "data/model/TMessage.h"
+#include "data/model/TMessageReceiver.h"
 #include "data/model/TObjectList.h"
+#include "engine/interface/TInterfaceHost.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -29,6 +32,19 @@ const wxPoint kNoPoint(-1, -1);
 bool Contains(const std::vector<TDisplayObject*>& list, const TDisplayObject* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// The interfaces over a frame drawn for a transition; a sliding transition draws them over each of
+// its frames instead, so its pictures leave them out.
+void DrawTransitionInterfaces(TSceneEngine& engine, int effect)
+{
+    if (effect == TSceneRuntime::eShiftLeft || effect == TSceneRuntime::eShiftRight)
+        return;
+    if (TMessageReceiver* receiver = engine.GetRedrawReceiver()) {
+        TMessage request, reply;
+        request.code = kMessageDrawInterfaces;
+        receiver->HandleMessage(request, reply);
+    }
 }
 
 // The sound fade that goes with a scene's transition effect.
@@ -177,6 +193,7 @@ void TSceneRuntime::DrawOutgoingFrame()
     if (TRenderer* renderer = TRenderer::GetRenderer())
         renderer->Clear();
     Draw();
+    DrawTransitionInterfaces(fEngine, effect);
 }
 
 void TSceneRuntime::ShowScene(bool fade)
@@ -210,6 +227,7 @@ void TSceneRuntime::ShowScene(bool fade)
     if (renderer)
         renderer->Clear();
     Draw();
+    DrawTransitionInterfaces(fEngine, effect);
 
     TSoundSystem* sound = fEngine.GetSoundSystem();
     if (sound) {
@@ -315,6 +333,9 @@ void TSceneRuntime::SetupScene()
         SetScrollY(static_cast<float>(fMenuScrollPosition.y));
         fMenuScrollPosition = kNoPoint;
     }
+
+    if (TInterfaceHost* interfaces = TInterfaceHost::Get())
+        interfaces->LayoutInterfaces(false, nullptr);
 
     // A menu shows its own cursor; a game scene the cursor of the command in use.
     if (fMenuActive)

@@ -191,7 +191,7 @@ void TPlayerEngineBase::Draw()
         renderer->Clear();
     if (view)
         view->Draw();
-    // The interfaces are drawn here, over the view, once they are built.
+    DrawInterfaces();
 
     bool actionTextDrawn = false;
     if (view && view->IsVisible())

@@ -134,7 +134,7 @@ void TPlayerEngine::OnMouseMove(const wxPoint& point)
     if (!fCursorManager->IsVisible())
         return;
     fLastHoveredPoint = point;
-    fCommandState.SetObjectUnderMouse(fScene->FindObjectAt(point));
+    UpdateInterfaceHover(point);
 }
 
 void TPlayerEngine::OnClick(const wxPoint& point, int kind)
@@ -203,9 +203,11 @@ void TPlayerEngine::OnClick(const wxPoint& point, int kind)
     }
 
     // Empty ground: the character walks there, and the click is still an event (for no object).
-    if (fCommandState.HasNoObject())
+    // A click on an interface never walks.
+    const bool onInterface = !fHoveredInterfaces.empty();
+    if (fCommandState.HasNoObject() && !onInterface)
         WalkTo(GetCurrentCharacter(), *fScene, point);
-    if (fCommandState.ClickWalks())
+    if (!onInterface && fCommandState.ClickWalks())
         WalkTo(GetCurrentCharacter(), *fScene, point);
     else
         fCommandState.SendEvent(ClickKindToEventKind(kind));
