@@ -8,8 +8,12 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TMessage.h"
 #include "data/model/TObjectList.h"
+#include "data/game/kinds/world/TCharacter.h"
 #include "engine/character/TCharacterInterfaceService.h"
+#include "engine/character/TRuntimeCharacter.h"
+#include "engine/interface/TRuntimeButton.h"
 #include "engine/interface/TRuntimeInterface.h"
+#include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TSceneRuntime.h"
 
@@ -110,6 +114,11 @@ std::unique_ptr<EngineHarness> MakeHarness()
         menu.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
         menu.SetInt(XN_SceneBrightness, 100, false);
         menu.SetBool(XN_SceneIsMenu, true, false);
+
+        TBrelloquinObject key;
+        game.CreateObject(key, eObjects, gameObject, XN_GameItems);
+        key.SetName("Key");
+        key.SetBool(XN_ObjectIsItem, true, false);
     };
     ::testing::AssertionResult started = harness.Start(recipe);
     if (started)
@@ -303,6 +312,33 @@ TEST_F(InterfaceEngineTest, AnotherCurrentCharacterBringsItsOwnInterfaces)
     harness.Frame();
     EXPECT_EQ((GLPixel{0x20, 0x40, 0x60}), harness.PixelAt(50, 455));
     EXPECT_EQ(nullptr, harness.Engine().FindDisplayObject(harness.Find(eButtons, "Push")));
+}
+
+TEST(InterfaceEngine, ACharactersItemsAndInterfacesReachItsRuntimeInterfaces)
+{
+    EngineHarness harness([](const TBrelloquinObject& character, const TBrelloquinObject& scene) {
+        return std::make_unique<TRuntimeCharacter>(character, scene);
+    });
+    ASSERT_TRUE(StartBarGame(harness, {1, 0}));
+    TRuntimeInterface* bar = FindBar(harness);
+    const TBrelloquinObject hero = harness.Find(eCharacters, "Hero");
+    ASSERT_TRUE(TCharacter(hero).AddItem(harness.Find(eObjects, "Key"), false));
+    ASSERT_EQ(1u, bar->GetItemDisplays().size());
+    EXPECT_EQ(harness.Find(eObjects, "Key"), *bar->GetItemDisplays()[0]);
+
+    hero.RemoveLink(XN_CharacterInterfaces, harness.Find(eInterfaces, "Bar"), true);
+    std::vector<TRuntimeInterface*> active;
+    harness.Engine().GetActiveInterfaces(active);
+    EXPECT_TRUE(active.empty());
+    EXPECT_EQ(wxPoint(640, 480), harness.Engine().GetScene()->GetViewSize()) << "laid out without it";
+    for (TRuntimeButton* button : bar->GetButtons())
+        EXPECT_FALSE(button->IsActive()) << "an interface no longer active reacts to nothing";
+
+    TBrelloquinObject barObject = harness.Find(eInterfaces, "Bar");
+    hero.AddLink(XN_CharacterInterfaces, &barObject, true);
+    harness.Engine().GetActiveInterfaces(active);
+    ASSERT_EQ(1u, active.size());
+    EXPECT_EQ(wxPoint(640, 430), harness.Engine().GetScene()->GetViewSize());
 }
 
 } // namespace
