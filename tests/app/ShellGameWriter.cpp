@@ -157,7 +157,9 @@ bool WriteVerbsGame(const wxFileName& out)
     const TBrelloquinObject start = Create(game, eObjects, scene, XN_SceneObjects, "hero start");
     start.SetPoint(XN_ObjectPosition, wxPoint(320, 300), false);
     hero.SetLink(XN_CharacterStartObject, start, false);
-    hero.AddLink(XN_CharacterInterfaces, &verbs, false);
+    TObjectList heroInterfaces;
+    heroInterfaces.PushBack(verbs);
+    hero.SetLinks(XN_CharacterInterfaces, heroInterfaces, false);
     hero.SetLink(XN_CharacterActiveCommand, walk, false);
     gameObject.SetLink(XN_GameFirstCharacter, hero, false);
     gameObject.SetLink(XN_GameActiveCommand, walk, false);

@@ -65,7 +65,7 @@ TEST_F(InterfaceDrawTest, DrawsItsBackgroundCommandsItemsAndActionTextAtItsPlace
     const GLPixel grey{128, 128, 128}, green{0, 200, 0}, red{200, 0, 0}, blue{0, 0, 255}, yellow{255, 255, 0},
         black{0, 0, 0};
     verbs.Draw();
-    EXPECT_EQ(grey, PixelAt(50, 100)) << "the background's corner at the interface's place";
+    EXPECT_EQ(grey, PixelAt(50, 139)) << "the background's corner at the interface's place";
     EXPECT_EQ(grey, PixelAt(149, 139));
     EXPECT_EQ(black, PixelAt(150, 120));
     EXPECT_EQ(black, PixelAt(60, 99));
@@ -74,7 +74,7 @@ TEST_F(InterfaceDrawTest, DrawsItsBackgroundCommandsItemsAndActionTextAtItsPlace
     EXPECT_EQ(blue, PixelAt(115, 105)) << "the item centred in its slot";
     EXPECT_EQ(blue, PixelAt(122, 112));
     EXPECT_EQ(grey, PixelAt(113, 103));
-    EXPECT_EQ(grey, PixelAt(92, 130)) << "no action text unless asked for";
+    EXPECT_EQ(grey, PixelAt(85, 130)) << "no action text unless asked for";
 
     world.fInterface.SetBool(XN_InterfaceDrawActionText, true, false);
     world.fInterface.SetLink(XN_InterfaceActiveCommand, world.fUse, true);
@@ -83,7 +83,11 @@ TEST_F(InterfaceDrawTest, DrawsItsBackgroundCommandsItemsAndActionTextAtItsPlace
     verbs.Draw();
     EXPECT_EQ(red, PixelAt(55, 105));
     EXPECT_EQ(green, PixelAt(75, 105)) << "the chosen command";
-    EXPECT_EQ(yellow, PixelAt(92, 130)) << "the action text centred in its rectangle";
+    // "aa " is 30 wide: centred in the rectangle's 100 it starts at 35 of the interface.
+    EXPECT_EQ(yellow, PixelAt(85, 130)) << "the action text centred in its rectangle";
+    EXPECT_EQ(yellow, PixelAt(100, 130));
+    EXPECT_EQ(grey, PixelAt(80, 130));
+    EXPECT_EQ(grey, PixelAt(105, 130));
     EXPECT_EQ(grey, PixelAt(52, 130));
 
     world.fInterface.SetBool(XN_InterfaceVisible, false, true);

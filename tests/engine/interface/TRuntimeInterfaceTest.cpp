@@ -37,12 +37,13 @@ TEST(TRuntimeInterface, BuildsOneButtonPerKindButNoneForAGroupAndTheLastScrollBu
     EXPECT_EQ(secondUp, *verbs.GetScrollUpButton());
     EXPECT_EQ(down, *verbs.GetScrollDownButton());
 
-    // With an item beyond the first the scroll-up button shows: the second one, not the first.
+    // The second scroll-up button follows the scroll position; the first is a plain button now.
     const TObjectList items = world.MakeItems(3);
     verbs.UpdateItems(items);
+    EXPECT_FALSE(verbs.GetScrollUpButton()->IsActive());
+    EXPECT_TRUE(verbs.FindButtonOf(up)->IsActive());
     world.fInterface.SetInt(XN_InterfaceItemsScrollPosition, 1, true);
     EXPECT_TRUE(verbs.GetScrollUpButton()->IsActive());
-    EXPECT_FALSE(verbs.FindButtonOf(up)->IsActive());
     EXPECT_EQ(1, verbs.GetActiveItemSlotCount());
     EXPECT_NE(nullptr, verbs.FindButtonOf(slot));
     EXPECT_NE(nullptr, verbs.FindButtonOf(area));

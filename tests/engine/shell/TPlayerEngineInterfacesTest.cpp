@@ -103,9 +103,11 @@ std::unique_ptr<EngineHarness> MakeHarness()
         left.SetName("Left");
         TObjectList characters;
         game.GetObjects(eCharacters, characters, false);
+        TObjectList heroInterfaces;
+        heroInterfaces.PushBack(interface);
         for (const auto& character : characters)
             if (character->GetName() == "Hero")
-                character->AddLink(XN_CharacterInterfaces, &interface, false);
+                character->SetLinks(XN_CharacterInterfaces, heroInterfaces, false);
 
         TBrelloquinObject menu;
         game.CreateObject(menu, eScenes, gameObject, XN_GameSceneLinks);
@@ -240,31 +242,37 @@ TEST_F(InterfaceEngineTest, InAMenuTheSceneViewCoversTheWindow)
 TEST_F(InterfaceEngineTest, InterfacesAreDrawnOverTheSceneUnlessTheGameHidesThem)
 {
     Start(TBar());
-    const GLPixel bar{0x80, 0x80, 0x00}, hall{0x20, 0x40, 0x60}, menu{0x10, 0x50, 0x10};
+    // The scene view ends above the interface's band.
+    const GLPixel bar{0x80, 0x80, 0x00}, hall{0x20, 0x40, 0x60}, black{0, 0, 0};
     harness.Frame();
     EXPECT_EQ(bar, harness.PixelAt(50, 455));
-    EXPECT_EQ(hall, harness.PixelAt(150, 455));
+    EXPECT_EQ(black, harness.PixelAt(150, 455));
+    EXPECT_EQ(hall, harness.PixelAt(50, 425));
 
     harness.GameObject().SetBool(XN_GameHideInterfaces, true, false);
     harness.Frame();
-    EXPECT_EQ(hall, harness.PixelAt(50, 455)) << "hidden by the game";
+    EXPECT_EQ(black, harness.PixelAt(50, 455)) << "hidden by the game";
     harness.GameObject().SetBool(XN_GameHideInterfaces, false, false);
 
+    // In a menu scene, drawn on their own (as a transition frame asks for them, by message).
     harness.GameObject().SetLink(XN_GameCurrentScene, harness.Find(eScenes, "Menu"), true);
-    harness.Frame();
+    ASSERT_TRUE(Scene().IsMenuActive());
+    const auto drawInterfaces = [&] {
+        TRenderer::GetRenderer()->Clear();
+        TMessage request, reply;
+        request.code = kMessageDrawInterfaces;
+        harness.Engine().HandleMessage(request, reply);
+        EXPECT_EQ(0, reply.code);
+    };
+    drawInterfaces();
     EXPECT_EQ(bar, harness.PixelAt(50, 455)) << "a menu shows them unless the game hides them there";
     harness.GameObject().SetBool(XN_GameAutoHideInterfacesInMenu, true, false);
-    harness.Frame();
-    EXPECT_EQ(menu, harness.PixelAt(50, 455));
-
-    // A transition frame asks for them by message.
+    drawInterfaces();
+    EXPECT_EQ(black, harness.PixelAt(50, 455));
+    harness.GameObject().SetBool(XN_GameHideInterfaces, true, false);
     harness.GameObject().SetBool(XN_GameAutoHideInterfacesInMenu, false, false);
-    TRenderer::GetRenderer()->Clear();
-    TMessage request, reply;
-    request.code = kMessageDrawInterfaces;
-    harness.Engine().HandleMessage(request, reply);
-    EXPECT_EQ(bar, harness.PixelAt(50, 455));
-    EXPECT_EQ(0, reply.code);
+    drawInterfaces();
+    EXPECT_EQ(black, harness.PixelAt(50, 455));
 }
 
 TEST_F(InterfaceEngineTest, ThePointerOverAnInterfaceFindsItsButtonAndLeavingStartsTheLeaveAction)
@@ -326,7 +334,7 @@ TEST(InterfaceEngine, ACharactersItemsAndInterfacesReachItsRuntimeInterfaces)
     ASSERT_EQ(1u, bar->GetItemDisplays().size());
     EXPECT_EQ(harness.Find(eObjects, "Key"), *bar->GetItemDisplays()[0]);
 
-    hero.RemoveLink(XN_CharacterInterfaces, harness.Find(eInterfaces, "Bar"), true);
+    hero.SetLinks(XN_CharacterInterfaces, TObjectList(), true);
     std::vector<TRuntimeInterface*> active;
     harness.Engine().GetActiveInterfaces(active);
     EXPECT_TRUE(active.empty());
@@ -334,8 +342,9 @@ TEST(InterfaceEngine, ACharactersItemsAndInterfacesReachItsRuntimeInterfaces)
     for (TRuntimeButton* button : bar->GetButtons())
         EXPECT_FALSE(button->IsActive()) << "an interface no longer active reacts to nothing";
 
-    TBrelloquinObject barObject = harness.Find(eInterfaces, "Bar");
-    hero.AddLink(XN_CharacterInterfaces, &barObject, true);
+    TObjectList interfaces;
+    interfaces.PushBack(harness.Find(eInterfaces, "Bar"));
+    hero.SetLinks(XN_CharacterInterfaces, interfaces, true);
     harness.Engine().GetActiveInterfaces(active);
     ASSERT_EQ(1u, active.size());
     EXPECT_EQ(wxPoint(640, 430), harness.Engine().GetScene()->GetViewSize());
