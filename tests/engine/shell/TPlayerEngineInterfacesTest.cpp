@@ -254,9 +254,10 @@ TEST_F(InterfaceEngineTest, InterfacesAreDrawnOverTheSceneUnlessTheGameHidesThem
     EXPECT_EQ(black, harness.PixelAt(50, 455)) << "hidden by the game";
     harness.GameObject().SetBool(XN_GameHideInterfaces, false, false);
 
-    // In a menu scene, drawn on their own (as a transition frame asks for them, by message).
+    // In a menu scene (drawn on their own, as a transition frame asks for them by message).
     harness.GameObject().SetLink(XN_GameCurrentScene, harness.Find(eScenes, "Menu"), true);
     ASSERT_TRUE(Scene().IsMenuActive());
+    harness.GameObject().SetBool(XN_GameAutoHideInterfacesInMenu, false, false);
     const auto drawInterfaces = [&] {
         TRenderer::GetRenderer()->Clear();
         TMessage request, reply;
