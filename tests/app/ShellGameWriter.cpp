@@ -8,12 +8,15 @@
 // and holds a yellow 64 x 64 object at (100, 100) with an action and a character without pictures
 // near the bottom-left corner (the view starts at the left); the game's cursor is a 16 x 16
 // square centred on the pointer, magenta when active and cyan when not.
+//   brq-test-shell-game --verbs OUT.xml
+// writes a 640 x 480 game whose character has a verb interface at the bottom (see WriteVerbsGame).
 #include "ShellFixtures.h"
 
 #include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -94,6 +97,75 @@ bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneW
     return game.SaveFile(out, nullptr);
 }
 
+// A 640 x 480 game with a dark blue scene and the character's verb interface, a grey 640 x 80 bar
+// placed at the bottom (y 400). Its commands "walk" (the standard one) at (0, 0) and "look" at
+// (100, 0) of the bar, each 100 x 80, are dark red while not chosen and green while chosen; the
+// cursor of "walk" is a cyan 16 x 16 square centred on the pointer, that of "look" a magenta one.
+bool WriteVerbsGame(const wxFileName& out)
+{
+    const auto beside = [&out](const wxString& name) {
+        wxFileName file(out);
+        file.SetFullName(name);
+        return file.GetFullPath();
+    };
+    const wxString scenePicture = beside("scene.png"), bar = beside("bar.png");
+    const wxString chosen = beside("chosen.png"), notChosen = beside("not-chosen.png");
+    const wxString walkCursor = beside("walk-cursor.png"), lookCursor = beside("look-cursor.png");
+    if (!WriteSolidPng(scenePicture, 640, 480, 0x000060) || !WriteSolidPng(bar, 640, 80, 0x808080) ||
+        !WriteSolidPng(chosen, 100, 80, 0x00C000) || !WriteSolidPng(notChosen, 100, 80, 0x800000) ||
+        !WriteSolidPng(walkCursor, 16, 16, 0x00FFFF) || !WriteSolidPng(lookCursor, 16, 16, 0xFF00FF))
+        return false;
+
+    TBrelloquinGame game;
+    TBrelloquinObject gameObject;
+    game.GetGameObject(gameObject);
+    gameObject.SetPoint(XN_GameWindowResolution, wxPoint(640, 480), false);
+
+    const TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, "room");
+    scene.SetSprite(XN_SceneSprite, ShellSprite(scenePicture, wxRect(0, 0, 640, 480)), false);
+    scene.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
+    scene.SetInt(XN_SceneBrightness, 100, false);
+    gameObject.SetLink(XN_GameFirstScene, scene, false);
+
+    const TBrelloquinObject verbs = Create(game, eInterfaces, gameObject, XN_GameInterfaces, "verbs");
+    verbs.SetSprite(XN_InterfaceSprite, ShellSprite(bar, wxRect(0, 0, 640, 80)), false);
+    verbs.SetInt(XN_InterfaceDisplacement, 1, false);
+    verbs.SetBool(XN_InterfaceVisible, true, false);
+    verbs.SetInt(XN_InterfaceVisibility, 100, false);
+    verbs.SetInt(XN_InterfaceDestVisibility, 100, false);
+    TBrelloquinObject walk;
+    for (const auto& [name, x, picture] : {std::tuple{"walk", 0, walkCursor}, std::tuple{"look", 100, lookCursor}})
+    {
+        const TBrelloquinObject button = Create(game, eButtons, verbs, XN_InterfaceButtons, name);
+        button.SetInt(XN_ButtonType, 3, false);
+        button.SetPoints(XN_ButtonPolygon, {{x, 0}, {x + 99, 0}, {x + 99, 79}, {x, 79}}, false);
+        TBrelloquinObject(&button.GetLink(XN_ButtonActiveSprite))
+            .SetSprite(XN_SpriteSprite, ShellSprite(chosen, wxRect(0, 0, 100, 80), wxPoint(x, 0)), false);
+        TBrelloquinObject(&button.GetLink(XN_ButtonInactiveSprite))
+            .SetSprite(XN_SpriteSprite, ShellSprite(notChosen, wxRect(0, 0, 100, 80), wxPoint(x, 0)), false);
+        const TBrelloquinObject cursor =
+            Create(game, eCursors, gameObject, XN_GameCursors, wxString(name) + " cursor");
+        FillCursorAnimation(cursor.GetLink(XN_CursorActiveAnimation), picture);
+        FillCursorAnimation(cursor.GetLink(XN_CursorInactiveAnimation), picture);
+        button.SetLink(XN_ButtonCursor, cursor, false);
+        if (walk.IsEmpty())
+            walk = button;
+    }
+    verbs.SetLink(XN_InterfaceStandardCommand, walk, false);
+
+    const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "hero");
+    const TBrelloquinObject start = Create(game, eObjects, scene, XN_SceneObjects, "hero start");
+    start.SetPoint(XN_ObjectPosition, wxPoint(320, 300), false);
+    hero.SetLink(XN_CharacterStartObject, start, false);
+    TObjectList heroInterfaces;
+    heroInterfaces.PushBack(verbs);
+    hero.SetLinks(XN_CharacterInterfaces, heroInterfaces, false);
+    hero.SetLink(XN_CharacterActiveCommand, walk, false);
+    gameObject.SetLink(XN_GameFirstCharacter, hero, false);
+    gameObject.SetLink(XN_GameActiveCommand, walk, false);
+    return game.SaveFile(out, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,12 +179,15 @@ int main(int argc, char** argv)
                    ? 0
                    : 1;
     }
+    if (argc == 3 && wxString(argv[1]) == "--verbs")
+        return WriteVerbsGame(wxFileName{wxString(argv[2])}) ? 0 : 1;
     if (argc != 4 && argc != 7)
     {
         std::fprintf(stderr,
                      "usage: %s OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]\n"
-                     "       %s --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES\n",
-                     argv[0], argv[0]);
+                     "       %s --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES\n"
+                     "       %s --verbs OUT.xml\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const wxFileName out{wxString(argv[1])};

@@ -5,8 +5,11 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
+#include "data/model/TMessage.h"
+#include "data/model/TMessageReceiver.h"
 #include "data/model/TObjectList.h"
 #include "engine/interface/TTextLine.h"
+#include "engine/interface/TInterfaceHost.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
@@ -30,6 +33,19 @@ const wxPoint kNoPoint(-1, -1);
 bool Contains(const std::vector<TDisplayObject*>& list, const TDisplayObject* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// The interfaces over a frame drawn for a transition; a sliding transition draws them over each of
+// its frames instead, so its pictures leave them out.
+void DrawTransitionInterfaces(TSceneEngine& engine, int effect)
+{
+    if (effect == TSceneRuntime::eShiftLeft || effect == TSceneRuntime::eShiftRight)
+        return;
+    if (TMessageReceiver* receiver = engine.GetRedrawReceiver()) {
+        TMessage request, reply;
+        request.code = kMessageDrawInterfaces;
+        receiver->HandleMessage(request, reply);
+    }
 }
 
 // The sound fade that goes with a scene's transition effect.
@@ -178,6 +194,7 @@ void TSceneRuntime::DrawOutgoingFrame()
     if (TRenderer* renderer = TRenderer::GetRenderer())
         renderer->Clear();
     Draw();
+    DrawTransitionInterfaces(fEngine, effect);
     fEngine.DrawTexts();
 }
 
@@ -212,6 +229,7 @@ void TSceneRuntime::ShowScene(bool fade)
     if (renderer)
         renderer->Clear();
     Draw();
+    DrawTransitionInterfaces(fEngine, effect);
 
     TSoundSystem* sound = fEngine.GetSoundSystem();
     if (sound) {
@@ -336,6 +354,8 @@ void TSceneRuntime::SetupScene()
     }
 
     TTextLine::RestartTalkAnimations(fScene);
+    if (TInterfaceHost* interfaces = TInterfaceHost::Get())
+        interfaces->LayoutInterfaces(false, nullptr);
 
     // A menu shows its own cursor; a game scene the cursor of the command in use, or the dialog's
     // while one is shown.

@@ -44,6 +44,8 @@ TPlayerEngine::TPlayerEngine()
     TActionService::Install(&TActionList::Get());
     TAnimationService::Install(&TAnimationList::Get());
     TCharacterTextService::Install(this);
+    TCharacterInterfaceService::Install(this);
+    TInterfaceHost::Install(this);
     fScene = std::make_unique<TSceneRuntime>(*this);
     fScene->SetFontList(fFontList);
 }
@@ -58,10 +60,16 @@ TPlayerEngine::~TPlayerEngine()
     // Display objects deleted from here on need not leave the command state: it goes with the engine.
     if (TSceneHost::Get() == this)
         TSceneHost::Install(nullptr);
+    if (TCharacterInterfaceService::Get() == this)
+        TCharacterInterfaceService::Install(nullptr);
+    if (TInterfaceHost::Get() == this)
+        TInterfaceHost::Install(nullptr);
     // The scene's objects hand their animations back while the animation list still holds them.
     if (fCurrentView == fScene.get())
         fCurrentView = nullptr;
     fScene.reset();
+    // The buttons hand their animations back while the animation list still holds them.
+    DeleteInterfaces();
     // The cursor entries unload their animations while the animation list still holds them.
     DeleteCursorManager();
     if (TAnimationService* animations = TAnimationService::Get())
@@ -97,7 +105,7 @@ TDisplayObject* TPlayerEngine::FindDisplayObject(const TBrelloquinObject& object
     for (TRuntimeCharacterBase* character : fCharacters)
         if (*character == object)
             return character;
-    return nullptr;
+    return FindInterfaceButton(object);
 }
 
 void TPlayerEngine::SetCursor(int id, bool byCursorId)
@@ -128,6 +136,8 @@ void TPlayerEngine::ResetCommand()
     fCommandState.ClearSavedObject();
     fCommandState.ClearItem(true);
     fCommandState.ClearCurrentObject();
+    // The interfaces hovered before start no leave actions.
+    fHoveredInterfaces.clear();
 }
 
 bool TPlayerEngine::UpdateScrolling()

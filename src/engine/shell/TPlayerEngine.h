@@ -6,6 +6,8 @@
 
 #include "engine/character/TCharacterTextService.h"
 #include "engine/interface/TDialogDisplay.h"
+#include "engine/character/TCharacterInterfaceService.h"
+#include "engine/interface/TInterfaceHost.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/shell/TKeyBinding.h"
 #include "engine/shell/TPlayerEngineBase.h"
@@ -21,7 +23,11 @@ class TSceneRuntime;
 class TTextDisplay;
 class TXMLReader;
 
-class TPlayerEngine : public TPlayerEngineBase, public TSceneEngine, public TCharacterTextService
+class TPlayerEngine : public TPlayerEngineBase,
+                      public TSceneEngine,
+                      public TCharacterTextService,
+                      public TCharacterInterfaceService,
+                      public TInterfaceHost
 {
 public:
     TPlayerEngine();
@@ -93,7 +99,7 @@ public:
     void BuildKeyBindings();
     const std::vector<TKeyBinding>& GetKeyBindings() const { return fKeyBindings; }
     // Handles the last hovered point again after the scene, the character or the interfaces changed.
-    void RefreshHover();
+    void RefreshHover() override;
     wxPoint GetLastHoveredPoint() const { return fLastHoveredPoint; }
 
     // The frame: the update in its fixed order, and its steps.
@@ -186,11 +192,42 @@ public:
     bool IsIdle() override;
     void ShowText(const TBrelloquinObject& text, TRuntimeCharacterBase& speaker, int alignment) override;
 
+    // Interfaces: one runtime interface per Interfaces object of the game, the current character's
+    // ones active, placed around the scene view and drawn over it.
+    void BuildInterfaces();
+    void RebuildActiveInterfaces() override;
+    // Places the visible active interfaces by their InterfaceDisplacement; the scene view gets the
+    // rest of the window (all of it while a menu is active). With placeAtMouse an interface placed
+    // relative to the pointer that is which goes to the pointer.
+    void LayoutInterfaces(bool placeAtMouse, TInterfaceBase* which) override;
+    void LayoutInterfaces() override;
+    // Every character's interfaces follow its CharacterInterfaces.
+    void UpdateAllCharacterInterfaces();
+    // The current character takes the active command of the first of its interfaces that has one.
+    void AdoptInterfaceCommand();
+    TRuntimeInterface* FindActiveInterface(const TBrelloquinObject& object) const;
+    void GetAllInterfaces(std::vector<TRuntimeInterface*>& interfaces) override;
+    void GetActiveInterfaces(std::vector<TRuntimeInterface*>& interfaces) const;
+    const TBrelloquinObject& GetInterfaceObject(TRuntimeInterface& runtimeInterface) override;
+    void DeactivateButtons(TRuntimeInterface& runtimeInterface) override;
+    void UpdateItems(TRuntimeInterface& runtimeInterface, const TObjectList& items) override;
+    TRuntimeFontList* GetInterfaceFontList() override;
+    // The data objects of the interfaces under the pointer at the last move.
+    const std::vector<TBrelloquinObject>& GetHoveredInterfaces() const { return fHoveredInterfaces; }
+
 protected:
     void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }
 
 private:
     void SelectLanguage(const wxString& language);
+    void DeleteInterfaces();
+    // The button or item display of the object in an active interface, or null.
+    TDisplayObject* FindInterfaceButton(const TBrelloquinObject& object) const;
+    // The interfaces under the point and the object under the pointer follow it; interfaces left
+    // start their leave actions. True when an interface is under the point.
+    bool UpdateInterfaceHover(const wxPoint& point);
+    // The buttons of the active interfaces that belong to a character stop reacting.
+    void DeactivateOwnedInterfaces();
 
     // The character the player controls; null until one is set.
     TRuntimeCharacterBase* fCurrentCharacter = nullptr;
@@ -210,4 +247,6 @@ private:
     std::unique_ptr<TTextDisplay> fCurrentText;
     std::vector<std::unique_ptr<TTextDisplay>> fBackgroundTexts;
     TDialogDisplay fDialog{*fFontList};
+    // The interfaces under the pointer at the last move (their data objects).
+    std::vector<TBrelloquinObject> fHoveredInterfaces;
 };

@@ -84,6 +84,11 @@ void TPlayerEngineBase::DeleteCursorManager()
 void TPlayerEngineBase::HandleMessage(const TMessage& request, TMessage& reply)
 {
     reply.code = kMessageNone;
+    if (request.code == kMessageDrawInterfaces)
+    {
+        DrawInterfaces();
+        return;
+    }
     if (request.code != kMessageLoadProgress || !fLoadingScreen)
         return;
     TRenderer* renderer = TRenderer::GetRenderer();

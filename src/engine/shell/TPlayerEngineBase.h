@@ -14,11 +14,13 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <vector>
 
 class TBrelloquinGame;
 class TCursorManager;
 class TLoadingScreen;
 class TMixerSoundSystem;
+class TRuntimeInterface;
 class TRuntimeFontList;
 class TSoundSystem;
 
@@ -33,8 +35,8 @@ public:
         eVideoStopSounds = 2,
     };
 
-    // 256 redraws the loading screen with the progress; every other code is ignored. The reply's
-    // code is always 0.
+    // 256 redraws the loading screen with the progress; 8193 (a frame of a scene transition)
+    // draws the interfaces; every other code is ignored. The reply's code is always 0.
     void HandleMessage(const TMessage& request, TMessage& reply) override;
     ~TPlayerEngineBase() override;
 
@@ -110,6 +112,9 @@ public:
     int GetQuakeSpeed() const { return fQuakeSpeed; }
     wxPoint GetQuakeOffset() const { return fQuakeOffset; }
 
+    // Draws the active interfaces, the first on top; nothing while the game hides them (in menus).
+    void DrawInterfaces();
+
 protected:
     TPlayerEngineBase();
     // The cursor's entries give their animations back: the engine calls this while the animation
@@ -140,4 +145,9 @@ protected:
     bool fVideosEnabled;
     // Time since the previous edge-scrolling step (the frame time).
     TPerfTimer fEdgeScrollTimer;
+
+    // Every runtime interface of the game, in GameInterfaces order (owned; the engine deletes them).
+    std::vector<TRuntimeInterface*> fInterfaces;
+    // The current character's interfaces, in its order (not owned).
+    std::vector<TRuntimeInterface*> fActiveInterfaces;
 };

@@ -192,7 +192,7 @@ void TPlayerEngineBase::Draw()
         renderer->Clear();
     if (view)
         view->Draw();
-    // The interfaces are drawn here, over the view, once they are built.
+    DrawInterfaces();
 
     bool actionTextDrawn = false;
     // An active current text leaves out the dialog and the action text, a dialog the action text.

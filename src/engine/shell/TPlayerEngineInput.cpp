@@ -140,7 +140,7 @@ void TPlayerEngine::OnMouseMove(const wxPoint& point)
         return;
     }
     fLastHoveredPoint = point;
-    fCommandState.SetObjectUnderMouse(fScene->FindObjectAt(point));
+    UpdateInterfaceHover(point);
 }
 
 void TPlayerEngine::OnClick(const wxPoint& point, int kind)
@@ -221,9 +221,11 @@ void TPlayerEngine::OnClick(const wxPoint& point, int kind)
         fScene->SelectSlotAt(point);
 
     // Empty ground: the character walks there, and the click is still an event (for no object).
-    if (fCommandState.HasNoObject())
+    // A click on an interface never walks.
+    const bool onInterface = !fHoveredInterfaces.empty();
+    if (fCommandState.HasNoObject() && !onInterface)
         WalkTo(GetCurrentCharacter(), *fScene, point);
-    if (fCommandState.ClickWalks())
+    if (!onInterface && fCommandState.ClickWalks())
         WalkTo(GetCurrentCharacter(), *fScene, point);
     else
         fCommandState.SendEvent(ClickKindToEventKind(kind));

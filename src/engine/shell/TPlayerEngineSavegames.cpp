@@ -9,14 +9,13 @@
 #include "data/files/TTempFile.h"
 #include "data/files/TXMLWriter.h"
 #include "data/game/TBrelloquinGame.h"
-#include "engine/character/TCharacterInterfaceService.h"
+#include "engine/interface/TRuntimeInterface.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TSaveGameSlot.h"
-#include "engine/shell/TSaveGameStateService.h"
 
 #include <wx/log.h>
 
@@ -134,8 +133,10 @@ void TPlayerEngine::StoreSaveGameState()
     gameObject.SetLink(XN_GameCurrentScene, saveScene, false);
     gameObject.SetPoint(XN_GameScrollPosition, savePosition, false);
 
-    if (TSaveGameStateService* state = TSaveGameStateService::Get())
-        state->StoreRunningState(gameObject);
+    TBrelloquinObject dialog;
+    GetDialog(dialog);
+    gameObject.SetLink(XN_GameDialog, dialog, false);
+    SaveTextTimes();
     if (TActionService* actions = TActionService::Get())
         actions->SaveActiveActions();
     if (TAnimationService* animations = TAnimationService::Get())
@@ -148,33 +149,32 @@ void TPlayerEngine::ApplySaveGameState()
 {
     TBrelloquinObject gameObject;
     fGame->GetGameObject(gameObject);
-    TSaveGameStateService* state = TSaveGameStateService::Get();
 
     PauseStopwatch().Restart();
     fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
-    if (state)
-        state->PurgeTexts();
+    PurgeTexts();
     if (TRuntimeCharacterBase* current = FindCharacter(gameObject.GetLink(XN_GameCurrentCharacter)))
         fCurrentCharacter = current;
     const TBrelloquinObject scene = gameObject.GetLink(XN_GameCurrentScene);
     // Entering the scene resets the command, which forgets the saved object: it is taken up after.
     const TBrelloquinObject savedObject = gameObject.GetLink(XN_GameSavedObject);
 
-    if (state)
-        state->RestoreDialog(gameObject);
+    // The dialog of the game as read replaces the one shown.
+    if (fDialog.IsShown())
+        fDialog.Reset();
+    if (const TBrelloquinObject& dialog = gameObject.GetLink(XN_GameDialog); !dialog.IsEmpty())
+        ShowDialog(dialog);
     fScene->ResetKeptObjects();
-    if (state)
-        state->RestoreTexts(gameObject);
+    RestoreTexts();
     if (TActionService* actions = TActionService::Get())
         actions->LoadActiveActions();
     if (TAnimationService* animations = TAnimationService::Get())
         animations->LoadAnimations();
     for (TRuntimeCharacterBase* character : fCharacters)
         character->LoadState();
-    if (state)
-        state->RestoreInterfaces();
-    if (TCharacterInterfaceService* interfaces = TCharacterInterfaceService::Get())
-        interfaces->RebuildActiveInterfaces();
+    for (TRuntimeInterface* runtimeInterface : fInterfaces)
+        runtimeInterface->RestoreAfterLoad();
+    RebuildActiveInterfaces();
 
     fScene->SetMenuScrollPosition(gameObject.GetPoint(XN_GameScrollPosition));
     fScene->EnterScene(scene, false);

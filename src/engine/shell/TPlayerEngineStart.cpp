@@ -43,6 +43,10 @@ void TPlayerEngine::InitRuntime()
 
     BuildActionAreas(*fGame);
     CreateCharacters();
+    BuildInterfaces();
+    UpdateAllCharacterInterfaces();
+    RebuildActiveInterfaces();
+    AdoptInterfaceCommand();
     BuildFonts();
     BuildKeyBindings();
     RunDefinitionScripts();
@@ -141,6 +145,7 @@ void TPlayerEngine::SetCurrentCharacter(const TBrelloquinObject& character, bool
     TBrelloquinObject gameObject;
     fGame->GetGameObject(gameObject);
     const bool alreadyCurrent = fCurrentCharacter && *fCurrentCharacter == character;
+    bool changed = false;
     if (!alreadyCurrent)
     {
         TRuntimeCharacterBase* target = GetCharacter(character);
@@ -148,6 +153,9 @@ void TPlayerEngine::SetCurrentCharacter(const TBrelloquinObject& character, bool
         {
             if (candidate != target)
                 continue;
+            // The old character's interfaces stop reacting.
+            DeactivateOwnedInterfaces();
+            changed = true;
             if (fCurrentCharacter)
                 fCurrentCharacter->NewRandomDelay();
             fCurrentCharacter = target;
@@ -159,15 +167,25 @@ void TPlayerEngine::SetCurrentCharacter(const TBrelloquinObject& character, bool
             break;
         }
     }
+    if (changed)
+    {
+        RebuildActiveInterfaces();
+        AdoptInterfaceCommand();
+    }
 
     TBrelloquinObject enter = scene;
     // Without a current character there is no scene to go to unless one is given.
     if (enter.IsEmpty() && fCurrentCharacter)
         enter = fCurrentCharacter->GetLink(XN_CharacterScene);
     if (!enter.IsEmpty() && enter != fScene->GetSceneObject())
+    {
         fScene->EnterScene(enter, fade);
+    }
     else
+    {
+        LayoutInterfaces(false, nullptr);
         KeepCharacterInView(character);
+    }
     RefreshHover();
 }
 
