@@ -5,6 +5,8 @@
 #include "engine/shell/EngineHarness.h"
 
 #include "data/files/GameXMLNames.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TMemoryBuffer.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TFieldListener.h"
 #include "data/model/TObjectList.h"
@@ -222,6 +224,25 @@ TEST_F(DebugConsoleTest, TabOpensWithTheVerbsAndClosesWithoutAList)
     // Closed, other keys go on to the game.
     Type("a");
     EXPECT_FALSE(fConsole.IsOpen());
+}
+
+TEST_F(DebugConsoleTest, TabPassesThroughInAPackedGame)
+{
+    Start();
+    ScopedTempDir dir;
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    TMemoryBuffer buffer;
+    buffer.Append("x", 1);
+    wxString entry;
+    container.AddBuffer(buffer, wxFileName("x.txt"), entry, 0);
+    ASSERT_TRUE(container.Write(dir.File("Game.brq"), "KEY"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(dir.File("Game.brq"), "KEY"));
+    EXPECT_FALSE(fConsole.HandleKey(0, kTab, 0));
+    EXPECT_FALSE(fConsole.IsOpen());
+    TComposedFileRegistry::CloseAllComposedFiles();
+    EXPECT_TRUE(fConsole.HandleKey(0, kTab, 0));
+    EXPECT_TRUE(fConsole.IsOpen());
 }
 
 TEST_F(DebugConsoleTest, KeyReleaseIsTakenWithoutEffect)
