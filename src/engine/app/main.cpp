@@ -6,6 +6,7 @@
 #include "engine/shell/VideoMode.h"
 #include "ext/mdump/TCrashDumper.h"
 #include "script/commands/TPlayerScriptService.h"
+#include "script/console/TDebugConsole.h"
 
 #include <SDL.h>
 #include <wx/init.h>
@@ -47,10 +48,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The debug console lives while the engine does; the game was laid out before it came, so it
+    // takes the window's layout now.
+    TDebugConsole console;
+    TConsoleService::Install(&console);
+    console.UpdateLayout();
+
     TSdlEventSource events;
     TMainLoop loop(events, *TPlayerEngine::GetEngine(), GetVideoDrawingSize(), GetVideoWindowSize());
     loop.Run();
 
+    TConsoleService::Install(nullptr);
     ShutdownPlayer();
     TScriptService::Install(nullptr);
     SDL_Quit();

@@ -25,10 +25,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 wxFileName gLogFileName;
+// The stream of "messages.log"; owned by the log target.
+FILE* gLogFile = nullptr;
 
 // "messages.log" in the current folder, truncated; from now on warnings and worse only.
 void OpenMessageLog()
@@ -36,6 +39,7 @@ void OpenMessageLog()
     delete wxLog::SetActiveTarget(nullptr);
     gLogFileName = wxFileName(wxGetCwd() + "/", "messages.log");
     FILE* file = std::fopen(gLogFileName.GetFullPath().fn_str(), "w");
+    gLogFile = file;
     wxLog* target = file ? new wxLogStderr(file) : new wxLogStderr();
     // The chain makes itself the active target and passes nothing on to an older one.
     wxLogChain* chain = new wxLogChain(target);
@@ -53,6 +57,18 @@ void OpenMessageLog()
 const wxFileName& GetLogFileName()
 {
     return gLogFileName;
+}
+
+bool ClearMessageLog()
+{
+    return ClearLogStream(gLogFile);
+}
+
+bool ClearLogStream(FILE* file)
+{
+    // Truncating through another handle would leave this stream writing at its old offset,
+    // behind a hole of NUL bytes.
+    return file && std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
 bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawScale, int argc, char** argv)

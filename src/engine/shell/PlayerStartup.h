@@ -7,6 +7,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdio>
+
 // windowSize receives the game's resolution; drawScale 0.5 for a doubled window (else unchanged).
 // False when the command line is invalid or the game cannot be loaded or initialised (logged).
 bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawScale, int argc, char** argv);
@@ -14,3 +16,8 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
 void ShutdownPlayer();
 // The path of "messages.log".
 const wxFileName& GetLogFileName();
+// Empties "messages.log" through the stream the log writes, so that the next line starts at the top
+// of the file; false when the log has no file.
+bool ClearMessageLog();
+// Empties a log file through the stream that writes it (flushed, truncated, rewound).
+bool ClearLogStream(FILE* file);

@@ -331,8 +331,7 @@ void TLuaHost::DefineDividingPoint(lua_State* L)
     lua_setglobal(L, "DIVIDING_POINT");
 }
 
-bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
-                        bool isFile)
+bool TLuaHost::RunChunkQuietly(const char* text, size_t length, const char* chunkName, wxString& error)
 {
     lua_State* L = gState;
     TRun run{text, length, chunkName, 0};
@@ -355,7 +354,16 @@ bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, 
     }
     if (run.status == 0)
         return true;
-    const wxString message = LuaToText(gError.data(), gError.size());
+    error = LuaToText(gError.data(), gError.size());
+    return false;
+}
+
+bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
+                        bool isFile)
+{
+    wxString message;
+    if (RunChunkQuietly(text, length, chunkName, message))
+        return true;
     if (isFile)
         wxLogError("Failed to load and run file '%s' in Lua: %s", shownText, message);
     else {
@@ -363,6 +371,12 @@ bool TLuaHost::RunChunk(const char* text, size_t length, const char* chunkName, 
         wxLogError("String content: %s", shownText);
     }
     return false;
+}
+
+bool TLuaHost::RunConsoleText(const wxString& text, wxString& error)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return RunChunkQuietly(utf8.data(), utf8.length(), "=console", error);
 }
 
 bool TLuaHost::RunString(const wxString& text)

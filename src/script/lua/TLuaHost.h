@@ -49,6 +49,9 @@ public:
     // Loads and runs a Lua file. True when it ran to its end.
     static bool RunFile(const wxFileName& path);
     static bool RunFile(const char* path);
+    // Runs script text typed by a developer as one chunk; the error (with its traceback) is handed
+    // back instead of logged. True when it ran to its end.
+    static bool RunConsoleText(const wxString& text, wxString& error);
 
     // Pushes an object userdata for a copy of the handle on the state; false (nothing pushed) when
     // Lua has no memory left for it.
@@ -108,4 +111,6 @@ private:
 
     static bool RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
                          bool isFile);
+    // The run of RunChunk without its logging: false with the error message.
+    static bool RunChunkQuietly(const char* text, size_t length, const char* chunkName, wxString& error);
 };
