@@ -626,6 +626,8 @@ void TDemoBuilder::Build()
 
     // The menu: one savegame area, Save and Back.
     menuScene.SetBool(XN_SceneIsMenu, true, false);
+    // The music of the scene the menu was opened from plays on.
+    menuScene.SetBool(XN_SceneContinueMusic, true, false);
     menuScene.SetLink(XN_SceneCursor, cursor, false);
     menuScene.SetRects(XN_SceneSavegameAreas, {Layout(kSaveArea).Rect()}, false);
     menuScene.SetLink(XN_SceneSavegameFont, white, false);
