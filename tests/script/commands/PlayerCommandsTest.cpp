@@ -236,9 +236,9 @@ TEST(PlayerScriptService, OpensRunsAndClosesTheScriptCommands)
     // An action part's script sees its action as a global while it runs, and an empty object after.
     const TBrelloquinObject action = world.MakeAction("Greet");
     TScriptService::Get()->SetObjectGlobal("currentAction", action);
-    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction == getObject('Actions[Greet]'))"));
+    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction:getName() == 'Greet')"));
     TScriptService::Get()->SetObjectGlobal("currentAction", TBrelloquinObject());
-    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction ~= nil and currentAction ~= getObject('Actions[Greet]'))"));
+    EXPECT_TRUE(TScriptService::Get()->RunString("assert(currentAction:isEmpty())"));
     {
         ScopedLogCapture log;
         EXPECT_FALSE(TScriptService::Get()->RunString("startAction()"));
