@@ -10,6 +10,7 @@
 #include "data/game/kinds/core/TText.h"
 #include "data/game/kinds/core/TValue.h"
 #include "engine/action/ActionPartCommandGroups.h"
+#include "engine/action/ActionPartCommandHelpers.h"
 #include "engine/action/AnimationPlayback.h"
 #include "engine/action/TActionCall.h"
 #include "engine/action/TActionList.h"
@@ -42,42 +43,18 @@ int ClampToInt(int64_t value)
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-const TBrelloquinObject& Link(const TActionCall& call)
-{
-    return call.part->GetLink(XN_ActionPartLink);
-}
-
-const TBrelloquinObject& AltLink(const TActionCall& call)
-{
-    return call.part->GetLink(XN_ActionPartAltLink);
-}
-
-int Int(const TActionCall& call)
-{
-    return call.part->GetInt(XN_ActionPartInt);
-}
-
-int AltInt(const TActionCall& call)
-{
-    return call.part->GetInt(XN_ActionPartAltInt);
-}
-
-int AltInt2(const TActionCall& call)
-{
-    return call.part->GetInt(XN_ActionPartAltInt2);
-}
+using actionpart::AltInt;
+using actionpart::AltInt2;
+using actionpart::AltLink;
+using actionpart::Int;
+using actionpart::Link;
+using actionpart::PassIf;
+using actionpart::StartAndWait;
 
 // An if-command that fails opens a skipped block.
 void Fail(TActionCall& call)
 {
-    const int depth = call.action.GetInt(XN_ActionContinueWaitForEndIfElse);
-    call.action.SetInt(XN_ActionContinueWaitForEndIfElse, depth + 1, true);
-}
-
-void PassIf(TActionCall& call, bool passes)
-{
-    if (!passes)
-        Fail(call);
+    PassIf(call, false);
 }
 
 // The running instance's object of an animation; empty when it does not run.
@@ -87,26 +64,6 @@ TBrelloquinObject RunningObjectOf(const TBrelloquinObject& animation)
     if (TBrelloquin* database = animation.GetDatabase())
         database->GetActiveObject(running, eActiveAnimations, animation);
     return running;
-}
-
-// A part that starts something and, when it waits, holds the call until that is over. The start
-// runs once: a waiting part is handled again in every call until then.
-template <typename TStart, typename TGoingOn>
-void StartAndWait(TActionCall& call, bool wait, TStart start, TGoingOn goingOn)
-{
-    TActiveAction& action = call.action;
-    if (!wait || !action.GetBool(XN_ActionActionPartStarted)) {
-        start();
-        if (wait)
-            action.SetBool(XN_ActionActionPartStarted, true, true);
-    }
-    if (!wait)
-        return;
-    if (goingOn()) {
-        call.stop = true;
-        return;
-    }
-    action.SetBool(XN_ActionActionPartStarted, false, true);
 }
 
 void Else(TActionCall& call)
