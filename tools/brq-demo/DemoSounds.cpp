@@ -18,7 +18,8 @@ void PushLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size)
 
 void PushTag(std::vector<uint8_t>& bytes, const char* tag)
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 std::vector<uint8_t> Wav(const std::vector<float>& samples)

@@ -403,7 +403,8 @@ bool TLuaHost::RunFile(const wxFileName& path)
     // A binary chunk must be seen before the first line is blanked.
     if (!IsBinaryChunk(content.data(), content.size()))
         BlankShebangLine(content);
-    const std::string chunkName = "@" + fullPath.utf8_string();
+    std::string chunkName("@");
+    chunkName += fullPath.utf8_string();
     return RunChunk(content.data(), content.size(), chunkName.c_str(), fullPath, true);
 }
 
