@@ -280,3 +280,33 @@ TEST_F(GameCommands, ActiveCommandAndHighlightedButtons)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameCommands, MenuSavegamePartsEndOrGoOnAsTheySay)
+{
+    ScopedLogCapture log;  // no menu slot is selected: nothing is written or loaded
+    TActiveAction* ends = RunOnce({{146, {}, {}, 1, 0}, {49, {}, {}, 4, 4}});
+    EXPECT_TRUE(ends->IsStopped());
+    EXPECT_EQ(Index(*ends), 0) << "the index is restored";
+    EXPECT_NE(game.GetPoint(XN_GameScrollToPoint), wxPoint(4, 4)) << "an action saved without itself ends";
+    TActiveAction* goesOn = RunOnce({{146, {}, {}, 1, 1}, {30, {}, {}, 10, 1}});
+    EXPECT_FALSE(goesOn->IsStopped());
+    EXPECT_EQ(Index(*goesOn), 1);
+    TActiveAction* loads = RunOnce({{146}, {49, {}, {}, 5, 5}});
+    EXPECT_TRUE(loads->IsStopped());
+    EXPECT_TRUE(Engine().HasRequestedSaveGameLoad()) << "carried out after the action pass";
+    EXPECT_NE(game.GetPoint(XN_GameScrollToPoint), wxPoint(5, 5));
+    harness.Frame();
+    EXPECT_FALSE(Engine().HasRequestedSaveGameLoad());
+}
+
+TEST_F(GameCommands, SkipTextMovesTheCurrentTextOn)
+{
+    RunOnce({{23, kSpeech}});
+    ASSERT_TRUE(Engine().IsTextActive(Speech()));
+    RunOnce({{107}});
+    EXPECT_FALSE(Engine().IsTextActive(Speech()));
+}
+
+} // namespace
