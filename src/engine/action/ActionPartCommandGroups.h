@@ -75,6 +75,30 @@ void RunScriptObject(TActionCall& call);
 void RunScriptText(TActionCall& call);
 void IfObjectUnderMouse(TActionCall& call);
 
+// Texts and dialogs (ActionPartTextCommands.cpp).
+void ShowCharacterText(TActionCall& call);
+void ShowTextAtPoint(TActionCall& call);
+void SkipText(TActionCall& call);
+void ShowDialog(TActionCall& call);
+void EndDialog(TActionCall& call);
+void SetTextOutput(TActionCall& call);
+void SetTextSpeed(TActionCall& call);
+void SetLanguage(TActionCall& call);
+
+// Interfaces and buttons (ActionPartInterfaceCommands.cpp).
+void ShowHideInterface(TActionCall& call);
+void FadeInterface(TActionCall& call);
+void ReplaceInterface(TActionCall& call);
+void SetActiveCommand(TActionCall& call);
+void HighlightButton(TActionCall& call);
+
+// Savegames (ActionPartSavegameCommands.cpp).
+void DeleteSaveGame(TActionCall& call);
+void IfSaveGameExists(TActionCall& call);
+void SaveOrLoadGame(TActionCall& call);
+void SaveOrLoadMenuGame(TActionCall& call);
+void ScrollSavegames(TActionCall& call);
+
 // Cutscenes (CutsceneSkip.cpp).
 void Cutscene(TActionCall& call);
 

@@ -27,6 +27,12 @@ constexpr int kObjectTextCommand = 71;
 constexpr int kSoundCommand = 24;
 constexpr int kActionCommand = 148;
 
+void StopText(const TBrelloquinObject& text)
+{
+    if (TPlayerEngine* engine = TPlayerEngine::GetEngine())
+        engine->StopText(text);
+}
+
 // Undoes one part that ran between the cutscene's begin and the skip.
 void UndoPart(const TBrelloquinObject& part, TCutsceneContext* context)
 {
@@ -36,6 +42,15 @@ void UndoPart(const TBrelloquinObject& part, TCutsceneContext* context)
     case kAnimationCommand:
         if (i == 0)
             TAnimationList::Get().HideAnimation(link, true);
+        break;
+    // Background texts outlast the cutscene; spoken ones are taken away by their own part.
+    case kTextCommand:
+        if (i == 1)
+            StopText(link);
+        break;
+    case kObjectTextCommand:
+        if (part.GetInt(XN_ActionPartAltInt2) == 1)
+            StopText(link);
         break;
     case kSoundCommand:
         if (TSoundSystem* sounds = TSceneHost::FindSoundSystem()) {

@@ -16,6 +16,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TSaveGameSlot;
@@ -144,6 +145,11 @@ public:
     void StoreSaveGameState();
     // The game object as read back into the engine, the scene, actions, animations and characters.
     void ApplySaveGameState();
+    // A load asked for while actions run (an action part): carried out by RunRequestedSaveGameLoad
+    // after the frame's action pass, since it replaces the running actions.
+    void RequestSaveGameLoad(int slot) { fRequestedLoad = slot; }
+    bool HasRequestedSaveGameLoad() const { return fRequestedLoad.has_value(); }
+    void RunRequestedSaveGameLoad();
     // Start-up: savegame saveGame (0 to 99) when it can be restored, otherwise (or with a
     // negative number) a new game.
     void StartSavedOrNewGame(int saveGame);
@@ -247,6 +253,8 @@ private:
     std::unique_ptr<TTextDisplay> fCurrentText;
     std::vector<std::unique_ptr<TTextDisplay>> fBackgroundTexts;
     TDialogDisplay fDialog{*fFontList};
+    // The savegame slot of a load asked for by an action part, until the action pass is over.
+    std::optional<int> fRequestedLoad;
     // The interfaces under the pointer at the last move (their data objects).
     std::vector<TBrelloquinObject> fHoveredInterfaces;
 };

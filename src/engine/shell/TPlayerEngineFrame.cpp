@@ -77,11 +77,21 @@ void TPlayerEngine::Update()
         actions->RunAllActions();
         actions->PurgeStoppedActions();
     }
+    RunRequestedSaveGameLoad();
     UpdateEdgeScrolling();
     fScene->UpdateDrawList();
     fScene->UpdateSnoopFade();
     if (TSoundSystem* sound = GetSoundSystem())
         sound->FadeStep(false);
+}
+
+void TPlayerEngine::RunRequestedSaveGameLoad()
+{
+    if (!fRequestedLoad)
+        return;
+    const int slot = *fRequestedLoad;
+    fRequestedLoad.reset();
+    LoadSaveGame(slot);
 }
 
 void TPlayerEngine::UpdateWalkingSounds()

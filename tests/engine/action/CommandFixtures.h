@@ -7,11 +7,13 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TObjectList.h"
 #include "engine/action/TActionList.h"
+#include "engine/character/TCharacterInterfaceService.h"
 #include "engine/shell/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace commandtest {
 
@@ -31,6 +33,22 @@ public:
     {
         fWalking = false;
         ++fStops;
+    }
+    // The engine's runtime interfaces of CharacterInterfaces, in its order.
+    void GetInterfaces(std::vector<TRuntimeInterface*>& interfaces) override
+    {
+        interfaces.clear();
+        TCharacterInterfaceService* service = TCharacterInterfaceService::Get();
+        if (!service)
+            return;
+        std::vector<TRuntimeInterface*> all;
+        service->GetAllInterfaces(all);
+        TObjectList wanted;
+        GetSortedLinks(XN_CharacterInterfaces, wanted);
+        for (const auto& object : wanted)
+            for (TRuntimeInterface* runtime : all)
+                if (service->GetInterfaceObject(*runtime) == *object)
+                    interfaces.push_back(runtime);
     }
     int fStops = 0;
 };
@@ -74,7 +92,7 @@ struct CommandWorld : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(harness.Start());
+        ASSERT_TRUE(harness.Start(recipe));
         harness.StartNewGame();
         game = harness.GameObject();
         hero = harness.Find(eCharacters, "Hero");
@@ -131,6 +149,8 @@ struct CommandWorld : ::testing::Test
     TWalker& Walker(const wxString& name) { return dynamic_cast<TWalker&>(*harness.Character(name)); }
     int Index(const TActiveAction& running) const { return running.GetInt(XN_ActionActionPartIndex); }
 
+    // The game; a fixture may change it in its constructor.
+    enginetest::EngineGameRecipe recipe;
     enginetest::EngineHarness harness;
     TBrelloquinObject game, hero, sidekick, hall, cellar, key, ten;
 };
