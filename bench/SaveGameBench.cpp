@@ -29,6 +29,7 @@
 
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -46,7 +47,7 @@ constexpr int kRunning = 100; // texts, actions and animations each
 // The bulk of the document: scenes, each with objects carrying a value and a condition.
 constexpr int kScenes = 2000;
 constexpr int kObjectsPerScene = 12;
-constexpr int kRounds = 5;
+constexpr int kRounds = 10;
 const wxRect kSlotArea(10, 10, 80, 60);
 
 bool WritePicture(const std::filesystem::path& path, int width, int height, int seed)
@@ -365,19 +366,25 @@ const char* RunRound(TSaveGame& game, TRound& round)
     const std::filesystem::path barePath = game.folder / "bare-savegame.xml";
     if (!game.OpenMenu())
         return "the menu's slot could not be selected";
+    // Each side starts with the freed heap handed back: otherwise the side after one that freed
+    // much (a restore, a read) would reuse its pages and skip the page faults the other pays for.
+    malloc_trim(0);
     auto start = std::chrono::steady_clock::now();
     const bool written = engine.WriteSaveGame(-1);
     round.writeMs = MillisecondsSince(start);
 
+    malloc_trim(0);
     start = std::chrono::steady_clock::now();
     const bool bareWritten = BareWrite(*engine.GetGameDatabase(), barePath, round.documentBytes);
     round.bareWriteMs = MillisecondsSince(start);
 
+    malloc_trim(0);
     TSaveGameSlot slot(false, 0, -1, -1, nullptr);
     start = std::chrono::steady_clock::now();
     const bool restored = engine.RestoreSaveGame(&slot);
     round.restoreMs = MillisecondsSince(start);
 
+    malloc_trim(0);
     int version = -1;
     start = std::chrono::steady_clock::now();
     const bool bareRead = game.bareGame->LoadSaveGame(wxFileName(wxString(barePath.string())),
