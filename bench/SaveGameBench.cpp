@@ -29,7 +29,6 @@
 
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -360,36 +359,52 @@ struct TRound
 };
 
 // One round of the four, each timed alike; what failed, or null.
-const char* RunRound(TSaveGame& game, TRound& round)
+const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
 {
     TPlayerEngine& engine = *game.engine;
     const std::filesystem::path barePath = game.folder / "bare-savegame.xml";
     if (!game.OpenMenu())
         return "the menu's slot could not be selected";
-    // Each side starts with the freed heap handed back: otherwise the side after one that freed
-    // much (a restore, a read) would reuse its pages and skip the page faults the other pays for.
-    malloc_trim(0);
-    auto start = std::chrono::steady_clock::now();
-    const bool written = engine.WriteSaveGame(-1);
-    round.writeMs = MillisecondsSince(start);
-
-    malloc_trim(0);
-    start = std::chrono::steady_clock::now();
-    const bool bareWritten = BareWrite(*engine.GetGameDatabase(), barePath, round.documentBytes);
-    round.bareWriteMs = MillisecondsSince(start);
-
-    malloc_trim(0);
-    TSaveGameSlot slot(false, 0, -1, -1, nullptr);
-    start = std::chrono::steady_clock::now();
-    const bool restored = engine.RestoreSaveGame(&slot);
-    round.restoreMs = MillisecondsSince(start);
-
-    malloc_trim(0);
-    int version = -1;
-    start = std::chrono::steady_clock::now();
-    const bool bareRead = game.bareGame->LoadSaveGame(wxFileName(wxString(barePath.string())),
-                                                      wxFileName(game.GamePath()), &version);
-    round.bareReadMs = MillisecondsSince(start);
+    bool written = false, bareWritten = false, restored = false, bareRead = false;
+    const auto write = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        written = engine.WriteSaveGame(-1);
+        round.writeMs = MillisecondsSince(start);
+    };
+    const auto bareWrite = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        bareWritten = BareWrite(*engine.GetGameDatabase(), barePath, round.documentBytes);
+        round.bareWriteMs = MillisecondsSince(start);
+    };
+    const auto restore = [&] {
+        TSaveGameSlot slot(false, 0, -1, -1, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        restored = engine.RestoreSaveGame(&slot);
+        round.restoreMs = MillisecondsSince(start);
+    };
+    const auto bareReadOnce = [&] {
+        int version = -1;
+        const auto start = std::chrono::steady_clock::now();
+        bareRead = game.bareGame->LoadSaveGame(wxFileName(wxString(barePath.string())), wxFileName(game.GamePath()),
+                                               &version);
+        round.bareReadMs = MillisecondsSince(start);
+    };
+    // The sides take turns at going first: the second of two runs finds the heap and the page
+    // cache as the first left them.
+    if (bareFirst)
+    {
+        bareWrite();
+        write();
+        bareReadOnce();
+        restore();
+    }
+    else
+    {
+        write();
+        bareWrite();
+        restore();
+        bareReadOnce();
+    }
 
     game.Frame();
     if (!written)
@@ -415,7 +430,7 @@ void SaveGame(benchmark::State& state)
     }
     // One untimed round first, so that neither side pays for first use.
     TRound round;
-    if (const char* failure = RunRound(game, round))
+    if (const char* failure = RunRound(game, round, false))
     {
         state.SkipWithError(failure);
         return;
@@ -424,7 +439,7 @@ void SaveGame(benchmark::State& state)
     int rounds = 0;
     for (auto _ : state)
     {
-        if (const char* failure = RunRound(game, round))
+        if (const char* failure = RunRound(game, round, rounds % 2 == 0))
         {
             state.SkipWithError(failure);
             return;
