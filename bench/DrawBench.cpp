@@ -2,6 +2,7 @@
 // and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop that sets
 // the same drawing state itself. Needs an OpenGL context (run under xvfb-run). The time of a frame
 // of each and their ratio are printed last, one "name: value" a line.
+#include "BenchWindow.h"
 #include "TBenchFigures.h"
 
 #include "render/picture/TPicturePNG.h"
@@ -81,20 +82,12 @@ struct TScene
 
     TScene()
     {
-        setenv("SDL_VIDEODRIVER", "x11", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        renderer = OpenBenchWindow(kWidth, kHeight);
+        if (!renderer)
             return;
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
+        folder = MakeBenchFolder("brq-drawbench");
+        if (folder.empty())
             return;
-        renderer = std::make_unique<TRendererGL>(SDL_GL_SwapBuffers);
-        TRenderer::SetRenderer(renderer.get());
-        if (!renderer->Init(wxPoint(kWidth, kHeight)))
-            return;
-        char name[] = "/tmp/brq-drawbench-XXXXXX";
-        if (!mkdtemp(name))
-            return;
-        folder = name;
         ready = WritePicture("background.png", kWidth, kHeight, false, BackgroundPixels()) &&
                 WritePicture("ball.png", kSpriteSize, kSpriteSize, true, SpritePixels());
     }

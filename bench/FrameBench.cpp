@@ -4,6 +4,7 @@
 // as a new game, which runs the engine's update and its frame draw. Both sides clear and present;
 // glFinish runs outside the timing. Needs an OpenGL context (xvfb-run). The pass's pacing runs on
 // a manual clock here, so its sleep costs nothing. Figures are printed last.
+#include "BenchWindow.h"
 #include "TBenchFigures.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
@@ -114,20 +115,12 @@ struct TFrameGame
 
     TFrameGame()
     {
-        setenv("SDL_VIDEODRIVER", "x11", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        renderer = OpenBenchWindow(kWidth, kHeight);
+        if (!renderer)
             return;
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
+        folder = MakeBenchFolder("brq-framebench");
+        if (folder.empty())
             return;
-        renderer = std::make_unique<TRendererGL>([] { SDL_GL_SwapBuffers(); });
-        TRenderer::SetRenderer(renderer.get());
-        if (!renderer->Init(wxPoint(kWidth, kHeight)))
-            return;
-        char name[] = "/tmp/brq-framebench-XXXXXX";
-        if (!mkdtemp(name))
-            return;
-        folder = name;
         ready = MakeGame() && LoadGame();
     }
     ~TFrameGame()

@@ -8,6 +8,7 @@
 //   the bare LoadSaveGame of the same document from a plain file into a copy of the game.
 // Needs an OpenGL window (xvfb-run). The engine runs on a manual clock, so the running texts,
 // actions and animations stay running. Figures are printed last.
+#include "BenchWindow.h"
 #include "TBenchFigures.h"
 #include "data/files/GameXMLNames.h"
 #include "data/files/TXMLReader.h"
@@ -123,20 +124,12 @@ struct TSaveGame
     TSaveGame()
     {
         TClock::Install(&clock);
-        setenv("SDL_VIDEODRIVER", "x11", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        renderer = OpenBenchWindow(kWidth, kHeight);
+        if (!renderer)
             return;
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
+        folder = MakeBenchFolder("brq-savegamebench");
+        if (folder.empty())
             return;
-        renderer = std::make_unique<TRendererGL>([] { SDL_GL_SwapBuffers(); });
-        TRenderer::SetRenderer(renderer.get());
-        if (!renderer->Init(wxPoint(kWidth, kHeight)))
-            return;
-        char name[] = "/tmp/brq-savegamebench-XXXXXX";
-        if (!mkdtemp(name))
-            return;
-        folder = name;
         failure.clear();
         if (!MakeGame())
             failure = "the game could not be written";
