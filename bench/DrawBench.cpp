@@ -2,7 +2,7 @@
 // and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop that sets
 // the same drawing state itself. Needs an OpenGL context (run under xvfb-run). The time of a frame
 // of each and their ratio are printed last, one "name: value" a line.
-#include "BenchWindow.h"
+#include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
 #include "render/picture/TPicturePNG.h"

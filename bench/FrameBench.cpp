@@ -4,7 +4,7 @@
 // as a new game, which runs the engine's update and its frame draw. Both sides clear and present;
 // glFinish runs outside the timing. Needs an OpenGL context (xvfb-run). The pass's pacing runs on
 // a manual clock here, so its sleep costs nothing. Figures are printed last.
-#include "BenchWindow.h"
+#include "BenchFixtures.h"
 #include "TBenchFigures.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
@@ -70,31 +70,6 @@ wxPoint CharacterPosition(int i)
     return wxPoint(80 + i * 140, 300);
 }
 
-bool WritePicture(const std::filesystem::path& path, int width, int height, int seed)
-{
-    auto pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(x + seed * 40);
-            p[1] = static_cast<uint8_t>(y + seed * 70);
-            p[2] = static_cast<uint8_t>(x ^ y);
-            p[3] = static_cast<uint8_t>((x + y) % 7 == 0 ? 0 : 255);
-        }
-    TImage image;
-    image.Adopt(std::move(pixels), width, height, true, true, false);
-    TPicturePNG writer;
-    return writer.Write(wxString(path.string()), image, width, height, 4, true);
-}
-
-TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position)
-{
-    TSprite sprite{wxFileName(wxString(path.string()))};
-    sprite.SetCutting(wxRect(0, 0, width, height));
-    sprite.SetPosition(position);
-    return sprite;
-}
 
 class TNoEvents : public TEventSource
 {
@@ -140,7 +115,7 @@ struct TFrameGame
     bool MakeGame()
     {
         const std::filesystem::path background = folder / "background.png";
-        if (!WritePicture(background, kWidth, kHeight, 0))
+        if (!WritePatternPicture(background, kWidth, kHeight, 0, true))
             return false;
         TBrelloquinGame game;
         TBrelloquinObject gameObject;
@@ -157,7 +132,7 @@ struct TFrameGame
         for (int i = 0; i < kObjects; ++i)
         {
             const std::filesystem::path path = folder / ("object" + std::to_string(i % 10) + ".png");
-            if (i < 10 && !WritePicture(path, kSpriteSize, kSpriteSize, i + 1))
+            if (i < 10 && !WritePatternPicture(path, kSpriteSize, kSpriteSize, i + 1, true))
                 return false;
             TBrelloquinObject object;
             game.CreateObject(object, eObjects, scene, XN_SceneObjects);
@@ -172,7 +147,7 @@ struct TFrameGame
         for (int i = 0; i < kCharacters; ++i)
         {
             const std::filesystem::path path = folder / ("character" + std::to_string(i) + ".png");
-            if (!WritePicture(path, kSpriteSize, 2 * kSpriteSize, 20 + i))
+            if (!WritePatternPicture(path, kSpriteSize, 2 * kSpriteSize, 20 + i, true))
                 return false;
             TBrelloquinObject character;
             game.CreateObject(character, eCharacters, gameObject, XN_GameCharacterLinks);

@@ -1,6 +1,7 @@
 // How long loading a large game takes (parse, read, link setup, upgrade checks) against
 // libxml2's parse of the same bytes alone, both from the bytes until everything is released; the
 // goal is at most twice the bare parse. Also the peak memory of one load against the document size.
+#include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
 #include "data/game/kinds/core/GameTables.h"
@@ -23,15 +24,6 @@ constexpr int kScenes = 1000;
 constexpr int kObjectsPerScene = 8;
 constexpr int kActionsPerObject = 2;
 constexpr int kPartsPerAction = 3;
-
-TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
-                         const wxString& name)
-{
-    TBrelloquinObject object;
-    game.CreateObject(object, tableId, parent, fieldId);
-    object.SetName(name);
-    return object;
-}
 
 // A game of thousands of scenes with their objects, actions, action parts and texts.
 std::string MakeLargeGame()

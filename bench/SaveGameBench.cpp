@@ -8,7 +8,7 @@
 //   the bare LoadSaveGame of the same document from a plain file into a copy of the game.
 // Needs an OpenGL window (xvfb-run). The engine runs on a manual clock, so the running texts,
 // actions and animations stay running. Figures are printed last.
-#include "BenchWindow.h"
+#include "BenchFixtures.h"
 #include "TBenchFigures.h"
 #include "data/files/GameXMLNames.h"
 #include "data/files/TXMLReader.h"
@@ -49,41 +49,6 @@ constexpr int kScenes = 2000;
 constexpr int kObjectsPerScene = 12;
 constexpr int kRounds = 10;
 const wxRect kSlotArea(10, 10, 80, 60);
-
-bool WritePicture(const std::filesystem::path& path, int width, int height, int seed)
-{
-    auto pixels = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(x + seed * 40);
-            p[1] = static_cast<uint8_t>(y + seed * 70);
-            p[2] = static_cast<uint8_t>(x ^ y);
-            p[3] = 255;
-        }
-    TImage image;
-    image.Adopt(std::move(pixels), width, height, true, true, false);
-    TPicturePNG writer;
-    return writer.Write(wxString(path.string()), image, width, height, 4, true);
-}
-
-TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position)
-{
-    TSprite sprite{wxFileName(wxString(path.string()))};
-    sprite.SetCutting(wxRect(0, 0, width, height));
-    sprite.SetPosition(position);
-    return sprite;
-}
-
-TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
-                         const wxString& name)
-{
-    TBrelloquinObject object;
-    game.CreateObject(object, tableId, parent, fieldId);
-    object.SetName(name);
-    return object;
-}
 
 void SetWording(const TBrelloquinObject& text, const wxString& wording)
 {
@@ -162,8 +127,8 @@ struct TSaveGame
         const std::filesystem::path background = folder / "background.png";
         const std::filesystem::path frame = folder / "frame.png";
         const std::filesystem::path fontPicture = folder / "font.png";
-        if (!WritePicture(background, kWidth, kHeight, 0) || !WritePicture(frame, 16, 16, 1) ||
-            !WritePicture(fontPicture, 30, 20, 2))
+        if (!WritePatternPicture(background, kWidth, kHeight, 0, false) ||
+            !WritePatternPicture(frame, 16, 16, 1, false) || !WritePatternPicture(fontPicture, 30, 20, 2, false))
             return false;
         TBrelloquinGame game;
         TBrelloquinObject gameObject;

@@ -44,3 +44,15 @@ wait_for_window() {
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# Waits (up to about 5 s) until the window's pixel (x, y) has the colour; fails with the message.
+expect_pixel() {
+    local id="$1" x="$2" y="$3" want="$4" message="$5" colour=""
+    for _ in $(seq 1 50); do
+        import -window "$id" shot.png
+        colour="$(pixel shot.png "$x" "$y")"
+        [ "$colour" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$message: pixel ($x, $y) is $colour, not $want"
+}

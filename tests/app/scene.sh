@@ -10,18 +10,6 @@ column() {
     echo "$(($1 & 255)),64,$((($1 >> 8) * 40))"
 }
 
-# Waits (up to about 5 s) until the window's pixel (x, y) has the colour; fails with the message.
-expect_pixel() {
-    local id="$1" x="$2" y="$3" want="$4" message="$5" colour=""
-    for _ in $(seq 1 50); do
-        import -window "$id" shot.png
-        colour="$(pixel shot.png "$x" "$y")"
-        [ "$colour" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$message: pixel ($x, $y) is $colour, not $want"
-}
-
 start_game() {
     "$PLAYER" -w -ns -nv "$1" 2> stderr.txt &
     pid=$!

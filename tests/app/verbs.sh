@@ -5,18 +5,6 @@
 source "$(dirname "$0")/player-test-lib.bash"
 with_display
 
-# Waits (up to about 5 s) until the window's pixel (x, y) has the colour; fails with the message.
-expect_pixel() {
-    local id="$1" x="$2" y="$3" want="$4" message="$5" colour=""
-    for _ in $(seq 1 50); do
-        import -window "$id" shot.png
-        colour="$(pixel shot.png "$x" "$y")"
-        [ "$colour" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$message: pixel ($x, $y) is $colour, not $want"
-}
-
 scene="0,0,96" bar="128,128,128" chosen="0,192,0" not_chosen="128,0,0"
 walk_cursor="0,255,255" look_cursor="255,0,255"
 

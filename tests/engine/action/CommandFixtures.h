@@ -37,18 +37,7 @@ public:
     // The engine's runtime interfaces of CharacterInterfaces, in its order.
     void GetInterfaces(std::vector<TRuntimeInterface*>& interfaces) override
     {
-        interfaces.clear();
-        TCharacterInterfaceService* service = TCharacterInterfaceService::Get();
-        if (!service)
-            return;
-        std::vector<TRuntimeInterface*> all;
-        service->GetAllInterfaces(all);
-        TObjectList wanted;
-        GetSortedLinks(XN_CharacterInterfaces, wanted);
-        for (const auto& object : wanted)
-            for (TRuntimeInterface* runtime : all)
-                if (service->GetInterfaceObject(*runtime) == *object)
-                    interfaces.push_back(runtime);
+        enginetest::LinkedRuntimeInterfaces(*this, interfaces);
     }
     int fStops = 0;
 };

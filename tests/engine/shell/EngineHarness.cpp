@@ -7,6 +7,7 @@
 #include "data/files/TXMLReader.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TObjectList.h"
+#include "engine/character/TCharacterInterfaceService.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/shell/TMainLoop.h"
 #include "render/gl/TRendererGL.h"
@@ -291,6 +292,22 @@ TBrelloquinObject EngineHarness::Find(int tableId, const wxString& name)
 TRuntimeCharacterBase* EngineHarness::Character(const wxString& name)
 {
     return fEngine->FindCharacter(Find(eCharacters, name));
+}
+
+void LinkedRuntimeInterfaces(const TBrelloquinObject& character, std::vector<TRuntimeInterface*>& interfaces)
+{
+    interfaces.clear();
+    TCharacterInterfaceService* service = TCharacterInterfaceService::Get();
+    if (!service)
+        return;
+    std::vector<TRuntimeInterface*> all;
+    service->GetAllInterfaces(all);
+    TObjectList wanted;
+    character.GetSortedLinks(XN_CharacterInterfaces, wanted);
+    for (const auto& object : wanted)
+        for (TRuntimeInterface* runtime : all)
+            if (service->GetInterfaceObject(*runtime) == *object)
+                interfaces.push_back(runtime);
 }
 
 } // namespace enginetest

@@ -28,8 +28,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TRendererGL;
+
+class TRuntimeInterface;
 
 namespace enginetest {
 
@@ -137,5 +140,9 @@ private:
     wxPoint fResolution;
     int fHoldTime = 0;
 };
+
+// The engine's runtime interfaces of the character's CharacterInterfaces, in that order, as the
+// engine's list of all interfaces holds them (none while no engine offers them).
+void LinkedRuntimeInterfaces(const TBrelloquinObject& character, std::vector<TRuntimeInterface*>& interfaces);
 
 } // namespace enginetest

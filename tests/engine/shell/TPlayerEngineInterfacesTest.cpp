@@ -38,18 +38,7 @@ public:
 
     void GetInterfaces(std::vector<TRuntimeInterface*>& interfaces) override
     {
-        interfaces.clear();
-        TCharacterInterfaceService* service = TCharacterInterfaceService::Get();
-        if (!service)
-            return;
-        std::vector<TRuntimeInterface*> all;
-        service->GetAllInterfaces(all);
-        TObjectList wanted;
-        GetSortedLinks(XN_CharacterInterfaces, wanted);
-        for (const auto& object : wanted)
-            for (TRuntimeInterface* runtime : all)
-                if (service->GetInterfaceObject(*runtime) == *object)
-                    interfaces.push_back(runtime);
+        LinkedRuntimeInterfaces(*this, interfaces);
         ++fInterfaceQueries;
     }
     void UpdateInterfaces() override { ++fInterfaceUpdates; }

@@ -1,0 +1,26 @@
+// BenchFixtures: what the benchmarks that draw or start an engine share: an SDL window with an
+// OpenGL renderer of the game's size installed as the renderer, a fresh folder for the files they
+// write, patterned pictures and sprites of them, and named objects of a game.
+#pragma once
+
+#include "data/files/TSprite.h"
+#include "data/game/TBrelloquinGame.h"
+#include "render/gl/TRendererGL.h"
+
+#include <wx/gdicmn.h>
+
+#include <filesystem>
+#include <memory>
+
+// Opens the window and installs its renderer; null (nothing installed) when either fails.
+std::unique_ptr<TRendererGL> OpenBenchWindow(int width, int height);
+// A new folder under /tmp named after the stem; an empty path when it cannot be made.
+std::filesystem::path MakeBenchFolder(const char* stem);
+// Writes a PNG whose colours follow x, y and the seed; with holes every seventh diagonal is
+// transparent (a picture that needs blending), otherwise every pixel is opaque.
+bool WritePatternPicture(const std::filesystem::path& path, int width, int height, int seed, bool holes);
+// A sprite of the whole picture placed at the position.
+TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position);
+// A new object of the table, owned by the parent through the field, with the name.
+TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
+                         const wxString& name);
