@@ -10,6 +10,10 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 class TPlayerEngine;
 class TRuntimeCharacterBase;
 class TSceneRuntime;
@@ -44,6 +48,12 @@ inline int AltInt2(const TActionCall& call)
 inline const wxFileName& Path(const TActionCall& call)
 {
     return call.part->GetPath(XN_ActionPartPath);
+}
+
+// A 64-bit result held to the int range.
+inline int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // An if-command that fails opens a skipped block.

@@ -38,14 +38,10 @@ int Wrap32(int64_t value)
     return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))));
 }
 
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
-
 using actionpart::AltInt;
 using actionpart::AltInt2;
 using actionpart::AltLink;
+using actionpart::ClampToInt;
 using actionpart::Int;
 using actionpart::Link;
 using actionpart::PassIf;

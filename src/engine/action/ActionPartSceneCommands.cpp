@@ -16,11 +16,6 @@ namespace actionpart {
 
 namespace {
 
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
-
 // The scrollable area's edges from first to last along one axis; last left of first gives an
 // empty span, never a negative one.
 void SetSpan(const TActionCall& call, bool horizontal)
