@@ -5,6 +5,7 @@ set -euo pipefail
 PLAYER="$1"
 GAME_WRITER="$2"
 CLOSE_WINDOW="$3"
+APP_ARGS=("$@")
 
 fail() {
     echo "FAIL: $*" >&2
@@ -17,7 +18,7 @@ fail() {
 # Runs the script again under its own X server, then works in a scratch folder removed at exit.
 with_display() {
     if [ -z "${BRQ_APP_XVFB:-}" ]; then
-        BRQ_APP_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$PLAYER" "$GAME_WRITER" "$CLOSE_WINDOW"
+        BRQ_APP_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "${APP_ARGS[@]}"
     fi
     WORK="$(mktemp -d /tmp/brq-app-XXXXXX)"
     # A player still running when the script ends (a failed check) is ended with it: it would keep

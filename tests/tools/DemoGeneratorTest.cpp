@@ -190,6 +190,7 @@ TEST(DemoLayout, ProbesShowTheirColoursInThePictures)
         {"garden behind a far character's head", DrawGarden, kFarHeadProbe, kLayoutCount},
         {"garden under the key", DrawGarden, kKeyProbe, kLayoutCount},
         {"hall", DrawHall, kHallProbe, kLayoutCount},
+        {"hall under the command bar", DrawHall, kHallBarProbe, kLayoutCount},
         {"menu", DrawMenu, kMenuProbe, kLayoutCount},
         {"empty slot", DrawInventory, kSlot1Probe, kInventory},
         {"closed door", DrawClosedDoor, kDoor, kDoor},
@@ -217,6 +218,8 @@ TEST(DemoLayout, ProbesShowTheirColoursInThePictures)
     EXPECT_EQ(kHeroShirt, DrawCharacterSheet(kHeroShirt).GetPixel(x, y));
     EXPECT_EQ(Layout(kCutsceneProbe).Point() - Layout(kCutsceneTarget).Point(), offset);
     EXPECT_EQ(Layout(kKeeperProbe).Point() - Layout(kKeeper).Point(), offset);
+    // Drawn at half size at the far point.
+    EXPECT_EQ(Layout(kFarBodyProbe).Point() - Layout(kFarPoint).Point(), offset / 2);
 }
 
 } // namespace

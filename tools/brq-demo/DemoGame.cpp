@@ -55,6 +55,10 @@ constexpr int kScriptTypeDefinition = 1;
 constexpr int kDisplacementAbsolute = 4;
 constexpr int kButtonItemSlot = 0;
 constexpr int kButtonCommand = 3;
+// ButtonCommandType of a command whose item is combined with a second object.
+constexpr int kCommandCombined = 1;
+// ButtonUse of a command for objects and characters alike.
+constexpr int kUseOnAll = 0;
 constexpr int kDirectionFront = 270;
 constexpr int kDialogReturnToEnd = 2;
 constexpr int kActivateStandardCommand = 1;
@@ -70,6 +74,13 @@ const char* const kScript[] = {
     "    garden:getObject(\".SceneConditions[WellUsed]\"):setValue(VConditionValue, true)",
     "end",
 };
+
+// A spoken line: it stays 200 ms a character (the pause tag), then the game goes on; a line
+// without the tag would wait for a click. A dialog choice shows the line without the tag.
+wxString Spoken(const wxString& line)
+{
+    return line + "<pt>";
+}
 
 // One action part: the command and its operands.
 struct TPart
@@ -183,7 +194,7 @@ private:
             {
                 TBrelloquinObject text;
                 fGame.CreateObject(text, eTexts, part, XN_ActionPartLink);
-                SetWording(text, wanted.text);
+                SetWording(text, Spoken(wanted.text));
             }
             else if (!wanted.link.IsEmpty())
                 part.SetLink(XN_ActionPartLink, wanted.link, false);
@@ -429,6 +440,13 @@ void TDemoBuilder::Build()
     fTake = Button(bar, "Take", kButtonCommand, kTakeButton, kCommandBar);
     for (const auto& [button, where] : {std::pair{fLook, kLookButton}, std::pair{fUse, kUseButton}, std::pair{fTake, kTakeButton}})
         CommandButton(button, where, commands, commandsActive, cursor);
+    // Look and Use serve characters too (a new button serves objects only); the player's own
+    // character is left out.
+    for (const TBrelloquinObject& button : {fLook, fUse})
+        button.SetInt(XN_ButtonUse, kUseOnAll, false);
+    // Use combines: an item clicked with it becomes the first object of "Use key with door".
+    fUse.SetInt(XN_ButtonCommandType, kCommandCombined, false);
+    SetWording(Create(eTexts, fUse, XN_ButtonConjunction, "Use with"), "with");
     bar.SetLink(XN_InterfaceStandardCommand, fLook, false);
     bar.SetLink(XN_InterfaceActiveCommand, fLook, false);
     const TBrelloquinObject inventory = Interface("Inventory", "Inventory", kInventory, inventoryPicture);
@@ -507,14 +525,13 @@ void TDemoBuilder::Build()
     door.SetBool(XN_ObjectConditionNegate, true, false);
     LookAction(door, XN_ObjectActions, "The door is locked.");
     Action(door, XN_ObjectActions, "Unlock", kActionCommand,
-           {Part(kPartSetCondition, doorOpen), Part(kPartItem, keyItem, {}, 1)}, fUse, keyItem);
+           {Part(kPartSetCondition, doorOpen)}, fUse, keyItem);
     Action(door, XN_ObjectActions, "Use", kActionCommand, {Line("It is locked. Where is the key?")},
            fUse);
 
     const TBrelloquinObject doorway =
         SceneObject(gardenScene, "OpenDoor", "Open door", Layout(kOpenDoor).Rect(), doorStep, openDoor);
     doorway.SetLink(XN_ObjectCondition, doorOpen, false);
-    LookAction(doorway, XN_ObjectActions, "The door stands open.");
     // Through the door with a fade; the first time, a cutscene: a walk, a line and a pause.
     Action(doorway, XN_ObjectActions, "Enter the hall", kLeftClickAtOnce,
            {Part(kPartChangeToObjectScene, hallEntrance, hero, 1, kDirectionFront),
@@ -530,7 +547,7 @@ void TDemoBuilder::Build()
     TPart pickupSound = Numbers(kPartPlaySound, 100, 0, 1);
     pickupSound.path = pickup;
     const TBrelloquinObject sceneKey =
-        SceneObject(gardenScene, "Key", "Key", Layout(kKey).Rect(), Layout(kKey).Centre() + wxPoint(0, 20), key);
+        SceneObject(gardenScene, "Key", "Key", Layout(kKey).Rect(), Layout(kKey).Centre() + wxPoint(-40, 12), key);
     sceneKey.SetLink(XN_ObjectCondition, keyTaken, false);
     sceneKey.SetBool(XN_ObjectConditionNegate, true, false);
     LookAction(sceneKey, XN_ObjectActions, "A small key in the grass.");
@@ -615,8 +632,8 @@ void TDemoBuilder::Build()
     for (const auto& choice : choices)
     {
         const TBrelloquinObject part = Create(eDialogParts, dialog, XN_DialogDialogParts, choice.choice);
-        SetWording(part.GetLink(XN_DialogPartText), choice.choice);
-        SetWording(part.GetLink(XN_DialogPartAnswerText), choice.answer);
+        SetWording(part.GetLink(XN_DialogPartText), Spoken(choice.choice));
+        SetWording(part.GetLink(XN_DialogPartAnswerText), Spoken(choice.answer));
         part.SetInt(XN_DialogPartReturn, kDialogReturnToEnd, false);
         part.SetBool(XN_DialogPartAvailable, true, false);
         Action(part, XN_DialogPartLinkedAction, choice.choice, kCalledByOtherAction, choice.parts);

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# The demo game played through the player from outside, as a person plays it: real X events for
+# the mouse and the keys, screenshots of the player's window for what is shown. Every step polls
+# for its outcome for 20 s at most; the whole run has four minutes (the test's timeout). Places
+# and colours come from the layout the demo's generator writes beside the game.
+source "$(dirname "$0")/player-test-lib.bash"
+DEMO_DIR="$4"
+BRQ_TOOL="$5"
+with_display
+
+cp "$DEMO_DIR/demo.brq" .
+source "$DEMO_DIR/demo-layout.sh"
+
+STEP_SECONDS=20
+STEP=""
+STEP_END=0
+step() {
+    STEP="$*"
+    STEP_END=$((SECONDS + STEP_SECONDS))
+    echo "step: $STEP"
+}
+
+# Runs the check again and again until it succeeds; fails the step when its time is up.
+wait_until() {
+    local what="$1"
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$STEP_END" ] || fail "$STEP: $what (last screenshot: $(last_colours))"
+        kill -0 "$PID" 2>/dev/null || fail "$STEP: the player ended while waiting for: $what"
+        sleep 0.1
+    done
+}
+
+# Milliseconds since an arbitrary start, for the limits below a second.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The player's window: the top-level window whose _NET_WM_NAME is the player's title and whose
+# _NET_WM_PID is the player's process (a name search of xdotool can miss a UTF-8 title).
+find_player_window() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qxF '_NET_WM_NAME(UTF8_STRING) = "Brelloquin Player"' || continue
+        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qxF "_NET_WM_PID(CARDINAL) = $PID" || continue
+        WIN="$id"
+        return 0
+    done
+    return 1
+}
+
+# Starts the player on the demo (extra arguments go on to it), finds and focuses its window.
+start_player() {
+    step "start ${*:-a new game}"
+    rm -f messages.log
+    "$PLAYER" -w demo.brq "$@" > stdout.txt 2> stderr.txt &
+    PID=$!
+    WIN=""
+    wait_until "the player's window" find_player_window
+    xdotool windowfocus "$WIN"
+}
+
+# Waits (5 s at most) for the player to end and fails unless it ended with 0.
+expect_exit_0() {
+    local end=$(($(now_ms) + 5000)) status=0
+    while kill -0 "$PID" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$end" ] || fail "$STEP: the player did not end within 5 s"
+        sleep 0.1
+    done
+    wait "$PID" || status=$?
+    [ "$status" -eq 0 ] || fail "$STEP: the player ended with $status"
+}
+
+shoot() { import -window "$WIN" shot.png 2>/dev/null; }
+
+# The colour at (x, y) of the last screenshot, as RRGGBB.
+colour_at() { convert shot.png -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+
+# Keeps the last screenshot of a failed run where a person can look at it.
+last_colours() {
+    [ -f shot.png ] || { echo "none"; return; }
+    cp shot.png "${TMPDIR:-/tmp}/demo-e2e-failed.png"
+    echo "kept as ${TMPDIR:-/tmp}/demo-e2e-failed.png"
+}
+
+# Two RRGGBB colours within 8 per channel.
+near() {
+    local i d
+    for i in 0 2 4; do
+        d=$((16#${1:i:2} - 16#${2:i:2}))
+        [ "${d#-}" -le 8 ] || return 1
+    done
+}
+
+# A new screenshot shows the colour at (x, y).
+shows() { shoot && near "$(colour_at "$1" "$2")" "$3"; }
+shows_not() { shoot && ! near "$(colour_at "$1" "$2")" "$3"; }
+
+# How many pixels of the rectangle (x, y, w, h) of the last screenshot are within 8 per channel
+# of the colour.
+count_colour() {
+    local r=$((16#${5:0:2})) g=$((16#${5:2:2})) b=$((16#${5:4:2}))
+    convert shot.png -crop "${3}x${4}+${1}+${2}" +repage \
+        -fx "abs(r*255-$r)<=8 && abs(g*255-$g)<=8 && abs(b*255-$b)<=8" \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+# A new screenshot has at least 20 such pixels in the rectangle (text drawn there), or none.
+has_text() { shoot && [ "$(count_colour "$@")" -ge 20 ]; }
+has_no_text() { shoot && [ "$(count_colour "$@")" -eq 0 ]; }
+
+# How many pixels of the rectangle differ by more than 8 in a channel from the same rectangle of
+# the picture.
+count_differing() {
+    convert \( shot.png -crop "${4}x${5}+${2}+${3}" +repage \) \( "$1" -crop "${4}x${5}+${2}+${3}" +repage \) \
+        -compose difference -composite -fx "r>8/255 || g>8/255 || b>8/255" -format "%[fx:round(mean*w*h)]" info:
+}
+
+# The middle of a rectangle of the layout, by its name.
+centre() {
+    local x="${1}_X" y="${1}_Y" w="${1}_W" h="${1}_H"
+    echo "$((${!x} + ${!w} / 2)) $((${!y} + ${!h} / 2))"
+}
+
+# A left click at (x, y) of the window; the pointer is there first, as when a person clicks. Then
+# the pointer waits in the top left corner, where it hides no probe.
+click_at() {
+    xdotool mousemove --sync --window "$WIN" "$1" "$2"
+    xdotool click 1
+    xdotool mousemove --sync --window "$WIN" 4 4
+}
+click_on() { click_at $(centre "$1"); }
+press() { xdotool key "$1"; }
+
+# The background picture of the Garden, as the game names it in demo.brq.
+garden_picture() {
+    local last document entry
+    last="$("$BRQ_TOOL" list demo.brq | tail -n 1 | cut -f1)"
+    "$BRQ_TOOL" extract demo.brq "$last" document.xml > /dev/null
+    entry="$(grep -o 'garden\.png#[^"<]*' document.xml | head -n 1)"
+    [ -n "$entry" ] || fail "no garden picture named in the game document"
+    "$BRQ_TOOL" picture --container demo.brq "$entry" garden.png > /dev/null || fail "the garden picture could not be read"
+}
+garden_picture
+
+# The sparkles: pixels above the chest that differ from the Garden's picture there.
+sparkles_shown() {
+    shoot && [ "$(count_differing garden.png "$SPARKLE_BOX_X" "$SPARKLE_BOX_Y" "$SPARKLE_BOX_W" \
+        $((CHEST_Y - SPARKLE_BOX_Y)))" -ge 20 ]
+}
+
+start_player
+
+step "1: the Garden at the start"
+wait_until "the Garden's background" shows "$GARDEN_PROBE_X" "$GARDEN_PROBE_Y" "$GARDEN_PROBE_RGB"
+wait_until "the character at its start point" shows "$HERO_START_PROBE_X" "$HERO_START_PROBE_Y" "$HERO_START_PROBE_RGB"
+wait_until "the first inventory slot empty" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "$SLOT1_PROBE_RGB"
+wait_until "the chest's sparkles" sparkles_shown
+
+step "2: a walk to the far floor point"
+click_at "$FAR_POINT_X" "$FAR_POINT_Y"
+wait_until "the character at the far point" shows "$FAR_BODY_PROBE_X" "$FAR_BODY_PROBE_Y" "$FAR_BODY_PROBE_RGB"
+wait_until "background where a full-size head would be" shows "$FAR_HEAD_PROBE_X" "$FAR_HEAD_PROBE_Y" "$FAR_HEAD_PROBE_RGB"
+wait_until "no character at the start point" shows_not "$HERO_START_PROBE_X" "$HERO_START_PROBE_Y" "$HERO_START_PROBE_RGB"
+
+step "3: looking at the door"
+click_on LOOK_BUTTON
+click_on DOOR
+wait_until "the door's text" has_text "$LOOK_TEXT_AREA_X" "$LOOK_TEXT_AREA_Y" "$LOOK_TEXT_AREA_W" "$LOOK_TEXT_AREA_H" "$LOOK_TEXT_AREA_RGB"
+wait_until "the text gone after its time" has_no_text "$LOOK_TEXT_AREA_X" "$LOOK_TEXT_AREA_Y" "$LOOK_TEXT_AREA_W" "$LOOK_TEXT_AREA_H" "$LOOK_TEXT_AREA_RGB"
+
+step "4: taking the key"
+click_on TAKE_BUTTON
+click_on KEY
+wait_until "the key gone from the grass" shows "$KEY_PROBE_X" "$KEY_PROBE_Y" "$KEY_PROBE_RGB"
+wait_until "the key in the first slot" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "$KEY_RGB"
+
+step "5: using the well"
+click_on USE_BUTTON
+click_on WELL
+wait_until "the flower" shows "$FLOWER_PROBE_X" "$FLOWER_PROBE_Y" "$FLOWER_PROBE_RGB"
+
+step "6: the key used on the door, then through the door"
+click_on USE_BUTTON
+click_on SLOT1
+click_on DOOR
+wait_until "the open door" shows $(centre OPEN_DOOR) "$OPEN_DOOR_RGB"
+click_on OPEN_DOOR
+wait_until "the Hall" shows "$HALL_PROBE_X" "$HALL_PROBE_Y" "$HALL_PROBE_RGB"
+wait_until "the cutscene hiding the command bar" shows "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
+press Escape
+escaped=$(now_ms)
+wait_until "the character at the cutscene's target" shows "$CUTSCENE_PROBE_X" "$CUTSCENE_PROBE_Y" "$CUTSCENE_PROBE_RGB"
+wait_until "no text after the skip" has_no_text "$CUTSCENE_TEXT_AREA_X" "$CUTSCENE_TEXT_AREA_Y" "$CUTSCENE_TEXT_AREA_W" "$CUTSCENE_TEXT_AREA_H" "$CUTSCENE_TEXT_AREA_RGB"
+[ $(($(now_ms) - escaped)) -le 1000 ] || fail "$STEP: the skipped cutscene took more than 1 s"
+wait_until "the command bar back" shows_not "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
+
+step "7: the dialog with the keeper"
+click_on USE_BUTTON
+click_at "$KEEPER_PROBE_X" "$KEEPER_PROBE_Y"
+wait_until "the choices" has_text "$DIALOG_AREA_X" "$DIALOG_AREA_Y" "$DIALOG_AREA_W" "$DIALOG_AREA_H" FFFFFF
+click_at "$CHOICE2_X" "$CHOICE2_Y"
+wait_until "the answer" has_text "$ANSWER_TEXT_AREA_X" "$ANSWER_TEXT_AREA_Y" "$ANSWER_TEXT_AREA_W" "$ANSWER_TEXT_AREA_H" "$ANSWER_TEXT_AREA_RGB"
+wait_until "the lit lamp" shows "$LAMP_PROBE_X" "$LAMP_PROBE_Y" "$LAMP_PROBE_RGB"
+
+step "8: saving in the menu"
+press m
+wait_until "the menu" shows "$MENU_PROBE_X" "$MENU_PROBE_Y" "$MENU_PROBE_RGB"
+click_on SAVE_AREA
+click_on SAVE_BUTTON
+wait_until "savegames/savegame00.dat" test -s savegames/savegame00.dat
+# The savegame is written whole or not at all; its entries: the game, then the area's picture.
+entries="$("$BRQ_TOOL" list --kind g savegames/savegame00.dat | tail -n +2 | wc -l)"
+[ "$entries" -eq 2 ] || fail "$STEP: the savegame has $entries entries, not 2"
+"$BRQ_TOOL" extract --kind g savegames/savegame00.dat 1 thumbnail.png > /dev/null || fail "$STEP: no picture entry"
+[ "$(identify -format '%m %wx%h' thumbnail.png)" = "PNG ${SAVE_AREA_W}x${SAVE_AREA_H}" ] ||
+    fail "$STEP: the picture entry is $(identify -format '%m %wx%h' thumbnail.png)"
+near "$(convert thumbnail.png -format "%[hex:p{$THUMBNAIL_PROBE_X,$THUMBNAIL_PROBE_Y}]" info: | cut -c1-6)" "$THUMBNAIL_PROBE_RGB" ||
+    fail "$STEP: the picture does not show the Hall at its probe"
+click_on BACK_BUTTON
+wait_until "the Hall again" shows "$HALL_PROBE_X" "$HALL_PROBE_Y" "$HALL_PROBE_RGB"
+
+step "9: Q quits"
+press q
+expect_exit_0
+! grep -Eiq 'warning|error' messages.log || fail "$STEP: messages.log reports: $(cat messages.log)"
+
+step "10: the savegame restored at start"
+start_player -s 0
+wait_until "the Hall" shows "$HALL_PROBE_X" "$HALL_PROBE_Y" "$HALL_PROBE_RGB"
+wait_until "the key in the first slot" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "$KEY_RGB"
+wait_until "the lit lamp" shows "$LAMP_PROBE_X" "$LAMP_PROBE_Y" "$LAMP_PROBE_RGB"
+press q
+expect_exit_0
+
+step "11: a missing savegame starts a new game"
+start_player -s 7
+wait_until "the Garden" shows "$GARDEN_PROBE_X" "$GARDEN_PROBE_Y" "$GARDEN_PROBE_RGB"
+wait_until "the character at its start point" shows "$HERO_START_PROBE_X" "$HERO_START_PROBE_Y" "$HERO_START_PROBE_RGB"
+grep -q "The savegame file '.*savegame07.dat' does not exist" messages.log ||
+    fail "$STEP: no missing-savegame warning in messages.log"
+# Closed as a window manager's close button closes it.
+"$CLOSE_WINDOW" "$WIN"
+expect_exit_0
+echo "ok"
