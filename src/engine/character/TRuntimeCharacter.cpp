@@ -375,7 +375,13 @@ void TRuntimeCharacter::LoadState()
         fCurrentAnimation = nullptr;
     }
 
+    // A saved game may hold any number here: what is neither walking nor the unloading state
+    // stands, else the character would count as walking without ever moving or arriving.
     fWalkState = GetInt(XN_CharacterState);
+    if (fWalkState != eWalking && fWalkState != eWalkStateNone && fWalkState != eStanding) {
+        fWalkState = eStanding;
+        SetInt(XN_CharacterState, eStanding, false);
+    }
     fWalkingSoundPath = GetPath(XN_CharacterWalkingSound);
     fWalkingSoundValid = fWalkingSoundPath.IsOk();
     fWalkingSoundPlaying = false;

@@ -194,6 +194,24 @@ TEST(TRuntimeCharacterComments, TheActiveCommandFollowsTheInterfaces)
     EXPECT_EQ(std::vector<wxString>{"Key"}, service.fItems["Bag"]);
 }
 
+TEST(TRuntimeCharacterComments, InterfacesRebuiltByTheEngineAreTheOnesUsed)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    const TBrelloquinObject bag = world.fGame.Create(eInterfaces, world.Game(), XN_GameInterfaces, "Bag");
+    const TBrelloquinObject key = world.MakeObject(world.fRoom, "Key", {0, 0});
+    TFakeInterfaceService first({bag});
+    hero.SetLinks(XN_CharacterInterfaces, List({bag}), true);
+    // The engine makes its interfaces anew; the old ones are not asked again.
+    TFakeInterfaceService rebuilt({bag});
+    first.fObjects.clear();
+    std::vector<TRuntimeInterface*> interfaces;
+    hero.GetInterfaces(interfaces);
+    EXPECT_EQ(std::vector<TRuntimeInterface*>{rebuilt.At(0)}, interfaces);
+    hero.SetLinks(XN_CharacterItems, List({key}), true);
+    EXPECT_EQ(std::vector<wxString>{"Key"}, rebuilt.fItems["Bag"]);
+}
+
 std::vector<wxString> ItemNames(const TBrelloquinObject& character)
 {
     TObjectList items;

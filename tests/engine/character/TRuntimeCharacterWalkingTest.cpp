@@ -234,15 +234,20 @@ TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolum
     {
         int x;
         int factor;
+        int windowWidth;
         int pan;
         int volume;
     };
-    const SoundCase kCases[] = {{0, 100, -100, 100}, {160, 100, 0, 100}, {320, 100, 100, 100}, {160, 150, 0, 100},
-                                {160, 50, 0, 50}};
+    const SoundCase kCases[] = {
+        {0, 100, 320, -100, 100}, {160, 100, 320, 0, 100}, {320, 100, 320, 100, 100}, {400, 100, 320, 100, 100},
+        {160, 150, 320, 0, 100},  {160, 50, 320, 0, 50},   {160, 100, 0, 0, 100},
+    };
     for (const SoundCase& c : kCases) {
         SCOPED_TRACE(c.x);
         SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.windowWidth);
         TCharacterWorld world;
+        world.fWindowSize.x = c.windowWidth;
         TRuntimeCharacter& hero = world.MakeCharacter("Hero", {c.x, 300});
         hero.SetInt(XN_CharacterScaleFactor, c.factor, false);
         hero.SetPath(XN_CharacterWalkingSound, wxFileName("step.wav"), true);
@@ -257,6 +262,54 @@ TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolum
         EXPECT_EQ(std::vector<std::string>{"step.wav"}, world.fPanSound.fStops);
         EXPECT_FALSE(hero.IsWalkingSoundPlaying());
     }
+}
+
+TEST(TRuntimeCharacterWalking, ANewWalkingSoundReplacesTheOldOneWhileWalking)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    hero.SetPath(XN_CharacterWalkingSound, wxFileName("step.wav"), true);
+    hero.SetPoint(XN_CharacterDestination, {200, 300}, true);
+    hero.SetPath(XN_CharacterWalkingSound, wxFileName("splash.wav"), true);
+    ASSERT_EQ(2u, world.fPanSound.fPlays.size());
+    EXPECT_EQ("splash.wav", world.fPanSound.fPlays[1].name);
+    EXPECT_EQ(std::vector<std::string>{"step.wav"}, world.fPanSound.fStops);
+    wxFileName path;
+    hero.GetWalkingSoundPath(path);
+    EXPECT_EQ("splash.wav", path.GetFullName());
+}
+
+TEST(TRuntimeCharacterWalking, AFollowerOutlivesTheCharacterItFollows)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 200});
+    TRuntimeCharacter& sister = world.MakeCharacter("Sister", {250, 200});
+    const TBrelloquinObject heroObject = hero;
+    sister.SetInt(XN_CharacterFollowReachDistance, 40, true);
+    sister.SetLink(XN_CharacterFollowCharacter, hero, true);
+    ASSERT_TRUE(sister.IsWalking());
+    world.DeleteCharacter(hero);
+    world.Frame(1000);
+    world.WalkOut(sister);
+    world.Frame(1000);
+    world.Frame(1000);
+    // The link stays; with nobody to follow the follower stands where its last walk ended.
+    EXPECT_EQ(heroObject, sister.GetFollowedCharacter());
+    EXPECT_FALSE(sister.IsWalking());
+    EXPECT_EQ(wxPoint(100, 200), sister.GetPosition());
+    sister.SaveState();
+    EXPECT_EQ(heroObject, sister.GetLink(XN_CharacterFollowCharacter));
+}
+
+TEST(TRuntimeCharacterWalking, AreasRebuiltWhileTheCharacterStandsInOneAreLeftOnce)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {430, 300});
+    BuildActionAreas(world.fGame);
+    hero.SetPoint(XN_CharacterDestination, {600, 300}, true);
+    world.WalkOut(hero);
+    EXPECT_EQ((std::vector<wxString>{"step on rug", "step off rug"}), world.fActions.StartedNames());
+    EXPECT_TRUE(hero.GetAreasStoodIn().empty());
 }
 
 } // namespace
