@@ -259,4 +259,21 @@ TEST(TRuntimeCharacterAnimations, TurningDuringAnIdleAnimationEndsItInStanding)
     EXPECT_TRUE(IsAnimationPlaying(hero));
 }
 
+TEST(TRuntimeCharacterAnimations, UnloadingTheOutfitShowsNothingUntilTheSceneIsEnteredAgain)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    ASSERT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+    // As the scene runtime does when the scene shown changes away from the character and back.
+    world.Game().SetLink(XN_GameCurrentScene, world.MakeScene("Yard"), false);
+    hero.UnloadOutfitAnimations();
+    EXPECT_EQ("", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_EQ(TRuntimeCharacterBase::eNoAnimation, hero.GetInt(XN_CharacterAnimState));
+    EXPECT_EQ(TRuntimeCharacter::eStanding, hero.GetWalkState());
+    world.Game().SetLink(XN_GameCurrentScene, world.fRoom, false);
+    hero.PreloadOutfitAnimations();
+    hero.UpdateStandingAnimation();
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+}
+
 } // namespace

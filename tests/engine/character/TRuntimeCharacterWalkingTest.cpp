@@ -2,6 +2,8 @@
 // broken way systems, arriving at objects, action areas, following and the walking sound.
 #include "CharacterFixtures.h"
 
+#include "render/gl/FakeRenderer.h"
+
 #include <gtest/gtest.h>
 
 using namespace chartest;
@@ -310,6 +312,51 @@ TEST(TRuntimeCharacterWalking, AreasRebuiltWhileTheCharacterStandsInOneAreLeftOn
     world.WalkOut(hero);
     EXPECT_EQ((std::vector<wxString>{"step on rug", "step off rug"}), world.fActions.StartedNames());
     EXPECT_TRUE(hero.GetAreasStoodIn().empty());
+}
+
+TEST(TRuntimeCharacterWalking, ReachIsOneAndAHalfFrameWidthsFiftyWithoutAFrameOrTheScaledFollowDistance)
+{
+    struct ReachCase
+    {
+        const char* name;
+        bool frame;
+        bool follow;
+        int y;
+        wxPoint other;
+        bool within;
+    };
+    // The frames are 8 pixels wide; scale 100 at y 300, 75 at y 200; the follow distance is 40.
+    const ReachCase kCases[] = {
+        {"frame, in a row", true, false, 300, {112, 300}, true},
+        {"frame, a pixel too far", true, false, 300, {113, 300}, false},
+        {"frame, Manhattan", true, false, 300, {106, 306}, true},
+        {"frame, Manhattan too far", true, false, 300, {107, 306}, false},
+        {"no frame", false, false, 300, {150, 300}, true},
+        {"no frame, too far", false, false, 300, {151, 300}, false},
+        {"follow at scale 100", true, true, 300, {140, 300}, true},
+        {"follow at scale 100, too far", true, true, 300, {141, 300}, false},
+        {"follow at scale 75", true, true, 200, {130, 200}, true},
+        {"follow at scale 75, too far", true, true, 200, {131, 200}, false},
+    };
+    FakeRenderer renderer;
+    for (const ReachCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, c.y});
+        TRuntimeCharacter& sister = world.MakeCharacter("Sister", c.other);
+        hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
+        world.Frame(1);
+        hero.Draw();
+        if (!c.frame)
+            hero.EndCharacterAnimation(true, false);
+        EXPECT_EQ(c.within, hero.IsWithinReach(sister, c.follow));
+        if (!c.follow) {
+            EXPECT_EQ(c.within, hero.IsCharacterAt(sister));
+        }
+        // The floor does not matter, the scene does.
+        sister.SetScene(world.MakeScene("Yard"), c.other, -1);
+        EXPECT_FALSE(hero.IsWithinReach(sister, c.follow));
+    }
 }
 
 } // namespace
