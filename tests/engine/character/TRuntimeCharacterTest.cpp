@@ -187,6 +187,26 @@ TEST(TRuntimeCharacter, TheTintIsTheCharactersOwnOrTheLightOfTheScene)
     EXPECT_FALSE(hero.GetFrameRect().IsEmpty());
 }
 
+TEST(TRuntimeCharacter, TheSpriteSizeIsTheFrameAtTheScaleWhereTheCharacterIs)
+{
+    FakeRenderer renderer;
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.Frame(1);
+    hero.Draw();
+    EXPECT_EQ(wxSize(8, 8), hero.GetSpriteSize());
+    // Walking away the character shrinks; the size follows without a new animation.
+    hero.SetPoint(XN_CharacterDestination, {100, 100}, true);
+    for (int i = 0; i < 200 && hero.GetPosition().y > 160; ++i)
+        world.Frame(20);
+    hero.Draw();
+    ASSERT_LT(hero.GetScale(), 70);
+    EXPECT_EQ(hero.GetFrameRect().GetSize(), hero.GetSpriteSize());
+    EXPECT_EQ(wxSize(5, 5), hero.GetSpriteSize());
+    hero.EndCharacterAnimation(true, false);
+    EXPECT_EQ(wxSize(0, 0), hero.GetSpriteSize());
+}
+
 TEST(TRuntimeCharacter, IsHitInItsDrawnFrameUnlessScaledToNothing)
 {
     struct HitCase

@@ -218,16 +218,25 @@ TEST(TRuntimeCharacterWalking, ApproachingACharacterDeliversTheParkedEventWithin
 
 TEST(TRuntimeCharacterWalking, ACharacterNeverFollowsItself)
 {
-    TCharacterWorld world;
-    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
-    hero.SetLink(XN_CharacterFollowAction, world.fGame.Create(eActions, TBrelloquinObject(), -1, "greet"), false);
-    hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
-    hero.SetLink(XN_CharacterFollowCharacter, hero, true);
-    world.Frame(1000);
-    world.Frame(1000);
-    EXPECT_EQ(hero, hero.GetLink(XN_CharacterFollowCharacter));
-    EXPECT_FALSE(hero.IsWalking());
-    EXPECT_TRUE(world.fActions.fStarted.empty());
+    for (const bool throughTheCurrentCharacter : {false, true}) {
+        SCOPED_TRACE(throughTheCurrentCharacter ? "a link without a runtime character" : "a link to itself");
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+        world.fCurrent = &hero;
+        // A character object the engine has no runtime character for stands for the current one.
+        const TBrelloquinObject link = throughTheCurrentCharacter
+                                           ? world.fGame.Create(eCharacters, world.Game(), XN_GameCharacterLinks, "Ghost")
+                                           : TBrelloquinObject(hero);
+        hero.SetLink(XN_CharacterFollowAction, world.fGame.Create(eActions, TBrelloquinObject(), -1, "greet"), false);
+        hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
+        hero.SetLink(XN_CharacterFollowCharacter, link, true);
+        EXPECT_EQ(hero, hero.GetFollowedCharacter());
+        world.Frame(1000);
+        world.Frame(1000);
+        EXPECT_EQ(link, hero.GetLink(XN_CharacterFollowCharacter));
+        EXPECT_FALSE(hero.IsWalking());
+        EXPECT_TRUE(world.fActions.fStarted.empty());
+    }
 }
 
 TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolume)
