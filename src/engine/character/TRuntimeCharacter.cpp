@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 TRuntimeCharacter::TRuntimeCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene)
     : TRuntimeCharacterBase(character)
@@ -199,7 +200,8 @@ int16_t TRuntimeCharacter::GetScale()
     const int factor = GetInt(XN_CharacterScaleFactor);
     if (factor == 100)
         return scale;
-    return static_cast<int16_t>(static_cast<int64_t>(scale) * factor / 100);
+    // A factor out of all measure gives the largest scale, not one wrapped round to a negative.
+    return static_cast<int16_t>(std::clamp<int64_t>(static_cast<int64_t>(scale) * factor / 100, INT16_MIN, INT16_MAX));
 }
 
 wxSize TRuntimeCharacter::GetSpriteSize()

@@ -47,6 +47,8 @@ TEST(TRuntimeCharacter, ScaleComesFromTheTableTheFactorAndTheSwitch)
         {"at the near scaling point", true, 100, {100, 300}, 100},
         {"factor 50 of 75", true, 50, {100, 200}, 37},
         {"factor 150 of 100", true, 150, {100, 300}, 150},
+        {"a factor beyond the largest scale", true, 100000, {100, 300}, 32767},
+        {"a factor below the smallest scale", true, -100000, {100, 300}, -32768},
         {"not scaled", false, 50, {100, 200}, 100},
     };
     TCharacterWorld world;
