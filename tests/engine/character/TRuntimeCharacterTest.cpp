@@ -291,7 +291,9 @@ TEST(TRuntimeCharacter, ASavedWalkStateThatIsNeitherWalkingNorStandingLoadsAsSta
         int loaded;
         bool walking;
     };
-    const StateCase kCases[] = {{2, 2, false}, {3, 3, true}, {0, 0, false}, {1, 2, false}, {7, 2, false}, {-1, 2, false}};
+    const StateCase kCases[] = {
+        {2, 2, false}, {3, 3, true}, {0, 0, false}, {1, 2, false}, {7, 2, false}, {-1, 2, false},
+    };
     for (const StateCase& c : kCases) {
         SCOPED_TRACE(c.saved);
         TCharacterWorld world;

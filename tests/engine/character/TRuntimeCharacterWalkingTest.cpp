@@ -224,9 +224,8 @@ TEST(TRuntimeCharacterWalking, ACharacterNeverFollowsItself)
         TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
         world.fCurrent = &hero;
         // A character object the engine has no runtime character for stands for the current one.
-        const TBrelloquinObject link = throughTheCurrentCharacter
-                                           ? world.fGame.Create(eCharacters, world.Game(), XN_GameCharacterLinks, "Ghost")
-                                           : TBrelloquinObject(hero);
+        const TBrelloquinObject ghost = world.fGame.Create(eCharacters, world.Game(), XN_GameCharacterLinks, "Ghost");
+        const TBrelloquinObject link = throughTheCurrentCharacter ? ghost : TBrelloquinObject(hero);
         hero.SetLink(XN_CharacterFollowAction, world.fGame.Create(eActions, TBrelloquinObject(), -1, "greet"), false);
         hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
         hero.SetLink(XN_CharacterFollowCharacter, link, true);
