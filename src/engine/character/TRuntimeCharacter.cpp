@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 TRuntimeCharacter::TRuntimeCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene)
     : TRuntimeCharacterBase(character)
@@ -199,7 +200,8 @@ int16_t TRuntimeCharacter::GetScale()
     const int factor = GetInt(XN_CharacterScaleFactor);
     if (factor == 100)
         return scale;
-    return static_cast<int16_t>(static_cast<int64_t>(scale) * factor / 100);
+    // A factor out of all measure gives the largest scale, not one wrapped round to a negative.
+    return static_cast<int16_t>(std::clamp<int64_t>(static_cast<int64_t>(scale) * factor / 100, INT16_MIN, INT16_MAX));
 }
 
 wxSize TRuntimeCharacter::GetSpriteSize()
@@ -375,7 +377,13 @@ void TRuntimeCharacter::LoadState()
         fCurrentAnimation = nullptr;
     }
 
+    // A saved game may hold any number here: what is neither walking nor the unloading state
+    // stands, else the character would count as walking without ever moving or arriving.
     fWalkState = GetInt(XN_CharacterState);
+    if (fWalkState != eWalking && fWalkState != eWalkStateNone && fWalkState != eStanding) {
+        fWalkState = eStanding;
+        SetInt(XN_CharacterState, eStanding, false);
+    }
     fWalkingSoundPath = GetPath(XN_CharacterWalkingSound);
     fWalkingSoundValid = fWalkingSoundPath.IsOk();
     fWalkingSoundPlaying = false;

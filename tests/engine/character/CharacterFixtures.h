@@ -122,6 +122,7 @@ public:
     }
 
     TSoundSystem* GetSoundSystem() const override { return const_cast<TPanSoundSystem*>(&fPanSound); }
+    wxSize GetGameWindowSize() const override { return fWindowSize; }
     TDisplayObject* FindDisplayObject(const TBrelloquinObject& object) override
     {
         for (TRuntimeCharacterBase* character : fCharacters)
@@ -226,6 +227,12 @@ public:
             character->UpdateFollowing();
         TAnimationList::Get().UpdateAnimations();
     }
+    // Deletes a runtime character as the engine does when it ends a game.
+    void DeleteCharacter(TRuntimeCharacter& character)
+    {
+        std::erase(fCharacters, &character);
+        std::erase_if(fRuntime, [&](const auto& owned) { return owned.get() == &character; });
+    }
     // Frames of 20 ms until the character stands (at most limit frames).
     void WalkOut(TRuntimeCharacter& character, int limit = 2000)
     {
@@ -243,6 +250,7 @@ public:
     ScopedClock fClock;
     ScopedTempDir fDir;
     TPanSoundSystem fPanSound;
+    wxSize fWindowSize{kViewWidth, kViewHeight};
     TFakeTextService fTexts;
     std::vector<std::unique_ptr<TRuntimeCharacter>> fRuntime;
     TBrelloquinObject fRoom, fWays, fArea, fEnter, fLeave, fChest, fUse;

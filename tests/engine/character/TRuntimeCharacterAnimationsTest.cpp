@@ -192,4 +192,88 @@ TEST(TRuntimeCharacterAnimations, TheGamesAnimationsPlayOnTheCharacter)
     EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
 }
 
+TEST(TRuntimeCharacterAnimations, AnOutfitChangePreloadsTheNewAnimationsAndUnloadsTheOldUnlessKept)
+{
+    struct OutfitCase
+    {
+        const char* name;
+        bool inCurrentScene;
+        bool unloadOld;
+        bool newPreloaded;
+        bool oldPreloaded;
+    };
+    const OutfitCase kCases[] = {
+        {"in the scene shown", true, true, true, false},
+        {"keeping the old outfit's animations", true, false, true, true},
+        {"in another scene", false, true, false, false},
+    };
+    for (const OutfitCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+        const TBrelloquinObject old = hero.GetOutfit();
+        hero.PreloadOutfitAnimations();
+        TObjectList oldWalks;
+        old.GetSortedLinks(XN_OutfitWalkAnimations, oldWalks);
+        ASSERT_NE(nullptr, TAnimationList::Get().FindAnimationInstance(*oldWalks.At(1)));
+        if (!c.inCurrentScene)
+            hero.SetScene(world.MakeScene("Yard"), {50, 50}, -1);
+
+        const TBrelloquinObject suit = world.fGame.Create(eOutfits, hero, XN_CharacterOutfits, "Suit");
+        world.FillDirections(suit, XN_OutfitWalkAnimations, "suitwalk");
+        world.FillDirections(suit, XN_OutfitStandingAnimations, "suitstand");
+        suit.SetInt(XN_OutfitCharacterSpeed, 200, false);
+        hero.SetUnloadOldOutfit(c.unloadOld);
+        hero.SetLink(XN_CharacterCurrentOutfit, suit, true);
+        hero.SetUnloadOldOutfit(true);
+
+        TObjectList walks;
+        suit.GetSortedLinks(XN_OutfitWalkAnimations, walks);
+        EXPECT_EQ(c.newPreloaded, TAnimationList::Get().FindAnimationInstance(*walks.At(1)) != nullptr);
+        EXPECT_EQ(c.oldPreloaded, TAnimationList::Get().FindAnimationInstance(*oldWalks.At(1)) != nullptr);
+        EXPECT_FLOAT_EQ(200.0f, hero.GetSpeed());
+        EXPECT_EQ(3, hero.GetDirectionIndex());
+        EXPECT_EQ(c.inCurrentScene ? "suitstand270" : "", TCharacterWorld::ShownAnimation(hero));
+        EXPECT_TRUE(walks.At(0)->GetBool(XN_AnimationMove));
+        EXPECT_EQ(0, walks.At(0)->GetInt(XN_AnimationNumberOfLoops));
+    }
+}
+
+TEST(TRuntimeCharacterAnimations, TurningDuringAnIdleAnimationEndsItInStanding)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.fClock.Advance(hero.GetRandomDelay() + 1);
+    hero.UpdateRandomAnimation();
+    ASSERT_EQ("yawn", TCharacterWorld::ShownAnimation(hero));
+    hero.SetInt(XN_CharacterDirection, 90, true);
+    EXPECT_EQ("stand90", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_EQ(TRuntimeCharacterBase::eStandingAnimation, hero.GetInt(XN_CharacterAnimState));
+
+    // An animation of the game stays while the character turns.
+    TObjectList random;
+    hero.GetOutfit().GetSortedLinks(XN_OutfitRandomAnimations, random);
+    ASSERT_NE(nullptr, PlayAnimation(*random.At(1), false));
+    hero.SetInt(XN_CharacterDirection, 180, true);
+    EXPECT_EQ("wave", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_TRUE(IsAnimationPlaying(hero));
+}
+
+TEST(TRuntimeCharacterAnimations, UnloadingTheOutfitShowsNothingUntilTheSceneIsEnteredAgain)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    ASSERT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+    // As the scene runtime does when the scene shown changes away from the character and back.
+    world.Game().SetLink(XN_GameCurrentScene, world.MakeScene("Yard"), false);
+    hero.UnloadOutfitAnimations();
+    EXPECT_EQ("", TCharacterWorld::ShownAnimation(hero));
+    EXPECT_EQ(TRuntimeCharacterBase::eNoAnimation, hero.GetInt(XN_CharacterAnimState));
+    EXPECT_EQ(TRuntimeCharacter::eStanding, hero.GetWalkState());
+    world.Game().SetLink(XN_GameCurrentScene, world.fRoom, false);
+    hero.PreloadOutfitAnimations();
+    hero.UpdateStandingAnimation();
+    EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
+}
+
 } // namespace

@@ -98,6 +98,13 @@ TEST(TRuntimeCharacterComments, CommandsFindTheirTextsTheirGroupsOrTheDefault)
     const TBrelloquinObject look = command("Look", TButton::eButtonCommand);
     const TBrelloquinObject moves = command("Moves", TButton::eButtonCommandGroup);
     moves.AddLink(XN_ButtonGroup, &push, false);
+    const TBrelloquinObject swing = command("Swing", TButton::eButtonCommand);
+    const TBrelloquinObject wield = command("Wield", TButton::eButtonCommandInGroup);
+    wield.AddLink(XN_ButtonGroup, &swing, false);
+    // Only group buttons lend their texts to the buttons of their group.
+    const TBrelloquinObject kick = command("Kick", TButton::eButtonCommand);
+    const TBrelloquinObject plain = command("Plain", TButton::eButtonCommand);
+    plain.AddLink(XN_ButtonGroup, &kick, false);
 
     const TBrelloquinObject set = world.fGame.Create(eCommentSets, hero, XN_CharacterCommentSets, "Remarks");
     const auto entry = [&](const TBrelloquinObject& forCommand, const wxString& content) {
@@ -108,6 +115,8 @@ TEST(TRuntimeCharacterComments, CommandsFindTheirTextsTheirGroupsOrTheDefault)
     entry(TBrelloquinObject(), "Hmm.");
     entry(use, "It won't budge.");
     entry(moves, "Too heavy.");
+    entry(wield, "Careful.");
+    entry(plain, "Plainly not.");
     hero.SetLink(XN_CharacterCurrentCommentSet, set, true);
     world.Game().SetInt(XN_GameTextAlignment, 2, false);
 
@@ -116,7 +125,8 @@ TEST(TRuntimeCharacterComments, CommandsFindTheirTextsTheirGroupsOrTheDefault)
         TBrelloquinObject command;
         const char* said;
     };
-    const CommentCase kCases[] = {{use, "It won't budge."}, {push, "Too heavy."}, {look, "Hmm."}, {moves, "Too heavy."}};
+    const CommentCase kCases[] = {{use, "It won't budge."}, {push, "Too heavy."}, {look, "Hmm."},
+                                  {moves, "Too heavy."},     {swing, "Careful."},   {kick, "Hmm."}};
     for (const CommentCase& c : kCases) {
         SCOPED_TRACE(c.said);
         world.fTexts.fShown.clear();
@@ -192,6 +202,24 @@ TEST(TRuntimeCharacterComments, TheActiveCommandFollowsTheInterfaces)
     const TBrelloquinObject key = world.MakeObject(world.fRoom, "Key", {0, 0});
     hero.SetLinks(XN_CharacterItems, List({key}), true);
     EXPECT_EQ(std::vector<wxString>{"Key"}, service.fItems["Bag"]);
+}
+
+TEST(TRuntimeCharacterComments, InterfacesRebuiltByTheEngineAreTheOnesUsed)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    const TBrelloquinObject bag = world.fGame.Create(eInterfaces, world.Game(), XN_GameInterfaces, "Bag");
+    const TBrelloquinObject key = world.MakeObject(world.fRoom, "Key", {0, 0});
+    TFakeInterfaceService first({bag});
+    hero.SetLinks(XN_CharacterInterfaces, List({bag}), true);
+    // The engine makes its interfaces anew; the old ones are not asked again.
+    TFakeInterfaceService rebuilt({bag});
+    first.fObjects.clear();
+    std::vector<TRuntimeInterface*> interfaces;
+    hero.GetInterfaces(interfaces);
+    EXPECT_EQ(std::vector<TRuntimeInterface*>{rebuilt.At(0)}, interfaces);
+    hero.SetLinks(XN_CharacterItems, List({key}), true);
+    EXPECT_EQ(std::vector<wxString>{"Key"}, rebuilt.fItems["Bag"]);
 }
 
 std::vector<wxString> ItemNames(const TBrelloquinObject& character)

@@ -2,6 +2,7 @@
 // kept across a savegame, on a manual clock.
 #include "CharacterFixtures.h"
 
+#include "engine/action/TAnimationInstance.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "render/gl/FakeRenderer.h"
 
@@ -46,6 +47,8 @@ TEST(TRuntimeCharacter, ScaleComesFromTheTableTheFactorAndTheSwitch)
         {"at the near scaling point", true, 100, {100, 300}, 100},
         {"factor 50 of 75", true, 50, {100, 200}, 37},
         {"factor 150 of 100", true, 150, {100, 300}, 150},
+        {"a factor beyond the largest scale", true, 100000, {100, 300}, 32767},
+        {"a factor below the smallest scale", true, -100000, {100, 300}, -32768},
         {"not scaled", false, 50, {100, 200}, 100},
     };
     TCharacterWorld world;
@@ -85,6 +88,58 @@ TEST(TRuntimeCharacter, FieldWritesChangeWhatIsShown)
     hero.SetInt(XN_CharacterState, TRuntimeCharacter::eStanding, true);
     EXPECT_FALSE(hero.IsWalking());
     EXPECT_EQ("stand0", TCharacterWorld::ShownAnimation(hero));
+}
+
+TEST(TRuntimeCharacter, ClearingTheDestinationObjectKeepsTheWalkAndAPositionWriteStopsIt)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    hero.SetLink(XN_CharacterDestinationObject, world.fChest, true);
+    ASSERT_TRUE(hero.IsWalking());
+    hero.ClearLink(XN_CharacterDestinationObject, true);
+    EXPECT_TRUE(hero.IsWalking());
+    EXPECT_EQ(wxPoint(450, 350), hero.GetPoint(XN_CharacterDestination));
+
+    world.Frame(20);
+    hero.SetPoint(XN_CharacterPosition, {200, 320}, true);
+    EXPECT_FALSE(hero.IsWalking());
+    EXPECT_EQ(TRuntimeCharacterBase::eStandingAnimation, hero.GetInt(XN_CharacterAnimState));
+    world.Frame(20);
+    EXPECT_EQ(wxPoint(200, 320), hero.GetPosition());
+    EXPECT_EQ(wxPoint(200, 320), hero.GetPoint(XN_CharacterPosition));
+}
+
+TEST(TRuntimeCharacter, EnteringASceneStartsOnlyTheEnterActionsOfTheAreasAtThePoint)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {430, 300});
+    EXPECT_EQ(std::vector<wxString>{"step on rug"}, world.fActions.StartedNames());
+    EXPECT_EQ(std::vector<TBrelloquinObject>{world.fArea}, hero.GetAreasStoodIn());
+
+    // Put elsewhere, the rug is forgotten without its leave actions; -1 keeps the direction.
+    hero.SetScene(world.fRoom, {100, 300}, -1);
+    EXPECT_EQ(std::vector<wxString>{"step on rug"}, world.fActions.StartedNames());
+    EXPECT_TRUE(hero.GetAreasStoodIn().empty());
+    EXPECT_EQ(270, hero.GetInt(XN_CharacterDirection));
+
+    hero.SetScene(world.fRoom, {430, 300}, 90);
+    EXPECT_EQ((std::vector<wxString>{"step on rug", "step on rug"}), world.fActions.StartedNames());
+    EXPECT_EQ(90, hero.GetInt(XN_CharacterDirection));
+    EXPECT_EQ(1, hero.GetDirectionIndex());
+    EXPECT_EQ("stand90", TCharacterWorld::ShownAnimation(hero));
+}
+
+TEST(TRuntimeCharacter, TheSceneCountdownReachesTheRunningOutfitAnimations)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    auto* shown = dynamic_cast<TAnimationInstance*>(hero.GetCurrentAnimation());
+    ASSERT_NE(nullptr, shown);
+    hero.SetAnimationCountdown(3);
+    EXPECT_EQ(3, hero.GetSceneCountdown());
+    EXPECT_EQ(3, shown->GetSceneCountdown());
+    hero.SetAnimationCountdown(0);
+    EXPECT_EQ(0, shown->GetSceneCountdown());
 }
 
 TEST(TRuntimeCharacter, AnotherSceneMovesTheCharacterThere)
@@ -132,6 +187,26 @@ TEST(TRuntimeCharacter, TheTintIsTheCharactersOwnOrTheLightOfTheScene)
     }
     EXPECT_EQ(wxPoint(100, 300), hero.GetCurrentAnimation()->GetAnimationObject().GetPoint(XN_AnimationPosition));
     EXPECT_FALSE(hero.GetFrameRect().IsEmpty());
+}
+
+TEST(TRuntimeCharacter, TheSpriteSizeIsTheFrameAtTheScaleWhereTheCharacterIs)
+{
+    FakeRenderer renderer;
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    world.Frame(1);
+    hero.Draw();
+    EXPECT_EQ(wxSize(8, 8), hero.GetSpriteSize());
+    // Walking away the character shrinks; the size follows without a new animation.
+    hero.SetPoint(XN_CharacterDestination, {100, 100}, true);
+    for (int i = 0; i < 200 && hero.GetPosition().y > 160; ++i)
+        world.Frame(20);
+    hero.Draw();
+    ASSERT_LT(hero.GetScale(), 70);
+    EXPECT_EQ(hero.GetFrameRect().GetSize(), hero.GetSpriteSize());
+    EXPECT_EQ(wxSize(5, 5), hero.GetSpriteSize());
+    hero.EndCharacterAnimation(true, false);
+    EXPECT_EQ(wxSize(0, 0), hero.GetSpriteSize());
 }
 
 TEST(TRuntimeCharacter, IsHitInItsDrawnFrameUnlessScaledToNothing)
@@ -192,6 +267,47 @@ TEST(TRuntimeCharacter, ThePausedTimeDoesNotCountForTheStep)
     hero.ResumeTimers();
     hero.UpdateWalking();
     EXPECT_EQ(wxPoint(107, 300), hero.GetPosition());
+}
+
+TEST(TRuntimeCharacter, ThePausedTimeDoesNotCountForAFade)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    hero.SetInt(XN_CharacterTimeToDestVisibility, 1000, false);
+    hero.SetInt(XN_CharacterDestVisibility, 0, true);
+    world.fClock.Advance(250);
+    PauseStopwatch().Restart();
+    world.fClock.Advance(600);
+    hero.ResumeTimers();
+    hero.Draw();
+    EXPECT_FLOAT_EQ(0.75f, hero.GetVisibility());
+}
+
+TEST(TRuntimeCharacter, ASavedWalkStateThatIsNeitherWalkingNorStandingLoadsAsStanding)
+{
+    struct StateCase
+    {
+        int saved;
+        int loaded;
+        bool walking;
+    };
+    const StateCase kCases[] = {
+        {2, 2, false}, {3, 3, true}, {0, 0, false}, {1, 2, false}, {7, 2, false}, {-1, 2, false},
+    };
+    for (const StateCase& c : kCases) {
+        SCOPED_TRACE(c.saved);
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+        hero.SetPoint(XN_CharacterDestination, {150, 300}, false);
+        hero.SetInt(XN_CharacterState, c.saved, false);
+        hero.LoadState();
+        EXPECT_EQ(c.walking, hero.IsWalking());
+        EXPECT_EQ(c.loaded, hero.GetWalkState());
+        EXPECT_EQ(c.loaded, hero.GetInt(XN_CharacterState));
+        world.WalkOut(hero);
+        EXPECT_FALSE(hero.IsWalking());
+        EXPECT_EQ(c.walking ? wxPoint(150, 300) : wxPoint(100, 300), hero.GetPosition());
+    }
 }
 
 TEST(TRuntimeCharacter, SavedMidWalkAndLoadedItWalksOnAndArrives)

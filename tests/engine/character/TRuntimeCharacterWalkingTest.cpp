@@ -2,6 +2,8 @@
 // broken way systems, arriving at objects, action areas, following and the walking sound.
 #include "CharacterFixtures.h"
 
+#include "render/gl/FakeRenderer.h"
+
 #include <gtest/gtest.h>
 
 using namespace chartest;
@@ -216,16 +218,24 @@ TEST(TRuntimeCharacterWalking, ApproachingACharacterDeliversTheParkedEventWithin
 
 TEST(TRuntimeCharacterWalking, ACharacterNeverFollowsItself)
 {
-    TCharacterWorld world;
-    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
-    hero.SetLink(XN_CharacterFollowAction, world.fGame.Create(eActions, TBrelloquinObject(), -1, "greet"), false);
-    hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
-    hero.SetLink(XN_CharacterFollowCharacter, hero, true);
-    world.Frame(1000);
-    world.Frame(1000);
-    EXPECT_EQ(hero, hero.GetLink(XN_CharacterFollowCharacter));
-    EXPECT_FALSE(hero.IsWalking());
-    EXPECT_TRUE(world.fActions.fStarted.empty());
+    for (const bool throughTheCurrentCharacter : {false, true}) {
+        SCOPED_TRACE(throughTheCurrentCharacter ? "a link without a runtime character" : "a link to itself");
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+        world.fCurrent = &hero;
+        // A character object the engine has no runtime character for stands for the current one.
+        const TBrelloquinObject ghost = world.fGame.Create(eCharacters, world.Game(), XN_GameCharacterLinks, "Ghost");
+        const TBrelloquinObject link = throughTheCurrentCharacter ? ghost : TBrelloquinObject(hero);
+        hero.SetLink(XN_CharacterFollowAction, world.fGame.Create(eActions, TBrelloquinObject(), -1, "greet"), false);
+        hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
+        hero.SetLink(XN_CharacterFollowCharacter, link, true);
+        EXPECT_EQ(hero, hero.GetFollowedCharacter());
+        world.Frame(1000);
+        world.Frame(1000);
+        EXPECT_EQ(link, hero.GetLink(XN_CharacterFollowCharacter));
+        EXPECT_FALSE(hero.IsWalking());
+        EXPECT_TRUE(world.fActions.fStarted.empty());
+    }
 }
 
 TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolume)
@@ -234,15 +244,20 @@ TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolum
     {
         int x;
         int factor;
+        int windowWidth;
         int pan;
         int volume;
     };
-    const SoundCase kCases[] = {{0, 100, -100, 100}, {160, 100, 0, 100}, {320, 100, 100, 100}, {160, 150, 0, 100},
-                                {160, 50, 0, 50}};
+    const SoundCase kCases[] = {
+        {0, 100, 320, -100, 100}, {160, 100, 320, 0, 100}, {320, 100, 320, 100, 100}, {400, 100, 320, 100, 100},
+        {160, 150, 320, 0, 100},  {160, 50, 320, 0, 50},   {160, 100, 0, 0, 100},
+    };
     for (const SoundCase& c : kCases) {
         SCOPED_TRACE(c.x);
         SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.windowWidth);
         TCharacterWorld world;
+        world.fWindowSize.x = c.windowWidth;
         TRuntimeCharacter& hero = world.MakeCharacter("Hero", {c.x, 300});
         hero.SetInt(XN_CharacterScaleFactor, c.factor, false);
         hero.SetPath(XN_CharacterWalkingSound, wxFileName("step.wav"), true);
@@ -256,6 +271,99 @@ TEST(TRuntimeCharacterWalking, TheWalkingSoundPansWithThePositionAndCapsTheVolum
         world.WalkOut(hero);
         EXPECT_EQ(std::vector<std::string>{"step.wav"}, world.fPanSound.fStops);
         EXPECT_FALSE(hero.IsWalkingSoundPlaying());
+    }
+}
+
+TEST(TRuntimeCharacterWalking, ANewWalkingSoundReplacesTheOldOneWhileWalking)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
+    hero.SetPath(XN_CharacterWalkingSound, wxFileName("step.wav"), true);
+    hero.SetPoint(XN_CharacterDestination, {200, 300}, true);
+    hero.SetPath(XN_CharacterWalkingSound, wxFileName("splash.wav"), true);
+    ASSERT_EQ(2u, world.fPanSound.fPlays.size());
+    EXPECT_EQ("splash.wav", world.fPanSound.fPlays[1].name);
+    EXPECT_EQ(std::vector<std::string>{"step.wav"}, world.fPanSound.fStops);
+    wxFileName path;
+    hero.GetWalkingSoundPath(path);
+    EXPECT_EQ("splash.wav", path.GetFullName());
+}
+
+TEST(TRuntimeCharacterWalking, AFollowerOutlivesTheCharacterItFollows)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 200});
+    TRuntimeCharacter& sister = world.MakeCharacter("Sister", {250, 200});
+    const TBrelloquinObject heroObject = hero;
+    sister.SetInt(XN_CharacterFollowReachDistance, 40, true);
+    sister.SetLink(XN_CharacterFollowCharacter, hero, true);
+    ASSERT_TRUE(sister.IsWalking());
+    world.DeleteCharacter(hero);
+    world.Frame(1000);
+    world.WalkOut(sister);
+    world.Frame(1000);
+    world.Frame(1000);
+    // The link stays; with nobody to follow the follower stands where its last walk ended.
+    EXPECT_EQ(heroObject, sister.GetFollowedCharacter());
+    EXPECT_FALSE(sister.IsWalking());
+    EXPECT_EQ(wxPoint(100, 200), sister.GetPosition());
+    sister.SaveState();
+    EXPECT_EQ(heroObject, sister.GetLink(XN_CharacterFollowCharacter));
+}
+
+TEST(TRuntimeCharacterWalking, AreasRebuiltWhileTheCharacterStandsInOneAreLeftOnce)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {430, 300});
+    BuildActionAreas(world.fGame);
+    hero.SetPoint(XN_CharacterDestination, {600, 300}, true);
+    world.WalkOut(hero);
+    EXPECT_EQ((std::vector<wxString>{"step on rug", "step off rug"}), world.fActions.StartedNames());
+    EXPECT_TRUE(hero.GetAreasStoodIn().empty());
+}
+
+TEST(TRuntimeCharacterWalking, ReachIsOneAndAHalfFrameWidthsFiftyWithoutAFrameOrTheScaledFollowDistance)
+{
+    struct ReachCase
+    {
+        const char* name;
+        bool frame;
+        bool follow;
+        int y;
+        wxPoint other;
+        bool within;
+    };
+    // The frames are 8 pixels wide; scale 100 at y 300, 75 at y 200; the follow distance is 40.
+    const ReachCase kCases[] = {
+        {"frame, in a row", true, false, 300, {112, 300}, true},
+        {"frame, a pixel too far", true, false, 300, {113, 300}, false},
+        {"frame, Manhattan", true, false, 300, {106, 306}, true},
+        {"frame, Manhattan too far", true, false, 300, {107, 306}, false},
+        {"no frame", false, false, 300, {150, 300}, true},
+        {"no frame, too far", false, false, 300, {151, 300}, false},
+        {"follow at scale 100", true, true, 300, {140, 300}, true},
+        {"follow at scale 100, too far", true, true, 300, {141, 300}, false},
+        {"follow at scale 75", true, true, 200, {130, 200}, true},
+        {"follow at scale 75, too far", true, true, 200, {131, 200}, false},
+    };
+    FakeRenderer renderer;
+    for (const ReachCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TCharacterWorld world;
+        TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, c.y});
+        TRuntimeCharacter& sister = world.MakeCharacter("Sister", c.other);
+        hero.SetInt(XN_CharacterFollowReachDistance, 40, true);
+        world.Frame(1);
+        hero.Draw();
+        if (!c.frame)
+            hero.EndCharacterAnimation(true, false);
+        EXPECT_EQ(c.within, hero.IsWithinReach(sister, c.follow));
+        if (!c.follow) {
+            EXPECT_EQ(c.within, hero.IsCharacterAt(sister));
+        }
+        // The floor does not matter, the scene does.
+        sister.SetScene(world.MakeScene("Yard"), c.other, -1);
+        EXPECT_FALSE(hero.IsWithinReach(sister, c.follow));
     }
 }
 
