@@ -187,9 +187,24 @@ wait_until "the Hall" shows "$HALL_PROBE_X" "$HALL_PROBE_Y" "$HALL_PROBE_RGB"
 wait_until "the cutscene hiding the command bar" shows "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
 press Escape
 escaped=$(now_ms)
-wait_until "the character at the cutscene's target" shows "$CUTSCENE_PROBE_X" "$CUTSCENE_PROBE_Y" "$CUTSCENE_PROBE_RGB"
-wait_until "no text after the skip" has_no_text "$CUTSCENE_TEXT_AREA_X" "$CUTSCENE_TEXT_AREA_Y" "$CUTSCENE_TEXT_AREA_W" "$CUTSCENE_TEXT_AREA_H" "$CUTSCENE_TEXT_AREA_RGB"
-[ $(($(now_ms) - escaped)) -le 1000 ] || fail "$STEP: the skipped cutscene took more than 1 s"
+# Screenshots as fast as they can be taken for a second, looked at afterwards, so that the time
+# spent looking does not count: one of them must show the skip done.
+shots=()
+while [ $(($(now_ms) - escaped)) -lt 1000 ]; do
+    import -window "$WIN" "skip-${#shots[@]}.png" 2>/dev/null || break
+    [ $(($(now_ms) - escaped)) -le 1000 ] && shots+=("skip-${#shots[@]}.png")
+done
+skip_shown() {
+    near "$(colour_at "$CUTSCENE_PROBE_X" "$CUTSCENE_PROBE_Y")" "$CUTSCENE_PROBE_RGB" &&
+        [ "$(count_colour "$CUTSCENE_TEXT_AREA_X" "$CUTSCENE_TEXT_AREA_Y" "$CUTSCENE_TEXT_AREA_W" "$CUTSCENE_TEXT_AREA_H" "$CUTSCENE_TEXT_AREA_RGB")" -eq 0 ]
+}
+skipped=""
+for shot in "${shots[@]}"; do
+    cp "$shot" shot.png
+    skip_shown && { skipped="$shot"; break; }
+done
+[ -n "$skipped" ] || fail "$STEP: none of ${#shots[@]} screenshots within 1 s of Escape shows the character at the cutscene's target without text"
+wait_until "the character at the cutscene's target, no text" eval 'shoot && skip_shown'
 wait_until "the command bar back" shows_not "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
 
 step "7: the dialog with the keeper"
