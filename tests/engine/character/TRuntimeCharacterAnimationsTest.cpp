@@ -24,6 +24,13 @@ TBrelloquinObject WearWalkDirections(TCharacterWorld& world, TRuntimeCharacter& 
     return outfit;
 }
 
+// Lets the idle time run out; the next idle update then picks an idle animation.
+void RunOutIdleTime(TCharacterWorld& world, TRuntimeCharacter& character)
+{
+    world.fClock.Advance(character.GetRandomDelay() + 1);
+    character.UpdateRandomAnimation();
+}
+
 TEST(TRuntimeCharacterAnimations, ChoosesTheAnimationNearestToTheDirection)
 {
     struct DirectionCase
@@ -120,8 +127,7 @@ TEST(TRuntimeCharacterAnimations, IdleAnimationsFitTheDirectionAndEndInStanding)
 {
     TCharacterWorld world;
     TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
-    world.fClock.Advance(hero.GetRandomDelay() + 1);
-    hero.UpdateRandomAnimation();
+    RunOutIdleTime(world, hero);
     // Facing 270 only the animation for any direction fits.
     EXPECT_EQ("yawn", TCharacterWorld::ShownAnimation(hero));
     EXPECT_EQ(TRuntimeCharacterBase::eRandomAnimation, hero.GetInt(XN_CharacterAnimState));
@@ -131,8 +137,7 @@ TEST(TRuntimeCharacterAnimations, IdleAnimationsFitTheDirectionAndEndInStanding)
 
     // While a text is spoken the idle time does not run.
     world.fTexts.fIdle = false;
-    world.fClock.Advance(hero.GetRandomDelay() + 1);
-    hero.UpdateRandomAnimation();
+    RunOutIdleTime(world, hero);
     EXPECT_EQ("stand270", TCharacterWorld::ShownAnimation(hero));
 }
 
@@ -243,8 +248,7 @@ TEST(TRuntimeCharacterAnimations, TurningDuringAnIdleAnimationEndsItInStanding)
 {
     TCharacterWorld world;
     TRuntimeCharacter& hero = world.MakeCharacter("Hero", {100, 300});
-    world.fClock.Advance(hero.GetRandomDelay() + 1);
-    hero.UpdateRandomAnimation();
+    RunOutIdleTime(world, hero);
     ASSERT_EQ("yawn", TCharacterWorld::ShownAnimation(hero));
     hero.SetInt(XN_CharacterDirection, 90, true);
     EXPECT_EQ("stand90", TCharacterWorld::ShownAnimation(hero));
