@@ -59,6 +59,8 @@ constexpr int kButtonCommand = 3;
 constexpr int kCommandCombined = 1;
 // ButtonUse of a command for objects and characters alike.
 constexpr int kUseOnAll = 0;
+// GameDrawActionText: the action text centred in GameActionTextRect.
+constexpr int kActionTextAtRect = 2;
 constexpr int kDirectionFront = 270;
 constexpr int kDialogReturnToEnd = 2;
 constexpr int kActivateStandardCommand = 1;
@@ -415,11 +417,14 @@ void TDemoBuilder::Build()
     fGameObject.SetInt(XN_GameFadeEffect, 3, false);
     fGameObject.SetInt(XN_GameFadeDelay, 500, false);
     fGameObject.SetInt(XN_GameRightMouseClick, kActivateStandardCommand, false);
-    fGameObject.SetInt(XN_GameDrawActionText, 0, false);
     fGameObject.SetBool(XN_GameAutoHideInterfacesInMenu, true, false);
 
     const TBrelloquinObject white = Font("White", font, 0);
     const TBrelloquinObject yellow = Font("Yellow", font, 1);
+    // What a click would do ("Use Key with Door"), centred just above the command bar.
+    fGameObject.SetInt(XN_GameDrawActionText, kActionTextAtRect, false);
+    fGameObject.SetLink(XN_GameActionTextFont, white, false);
+    fGameObject.SetRect(XN_GameActionTextRect, Layout(kActionText).Rect(), false);
 
     // The cursor: a white arrow, yellow over something that can be used.
     const TBrelloquinObject cursor = Create(eCursors, fGameObject, XN_GameCursors, "Arrow");

@@ -68,6 +68,7 @@ enum ELayout
     kFlowerProbe,
     kGardenFloor,
     // Interfaces.
+    kActionText,
     kCommandBar,
     kLookButton,
     kUseButton,
@@ -130,6 +131,7 @@ constexpr TLayoutEntry kLayout[kLayoutCount] = {
     {"FLOWER", 480, 290, 20, 36, kNoColour},
     {"FLOWER_PROBE", 484, 298, 0, 0, kFlowerColour},
     {"GARDEN_FLOOR", 20, 195, 600, 210, kNoColour},
+    {"ACTION_TEXT", 0, 402, 400, 16, kTextColour},
     {"COMMAND_BAR", 0, 420, 400, 60, kNoColour},
     {"LOOK_BUTTON", 10, 430, 120, 40, kNoColour},
     {"USE_BUTTON", 140, 430, 120, 40, kNoColour},
