@@ -119,15 +119,40 @@ centre() {
     echo "$((${!x} + ${!w} / 2)) $((${!y} + ${!h} / 2))"
 }
 
-# A left click at (x, y) of the window; the pointer is there first, as when a person clicks. Then
-# the pointer waits in the top left corner, where it hides no probe.
+# After a click the pointer waits in the top left corner, where it hides no probe, at one of two
+# places in turn. The player takes one button event a frame (the last one of the frame), so a
+# click followed by another waits until the first was taken: most steps wait for what the click
+# shows; a click that shows nothing waits until a frame draws the arrow cursor at the new place
+# and not at the old, as that frame has taken the click.
+PARK_PLACES=("4 4" "24 4")
+PARK=0
+arrow_at() { near "$(colour_at $(($1 + CURSOR_FILL_X)) $(($2 + CURSOR_FILL_Y)))" "$CURSOR_FILL_RGB"; }
+pointer_parked() {
+    shoot && arrow_at ${PARK_PLACES[$PARK]} && ! arrow_at ${PARK_PLACES[$((1 - PARK))]}
+}
+
+# A left click at (x, y) of the window; the pointer is there first, as when a person clicks.
+# With "taken" it returns once a frame has taken the click.
 click_at() {
     xdotool mousemove --sync --window "$WIN" "$1" "$2"
     xdotool click 1
-    xdotool mousemove --sync --window "$WIN" 4 4
+    PARK=$((1 - PARK))
+    xdotool mousemove --sync --window "$WIN" ${PARK_PLACES[$PARK]}
+    [ "${3:-}" != taken ] || wait_until "the click taken (the arrow drawn where the pointer went)" pointer_parked
 }
-click_on() { click_at $(centre "$1"); }
+click_on() { click_at $(centre "$1") "${2:-}"; }
 press() { xdotool key "$1"; }
+
+# A command chosen in the command bar.
+choose() {
+    local probe_x="${1}_CHOSEN_PROBE_X" probe_y="${1}_CHOSEN_PROBE_Y" colour="${1}_CHOSEN_PROBE_RGB"
+    click_on "${1}_BUTTON"
+    wait_until "${1,,} chosen" shows "${!probe_x}" "${!probe_y}" "${!colour}"
+}
+
+# The pixels of the action text above the command bar.
+action_text_pixels() { count_colour "$ACTION_TEXT_X" "$ACTION_TEXT_Y" "$ACTION_TEXT_W" "$ACTION_TEXT_H" "$ACTION_TEXT_RGB"; }
+action_text_longer_than() { shoot && [ "$(action_text_pixels)" -gt "$1" ]; }
 
 # The background picture of the Garden, as the game names it in demo.brq.
 garden_picture() {
@@ -161,25 +186,28 @@ wait_until "background where a full-size head would be" shows "$FAR_HEAD_PROBE_X
 wait_until "no character at the start point" shows_not "$HERO_START_PROBE_X" "$HERO_START_PROBE_Y" "$HERO_START_PROBE_RGB"
 
 step "3: looking at the door"
-click_on LOOK_BUTTON
+choose LOOK
 click_on DOOR
 wait_until "the door's text" has_text "$LOOK_TEXT_AREA_X" "$LOOK_TEXT_AREA_Y" "$LOOK_TEXT_AREA_W" "$LOOK_TEXT_AREA_H" "$LOOK_TEXT_AREA_RGB"
 wait_until "the text gone after its time" has_no_text "$LOOK_TEXT_AREA_X" "$LOOK_TEXT_AREA_Y" "$LOOK_TEXT_AREA_W" "$LOOK_TEXT_AREA_H" "$LOOK_TEXT_AREA_RGB"
 
 step "4: taking the key"
-click_on TAKE_BUTTON
+choose TAKE
 click_on KEY
 wait_until "the key gone from the grass" shows "$KEY_PROBE_X" "$KEY_PROBE_Y" "$KEY_PROBE_RGB"
 wait_until "the key in the first slot" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "$KEY_RGB"
 
 step "5: using the well"
-click_on USE_BUTTON
+choose USE
 click_on WELL
 wait_until "the flower" shows "$FLOWER_PROBE_X" "$FLOWER_PROBE_Y" "$FLOWER_PROBE_RGB"
 
 step "6: the key used on the door, then through the door"
-click_on USE_BUTTON
+choose USE
+shoot
+use_alone=$(action_text_pixels)
 click_on SLOT1
+wait_until "the key in the action text (\"Use Key with\")" action_text_longer_than $((use_alone + 20))
 click_on DOOR
 wait_until "the open door" shows $(centre OPEN_DOOR) "$OPEN_DOOR_RGB"
 click_on OPEN_DOOR
@@ -208,7 +236,7 @@ wait_until "the character at the cutscene's target, no text" eval 'shoot && skip
 wait_until "the command bar back" shows_not "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
 
 step "7: the dialog with the keeper"
-click_on USE_BUTTON
+choose USE
 click_at "$KEEPER_PROBE_X" "$KEEPER_PROBE_Y"
 wait_until "the choices" has_text "$DIALOG_AREA_X" "$DIALOG_AREA_Y" "$DIALOG_AREA_W" "$DIALOG_AREA_H" FFFFFF
 click_at "$CHOICE2_X" "$CHOICE2_Y"
@@ -218,7 +246,7 @@ wait_until "the lit lamp" shows "$LAMP_PROBE_X" "$LAMP_PROBE_Y" "$LAMP_PROBE_RGB
 step "8: saving in the menu"
 press m
 wait_until "the menu" shows "$MENU_PROBE_X" "$MENU_PROBE_Y" "$MENU_PROBE_RGB"
-click_on SAVE_AREA
+click_on SAVE_AREA taken
 click_on SAVE_BUTTON
 wait_until "savegames/savegame00.dat" test -s savegames/savegame00.dat
 # The savegame is written whole or not at all; its entries: the game, then the area's picture.

@@ -41,6 +41,7 @@ constexpr uint32_t kSlotColour = 0x3A2A1A;
 constexpr uint32_t kTextColour = 0xFFFFFF;
 constexpr uint32_t kSpeechColour = 0xFFE060;
 constexpr uint32_t kBarColour = 0x2A2018;
+constexpr uint32_t kChosenColour = 0x8A6A30;
 constexpr uint32_t kMenuButtonColour = 0x406080;
 constexpr uint32_t kFlowerColour = 0xE040C0;
 constexpr uint32_t kStoneColour = 0x8C8C8C;
@@ -73,6 +74,10 @@ enum ELayout
     kLookButton,
     kUseButton,
     kTakeButton,
+    kLookChosenProbe,
+    kUseChosenProbe,
+    kTakeChosenProbe,
+    kCursorFill,
     kInventory,
     kSlot1,
     kSlot2,
@@ -136,6 +141,12 @@ constexpr TLayoutEntry kLayout[kLayoutCount] = {
     {"LOOK_BUTTON", 10, 430, 120, 40, kNoColour},
     {"USE_BUTTON", 140, 430, 120, 40, kNoColour},
     {"TAKE_BUTTON", 270, 430, 120, 40, kNoColour},
+    // Inside each command button, beside its label: the fill of the chosen command.
+    {"LOOK_CHOSEN_PROBE", 16, 436, 0, 0, kChosenColour},
+    {"USE_CHOSEN_PROBE", 146, 436, 0, 0, kChosenColour},
+    {"TAKE_CHOSEN_PROBE", 276, 436, 0, 0, kChosenColour},
+    // A pixel of the arrow cursor's fill, from its tip (the pointer's place), over nothing.
+    {"CURSOR_FILL", 2, 8, 0, 0, kTextColour},
     {"INVENTORY", 400, 420, 240, 60, kNoColour},
     {"SLOT1", 410, 426, 48, 48, kSlotColour},
     {"SLOT2", 466, 426, 48, 48, kSlotColour},

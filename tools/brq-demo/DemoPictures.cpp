@@ -258,7 +258,7 @@ TDemoCanvas DrawCursor()
     TDemoCanvas canvas(32, 16);
     for (int frame = 0; frame < 2; ++frame)
     {
-        const uint32_t fill = frame == 0 ? 0xFFFFFF : 0xFFE040;
+        const uint32_t fill = frame == 0 ? Layout(kCursorFill).colour : 0xFFE040;
         // An arrow with its tip at the top-left pixel, outlined in black.
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x <= y / 2 + y / 4 && x < 11; ++x)
@@ -278,7 +278,7 @@ TDemoCanvas DrawCommandBar(bool highlighted)
          {std::pair{kLookButton, "LOOK"}, std::pair{kUseButton, "USE"}, std::pair{kTakeButton, "TAKE"}})
     {
         const wxRect button = Local(which, bar.GetPosition());
-        canvas.FillRect(button, highlighted ? 0x8A6A30 : 0x4A3A28);
+        canvas.FillRect(button, highlighted ? kChosenColour : 0x4A3A28);
         canvas.FrameRect(button, 2, highlighted ? 0xF0D060 : 0x6A5A48);
         DrawLabel(canvas, button, label, highlighted ? 0xFFE060 : 0xFFFFFF);
     }

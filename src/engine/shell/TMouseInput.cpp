@@ -3,6 +3,7 @@
 
 TMouseInput::TMouseInput()
     : fPoint(0, 0)
+    , fPendingPoint(0, 0)
     , fPendingKind(eNone)
     , fHolding(false)
 {
@@ -20,6 +21,7 @@ void TMouseInput::OnButtonDown(TSdlEvents::TEvent::TButton button, const wxPoint
     if (button == TSdlEvents::TEvent::eLeftButton)
     {
         fPoint = point;
+        fPendingPoint = point;
         fHolding = true;
         fHoldTimer.Restart();
         fPendingKind = eLeftDown;
@@ -27,6 +29,7 @@ void TMouseInput::OnButtonDown(TSdlEvents::TEvent::TButton button, const wxPoint
     else if (button == TSdlEvents::TEvent::eRightButton)
     {
         fPoint = point;
+        fPendingPoint = point;
         fPendingKind = eRightDown;
     }
 }
@@ -36,6 +39,7 @@ void TMouseInput::OnButtonUp(TSdlEvents::TEvent::TButton button, const wxPoint& 
     if (button == TSdlEvents::TEvent::eLeftButton)
     {
         fPoint = point;
+        fPendingPoint = point;
         fHolding = false;
         fPendingKind = eLeftUp;
         if (HoldReached(holdTime))
@@ -51,22 +55,29 @@ void TMouseInput::OnButtonUp(TSdlEvents::TEvent::TButton button, const wxPoint& 
     else if (button == TSdlEvents::TEvent::eRightButton)
     {
         fPoint = point;
+        fPendingPoint = point;
         fPendingKind = eRightUp;
     }
 }
 
 void TMouseInput::Dispatch(int holdTime, const TTakeDrop& takeDrop, const TDispatch& dispatch)
 {
-    dispatch(eMove, fPoint);
+    // A button event keeps the place where it happened: a pointer that moved on within the same
+    // pass (a quick player, a slow frame) must not carry the click to another object. The pointer
+    // follows to where it is now once the button event is handled.
+    const int pending = fPendingKind;
+    fPendingKind = eNone;
+    const wxPoint at = pending != eNone ? fPendingPoint : fPoint;
+    dispatch(eMove, at);
     if (fHolding && HoldReached(holdTime))
     {
         fHolding = false;
-        dispatch(eHold, fPoint);
+        dispatch(eHold, at);
     }
-    const int pending = fPendingKind;
-    fPendingKind = eNone;
     if (!takeDrop() && pending != eNone)
-        dispatch(pending, fPoint);
+        dispatch(pending, at);
+    if (at != fPoint)
+        dispatch(eMove, fPoint);
 }
 
 bool TMouseInput::HoldReached(int holdTime) const

@@ -1,6 +1,7 @@
 // TMouseInput: turns the mouse events of one main-loop pass into the engine's mouse event kinds:
 // presses, clicks, double clicks (a left release within 450 ms of the last counted one), the hold
-// of the left button and the release after it. The last button event of a pass wins.
+// of the left button and the release after it. The last button event of a pass wins, at its own
+// place.
 #pragma once
 
 #include "data/files/TPerfTimer.h"
@@ -42,6 +43,8 @@ public:
 
     // The pass's mouse events in order: the move, the hold when it is due, then the pending kind
     // unless takeDrop (asked once a pass) says the engine drops it. The pending kind is cleared.
+    // With a pending button event these come at the place of that event, and a second move
+    // follows when the pointer has moved on since.
     void Dispatch(int holdTime, const TTakeDrop& takeDrop, const TDispatch& dispatch);
 
     const wxPoint& GetPoint() const { return fPoint; }
@@ -50,6 +53,8 @@ private:
     bool HoldReached(int holdTime) const;
 
     wxPoint fPoint;
+    // Where the pending button event happened.
+    wxPoint fPendingPoint;
     int fPendingKind;
     bool fHolding;
     TPerfTimer fHoldTimer;

@@ -111,10 +111,33 @@ TEST_F(MouseInputTest, ADroppedPassDiscardsThePendingKindOnly)
         600, [&] { asked = true; return true; },
         [&](int kind, const wxPoint& point) { seen.emplace_back(kind, point); });
     EXPECT_TRUE(asked);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(1, wxPoint(20, 30)));
-    EXPECT_EQ(seen[1], std::make_pair(6, wxPoint(20, 30)));
+    // The press was dropped, but the move and the hold come where it happened; then the pointer
+    // goes on to where it is now.
+    const std::vector<std::pair<int, wxPoint>> expected = {
+        {1, wxPoint(0, 0)}, {6, wxPoint(0, 0)}, {1, wxPoint(20, 30)}};
+    EXPECT_EQ(seen, expected);
     EXPECT_EQ(Pass(600), (std::vector<int>{1}));
+}
+
+TEST_F(MouseInputTest, AButtonEventComesWhereItHappenedThoughThePointerMovedOnInThePass)
+{
+    // Clicked on one object, then moved away before the pass: the click is not carried along.
+    fInput.OnMotion(wxPoint(100, 100));
+    fInput.OnButtonDown(kLeft, wxPoint(120, 150));
+    fInput.OnButtonUp(kLeft, wxPoint(120, 150), 600);
+    fInput.OnMotion(wxPoint(4, 4));
+    std::vector<std::pair<int, wxPoint>> seen;
+    fInput.Dispatch(
+        600, [] { return false; }, [&](int kind, const wxPoint& point) { seen.emplace_back(kind, point); });
+    const std::vector<std::pair<int, wxPoint>> expected = {
+        {1, wxPoint(120, 150)}, {4, wxPoint(120, 150)}, {1, wxPoint(4, 4)}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(fInput.GetPoint(), wxPoint(4, 4));
+    // Without a button event a pass moves once, to where the pointer is.
+    seen.clear();
+    fInput.Dispatch(
+        600, [] { return false; }, [&](int kind, const wxPoint& point) { seen.emplace_back(kind, point); });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, wxPoint>>{{1, wxPoint(4, 4)}}));
 }
 
 } // namespace
