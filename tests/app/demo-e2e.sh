@@ -49,7 +49,7 @@ find_player_window() {
 
 # Starts the player on the demo (extra arguments go on to it), finds and focuses its window.
 start_player() {
-    step "start ${*:-a new game}"
+    STEP_END=$((SECONDS + STEP_SECONDS))
     rm -f messages.log
     "$PLAYER" -w demo.brq "$@" > stdout.txt 2> stderr.txt &
     PID=$!
@@ -171,9 +171,8 @@ sparkles_shown() {
         $((CHEST_Y - SPARKLE_BOX_Y)))" -ge 20 ]
 }
 
-start_player
-
 step "1: the Garden at the start"
+start_player
 wait_until "the Garden's background" shows "$GARDEN_PROBE_X" "$GARDEN_PROBE_Y" "$GARDEN_PROBE_RGB"
 wait_until "the character at its start point" shows "$HERO_START_PROBE_X" "$HERO_START_PROBE_Y" "$HERO_START_PROBE_RGB"
 wait_until "the first inventory slot empty" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "$SLOT1_PROBE_RGB"
@@ -272,6 +271,7 @@ wait_until "the key in the first slot" shows "$SLOT1_PROBE_X" "$SLOT1_PROBE_Y" "
 wait_until "the lit lamp" shows "$LAMP_PROBE_X" "$LAMP_PROBE_Y" "$LAMP_PROBE_RGB"
 press q
 expect_exit_0
+! grep -Eiq 'warning|error' messages.log || fail "$STEP: messages.log reports: $(cat messages.log)"
 
 step "11: a missing savegame starts a new game"
 start_player -s 7

@@ -372,13 +372,21 @@ void TDialogDisplay::Choose(const TBrelloquinObject& part)
     Reset();
 }
 
-void TDialogDisplay::RetirePreviousAction(const TBrelloquinObject& game)
+namespace {
+
+bool IsRunning(const TBrelloquinObject& action)
 {
     const TActionService* actions = TActionService::Get();
-    auto running = [&](const TBrelloquinObject& action) { return actions && actions->IsActionRunning(action); };
+    return actions && actions->IsActionRunning(action);
+}
+
+} // namespace
+
+void TDialogDisplay::DeleteFinishedActions(const TBrelloquinObject& game)
+{
     for (auto it = fRetiredActions.begin(); it != fRetiredActions.end();) {
         const TBrelloquinObject& retired = **it;
-        if (!retired.IsEmpty() && running(retired)) {
+        if (!retired.IsEmpty() && IsRunning(retired)) {
             ++it;
             continue;
         }
@@ -386,16 +394,20 @@ void TDialogDisplay::RetirePreviousAction(const TBrelloquinObject& game)
             retired.GetDatabase()->DeleteChildren(retired);
         it = fRetiredActions.Erase(it);
     }
+    const TBrelloquinObject last(game.GetLink(XN_GameDialogAction));
+    if (IsAssembledAction(last, game) && !IsRunning(last))
+        last.Delete();
+}
 
+void TDialogDisplay::RetirePreviousAction(const TBrelloquinObject& game)
+{
+    DeleteFinishedActions(game);
+    // What is left of the previous action still runs: it is set aside until it ends.
     const TBrelloquinObject previous(game.GetLink(XN_GameDialogAction));
     if (!IsAssembledAction(previous, game))
         return;
-    if (running(previous)) {
-        previous.GetDatabase()->ReleaseFromParent(previous);
-        fRetiredActions.PushBack(previous);
-    } else {
-        previous.Delete();
-    }
+    previous.GetDatabase()->ReleaseFromParent(previous);
+    fRetiredActions.PushBack(previous);
 }
 
 void TDialogDisplay::AddSpeechAndReturn(const TBrelloquinObject& action, const TBrelloquinObject& part,

@@ -51,6 +51,11 @@ public:
     bool CanScrollUp() const { return fCanScrollUp; }
     bool CanScrollDown() const { return fCanScrollDown; }
 
+    // Deletes the assembled actions that nothing runs any more: those set aside and the last one
+    // (GameDialogAction). A savegame cannot hold an action made while playing (the game file
+    // it is restored onto has none), so they go before one is written.
+    void DeleteFinishedActions(const TBrelloquinObject& game);
+
 private:
     void UpdateScrollFlags();
     void Scroll(bool down);

@@ -136,6 +136,7 @@ void TPlayerEngine::StoreSaveGameState()
     TBrelloquinObject dialog;
     GetDialog(dialog);
     gameObject.SetLink(XN_GameDialog, dialog, false);
+    fDialog.DeleteFinishedActions(gameObject);
     SaveTextTimes();
     if (TActionService* actions = TActionService::Get())
         actions->SaveActiveActions();

@@ -5,6 +5,7 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/core/GameTables.h"
+#include "engine/scene/TActionService.h"
 #include "engine/shell/TCursorManager.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,31 @@ TEST_F(EngineDialogs, AClickOnAChoiceGoesToTheDialogAndStartsTheAssembledAction)
     EXPECT_FALSE(fHarness.GameObject().GetLink(XN_GameDialogAction).IsEmpty());
     // The click reached the dialog only: the hero was not sent walking to it.
     EXPECT_EQ(fHarness.Character("Hero")->GetPoint(XN_CharacterDestination), destination);
+}
+
+TEST_F(EngineDialogs, ASavegameHoldsNoFinishedDialogActionAndRestoresWithoutWarning)
+{
+    fHarness.Engine().ShowDialog(fChat);
+    fHarness.Move(kOnFirstChoice);
+    fHarness.Click(kOnFirstChoice);
+    ASSERT_FALSE(fHarness.GameObject().GetLink(XN_GameDialogAction).IsEmpty());
+    // The assembled action speaks its lines (each skipped by a click) and ends.
+    auto running = [&] {
+        return TActionService::Get()->IsActionRunning(fHarness.GameObject().GetLink(XN_GameDialogAction));
+    };
+    for (int i = 0; i < 20 && running(); ++i) {
+        fHarness.Click(kAway);
+        fHarness.Frame(50);
+    }
+    ASSERT_FALSE(running());
+
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(3));
+    EXPECT_TRUE(fHarness.GameObject().GetLink(XN_GameDialogAction).IsEmpty());
+    // The savegame names no action the game file lacks: it restores without a warning (an
+    // unexpected warning fails the test).
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(3));
+    fHarness.Frame();
+    EXPECT_TRUE(fHarness.GameObject().GetLink(XN_GameDialogAction).IsEmpty());
 }
 
 TEST_F(EngineDialogs, AShownDialogIsNotReplaced)
