@@ -529,6 +529,7 @@ void TDemoBuilder::Build()
     door.SetLink(XN_ObjectCondition, doorOpen, false);
     door.SetBool(XN_ObjectConditionNegate, true, false);
     LookAction(door, XN_ObjectActions, "The door is locked.");
+    // The key opens the door and stays in the inventory.
     Action(door, XN_ObjectActions, "Unlock", kActionCommand,
            {Part(kPartSetCondition, doorOpen)}, fUse, keyItem);
     Action(door, XN_ObjectActions, "Use", kActionCommand, {Line("It is locked. Where is the key?")},

@@ -158,6 +158,12 @@ void AddShowDialog(const TBrelloquinObject& action, const TBrelloquinObject& dia
     AddPart(action, kShowDialogCommand, dialog).Move(kMoveToLast);
 }
 
+bool IsRunning(const TBrelloquinObject& action)
+{
+    const TActionService* actions = TActionService::Get();
+    return actions && actions->IsActionRunning(action);
+}
+
 // Whether the game object owns the object through its GameDialogAction: only such an assembled
 // action is the display's to delete.
 bool IsAssembledAction(const TBrelloquinObject& action, const TBrelloquinObject& game)
@@ -371,16 +377,6 @@ void TDialogDisplay::Choose(const TBrelloquinObject& part)
         actions->StartAction(action);
     Reset();
 }
-
-namespace {
-
-bool IsRunning(const TBrelloquinObject& action)
-{
-    const TActionService* actions = TActionService::Get();
-    return actions && actions->IsActionRunning(action);
-}
-
-} // namespace
 
 void TDialogDisplay::DeleteFinishedActions(const TBrelloquinObject& game)
 {
