@@ -64,12 +64,3 @@ TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const
     sprite.SetPosition(position);
     return sprite;
 }
-
-TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
-                         const wxString& name)
-{
-    TBrelloquinObject object;
-    game.CreateObject(object, tableId, parent, fieldId);
-    object.SetName(name);
-    return object;
-}

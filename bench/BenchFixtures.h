@@ -21,6 +21,3 @@ std::filesystem::path MakeBenchFolder(const char* stem);
 bool WritePatternPicture(const std::filesystem::path& path, int width, int height, int seed, bool holes);
 // A sprite of the whole picture placed at the position.
 TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position);
-// A new object of the table, owned by the parent through the field, with the name.
-TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
-                         const wxString& name);

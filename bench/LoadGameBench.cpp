@@ -31,18 +31,18 @@ std::string MakeLargeGame()
     TBrelloquinGame game;
     TBrelloquinObject gameObject;
     game.GetGameObject(gameObject);
-    TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "hero");
+    TBrelloquinObject hero = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "hero");
     gameObject.SetLink(XN_GameFirstCharacter, hero, false);
     for (int s = 0; s < kScenes; ++s) {
-        TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, wxString::Format("scene %d", s));
+        TBrelloquinObject scene = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, wxString::Format("scene %d", s));
         for (int o = 0; o < kObjectsPerScene; ++o) {
             TBrelloquinObject object =
-                Create(game, eObjects, scene, XN_SceneObjects, wxString::Format("object %d/%d", s, o));
+                game.CreateNamedObject(eObjects, scene, XN_SceneObjects, wxString::Format("object %d/%d", s, o));
             object.SetPoint(XN_ObjectPosition, wxPoint(o * 10, s % 480), false);
             for (int a = 0; a < kActionsPerObject; ++a) {
-                TBrelloquinObject action = Create(game, eActions, object, XN_ObjectActions, "look");
+                TBrelloquinObject action = game.CreateNamedObject(eActions, object, XN_ObjectActions, "look");
                 for (int p = 0; p < kPartsPerAction; ++p) {
-                    TBrelloquinObject part = Create(game, eActionParts, action, XN_ActionActionParts, "");
+                    TBrelloquinObject part = game.CreateNamedObject(eActionParts, action, XN_ActionActionParts, "");
                     part.SetInt(XN_ActionPartCommand, 30 + p, false);
                     part.SetInt(XN_ActionPartInt, s * 1000 + o, false);
                     part.SetLink(XN_ActionPartAltLink, object, false);

@@ -136,11 +136,11 @@ struct TSaveGame
         gameObject.SetPoint(XN_GameWindowResolution, wxPoint(kWidth, kHeight), false);
         gameObject.SetInt(XN_GameFadeEffect, 0, false);
 
-        const TBrelloquinObject hall = Create(game, eScenes, gameObject, XN_GameSceneLinks, "Hall");
+        const TBrelloquinObject hall = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, "Hall");
         hall.SetSprite(XN_SceneSprite, SpriteOf(background, kWidth, kHeight, wxPoint(0, 0)), false);
         gameObject.SetLink(XN_GameFirstScene, hall, false);
 
-        const TBrelloquinObject menu = Create(game, eScenes, gameObject, XN_GameSceneLinks, "Menu");
+        const TBrelloquinObject menu = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, "Menu");
         menu.SetSprite(XN_SceneSprite, SpriteOf(background, kWidth, kHeight, wxPoint(0, 0)), false);
         menu.SetRect(XN_SceneScrollableArea, wxRect(0, 0, kWidth, kHeight), false);
         menu.SetInt(XN_SceneBrightness, 100, false);
@@ -148,13 +148,13 @@ struct TSaveGame
         menu.SetRects(XN_SceneSavegameAreas, TRectList{kSlotArea}, false);
         menu.SetInt(XN_SceneSavegameScrollStep, 1, false);
 
-        const TBrelloquinObject font = Create(game, eFonts, gameObject, XN_GameFontLinks, "Main");
+        const TBrelloquinObject font = game.CreateNamedObject(eFonts, gameObject, XN_GameFontLinks, "Main");
         font.SetSprite(XN_FontSprite, SpriteOf(fontPicture, 30, 20, wxPoint(0, 0)), false);
         font.SetRects(XN_FontLetters, {{0, 0, 10, 20}, {10, 0, 12, 20}, {22, 0, 8, 20}}, false);
         font.SetString(XN_FontAlphabet, "abc", false);
 
-        const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "Hero");
-        const TBrelloquinObject start = Create(game, eObjects, hall, XN_SceneObjects, "HeroStart");
+        const TBrelloquinObject hero = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "Hero");
+        const TBrelloquinObject start = game.CreateNamedObject(eObjects, hall, XN_SceneObjects, "HeroStart");
         start.SetPoint(XN_ObjectPosition, wxPoint(320, 400), false);
         start.SetInt(XN_ObjectDirection, 270, false);
         hero.SetLink(XN_CharacterStartObject, start, false);
@@ -164,15 +164,15 @@ struct TSaveGame
         for (int i = 0; i < kRunning; ++i)
         {
             const TBrelloquinObject holder =
-                Create(game, eObjects, hall, XN_SceneObjects, wxString::Format("Running %d", i));
+                game.CreateNamedObject(eObjects, hall, XN_SceneObjects, wxString::Format("Running %d", i));
             holder.SetPoint(XN_ObjectPosition, wxPoint((i * 37) % kWidth, (i * 53) % kHeight), false);
-            const TBrelloquinObject item = Create(game, eObjects, gameObject, XN_GameItems, "");
+            const TBrelloquinObject item = game.CreateNamedObject(eObjects, gameObject, XN_GameItems, "");
             const TBrelloquinObject text = item.GetLink(XN_ObjectName);
             text.SetName(wxString::Format("Text %d", i));
             SetWording(text, "abcab<p1000>cabca<p1000>bc");
 
             const TBrelloquinObject action =
-                Create(game, eActions, holder, XN_ObjectActions, wxString::Format("Action %d", i));
+                game.CreateNamedObject(eActions, holder, XN_ObjectActions, wxString::Format("Action %d", i));
             TBrelloquinObject part;
             game.CreateObject(part, eActionParts, action, XN_ActionActionParts);
             part.SetInt(XN_ActionPartCommand, 30, false);
@@ -183,7 +183,7 @@ struct TSaveGame
             // their objects start again when shown.
             item.SetBool(XN_ObjectIsItem, true, false);
             const TBrelloquinObject animation =
-                Create(game, eAnimations, item, XN_ObjectAnimations, wxString::Format("Animation %d", i));
+                game.CreateNamedObject(eAnimations, item, XN_ObjectAnimations, wxString::Format("Animation %d", i));
             TSpriteList frames;
             for (int f = 0; f < 4; ++f)
                 frames.push_back(SpriteOf(frame, 16, 16, wxPoint(0, 0)));
@@ -196,18 +196,18 @@ struct TSaveGame
         for (int s = 0; s < kScenes; ++s)
         {
             const TBrelloquinObject scene =
-                Create(game, eScenes, gameObject, XN_GameSceneLinks, wxString::Format("Scene %d", s));
+                game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, wxString::Format("Scene %d", s));
             for (int o = 0; o < kObjectsPerScene; ++o)
             {
                 const TBrelloquinObject object =
-                    Create(game, eObjects, scene, XN_SceneObjects, wxString::Format("Object %d/%d", s, o));
+                    game.CreateNamedObject(eObjects, scene, XN_SceneObjects, wxString::Format("Object %d/%d", s, o));
                 object.SetPoint(XN_ObjectPosition, wxPoint(o * 40, s % kHeight), false);
                 const TBrelloquinObject value =
-                    Create(game, eValues, object, XN_ObjectValues, wxString::Format("Value %d/%d", s, o));
+                    game.CreateNamedObject(eValues, object, XN_ObjectValues, wxString::Format("Value %d/%d", s, o));
                 value.SetInt(XN_ValueInt, s * 100 + o, false);
                 value.SetString(XN_ValueString, wxString::Format("state of object %d in scene %d", o, s), false);
                 const TBrelloquinObject condition =
-                    Create(game, eConditions, object, XN_ObjectConditions, wxString::Format("Seen %d/%d", s, o));
+                    game.CreateNamedObject(eConditions, object, XN_ObjectConditions, wxString::Format("Seen %d/%d", s, o));
                 condition.SetBool(XN_ConditionIsVariable, true, false);
                 condition.SetBool(XN_ConditionValue, (s + o) % 2 == 0, false);
             }

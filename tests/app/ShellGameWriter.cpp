@@ -26,15 +26,6 @@ uint32_t SceneBackgroundColour(int x)
     return (static_cast<uint32_t>(x & 0xFF) << 16) | 0x4000 | static_cast<uint32_t>((x >> 8) * 40);
 }
 
-TBrelloquinObject Create(TBrelloquinGame& game, int table, const TBrelloquinObject& parent, int field,
-                         const wxString& name)
-{
-    TBrelloquinObject object;
-    game.CreateObject(object, table, parent, field);
-    object.SetName(name);
-    return object;
-}
-
 // An animation of two 100 ms frames of the 16 x 16 picture, centred on the pointer.
 void FillCursorAnimation(const TBrelloquinObject& animation, const wxString& picture)
 {
@@ -64,7 +55,7 @@ bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneW
     gameObject.SetPoint(XN_GameWindowResolution, resolution, false);
     gameObject.SetInt(XN_GameScrollSpeed, 1000, false);
 
-    const TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, "street");
+    const TBrelloquinObject scene = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, "street");
     scene.SetSprite(XN_SceneSprite, ShellSprite(background, wxRect(0, 0, sceneWidth, resolution.y)), false);
     scene.SetRect(XN_SceneScrollableArea, wxRect(0, 0, sceneWidth, resolution.y), false);
     scene.SetBool(XN_SceneScrollOnEdges, scrollOnEdges, false);
@@ -72,26 +63,26 @@ bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneW
     gameObject.SetLink(XN_GameFirstScene, scene, false);
 
     const wxPoint position(100, 100);
-    const TBrelloquinObject object = Create(game, eObjects, scene, XN_SceneObjects, "box");
+    const TBrelloquinObject object = game.CreateNamedObject(eObjects, scene, XN_SceneObjects, "box");
     object.SetPoint(XN_ObjectPosition, position, false);
     object.SetPoints(XN_ObjectPolygon, {{100, 100}, {163, 100}, {163, 163}, {100, 163}}, false);
     TBrelloquinObject(&object.GetLink(XN_ObjectSprite))
         .SetSprite(XN_SpriteSprite, ShellSprite(box, wxRect(0, 0, 64, 64), position), false);
-    Create(game, eActions, object, XN_ObjectActions, "look at the box");
+    game.CreateNamedObject(eActions, object, XN_ObjectActions, "look at the box");
 
     // The player's character starts in the scene; it has no pictures.
-    const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "hero");
-    const TBrelloquinObject start = Create(game, eObjects, scene, XN_SceneObjects, "hero start");
+    const TBrelloquinObject hero = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "hero");
+    const TBrelloquinObject start = game.CreateNamedObject(eObjects, scene, XN_SceneObjects, "hero start");
     start.SetPoint(XN_ObjectPosition, wxPoint(40, resolution.y - 20), false);
     hero.SetLink(XN_CharacterStartObject, start, false);
     gameObject.SetLink(XN_GameFirstCharacter, hero, false);
 
-    const TBrelloquinObject cursor = Create(game, eCursors, gameObject, XN_GameCursors, "pointer");
+    const TBrelloquinObject cursor = game.CreateNamedObject(eCursors, gameObject, XN_GameCursors, "pointer");
     FillCursorAnimation(cursor.GetLink(XN_CursorActiveAnimation), active);
     FillCursorAnimation(cursor.GetLink(XN_CursorInactiveAnimation), inactive);
     // The verb whose cursor the scene shows.
-    const TBrelloquinObject verbs = Create(game, eInterfaces, gameObject, XN_GameInterfaces, "verbs");
-    const TBrelloquinObject look = Create(game, eButtons, verbs, XN_InterfaceButtons, "look");
+    const TBrelloquinObject verbs = game.CreateNamedObject(eInterfaces, gameObject, XN_GameInterfaces, "verbs");
+    const TBrelloquinObject look = game.CreateNamedObject(eButtons, verbs, XN_InterfaceButtons, "look");
     look.SetLink(XN_ButtonCursor, cursor, false);
     gameObject.SetLink(XN_GameActiveCommand, look, false);
     return game.SaveFile(out, nullptr);
@@ -121,13 +112,13 @@ bool WriteVerbsGame(const wxFileName& out)
     game.GetGameObject(gameObject);
     gameObject.SetPoint(XN_GameWindowResolution, wxPoint(640, 480), false);
 
-    const TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, "room");
+    const TBrelloquinObject scene = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, "room");
     scene.SetSprite(XN_SceneSprite, ShellSprite(scenePicture, wxRect(0, 0, 640, 480)), false);
     scene.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
     scene.SetInt(XN_SceneBrightness, 100, false);
     gameObject.SetLink(XN_GameFirstScene, scene, false);
 
-    const TBrelloquinObject verbs = Create(game, eInterfaces, gameObject, XN_GameInterfaces, "verbs");
+    const TBrelloquinObject verbs = game.CreateNamedObject(eInterfaces, gameObject, XN_GameInterfaces, "verbs");
     verbs.SetSprite(XN_InterfaceSprite, ShellSprite(bar, wxRect(0, 0, 640, 80)), false);
     verbs.SetInt(XN_InterfaceDisplacement, 1, false);
     verbs.SetBool(XN_InterfaceVisible, true, false);
@@ -136,7 +127,7 @@ bool WriteVerbsGame(const wxFileName& out)
     TBrelloquinObject walk;
     for (const auto& [name, x, picture] : {std::tuple{"walk", 0, walkCursor}, std::tuple{"look", 100, lookCursor}})
     {
-        const TBrelloquinObject button = Create(game, eButtons, verbs, XN_InterfaceButtons, name);
+        const TBrelloquinObject button = game.CreateNamedObject(eButtons, verbs, XN_InterfaceButtons, name);
         button.SetInt(XN_ButtonType, 3, false);
         button.SetPoints(XN_ButtonPolygon, {{x, 0}, {x + 99, 0}, {x + 99, 79}, {x, 79}}, false);
         TBrelloquinObject(&button.GetLink(XN_ButtonActiveSprite))
@@ -144,7 +135,7 @@ bool WriteVerbsGame(const wxFileName& out)
         TBrelloquinObject(&button.GetLink(XN_ButtonInactiveSprite))
             .SetSprite(XN_SpriteSprite, ShellSprite(notChosen, wxRect(0, 0, 100, 80), wxPoint(x, 0)), false);
         const TBrelloquinObject cursor =
-            Create(game, eCursors, gameObject, XN_GameCursors, wxString(name) + " cursor");
+            game.CreateNamedObject(eCursors, gameObject, XN_GameCursors, wxString(name) + " cursor");
         FillCursorAnimation(cursor.GetLink(XN_CursorActiveAnimation), picture);
         FillCursorAnimation(cursor.GetLink(XN_CursorInactiveAnimation), picture);
         button.SetLink(XN_ButtonCursor, cursor, false);
@@ -153,8 +144,8 @@ bool WriteVerbsGame(const wxFileName& out)
     }
     verbs.SetLink(XN_InterfaceStandardCommand, walk, false);
 
-    const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "hero");
-    const TBrelloquinObject start = Create(game, eObjects, scene, XN_SceneObjects, "hero start");
+    const TBrelloquinObject hero = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "hero");
+    const TBrelloquinObject start = game.CreateNamedObject(eObjects, scene, XN_SceneObjects, "hero start");
     start.SetPoint(XN_ObjectPosition, wxPoint(320, 300), false);
     hero.SetLink(XN_CharacterStartObject, start, false);
     TObjectList heroInterfaces;

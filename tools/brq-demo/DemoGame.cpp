@@ -7,6 +7,7 @@
 #include "DemoSounds.h"
 #include "TDemoPackage.h"
 #include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TActionPart.h"
 #include "data/files/TSprite.h"
 #include "data/game/TBrelloquinGame.h"
 #include "data/game/kinds/core/GameTables.h"
@@ -32,10 +33,10 @@ enum : int
 
 enum : int
 {
-    kPartEndIf = 6,
+    kPartEndIf = TActionPart::eCommandEndIf,
     kPartChangeToObjectScene = 10,
-    kPartShowDialog = 13,
-    kPartPlaySound = 24,
+    kPartShowDialog = TActionPart::eCommandShowDialog,
+    kPartPlaySound = TActionPart::eCommandPlaySound,
     kPartWait = 30,
     kPartWalkToObject = 31,
     kPartSetActiveCommand = 45,
@@ -45,10 +46,10 @@ enum : int
     kPartRunScriptText = 138,
     kPartSetCondition = 139,
     kPartIfCondition = 140,
-    kPartCutscene = 144,
+    kPartCutscene = TActionPart::eCommandCutscene,
     kPartMenuSavegame = 146,
     kPartItem = 150,
-    kPartShowText = 23,
+    kPartShowText = TActionPart::eCommandShowCharacterText,
 };
 
 constexpr int kScriptTypeDefinition = 1;
@@ -137,10 +138,7 @@ public:
 private:
     TBrelloquinObject Create(int table, const TBrelloquinObject& parent, int field, const wxString& name)
     {
-        TBrelloquinObject object;
-        fGame.CreateObject(object, table, parent, field);
-        object.SetName(name);
-        return object;
+        return fGame.CreateNamedObject(table, parent, field, name);
     }
 
     // Sets the wording of a Texts object in every language of the game.

@@ -200,6 +200,16 @@ void TBrelloquin::CreateObject(TBrelloquinObject& object, int tableId, const TBr
         object.Attach(nullptr);
 }
 
+TBrelloquinObject TBrelloquin::CreateNamedObject(int tableId, const TBrelloquinObject& parent, int parentFieldId,
+                                                 const wxString& name)
+{
+    TBrelloquinObject object;
+    CreateObject(object, tableId, parent, parentFieldId);
+    if (!object.IsEmpty())
+        object.SetName(name);
+    return object;
+}
+
 void TBrelloquin::CreateObjectWithId(TBrelloquinObject& object, int tableId, const TBrelloquinObject& parent,
                                      int parentFieldId, const TObjectId& id, bool reuseExisting, bool callOnCreate)
 {

@@ -72,6 +72,9 @@ public:
     int GetObjectCount(int tableId) const;
     int GetTableDataSize(int tableId) const;
     void CreateObject(TBrelloquinObject& object, int tableId, const TBrelloquinObject& parent, int parentFieldId);
+    // CreateObject, then the new object gets the name; an empty handle for an unknown table.
+    TBrelloquinObject CreateNamedObject(int tableId, const TBrelloquinObject& parent, int parentFieldId,
+                                        const wxString& name);
     void CreateObjectWithId(TBrelloquinObject& object, int tableId, const TBrelloquinObject& parent,
                             int parentFieldId, const TObjectId& id, bool reuseExisting, bool callOnCreate);
     void CreateSaveGameObject(TBrelloquinObject& object, int tableId, const TBrelloquinObject& savedObject);

@@ -4,6 +4,7 @@
 #include "engine/action/TCutsceneContext.h"
 
 #include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TActionPart.h"
 #include "data/model/TObjectList.h"
 #include "engine/action/ActionPartCommandGroups.h"
 #include "engine/action/ActionPartCommandHelpers.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-constexpr int kCutsceneCommand = 144;
-constexpr int kAnimationCommand = 19;
-constexpr int kTextCommand = 23;
-constexpr int kObjectTextCommand = 71;
-constexpr int kSoundCommand = 24;
-constexpr int kActionCommand = 148;
 
 void StopText(const TBrelloquinObject& text)
 {
@@ -39,27 +34,27 @@ void UndoPart(const TBrelloquinObject& part, TCutsceneContext* context)
     const TBrelloquinObject& link = part.GetLink(XN_ActionPartLink);
     const int i = part.GetInt(XN_ActionPartInt);
     switch (part.GetInt(XN_ActionPartCommand)) {
-    case kAnimationCommand:
+    case TActionPart::eCommandAnimation:
         if (i == 0)
             TAnimationList::Get().HideAnimation(link, true);
         break;
     // Background texts outlast the cutscene; spoken ones are taken away by their own part.
-    case kTextCommand:
+    case TActionPart::eCommandShowCharacterText:
         if (i == 1)
             StopText(link);
         break;
-    case kObjectTextCommand:
+    case TActionPart::eCommandShowTextAtPoint:
         if (part.GetInt(XN_ActionPartAltInt2) == 1)
             StopText(link);
         break;
-    case kSoundCommand:
+    case TActionPart::eCommandPlaySound:
         if (TSoundSystem* sounds = TSceneHost::FindSoundSystem()) {
             const wxString path = part.GetPath(XN_ActionPartPath).GetFullPath();
             if (sounds->IsPlaying(path))
                 sounds->Stop(path);
         }
         break;
-    case kActionCommand:
+    case TActionPart::eCommandStartOrStopAction:
         if (i == 0) {
             TActionList& list = TActionList::Get();
             for (size_t k = 0; k < list.GetCount(); ++k)
@@ -109,7 +104,7 @@ void UndoCutsceneParts(TActiveAction& action, const TObjectList& parts, TCutscen
     int64_t begin = 0;
     for (int64_t k = 0; k < count; ++k) {
         const TBrelloquinObject& part = *parts.At(static_cast<size_t>(k));
-        if (part.GetInt(XN_ActionPartCommand) == kCutsceneCommand && part.GetInt(XN_ActionPartInt) == 0) {
+        if (part.GetInt(XN_ActionPartCommand) == TActionPart::eCommandCutscene && part.GetInt(XN_ActionPartInt) == 0) {
             begin = k;
             break;
         }

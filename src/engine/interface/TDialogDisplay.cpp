@@ -3,6 +3,7 @@
 #include "engine/interface/TDialogDisplay.h"
 
 #include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TActionPart.h"
 #include "data/game/TGameClipboard.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/core/TText.h"
@@ -16,11 +17,6 @@
 #include <unordered_set>
 
 namespace {
-
-// The action-part commands a choice adds.
-constexpr int kShowDialogCommand = 13;
-constexpr int kEndDialogCommand = 14;
-constexpr int kShowTextCommand = 23;
 
 // DialogPartReturn.
 constexpr int kReturnToSame = 0;
@@ -146,7 +142,7 @@ TBrelloquinObject AddPart(const TBrelloquinObject& action, int command, const TB
 // A text part that a character speaks comes first; without a speaker it keeps its place.
 void AddSpokenText(const TBrelloquinObject& action, const TBrelloquinObject& text, const TBrelloquinObject& speaker)
 {
-    const TBrelloquinObject part = AddPart(action, kShowTextCommand, text);
+    const TBrelloquinObject part = AddPart(action, TActionPart::eCommandShowCharacterText, text);
     if (speaker.IsEmpty())
         return;
     part.SetLink(XN_ActionPartAltLink, speaker, false);
@@ -155,7 +151,7 @@ void AddSpokenText(const TBrelloquinObject& action, const TBrelloquinObject& tex
 
 void AddShowDialog(const TBrelloquinObject& action, const TBrelloquinObject& dialog)
 {
-    AddPart(action, kShowDialogCommand, dialog).Move(kMoveToLast);
+    AddPart(action, TActionPart::eCommandShowDialog, dialog).Move(kMoveToLast);
 }
 
 bool IsRunning(const TBrelloquinObject& action)
@@ -368,7 +364,7 @@ void TDialogDisplay::Choose(const TBrelloquinObject& part)
     action.GetSortedLinks(XN_ActionActionParts, parts);
     bool showsDialog = false;
     for (const auto& actionPart : parts)
-        showsDialog = showsDialog || actionPart->GetInt(XN_ActionPartCommand) == kShowDialogCommand;
+        showsDialog = showsDialog || actionPart->GetInt(XN_ActionPartCommand) == TActionPart::eCommandShowDialog;
     // An action that starts by naming the choice itself says and leads on by itself.
     if (!action.IsEmpty() && (parts.Empty() || parts.Front()->GetLink(XN_ActionPartLink) != part))
         AddSpeechAndReturn(action, part, owner, showsDialog);
@@ -437,5 +433,5 @@ void TDialogDisplay::AddSpeechAndReturn(const TBrelloquinObject& action, const T
         }
     }
     if ((back == kReturnToEnd || !returns) && !showsDialog)
-        AddPart(action, kEndDialogCommand, *this).Move(kMoveToLast);
+        AddPart(action, TActionPart::eCommandEndDialog, *this).Move(kMoveToLast);
 }

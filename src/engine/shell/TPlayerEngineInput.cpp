@@ -5,6 +5,7 @@
 #include "engine/shell/TPlayerEngine.h"
 
 #include "data/files/GameXMLNames.h"
+#include "data/game/kinds/story/TActionPart.h"
 #include "data/game/TBrelloquinGame.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/display/TButton.h"
@@ -49,7 +50,6 @@ enum
 
 constexpr int kEscapeKey = 27;
 // The action-part command that skips the current text.
-constexpr int kSkipTextCommand = 107;
 // A key release is its key's values plus this.
 constexpr int kKeyReleaseOffset = 10000;
 
@@ -81,7 +81,7 @@ bool PartsSkipText(const TBrelloquinObject& action)
     TObjectList parts;
     action.GetLinks(XN_ActionActionParts, false, parts);
     for (const auto& part : parts)
-        if (part->GetInt(XN_ActionPartCommand) == kSkipTextCommand)
+        if (part->GetInt(XN_ActionPartCommand) == TActionPart::eCommandSkipText)
             return true;
     return false;
 }

@@ -96,10 +96,7 @@ struct CommandWorld : ::testing::Test
 
     TBrelloquinObject Make(int table, const TBrelloquinObject& parent, int field, const wxString& name)
     {
-        TBrelloquinObject object;
-        harness.Game().CreateObject(object, table, parent, field);
-        object.SetName(name);
-        return object;
+        return harness.Game().CreateNamedObject(table, parent, field, name);
     }
     TBrelloquinObject Resolve(const TRef& ref)
     {

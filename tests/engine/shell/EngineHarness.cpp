@@ -16,19 +16,10 @@ namespace enginetest {
 
 namespace {
 
-TBrelloquinObject Create(TBrelloquinGame& game, int tableId, const TBrelloquinObject& parent, int fieldId,
-                         const wxString& name)
-{
-    TBrelloquinObject object;
-    game.CreateObject(object, tableId, parent, fieldId);
-    object.SetName(name);
-    return object;
-}
-
 TBrelloquinObject MakeScene(TBrelloquinGame& game, const TBrelloquinObject& gameObject, const wxString& name,
                             const wxString& picture, const wxSize& size, bool scrollsOnEdges)
 {
-    const TBrelloquinObject scene = Create(game, eScenes, gameObject, XN_GameSceneLinks, name);
+    const TBrelloquinObject scene = game.CreateNamedObject(eScenes, gameObject, XN_GameSceneLinks, name);
     scene.SetSprite(XN_SceneSprite, ShellSprite(picture, wxRect(wxPoint(0, 0), size)), false);
     scene.SetRect(XN_SceneScrollableArea, wxRect(wxPoint(0, 0), size), false);
     scene.SetInt(XN_SceneBrightness, 100, false);
@@ -40,7 +31,7 @@ TBrelloquinObject MakeScene(TBrelloquinGame& game, const TBrelloquinObject& game
 TBrelloquinObject MakeObject(TBrelloquinGame& game, const TBrelloquinObject& scene, const wxString& name,
                              const wxPoint& position)
 {
-    const TBrelloquinObject object = Create(game, eObjects, scene, XN_SceneObjects, name);
+    const TBrelloquinObject object = game.CreateNamedObject(eObjects, scene, XN_SceneObjects, name);
     object.SetPoint(XN_ObjectPosition, position, false);
     object.SetPoints(XN_ObjectPolygon,
                      {{position.x - 20, position.y - 20}, {position.x + 20, position.y - 20},
@@ -98,22 +89,22 @@ bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineG
     {
         const TBrelloquinObject object = MakeObject(game, hall, name, position);
         const TBrelloquinObject action =
-            Create(game, eActions, object, XN_ObjectActions, wxString("Open ") + name);
+            game.CreateNamedObject(eActions, object, XN_ObjectActions, wxString("Open ") + name);
         action.SetInt(XN_ActionExecutionType, eExecutionTypeLeftMouseClickIm, false);
     }
 
-    const TBrelloquinObject verbs = Create(game, eInterfaces, gameObject, XN_GameInterfaces, "Verbs");
-    const TBrelloquinObject walk = Create(game, eButtons, verbs, XN_InterfaceButtons, "Walk");
-    const TBrelloquinObject look = Create(game, eButtons, verbs, XN_InterfaceButtons, "Look");
+    const TBrelloquinObject verbs = game.CreateNamedObject(eInterfaces, gameObject, XN_GameInterfaces, "Verbs");
+    const TBrelloquinObject walk = game.CreateNamedObject(eButtons, verbs, XN_InterfaceButtons, "Walk");
+    const TBrelloquinObject look = game.CreateNamedObject(eButtons, verbs, XN_InterfaceButtons, "Look");
     verbs.SetLink(XN_InterfaceStandardCommand, walk, false);
-    const TBrelloquinObject arrow = Create(game, eCursors, gameObject, XN_GameCursors, "Arrow");
+    const TBrelloquinObject arrow = game.CreateNamedObject(eCursors, gameObject, XN_GameCursors, "Arrow");
     FillCursorAnimation(arrow.GetLink(XN_CursorActiveAnimation), file("active.png"));
     FillCursorAnimation(arrow.GetLink(XN_CursorInactiveAnimation), file("inactive.png"));
     walk.SetLink(XN_ButtonCursor, arrow, false);
     look.SetLink(XN_ButtonCursor, arrow, false);
 
-    const TBrelloquinObject hero = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "Hero");
-    const TBrelloquinObject sidekick = Create(game, eCharacters, gameObject, XN_GameCharacterLinks, "Sidekick");
+    const TBrelloquinObject hero = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "Hero");
+    const TBrelloquinObject sidekick = game.CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "Sidekick");
     const TBrelloquinObject heroStart = MakeObject(game, hall, "HeroStart", wxPoint(320, 400));
     heroStart.SetInt(XN_ObjectDirection, -1, false);
     const TBrelloquinObject sidekickStart = MakeObject(game, cellar, "SidekickStart", wxPoint(200, 300));
@@ -122,12 +113,12 @@ bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineG
     sidekick.SetLink(XN_CharacterStartObject, sidekickStart, false);
     gameObject.SetLink(XN_GameFirstCharacter, hero, false);
 
-    const TBrelloquinObject font = Create(game, eFonts, gameObject, XN_GameFontLinks, "Main");
+    const TBrelloquinObject font = game.CreateNamedObject(eFonts, gameObject, XN_GameFontLinks, "Main");
     font.SetSprite(XN_FontSprite, ShellSprite(file("font.png"), wxRect(0, 0, 30, 20)), false);
     font.SetRects(XN_FontLetters, {{0, 0, 10, 20}, {10, 0, 12, 20}, {22, 0, 8, 20}}, false);
     font.SetString(XN_FontAlphabet, "abc", false);
 
-    const TBrelloquinObject start = Create(game, eActions, gameObject, XN_GameActions, "Start");
+    const TBrelloquinObject start = game.CreateNamedObject(eActions, gameObject, XN_GameActions, "Start");
     gameObject.SetLink(XN_GameStartAction, start, false);
 
     if (recipe.menu)
@@ -141,7 +132,7 @@ bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineG
         if (!WriteSolidPng(file("talk-active.png"), 8, 8, kTalkActiveColour) ||
             !WriteSolidPng(file("talk-inactive.png"), 8, 8, kTalkInactiveColour))
             return false;
-        const TBrelloquinObject talk = Create(game, eCursors, gameObject, XN_GameCursors, "Talk");
+        const TBrelloquinObject talk = game.CreateNamedObject(eCursors, gameObject, XN_GameCursors, "Talk");
         FillCursorAnimation(talk.GetLink(XN_CursorActiveAnimation), file("talk-active.png"));
         FillCursorAnimation(talk.GetLink(XN_CursorInactiveAnimation), file("talk-inactive.png"));
         hero.SetLink(XN_CharacterDialogCursor, talk, false);
@@ -150,10 +141,10 @@ bool WriteEngineGame(const wxString& folder, const wxString& path, const EngineG
         hero.SetRect(XN_CharacterDialogArea, kDialogArea, false);
         hero.SetInt(XN_CharacterDialogVerticalSpace, 5, false);
         gameObject.SetLink(XN_GameActiveCommand, walk, false);
-        const TBrelloquinObject chat = Create(game, eDialogs, hero, XN_CharacterDialogs, "Chat");
+        const TBrelloquinObject chat = game.CreateNamedObject(eDialogs, hero, XN_CharacterDialogs, "Chat");
         for (const char* wording : {"ab", "c"})
         {
-            const TBrelloquinObject part = Create(game, eDialogParts, chat, XN_DialogDialogParts, wording);
+            const TBrelloquinObject part = game.CreateNamedObject(eDialogParts, chat, XN_DialogDialogParts, wording);
             part.SetBool(XN_DialogPartAvailable, true, false);
             SetWording(part.GetLink(XN_DialogPartText), wording);
         }

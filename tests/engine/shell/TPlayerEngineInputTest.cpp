@@ -171,10 +171,7 @@ protected:
 
     TBrelloquinObject Create(int tableId, const TBrelloquinObject& parent, int fieldId, const wxString& name)
     {
-        TBrelloquinObject object;
-        fGame->CreateObject(object, tableId, parent, fieldId);
-        object.SetName(name);
-        return object;
+        return fGame->CreateNamedObject(tableId, parent, fieldId, name);
     }
     TBrelloquinObject MakeScene(const wxString& name, bool menu)
     {

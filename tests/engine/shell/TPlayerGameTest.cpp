@@ -20,10 +20,7 @@ namespace {
 
 TBrelloquinObject NewObject(EngineHarness& harness, int tableId, int fieldId, const wxString& name)
 {
-    TBrelloquinObject object;
-    harness.Game().CreateObject(object, tableId, harness.GameObject(), fieldId);
-    object.SetName(name);
-    return object;
+    return harness.Game().CreateNamedObject(tableId, harness.GameObject(), fieldId, name);
 }
 
 struct ListenerCase

@@ -19,8 +19,6 @@ constexpr TFieldRow kActionFields[] = {
 };
 
 constexpr int kExecutionTypeOfObjectActions = 6;
-constexpr int kElseCommand = 5;
-constexpr int kEndIfCommand = 6;
 
 // The name without a leading label of spaces and digits, unless the name is nothing but that.
 wxString StripLabel(const wxString& name)
@@ -88,14 +86,14 @@ void TAction::UpdateActionPartNames(bool numbered) const
             label << wxString::Format("%2d ", counter);
         const int command = part->GetInt(XN_ActionPartCommand);
         if (depth > 0) {
-            const int steps = command == kElseCommand ? depth - 1 : depth;
+            const int steps = command == TActionPart::eCommandElse ? depth - 1 : depth;
             label.append(2 * steps, ' ');
         }
         label << StripLabel(part->GetName());
         part->SetName(label);
         if (TActionPart::IsIfCommand(command))
             ++depth;
-        else if (command == kEndIfCommand)
+        else if (command == TActionPart::eCommandEndIf)
             --depth;
         ++counter;
     }

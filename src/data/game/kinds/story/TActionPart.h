@@ -11,6 +11,22 @@ class TActionPart : public TBrelloquinObject
 
     static void OnCreate(const TBrelloquinObject& part);
 
+    // Commands (ActionPartCommand) that code outside the command table names.
+    enum ECommand
+    {
+        eCommandElse = 5,
+        eCommandEndIf = 6,
+        eCommandShowDialog = 13,
+        eCommandEndDialog = 14,
+        eCommandAnimation = 19,
+        eCommandShowCharacterText = 23,
+        eCommandPlaySound = 24,
+        eCommandShowTextAtPoint = 71,
+        eCommandSkipText = 107,
+        eCommandCutscene = 144,
+        eCommandStartOrStopAction = 148,
+    };
+
     // The commands that open an if block.
     static bool IsIfCommand(int command);
     // The commands whose path names a sound or music file.
