@@ -306,18 +306,13 @@ bool TDebugConsole::HandleKey(uint16_t character, int keyCode, int modifiers)
     }
 
     // The completion list follows every key.
-    int tokenIndex = 0;
-    size_t tokenStart = 0;
-    size_t tokenEnd = 0;
-    wxString tokenText;
-    bool inside = false;
-    LocateToken(tokenIndex, tokenStart, tokenEnd, tokenText, inside);
-    if (blankTyped && !inside)
+    const TToken token = LocateToken();
+    if (blankTyped && !token.inside)
     {
         recompute = true;
         fListXPending = true;
     }
-    else if (textChanged && tokenIndex != fCompletionToken)
+    else if (textChanged && token.index != fCompletionToken)
         HideList();
 
     if (accept)
@@ -325,7 +320,7 @@ bool TDebugConsole::HandleKey(uint16_t character, int keyCode, int modifiers)
     else if (recompute)
         Recompute();
     else if (textChanged)
-        FilterCandidates(tokenText);
+        FilterCandidates(token.text);
     return true;
 }
 

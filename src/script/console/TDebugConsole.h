@@ -135,7 +135,18 @@ public:
     // Completion.
     void BuildCandidates(ECandidateKind kind);
     void BuildTokenKinds();
-    void LocateToken(int& tokenIndex, size_t& tokenStart, size_t& tokenEnd, wxString& tokenText, bool& inside) const;
+    // The token at the cursor: its number on the line, where it starts and ends (its quotes
+    // included), its text up to the next blank or closing quote, and whether the cursor is inside
+    // it (outside, the cursor stands between tokens and the text is empty).
+    struct TToken
+    {
+        int index = 0;
+        size_t start = 0;
+        size_t end = 0;
+        wxString text;
+        bool inside = false;
+    };
+    TToken LocateToken() const;
     void FilterCandidates(const wxString& prefix);
 
     // "Total size of all active animations in graphics memory: " and the figure.

@@ -304,48 +304,44 @@ void TDebugConsole::BuildTokenKinds()
     }
 }
 
-void TDebugConsole::LocateToken(int& tokenIndex, size_t& tokenStart, size_t& tokenEnd, wxString& tokenText,
-                                bool& inside) const
+TDebugConsole::TToken TDebugConsole::LocateToken() const
 {
     const wxString& line = fInputLine;
     const size_t length = line.length();
     const size_t cursor = std::min(static_cast<size_t>(fCursor), length);
-    tokenIndex = 0;
-    tokenStart = 0;
-    tokenEnd = length;
-    tokenText.clear();
-    inside = false;
+    TToken token;
+    token.end = length;
     bool quoted = false;
     size_t textStart = 0;
     for (size_t i = 0; i < cursor; ++i)
     {
         const wxUniChar c = line[i];
-        if (!inside)
+        if (!token.inside)
         {
             if (c == ' ')
                 continue;
-            inside = true;
-            tokenStart = i;
+            token.inside = true;
+            token.start = i;
             quoted = c == '"';
             textStart = quoted ? i + 1 : i;
             continue;
         }
-        const bool ends = quoted ? (c == '"' && i + 1 < cursor && line[i + 1] == ' ' && i > tokenStart)
+        const bool ends = quoted ? (c == '"' && i + 1 < cursor && line[i + 1] == ' ' && i > token.start)
                                  : c == ' ';
         if (ends)
         {
-            ++tokenIndex;
-            inside = false;
+            ++token.index;
+            token.inside = false;
             // The blank after a closing quote is the separator.
             const size_t blank = quoted ? i + 1 : i;
-            tokenStart = blank + 1;
+            token.start = blank + 1;
             i = blank;
         }
     }
-    if (!inside)
+    if (!token.inside)
     {
-        tokenStart = std::min(tokenStart, length);
-        return;
+        token.start = std::min(token.start, length);
+        return token;
     }
     size_t end = length;
     const size_t from = std::max(cursor, textStart);
@@ -355,8 +351,9 @@ void TDebugConsole::LocateToken(int& tokenIndex, size_t& tokenStart, size_t& tok
             end = i;
             break;
         }
-    tokenText = line.Mid(textStart, end - textStart);
-    tokenEnd = std::min(quoted && end < length ? end + 1 : end, length);
+    token.text = line.Mid(textStart, end - textStart);
+    token.end = std::min(quoted && end < length ? end + 1 : end, length);
+    return token;
 }
 
 void TDebugConsole::FilterCandidates(const wxString& prefix)
@@ -386,22 +383,17 @@ void TDebugConsole::FilterCandidates(const wxString& prefix)
 
 void TDebugConsole::AcceptCandidate()
 {
-    int tokenIndex = 0;
-    size_t tokenStart = 0;
-    size_t tokenEnd = 0;
-    wxString tokenText;
-    bool inside = false;
-    LocateToken(tokenIndex, tokenStart, tokenEnd, tokenText, inside);
+    TToken token = LocateToken();
     const size_t index = static_cast<size_t>(fFirstShown + fSelectedRow);
     if (index >= fCandidates.size())
         return HideList();
     wxString candidate = fCandidates[index];
     if (candidate.find(' ') != wxString::npos)
         candidate = "\"" + candidate + "\"";
-    if (!inside)
-        tokenStart = tokenEnd = static_cast<size_t>(fCursor);
-    fInputLine = fInputLine.Left(tokenStart) + candidate + fInputLine.Mid(tokenEnd);
-    fCursor = static_cast<int>(tokenStart + candidate.length());
+    if (!token.inside)
+        token.start = token.end = static_cast<size_t>(fCursor);
+    fInputLine = fInputLine.Left(token.start) + candidate + fInputLine.Mid(token.end);
+    fCursor = static_cast<int>(token.start + candidate.length());
     HideList();
 }
 
@@ -409,15 +401,10 @@ void TDebugConsole::Recompute()
 {
     ParseVerb();
     BuildTokenKinds();
-    int tokenIndex = 0;
-    size_t tokenStart = 0;
-    size_t tokenEnd = 0;
-    wxString tokenText;
-    bool inside = false;
-    LocateToken(tokenIndex, tokenStart, tokenEnd, tokenText, inside);
-    fCompletionToken = tokenIndex;
-    if (tokenIndex < static_cast<int>(fTokenKinds.size()))
-        BuildCandidates(static_cast<ECandidateKind>(fTokenKinds[static_cast<size_t>(tokenIndex)]));
+    const TToken token = LocateToken();
+    fCompletionToken = token.index;
+    if (token.index < static_cast<int>(fTokenKinds.size()))
+        BuildCandidates(static_cast<ECandidateKind>(fTokenKinds[static_cast<size_t>(token.index)]));
     else
         HideList();
 }
