@@ -81,16 +81,19 @@ private:
     std::string fBytes;
 };
 
+// Each step waits until the character has walked and its text has gone: a click while a text
+// shows only skips the text.
 std::string Walkthrough()
 {
     using namespace demo;
+    constexpr int kStepMs = 6000;
     TScript script;
-    script.Wait(500).Click(kTakeButton).Click(kKey).Wait(4000);
-    script.Click(kUseButton).Click(kWell).Wait(4000).Click(kLookButton).Click(kFlower).Wait(2000);
+    script.Wait(500).Click(kTakeButton).Click(kKey).Wait(kStepMs);
+    script.Click(kUseButton).Click(kWell).Wait(kStepMs);
     // The key from the inventory on the door, then into the hall; Escape skips the cutscene.
-    script.Click(kUseButton).Click(kSlot1).Click(kDoor).Wait(5000).Click(kOpenDoor).Wait(4000);
-    script.Op(eEscape).Wait(1000).Click(kUseButton).Click(kKeeper).Wait(3000);
-    script.Click(kChoice1).Wait(3000).Click(kChoice2).Wait(3000).Click(kChoice3).Wait(2000);
+    script.Click(kUseButton).Click(kSlot1).Click(kDoor).Wait(kStepMs).Click(kOpenDoor).Wait(kStepMs);
+    script.Op(eEscape).Wait(1000).Click(kUseButton).Click(kKeeper).Wait(kStepMs);
+    script.Click(kChoice2).Wait(kStepMs).Click(kChoice1).Wait(kStepMs);
     return script.Bytes();
 }
 
