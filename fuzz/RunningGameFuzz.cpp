@@ -34,9 +34,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -255,6 +257,38 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     TLuaHost::SetLimits(1'000'000, size_t{32} << 20);
     TBrelloquin::DisableIncomingLinks(true);
     return 0;
+}
+
+// Most mutations change the input script and keep the document as it is: a changed document is
+// mostly a broken one that never gets to run. Every fourth changes the document and keeps the script.
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    const RunningGame::TInput input = RunningGame::Split(data, size);
+    const size_t documentSize = input.document.size();
+    if (documentSize + 1 >= maxSize)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 4 != 0)
+    {
+        // The script moves to its place behind the document's end mark (it may have had none).
+        std::memmove(data + documentSize + 1, input.script.data(), input.script.size());
+        data[documentSize] = '\0';
+        return documentSize + 1 +
+               LLVMFuzzerMutate(data + documentSize + 1, input.script.size(), maxSize - documentSize - 1);
+    }
+    const std::string script(input.script);
+    const bool hasScript = documentSize < size;
+    const size_t room = hasScript ? maxSize - script.size() - 1 : maxSize;
+    if (room == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    size_t mutated = LLVMFuzzerMutate(data, std::min(documentSize, room), room);
+    if (hasScript)
+    {
+        data[mutated] = '\0';
+        std::memcpy(data + mutated + 1, script.data(), script.size());
+        mutated += 1 + script.size();
+    }
+    return mutated;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -120,6 +120,24 @@ std::string OtherInput()
     return script.Bytes();
 }
 
+// Every operation in turn over the whole window, longer than a run takes: the longest seed sets
+// the input size the fuzzer keeps to, and so leaves the other scripts room to grow.
+std::string EveryOperation()
+{
+    std::string bytes;
+    for (int step = 0; step < 1200; ++step)
+    {
+        const int operation = step % eOperationCount;
+        bytes += static_cast<char>(operation);
+        // The argument bytes of each operation, in the order of TOperation.
+        constexpr int kArguments[eOperationCount] = {0, 2, 2, 2, 2, 2, 1, 0, 1, 1, 2};
+        const int argumentCount = kArguments[operation];
+        for (int argument = 0; argument < argumentCount; ++argument)
+            bytes += static_cast<char>((step * 37 + argument * 101) % 256);
+    }
+    return bytes;
+}
+
 // The document of the demo game: the last entry of its container.
 bool ReadDemoDocument(const wxString& folder, std::string& document)
 {
@@ -170,6 +188,7 @@ int main(int argc, char** argv)
         {"demo-walkthrough", Walkthrough()},
         {"demo-menu", Menu()},
         {"demo-other-input", OtherInput()},
+        {"demo-every-operation", EveryOperation()},
     };
     for (const auto& [name, script] : seeds)
         if (!WriteSeed(out + "/" + name, document, script))
