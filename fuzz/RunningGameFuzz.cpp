@@ -271,7 +271,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     if (seed % 4 != 0)
     {
         // The script moves to its place behind the document's end mark (it may have had none).
-        std::memmove(data + documentSize + 1, input.script.data(), input.script.size());
+        if (!input.script.empty())
+            std::memmove(data + documentSize + 1, input.script.data(), input.script.size());
         data[documentSize] = '\0';
         return documentSize + 1 +
                LLVMFuzzerMutate(data + documentSize + 1, input.script.size(), maxSize - documentSize - 1);
