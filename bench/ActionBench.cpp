@@ -2,8 +2,10 @@
 // 20 parts (value additions, comparisons, Else, End If and a jump back) without waiting, run frame
 // after frame by the running-action list, where every call ends at the endless-loop guard. The
 // baseline does each part's database reads and writes (command, operands, value, index) as
-// straight-line code over the same parts, timed alike in the same run. Goals: interpreter at most
-// 1.5 times the baseline; one call of 10001 parts shorter than a frame (16.7 ms).
+// straight-line code over the same parts, timed alike in the same run: the two sides take turns at
+// going first in each round, and each side's fastest round counts. Goals: interpreter at most 1.5
+// times the baseline; one call of 10001 parts shorter than a frame (16.7 ms).
+#include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
 #include "data/game/kinds/core/GameTables.h"
@@ -24,8 +26,9 @@
 namespace {
 
 constexpr int kActions = 100;
-constexpr int kRounds = 5;
-constexpr int kTries = 3;
+// Frames a side runs in one round, and the rounds.
+constexpr int kFrames = 5;
+constexpr int kRounds = 8;
 constexpr int kPartsPerCall = 10001;
 constexpr double kFrameMs = 16.7;
 
@@ -112,28 +115,32 @@ void ActionBench(benchmark::State& state)
     // Every call ends at the guard with its warning; the log is not what is measured.
     wxLogNull quiet;
 
-    double bestInterpreter = std::numeric_limits<double>::max();
-    double bestBare = std::numeric_limits<double>::max();
+    TAlternatingRounds rounds;
+    const auto interpreter = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+            list.RunAllActions();
+        return MillisecondsSince(start);
+    };
+    const auto bare = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+            for (int i = 0; i < kActions; ++i)
+                RunBare(bareRecords[static_cast<size_t>(i)], actions[static_cast<size_t>(i)]);
+        return MillisecondsSince(start);
+    };
     for (auto _ : state)
-        for (int attempt = 0; attempt < kTries; ++attempt) {
-            auto start = std::chrono::steady_clock::now();
-            for (int round = 0; round < kRounds; ++round)
-                list.RunAllActions();
-            bestInterpreter = std::min(bestInterpreter, MillisecondsSince(start));
-
-            start = std::chrono::steady_clock::now();
-            for (int round = 0; round < kRounds; ++round)
-                for (int i = 0; i < kActions; ++i)
-                    RunBare(bareRecords[static_cast<size_t>(i)], actions[static_cast<size_t>(i)]);
-            bestBare = std::min(bestBare, MillisecondsSince(start));
-        }
+        for (int round = 0; round < kRounds; ++round)
+            rounds.Run(interpreter, bare);
     list.DeleteAllActions();
 
-    const double parts = double{kRounds} * kActions * kPartsPerCall;
-    const double calls = double{kRounds} * kActions;
-    TBenchFigures::Get().Add("parts_per_frame", parts / bestInterpreter * kFrameMs);
-    TBenchFigures::Get().Add("guard_call_ms", bestInterpreter / calls);
-    TBenchFigures::Get().Add("interpreter_to_bare_ratio", bestInterpreter / bestBare);
+    const double parts = double{kFrames} * kActions * kPartsPerCall;
+    const double calls = double{kFrames} * kActions;
+    TBenchFigures::Get().Add("interpreter_round_ms", rounds.GetFirstBestMs());
+    TBenchFigures::Get().Add("bare_round_ms", rounds.GetSecondBestMs());
+    TBenchFigures::Get().Add("parts_per_frame", parts / rounds.GetFirstBestMs() * kFrameMs);
+    TBenchFigures::Get().Add("guard_call_ms", rounds.GetFirstBestMs() / calls);
+    TBenchFigures::Get().Add("interpreter_to_bare_ratio", rounds.GetBestRatio());
 }
 
 } // namespace

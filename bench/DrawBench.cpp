@@ -1,21 +1,29 @@
 // Drawing a scene through the OpenGL renderer: a 1920 x 1080 background and 200 sprites with alpha
-// and tint drawn as texture sprites, against the same quads drawn by a bare OpenGL loop that sets
-// the same drawing state itself. Needs an OpenGL context (run under xvfb-run). The time of a frame
-// of each and their ratio are printed last, one "name: value" a line.
+// and tint drawn as texture sprites, against the strongest simple way to draw the same textured
+// quads: textures of the renderer's page size, one vertex array of every quad on a texture and
+// one draw call for it. Before timing, both sides' frames are read back and must be the same
+// pixels. The two sides take turns at going first in each round, so a change of load on the
+// machine falls on both alike. Needs an OpenGL context (run under xvfb-run). The time of a frame
+// of each and their ratio (goal: at most 1.3) are printed last, one "name: value" a line.
 #include "BenchFixtures.h"
+#include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
 #include "render/picture/TPicturePNG.h"
 #include "render/gl/TRendererGL.h"
 #include "render/picture/TScrollView.h"
 #include "render/picture/TTexture.h"
+#include "render/picture/TTexturePage.h"
 #include "render/gl/TTextureSprite.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +35,7 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSprites = 200;
 constexpr int kSpriteSize = 64;
+constexpr int kRounds = 60;
 
 // The pixels of the two pictures: a smooth background, and a ball whose alpha falls off at its rim.
 std::vector<uint8_t> BackgroundPixels()
@@ -115,79 +124,167 @@ TScene& Scene()
     return scene;
 }
 
-void DrawScene(benchmark::State& state)
+// The renderer's side: the background and the sprites as texture sprites, drawn through a view
+// of the whole window. The balls are sprites without a cutting of one picture: they share one
+// texture through the key cache.
+struct TRendererSide
 {
-    TScene& scene = Scene();
-    if (!scene.ready)
-    {
-        state.SkipWithError("no OpenGL context (run under xvfb-run)");
-        return;
-    }
     TScrollView view;
-    view.Reset(kWidth, kHeight);
-    view.MakeCurrent();
-    TTextureSprite background(TSprite(wxFileName(scene.Path("background.png"))), false, true);
+    std::unique_ptr<TTextureSprite> background;
     std::vector<std::unique_ptr<TTextureSprite>> sprites;
-    for (int i = 0; i < kSprites; ++i)
+
+    explicit TRendererSide(const TScene& scene)
     {
-        TSprite sprite{wxFileName(scene.Path("ball.png"))};
-        sprite.SetPosition(SpritePosition(i));
-        sprites.push_back(std::make_unique<TTextureSprite>(sprite, false, true));
+        view.Reset(kWidth, kHeight);
+        background = std::make_unique<TTextureSprite>(TSprite(wxFileName(scene.Path("background.png"))), false, true);
+        for (int i = 0; i < kSprites; ++i)
+        {
+            TSprite sprite{wxFileName(scene.Path("ball.png"))};
+            sprite.SetPosition(SpritePosition(i));
+            sprites.push_back(std::make_unique<TTextureSprite>(sprite, false, true));
+        }
     }
 
-    auto frame = [&] {
-        scene.renderer->Clear();
-        background.Draw(1.0f, -1);
+    void Frame(TRendererGL& renderer)
+    {
+        renderer.Clear();
+        view.MakeCurrent();
+        background->Draw(1.0f, -1);
         for (int i = 0; i < kSprites; ++i)
             sprites[static_cast<size_t>(i)]->Draw(SpriteAlpha(i), SpriteTint(i));
         glFinish();
+    }
+};
+
+// The raw side: its own textures of the renderer's page size, the background in page-sized tiles
+// and the ball on a page of its own, each with one vertex array of all its quads, drawn with one
+// call in the drawing state the renderer set up (flat camera, modulated texels, alpha blending).
+struct TRawSide
+{
+    struct TVertex
+    {
+        GLfloat x, y;
+        GLfloat s, t;
+        GLubyte colour[4];
     };
-    frame(); // loads and uploads the pictures
-    for (auto _ : state)
-        frame();
-}
-BENCHMARK(DrawScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    struct TPage
+    {
+        GLuint texture = 0;
+        std::vector<TVertex> vertices;
+    };
+    std::vector<TPage> pages;
 
-// The state the bare loop draws in, set here and not taken from what the renderer left behind:
-// the renderer's flat camera of one unit a pixel, texturing on unit 0 with the colour modulating
-// the texels, alpha blending, no depth test or lighting, unpadded rows for the RGB upload.
-void SetRawDrawingState()
+    TRawSide()
+    {
+        const auto backgroundPixels = BackgroundPixels();
+        const GLubyte opaque[4] = {255, 255, 255, 255};
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, kWidth);
+        for (int y = 0; y < kHeight; y += TTexturePage::kPageSize)
+            for (int x = 0; x < kWidth; x += TTexturePage::kPageSize)
+            {
+                const int width = std::min(TTexturePage::kPageSize, kWidth - x);
+                const int height = std::min(TTexturePage::kPageSize, kHeight - y);
+                TPage& page = AddPage(GL_RGB);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+                                &backgroundPixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3]);
+                AddQuad(page, wxRect(x, y, width, height), opaque);
+            }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+        const auto spritePixels = SpritePixels();
+        TPage& balls = AddPage(GL_RGBA);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSpriteSize, kSpriteSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                        spritePixels.data());
+        for (int i = 0; i < kSprites; ++i)
+        {
+            // The colour bytes as the renderer makes them of the tint and the alpha.
+            const int tint = SpriteTint(i);
+            const GLubyte colour[4] = {static_cast<GLubyte>(tint & 0xFF), static_cast<GLubyte>((tint >> 8) & 0xFF),
+                                       static_cast<GLubyte>((tint >> 16) & 0xFF),
+                                       static_cast<GLubyte>(SpriteAlpha(i) * 255.0f)};
+            const wxPoint p = SpritePosition(i);
+            AddQuad(balls, wxRect(p.x, p.y, kSpriteSize, kSpriteSize), colour);
+        }
+    }
+    ~TRawSide()
+    {
+        for (const TPage& page : pages)
+            glDeleteTextures(1, &page.texture);
+    }
+    TRawSide(const TRawSide&) = delete;
+    TRawSide& operator=(const TRawSide&) = delete;
+
+    // A page texture with the renderer's page parameters (linear filters, edges clamped), bound.
+    TPage& AddPage(GLenum format)
+    {
+        TPage& page = pages.emplace_back();
+        glGenTextures(1, &page.texture);
+        glBindTexture(GL_TEXTURE_2D, page.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), TTexturePage::kPageSize, TTexturePage::kPageSize, 0,
+                     format, GL_UNSIGNED_BYTE, nullptr);
+        return page;
+    }
+
+    // The quad of a picture held at the page's top left corner, drawn at place.
+    static void AddQuad(TPage& page, const wxRect& place, const GLubyte (&colour)[4])
+    {
+        const float size = static_cast<float>(TTexturePage::kPageSize);
+        const float x0 = static_cast<float>(place.x), y0 = static_cast<float>(place.y);
+        const float x1 = static_cast<float>(place.x + place.width), y1 = static_cast<float>(place.y + place.height);
+        const float s1 = static_cast<float>(place.width) / size, t1 = static_cast<float>(place.height) / size;
+        const auto vertex = [&](float x, float y, float s, float t) {
+            page.vertices.push_back({x, y, s, t, {colour[0], colour[1], colour[2], colour[3]}});
+        };
+        vertex(x0, y0, 0, 0);
+        vertex(x1, y0, s1, 0);
+        vertex(x1, y1, s1, t1);
+        vertex(x0, y1, 0, t1);
+    }
+
+    void Frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        for (const TPage& page : pages)
+        {
+            glBindTexture(GL_TEXTURE_2D, page.texture);
+            glVertexPointer(2, GL_FLOAT, sizeof(TVertex), &page.vertices[0].x);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(TVertex), &page.vertices[0].s);
+            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TVertex), page.vertices[0].colour);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(page.vertices.size()));
+        }
+        // The renderer draws with the current colour and no arrays.
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+    }
+};
+
+// The frame left in the back buffer, as RGBA rows.
+std::vector<uint8_t> ReadFrame()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (GLEW_ARB_multitexture)
-        glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_FLAT);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-    glClearColor(0, 0, 0, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
-// A texture with the renderer's page parameters: linear filters, edges clamped.
-GLuint MakeRawTexture()
+template <typename TFrame>
+double TimeFrame(TFrame&& frame)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    return MillisecondsSince(start);
 }
 
-// The same quads (the background in 256-texel tiles, one quad a sprite) from bare textures.
-void DrawRawQuads(benchmark::State& state)
+void DrawBench(benchmark::State& state)
 {
     TScene& scene = Scene();
     if (!scene.ready)
@@ -195,72 +292,26 @@ void DrawRawQuads(benchmark::State& state)
         state.SkipWithError("no OpenGL context (run under xvfb-run)");
         return;
     }
-    SetRawDrawingState();
-    // The background in 256-texel tiles of their own, as the pages hold it; the sprite in one texture.
-    const auto backgroundPixels = BackgroundPixels();
-    const auto spritePixels = SpritePixels();
-    struct TTile
+    TRendererSide renderer(scene);
+    TRawSide raw;
+    // The first frames load and upload the pictures; then both must have drawn the same.
+    renderer.Frame(*scene.renderer);
+    const std::vector<uint8_t> rendererPixels = ReadFrame();
+    raw.Frame();
+    if (ReadFrame() != rendererPixels)
     {
-        GLuint texture;
-        int x, y, width, height;
-    };
-    std::vector<TTile> tiles;
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, kWidth);
-    for (int y = 0; y < kHeight; y += 256)
-        for (int x = 0; x < kWidth; x += 256)
-        {
-            TTile tile{MakeRawTexture(), x, y, std::min(256, kWidth - x), std::min(256, kHeight - y)};
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, tile.width, tile.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                         &backgroundPixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3]);
-            tiles.push_back(tile);
-        }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const GLuint spriteTexture = MakeRawTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSpriteSize, kSpriteSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 spritePixels.data());
+        state.SkipWithError("the raw quads do not draw the pixels of the renderer's frame");
+        return;
+    }
 
-    auto quad = [](float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
-        glTexCoord2f(s0, t0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(s1, t0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(s1, t1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(s0, t1);
-        glVertex2f(x0, y1);
-    };
-    auto frame = [&] {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor4ub(255, 255, 255, 255);
-        for (const TTile& tile : tiles)
-        {
-            glBindTexture(GL_TEXTURE_2D, tile.texture);
-            glBegin(GL_QUADS);
-            quad(float(tile.x), float(tile.y), float(tile.x + tile.width), float(tile.y + tile.height), 0, 0, 1, 1);
-            glEnd();
-        }
-        glBindTexture(GL_TEXTURE_2D, spriteTexture);
-        for (int i = 0; i < kSprites; ++i)
-        {
-            const int tint = SpriteTint(i);
-            glColor4ub(GLubyte(tint & 0xFF), GLubyte((tint >> 8) & 0xFF), GLubyte((tint >> 16) & 0xFF),
-                       GLubyte(SpriteAlpha(i) * 255.0f));
-            const wxPoint p = SpritePosition(i);
-            glBegin(GL_QUADS);
-            quad(float(p.x), float(p.y), float(p.x + kSpriteSize), float(p.y + kSpriteSize), 0, 0, 1, 1);
-            glEnd();
-        }
-        glFinish();
-    };
-    frame();
+    TAlternatingRounds rounds;
     for (auto _ : state)
-        frame();
-    for (const TTile& tile : tiles)
-        glDeleteTextures(1, &tile.texture);
-    glDeleteTextures(1, &spriteTexture);
+        rounds.Run([&] { return TimeFrame([&] { renderer.Frame(*scene.renderer); }); },
+                   [&] { return TimeFrame([&] { raw.Frame(); }); });
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add("draw_scene_ms", rounds.GetFirstMeanMs());
+    figures.Add("draw_raw_quads_ms", rounds.GetSecondMeanMs());
+    figures.Add("draw_scene_to_raw_quads_ratio", rounds.GetRatio());
 }
-BENCHMARK(DrawRawQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-[[maybe_unused]] const bool kDrawRatio =
-    (TBenchFigures::Get().AddTimeRatio("draw_scene_to_raw_quads_ratio", "DrawScene", "DrawRawQuads"), true);
+BENCHMARK(DrawBench)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,10 +1,14 @@
 // One frame of a generated 640 x 480 game (a background, 200 objects with 64 x 64 sprites, 4
 // characters with a standing animation): the bare renderer drawing the same pictures at the same
 // places with TTextureSprite::Draw, against a pass of the player's main loop on the game started
-// as a new game, which runs the engine's update and its frame draw. Both sides clear and present;
-// glFinish runs outside the timing. Needs an OpenGL context (xvfb-run). The pass's pacing runs on
-// a manual clock here, so its sleep costs nothing. Figures are printed last.
+// as a new game, which runs the engine's update and its frame draw. Both sides clear and neither
+// presents (the renderer's target takes the engine's frame and shows nothing); glFinish runs
+// outside the timing. The two sides take turns at going first in each round, so a change of load
+// on the machine falls on both alike. Needs an OpenGL context (xvfb-run). The pass's pacing runs
+// on a manual clock here, so its sleep costs nothing. Figures are printed last; goal: frame_ratio
+// at most 1.25.
 #include "BenchFixtures.h"
+#include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
@@ -42,23 +46,7 @@ constexpr int kHeight = 480;
 constexpr int kObjects = 200;
 constexpr int kSpriteSize = 64;
 constexpr int kCharacters = 4;
-constexpr int kFrames = 300;
-
-struct TFigures
-{
-    double engineMs = 0;
-    double bareMs = 0;
-    // Hands the figures to the reporter once both sides have run.
-    void Publish() const
-    {
-        if (engineMs <= 0 || bareMs <= 0)
-            return;
-        TBenchFigures::Get().Add("frame_engine_ms", engineMs);
-        TBenchFigures::Get().Add("frame_bare_ms", bareMs);
-        TBenchFigures::Get().Add("frame_ratio", engineMs / bareMs);
-    }
-};
-TFigures gFigures;
+constexpr int kRounds = 300;
 
 wxPoint ObjectPosition(int i)
 {
@@ -84,7 +72,7 @@ struct TFrameGame
     std::filesystem::path folder;
     std::unique_ptr<TRendererGL> renderer;
     std::unique_ptr<TPlayerEngine> engine;
-    // What the engine draws of the game: the background, then the objects.
+    // What the engine draws of the game: the background, the objects and the characters' frames.
     std::vector<TSprite> pictures;
     bool ready = false;
 
@@ -165,6 +153,7 @@ struct TFrameGame
             standing.SetInt(XN_AnimationDirection, 270, false);
             const TSprite frame = SpriteOf(path, kSpriteSize, 2 * kSpriteSize, CharacterPosition(i));
             standing.SetSprites(XN_AnimationSprites, TSpriteList{frame}, false);
+            pictures.push_back(frame);
             if (i == 0)
                 gameObject.SetLink(XN_GameFirstCharacter, character, false);
         }
@@ -192,43 +181,43 @@ TFrameGame& Game()
     return game;
 }
 
-void FrameBare(benchmark::State& state)
+// The bare renderer's frame: the same pictures as sprites of their own (sharing the engine's
+// textures), drawn at the same places through a view of the whole window.
+struct TBareFrame
 {
-    TFrameGame& game = Game();
-    if (!game.ready)
-    {
-        state.SkipWithError("no OpenGL window or the game could not be made");
-        return;
-    }
     TScrollView view;
-    view.Reset(kWidth, kHeight);
     std::vector<std::unique_ptr<TTextureSprite>> sprites;
-    for (const TSprite& picture : game.pictures)
+
+    explicit TBareFrame(const std::vector<TSprite>& pictures)
     {
-        auto sprite = std::make_unique<TTextureSprite>(picture, false, false);
-        sprites.push_back(std::move(sprite));
+        view.Reset(kWidth, kHeight);
+        for (const TSprite& picture : pictures)
+            sprites.push_back(std::make_unique<TTextureSprite>(picture, false, false));
     }
-    double total = 0;
-    int frames = 0;
-    for (auto _ : state)
+
+    void Draw(TRenderer& renderer)
     {
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        game.renderer->Clear();
+        renderer.Clear();
         view.MakeCurrent();
         for (auto& sprite : sprites)
             sprite->Draw(1.0f, -1);
-        game.renderer->Present();
-        total += MillisecondsSince(start);
-        glFinish();
-        ++frames;
     }
-    gFigures.bareMs = total / frames;
-    gFigures.Publish();
-}
-BENCHMARK(FrameBare)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+};
 
-void FrameEngine(benchmark::State& state)
+// Times one side's frame, with the drawing of what came before it finished first and its own
+// drawing finished after the timing.
+template <typename TFrame>
+double TimeFrame(TFrame&& frame)
+{
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    const double ms = MillisecondsSince(start);
+    glFinish();
+    return ms;
+}
+
+void FrameBench(benchmark::State& state)
 {
     TFrameGame& game = Game();
     if (!game.ready)
@@ -240,21 +229,24 @@ void FrameEngine(benchmark::State& state)
     TClock::Install(&clock);
     TNoEvents events;
     TMainLoop loop(events, *game.engine, wxPoint(kWidth, kHeight), wxPoint(kWidth, kHeight));
-    double total = 0;
-    int frames = 0;
+    TBareFrame bare(game.pictures);
+    // Neither side presents: the engine's frame goes to a target that shows nothing.
+    game.renderer->SetTarget([] {}, wxPoint(kWidth, kHeight));
+    // One untimed frame of each first, so that neither side pays for first use.
+    bare.Draw(*game.renderer);
+    loop.RunPass();
+
+    TAlternatingRounds rounds;
     for (auto _ : state)
-    {
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        loop.RunPass();
-        total += MillisecondsSince(start);
-        glFinish();
-        ++frames;
-    }
+        rounds.Run([&] { return TimeFrame([&] { loop.RunPass(); }); },
+                   [&] { return TimeFrame([&] { bare.Draw(*game.renderer); }); });
+    game.renderer->SetTarget(nullptr, wxPoint(kWidth, kHeight));
     TClock::Install(nullptr);
-    gFigures.engineMs = total / frames;
-    gFigures.Publish();
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add("frame_engine_ms", rounds.GetFirstMeanMs());
+    figures.Add("frame_bare_ms", rounds.GetSecondMeanMs());
+    figures.Add("frame_ratio", rounds.GetRatio());
 }
-BENCHMARK(FrameEngine)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameBench)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -376,7 +378,19 @@ void TDataGroup::NotifyObservers(int fieldId, int eventKind, bool notify, const 
     if (!notify || fObservers.empty())
         return;
     // Walk a snapshot: a listener may remove itself or others (or delete the object) meanwhile.
-    const std::vector<TObserver> snapshot = fObservers;
+    // A few observers are copied on the stack: every field write of a running action, a
+    // character or an interface notifies, and allocating the copy was most of its cost.
+    constexpr size_t kStackObservers = 4;
+    std::array<TObserver, kStackObservers> onStack;
+    std::vector<TObserver> onHeap;
+    std::span<const TObserver> snapshot;
+    if (fObservers.size() <= kStackObservers) {
+        std::copy(fObservers.begin(), fObservers.end(), onStack.begin());
+        snapshot = std::span<const TObserver>(onStack.data(), fObservers.size());
+    } else {
+        onHeap = fObservers;
+        snapshot = onHeap;
+    }
     TNotifyGuard guard;
     guard.outer = fNotifyGuard;
     fNotifyGuard = &guard;

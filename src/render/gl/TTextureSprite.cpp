@@ -41,6 +41,18 @@ int ClampCoordinate(int64_t value)
     constexpr int64_t kLimit = int64_t{1} << 29;
     return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
+
+// The whole picture part a texture holds: its pieces cover it from (0, 0).
+wxRect ExtentOf(const TTexture& texture)
+{
+    int width = 0, height = 0;
+    for (const TTexturePiece& piece : texture.GetPieces())
+    {
+        width = std::max(width, piece.source.GetRight());
+        height = std::max(height, piece.source.GetBottom());
+    }
+    return wxRect(0, 0, width, height);
+}
 } // namespace
 
 TTextureSprite::TTextureSprite()
@@ -134,6 +146,9 @@ bool TTextureSprite::Load(const wxFileName& path, int x, int y, int width, int h
             fTexture->AddRef();
             fTextureKey = key;
             fLoadFailed = false;
+            // An empty cutting asks for the whole picture, as a load from the picture settles it.
+            if (GetCutWidth() <= 0 || GetCutHeight() <= 0)
+                SetCutting(ExtentOf(*fTexture));
             return true;
         }
         // The texture is entered under the key asked for, before the picture settles the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace testdb;
 
 namespace {
@@ -220,18 +222,35 @@ TEST_F(DataGroupTest, ObserversRegisterOnceAndMayLeaveDuringANotification)
             object.RemoveObserver(this);
             object.RemoveObserver(other);
         }
-    } leaving;
-    leaving.object = room;
-    leaving.other = &listener;
+    };
     room.RemoveObserver(&listener);
-    room.AddObserver(&leaving, 1);
-    room.AddObserver(&leaving, 1);
-    room.AddObserver(&listener, 1);
-    room.SetInt(kRoomInt, 9, true);
-    EXPECT_EQ(1, leaving.calls);
-    EXPECT_TRUE(listener.fCalls.empty()) << "removed before its turn";
-    room.SetInt(kRoomInt, 10, true);
-    EXPECT_EQ(1, leaving.calls);
+    // A few observers are notified from a copy of the list on the stack, more from one on the
+    // heap: with none or five observers ahead of the leaving one, both behave alike.
+    int value = 9;
+    for (const size_t ahead : {size_t{0}, size_t{5}})
+    {
+        SCOPED_TRACE(ahead);
+        std::vector<TRecordingListener> first(ahead);
+        SelfRemoving leaving;
+        TRecordingListener behind;
+        leaving.object = room;
+        leaving.other = &behind;
+        for (TRecordingListener& observer : first)
+            room.AddObserver(&observer, 1);
+        room.AddObserver(&leaving, 1);
+        room.AddObserver(&leaving, 1);
+        room.AddObserver(&behind, 1);
+        room.SetInt(kRoomInt, ++value, true);
+        EXPECT_EQ(1, leaving.calls);
+        EXPECT_TRUE(behind.fCalls.empty()) << "removed before its turn";
+        room.SetInt(kRoomInt, ++value, true);
+        EXPECT_EQ(1, leaving.calls);
+        for (TRecordingListener& observer : first)
+        {
+            EXPECT_EQ(observer.fCalls.size(), 2u);
+            room.RemoveObserver(&observer);
+        }
+    }
 }
 
 TEST_F(DataGroupTest, AListenerMayDeleteTheObjectItObserves)

@@ -76,6 +76,35 @@ TEST_F(SpriteFixture, SpritesOfOnePicturePartShareOneTexture)
     EXPECT_EQ(renderer.livePages, 0);
 }
 
+TEST_F(SpriteFixture, EverySpriteOfAWholeSharedPictureIsDrawnWhole)
+{
+    // The second sprite finds the texture in the key cache; its empty cutting must still become
+    // the whole picture (a large picture is cut into pieces of several pages).
+    WriteTestPng(dir.File("wide.png"), 300, 20, false, [](int x, int) { return PixelRgba{uint8_t(x), 0, 0, 255}; });
+    TScrollView view;
+    view.Reset(800, 600);
+    view.MakeCurrent();
+    for (const char* name : {"pic.png", "wide.png"})
+    {
+        SCOPED_TRACE(name);
+        renderer.draws.clear();
+        TSprite first = SpriteOf(name), second = SpriteOf(name);
+        first.SetPosition(wxPoint(10, 20));
+        second.SetPosition(wxPoint(100, 200));
+        TTextureSprite a(first, false, false);
+        TTextureSprite b(second, false, false);
+        ASSERT_TRUE(a.Draw(1.0f, -1));
+        ASSERT_TRUE(b.Draw(1.0f, -1));
+        EXPECT_EQ(a.GetTexture(), b.GetTexture());
+        const wxSize size = wxString(name) == "pic.png" ? wxSize(16, 12) : wxSize(300, 20);
+        EXPECT_EQ(b.GetCutting(), wxRect(wxPoint(0, 0), size));
+        ASSERT_EQ(renderer.draws.size(), 2u);
+        EXPECT_EQ(renderer.draws[0].destination, wxRect(wxPoint(10, 20), size));
+        EXPECT_EQ(renderer.draws[1].source, wxRect(wxPoint(0, 0), size));
+        EXPECT_EQ(renderer.draws[1].destination, wxRect(wxPoint(100, 200), size));
+    }
+}
+
 TEST_F(SpriteFixture, HitTestsDoNotDependOnLoadOrder)
 {
     // The first sprite asks for no mask; one that does must still get a mask.
