@@ -7,7 +7,16 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
+
+// The longest text a script may hand to the player in one piece (a name, a value, a path, a printed
+// line, the texts of one list): the host's copies of longer texts would escape the state's memory
+// limit.
+inline constexpr size_t kMaxScriptText = size_t{1} << 20;
+// Raises Lua's error "text too long for the player" when the length passes kMaxScriptText. Call
+// from a Lua frame before any C++ object lives on it.
+void CheckScriptText(lua_State* L, size_t length);
 
 // A text read from Lua. Bytes that are not valid UTF-8 are kept as private-use characters rather
 // than dropping the whole text.
