@@ -21,6 +21,7 @@ const void* gMetatable = nullptr;
 // are taken from the top, and popping it would cost every call.
 TSprite* CheckSelf(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     void* block = lua_touserdata(L, 1);
     if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
         TSprite* self = *static_cast<TSprite**>(block);

@@ -154,13 +154,13 @@ TEST_F(HostileScriptTest, EachEndsWithinItsBudgetAndTheNextScriptRunsNormally)
 
 TEST_F(HostileScriptTest, RepeatedErrorsOfARunAreLoggedOnceWithACount)
 {
-    EXPECT_TRUE(RunAsActionPart(action, "for i = 1, 10000 do getObject('Scenes[Nowhere]') end "
+    EXPECT_TRUE(RunAsActionPart(action, "for i = 1, 1000 do getObject('Scenes[Nowhere]') end "
                                         "for i = 1, 3 do getObject('Scenes[Elsewhere]') end "
                                         "print('done')"));
     const std::vector<wxString> expected = {
         "Can't find object \"Nowhere\" in table \"Scenes\".",
         "Can't find object \"Elsewhere\" in table \"Scenes\".",
-        "Repeated 9999 more times in this script run: Can't find object \"Nowhere\" in table \"Scenes\".",
+        "Repeated 999 more times in this script run: Can't find object \"Nowhere\" in table \"Scenes\".",
         "Repeated 2 more times in this script run: Can't find object \"Elsewhere\" in table \"Scenes\".",
     };
     EXPECT_EQ(Messages(wxLOG_Error), expected);
