@@ -257,6 +257,8 @@ int SetValue(lua_State* L)
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, 3, &length);
+        if (fieldType == ftPath)
+            CheckScriptPath(L, length);
         CheckScriptText(L, length);
         stored = StoreText(*self, fieldId, fieldType, text, length);
         break;

@@ -90,7 +90,7 @@ int SetPath(lua_State* L)
         return 0;
     size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);
-    CheckScriptText(L, length);
+    CheckScriptPath(L, length);
     SetPathFromLua(*sprite, text, length);
     return 0;
 }
@@ -144,7 +144,7 @@ int CreateSprite(lua_State* L)
 {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
-    CheckScriptText(L, length);
+    CheckScriptPath(L, length);
     SetPathFromLua(*NewSpriteUserdata(L), text, length);
     return 1;
 }

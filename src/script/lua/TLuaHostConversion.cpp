@@ -55,6 +55,8 @@ bool ReadSpriteNumber(lua_State* L, int table, const char* key, bool rounded, in
 // The most elements of a list a script may hand to the player: the host's list may take more memory
 // per element than Lua's array (and one Lua value may fill every element).
 constexpr int kMaxScriptListLength = 1 << 20;
+// A long list looks at the run's time every this many elements.
+constexpr int kElementsPerTimeCheck = 64;
 
 // The elements 1, 2, 3 ... of the table up to the first nil, each given to read by its stack
 // index; false when the value is no table or an element is refused. Elements are read raw: a
@@ -66,7 +68,8 @@ bool ReadArray(lua_State* L, int index, ReadElement readElement)
     if (lua_type(L, index) != LUA_TTABLE)
         return false;
     for (int key = 1;; ++key) {
-        TLuaHost::CheckTime(L);
+        if (key % kElementsPerTimeCheck == 0)
+            TLuaHost::CheckTime(L);
         if (key > kMaxScriptListLength)
             luaL_error(L, "list too long for the player (at most %d elements)", kMaxScriptListLength);
         lua_rawgeti(L, index, key);
@@ -145,10 +148,9 @@ bool ReadSpriteCounting(lua_State* L, TSprite& sprite, int index, size_t* total)
     size_t length = 0;
     const int pathType = lua_type(L, -1);
     const char* path = pathType == LUA_TSTRING || pathType == LUA_TNUMBER ? lua_tolstring(L, -1, &length) : "";
+    CheckScriptPath(L, length);
     if (total)
         CheckListText(L, *total, length);
-    else
-        CheckScriptText(L, length);
     SetSpritePath(sprite, path, length);
     lua_pop(L, 1);
 
@@ -254,6 +256,7 @@ bool TLuaHost::ReadPathList(lua_State* L, TPathList& list, int index)
             return false;
         size_t length = 0;
         const char* text = lua_tolstring(L, element, &length);
+        CheckScriptPath(L, length);
         CheckListText(L, total, length);
         AppendPath(list, text, length);
         return true;

@@ -90,8 +90,8 @@ const THostileCase kHostileScripts[] = {
      "script stopped: time limit reached"},
     {"a backtracking plain search", "string.find(string.rep('a', 2^20), string.rep('a', 2^19) .. 'b', 1, true)",
      "script stopped: time limit reached"},
-    {"a string.rep loop", "while true do local s = string.rep('x', 1e6) end", "script stopped: time limit reached"},
-    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e6) end",
+    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", "script stopped: time limit reached"},
+    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end",
      "script stopped: time limit reached"},
     {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end",
      "script stopped: time limit reached"},
@@ -104,8 +104,9 @@ const THostileCase kHostileScripts[] = {
      "local s, sign = 'x', getObject('Scenes[Hall].SceneObjects[Sign]') for i = 1, 30 do s = s .. s sign:setName(s) end",
      "text too long for the player"},
     {"a long path", "getObject(string.rep('x', 2^21))", "text too long for the player"},
+    {"a long sprite path", "createSprite('p'):setPath(string.rep('x', 5000))", "path too long for the player"},
     {"a list of one long text many times",
-     "local t, s = {}, string.rep('x', 2^19) for i = 1, 1000 do t[i] = {path = s} end "
+     "local t, s = {}, string.rep('x', 4000) for i = 1, 1000 do t[i] = {path = s} end "
      "getObject('Scenes[Kitchen].SceneObjects[Door].ObjectAnimations[Swing]'):setValue(VAnimationSprites, t)",
      "text too long for the player"},
     {"dofile through a link out of the game's folder", "dofile('linked.lua')",
@@ -123,7 +124,7 @@ const THostileCase kHostileScripts[] = {
 TEST_F(HostileScriptTest, EachEndsWithinItsBudgetAndTheNextScriptRunsNormally)
 {
     TTickingClock ticking;
-    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 200);
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 50);
     for (const auto& c : kHostileScripts) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TLuaHost::Init(&fGame, true));
