@@ -109,6 +109,8 @@ const THostileCase kHostileScripts[] = {
      "local t, s = {}, string.rep('x', 4000) for i = 1, 1000 do t[i] = {path = s} end "
      "getObject('Scenes[Kitchen].SceneObjects[Door].ObjectAnimations[Swing]'):setValue(VAnimationSprites, t)",
      "text too long for the player"},
+    {"coroutines resumed inside each other without end", "local function f() coroutine.wrap(f)() end f()",
+     "stack overflow"},
     {"dofile through a link out of the game's folder", "dofile('linked.lua')",
      "cannot open linked.lua: only files inside the game's folder can be read"},
     {"commands inside a coroutine",
