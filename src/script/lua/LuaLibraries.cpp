@@ -350,7 +350,7 @@ bool ReadGameScript(const char* name, size_t length, std::string& content)
     const std::filesystem::path realFolder =
         std::filesystem::canonical(std::filesystem::path((folder.empty() ? wxString(".") : folder).fn_str().data()), error);
     if (error)
-        return fail("no game is loaded");
+        return fail("no such file");
     const std::filesystem::path realPath = std::filesystem::canonical(std::filesystem::path(found.fn_str().data()), error);
     if (error)
         return fail("no such file");

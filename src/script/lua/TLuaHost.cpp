@@ -433,10 +433,6 @@ void TLuaHost::CheckTime(lua_State* L)
     luaL_error(L, "%s", kTimeLimitReached);
 }
 
-bool TLuaHost::IsTimeUp()
-{
-    return TimeUp();
-}
 
 size_t TLuaHost::GetMemoryInUse()
 {

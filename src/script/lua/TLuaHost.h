@@ -85,8 +85,6 @@ public:
     // from then on stops every thread at its next instruction. Called by the host's functions
     // before they do their work, and by long loops in C. Outside a run it does nothing.
     static void CheckTime(lua_State* L);
-    // Whether the running run's time is up (also false outside a run). Never raises.
-    static bool IsTimeUp();
     // Bytes the state holds now.
     static size_t GetMemoryInUse();
 
