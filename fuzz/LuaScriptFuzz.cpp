@@ -1,6 +1,6 @@
 // Fuzz target: runs arbitrary bytes as script text through the Lua host on a small game (scenes
-// with objects, a value, a character), with the host's instruction and memory limits lowered so
-// that runaway inputs end quickly. Each input gets a new game and a new state.
+// with objects, a value, a character), with the host's instruction, memory and time limits lowered
+// so that runaway inputs end quickly. Each input gets a new game and a new state.
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     wxInitialize();
     wxLog::EnableLogging(false);
-    TLuaHost::SetLimits(1'000'000, size_t{32} << 20);
+    TLuaHost::SetLimits(1'000'000, size_t{32} << 20, 1'000);
     return 0;
 }
 

@@ -81,10 +81,12 @@ void NotifyCommandsChanged()
 bool ExecuteCommandString(const wxString& text, TArgValue* returnValue, int marker, const wxString& label)
 {
     const int before = gQueue ? gQueue->GetPosition() : 0;
-    const bool ok = TLuaHost::RunString(text);
-    if (!ok)
+    wxString error;
+    const bool ok = TLuaHost::RunString(text, error);
+    if (!ok) {
+        wxLogError("%s", error);
         wxLogError("Command string: %s", text);
-    else {
+    } else {
         if (returnValue)
             returnValue->Assign(GetCommandReturnValue());
         if (gQueue && gQueue->GetPosition() > before) {

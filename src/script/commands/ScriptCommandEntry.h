@@ -9,6 +9,7 @@
 
 #include "script/commands/CommandRegistry.h"
 #include "script/commands/TPlayerCommand.h"
+#include "script/lua/TLuaHost.h"
 
 #include <lua.hpp>
 #include <wx/log.h>
@@ -26,7 +27,7 @@ struct TCallResult
 };
 
 template <class TCommand>
-TCallResult RunCall()
+TCallResult RunCall(lua_State* L)
 {
     auto command = std::make_unique<TCommand>();
     const TArgSyntax* syntax = FindCommandSyntax(TCommand::kName);
@@ -35,7 +36,7 @@ TCallResult RunCall()
         return {TCallEnd::eNoSyntax, {}};
     }
     ResetCommandReturnValue();
-    if (!command->ParseArguments(*syntax)) {
+    if (!command->ParseArguments(L, *syntax)) {
         const TArgParser::TLuaRaise raise = command->GetParser().GetLuaRaise();
         return {raise.kind == TArgParser::TLuaRaise::eNone ? TCallEnd::eInvalidSyntax : TCallEnd::eRaise, raise};
     }
@@ -46,19 +47,20 @@ TCallResult RunCall()
     return {TCallEnd::eResults, {}};
 }
 
-// Pushes the command return value; the number of results.
+// Pushes the command return value on the calling thread; the number of results.
 inline int PushReturnValue(lua_State* L)
 {
     const int before = lua_gettop(L);
-    if (!GetCommandReturnValue().PushToLua())
-        return luaL_error(L, "not enough memory");
+    GetCommandReturnValue().PushToLua(L);
     return lua_gettop(L) - before;
 }
 
+// Every call works on the thread that made it (a coroutine has a stack of its own).
 template <class TCommand>
 int CommandEntry(lua_State* L)
 {
-    const TCallResult result = RunCall<TCommand>();
+    TLuaHost::CheckTime(L);
+    const TCallResult result = RunCall<TCommand>(L);
     switch (result.end) {
     case TCallEnd::eResults: return PushReturnValue(L);
     case TCallEnd::eNoSyntax: return 0;

@@ -12,6 +12,7 @@
 namespace {
 
 const char kFinalisedObject[] = "finalised Brelloquin.TBrelloquinObject";
+const char kTextTooLong[] = "text too long for the player";
 
 // The registry key of the runner function.
 const char kReaderKey = 0;
@@ -48,10 +49,15 @@ void TArgParser::RegisterReader(lua_State* L)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+lua_State* TArgParser::State() const
+{
+    return fState ? fState : TLuaHost::GetState();
+}
+
 template <typename TRead>
 bool TArgParser::Protected(int index, int results, TRead read)
 {
-    lua_State* L = TLuaHost::GetState();
+    lua_State* L = State();
     index = index > 0 ? index : lua_gettop(L) + index + 1;
     TReadJob job{[](void* context, lua_State* state) { return (*static_cast<TRead*>(context))(state); }, &read};
     PushReader(L);
@@ -75,7 +81,12 @@ bool TArgParser::ReadTable(int index, T& target, bool (*read)(lua_State*, T&, in
 
 bool TArgParser::Parse(const TArgSyntax& syntax)
 {
-    lua_State* L = TLuaHost::GetState();
+    return Parse(TLuaHost::GetState(), syntax);
+}
+
+bool TArgParser::Parse(lua_State* L, const TArgSyntax& syntax)
+{
+    fState = L;
     fSyntax = &syntax;
     if (!L)
         return false;
@@ -175,7 +186,7 @@ bool TArgParser::Parse(const TArgSyntax& syntax)
 
 bool TArgParser::ReadValue(TArgValue& value, TArgKind kind, int index)
 {
-    lua_State* L = TLuaHost::GetState();
+    lua_State* L = State();
     if (!L)
         return false;
     switch (lua_type(L, index)) {
@@ -199,6 +210,11 @@ bool TArgParser::ReadValue(TArgValue& value, TArgKind kind, int index)
         return true;
     }
     case LUA_TSTRING: {
+        // The host's copy of a longer text would escape the state's memory limit.
+        if (lua_objlen(L, index) > kMaxScriptText) {
+            fRaise = {TLuaRaise::eArgError, index, kTextTooLong};
+            return false;
+        }
         if (kind == eArgString || kind == eArgVariant) {
             value.SetString(LuaStringToText(L, index));
             return true;
@@ -425,7 +441,7 @@ bool TArgParser::HasRectKeys(int index)
 
 bool TArgParser::IsFlagsTable(int index)
 {
-    lua_State* L = TLuaHost::GetState();
+    lua_State* L = State();
     if (lua_type(L, index) != LUA_TTABLE)
         return false;
     bool flags = false;

@@ -1,7 +1,7 @@
 // TArgParser: checks the Lua arguments of one script-command call against the command's syntax
 // and reads them into values: the positional arguments in order and the flags of a trailing
-// flags table ({flags=1, name=value, ...}) by long name. The arguments are the stack of the host's
-// state, at the indices 1 to the top.
+// flags table ({flags=1, name=value, ...}) by long name. The arguments are the stack of the thread
+// that called (the host's state, or a coroutine of it), at the indices 1 to the top.
 //
 // Every table access runs in a protected call, so an error Lua raises while reading (a metamethod,
 // indexing a number inside a point list) cannot unwind across the command's C++ objects: the
@@ -34,7 +34,10 @@ public:
     TArgParser(const TArgParser&) = delete;
     TArgParser& operator=(const TArgParser&) = delete;
 
-    // Reads and checks the whole call; false with the reason logged (or a Lua error pending).
+    // Reads and checks the whole call on the stack of L; false with the reason logged (or a Lua
+    // error pending). Every read of this parser then works on L.
+    bool Parse(lua_State* L, const TArgSyntax& syntax);
+    // The same on the host's state.
     bool Parse(const TArgSyntax& syntax);
     // Reads the value at the stack index as the kind (variant: the kind of what is there).
     bool ReadValue(TArgValue& value, TArgKind kind, int index);
@@ -67,6 +70,8 @@ public:
     static void RegisterReader(lua_State* L);
 
 private:
+    // The thread of the call being parsed; the host's state before the first parse.
+    lua_State* State() const;
     // Runs the read in a protected call with the value at the index as its stack index 1 and
     // results values left on the stack; false when Lua raised (the error then waits on top).
     template <typename TRead>
@@ -76,6 +81,7 @@ private:
     bool ReadTable(int index, T& target, bool (*read)(lua_State*, T&, int));
     bool TestKeys(int index, int keys);
 
+    lua_State* fState = nullptr;
     const TArgSyntax* fSyntax = nullptr;
     std::map<wxString, std::unique_ptr<TArgValue>> fFlags;
     std::vector<std::unique_ptr<TArgValue>> fArguments;

@@ -1,6 +1,7 @@
 // TArgValue: kind names, getters with their defaults, pushing to Lua and the variant conversions.
 #include "script/commands/TArgValue.h"
 
+#include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 #include "script/lua/TObjectPath.h"
@@ -150,31 +151,27 @@ BRQ_OWNED_GETTER(GetSpriteList, TSpriteList)
 BRQ_OWNED_GETTER(GetObjectList, TObjectList)
 #undef BRQ_OWNED_GETTER
 
-bool TArgValue::PushToLua() const
+void TArgValue::PushToLua(lua_State* L) const
 {
-    lua_State* L = TLuaHost::GetState();
-    if (!L)
-        return false;
     switch (GetKind()) {
     case eArgNone:
-    case eArgVariant: return true;
-    case eArgBool: lua_pushboolean(L, GetBool()); return true;
-    case eArgInt: lua_pushinteger(L, GetInt()); return true;
-    case eArgFloat: lua_pushnumber(L, GetFloat()); return true;
-    case eArgPoint: TLuaHost::PushPoint(L, GetPoint()); return true;
-    case eArgRect: TLuaHost::PushRect(L, GetRect()); return true;
-    case eArgString: PushLuaText(L, GetString()); return true;
-    case eArgSprite: TLuaHost::PushSprite(L, GetSprite()); return true;
-    case eArgObject: return TLuaHost::PushObject(GetObject());
-    case eArgIntList: TLuaHost::PushIntList(L, GetIntList()); return true;
-    case eArgFloatList: TLuaHost::PushFloatList(L, GetFloatList()); return true;
-    case eArgPointList: TLuaHost::PushPointList(L, GetPointList()); return true;
-    case eArgRectList: TLuaHost::PushRectList(L, GetRectList()); return true;
-    case eArgStringList: TLuaHost::PushStringList(L, GetStringList()); return true;
-    case eArgSpriteList: TLuaHost::PushSpriteList(L, GetSpriteList()); return true;
-    case eArgObjectList: TLuaHost::PushObjectList(L, GetObjectList()); return true;
+    case eArgVariant: return;
+    case eArgBool: lua_pushboolean(L, GetBool()); return;
+    case eArgInt: lua_pushinteger(L, GetInt()); return;
+    case eArgFloat: lua_pushnumber(L, GetFloat()); return;
+    case eArgPoint: TLuaHost::PushPoint(L, GetPoint()); return;
+    case eArgRect: TLuaHost::PushRect(L, GetRect()); return;
+    case eArgString: PushLuaText(L, GetString()); return;
+    case eArgSprite: TLuaHost::PushSprite(L, GetSprite()); return;
+    case eArgObject: PushObjectUserdata(L, GetObject()); return;
+    case eArgIntList: TLuaHost::PushIntList(L, GetIntList()); return;
+    case eArgFloatList: TLuaHost::PushFloatList(L, GetFloatList()); return;
+    case eArgPointList: TLuaHost::PushPointList(L, GetPointList()); return;
+    case eArgRectList: TLuaHost::PushRectList(L, GetRectList()); return;
+    case eArgStringList: TLuaHost::PushStringList(L, GetStringList()); return;
+    case eArgSpriteList: TLuaHost::PushSpriteList(L, GetSpriteList()); return;
+    case eArgObjectList: TLuaHost::PushObjectList(L, GetObjectList()); return;
     }
-    return false;
 }
 
 bool TArgValue::ConvertToInt()

@@ -6,6 +6,7 @@
 #include "data/model/TBrelloquinObject.h"
 #include "data/model/TObjectList.h"
 
+#include <lua.hpp>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -99,9 +100,9 @@ public:
     // A deep copy of the other value.
     void Assign(const TArgValue& other) { fPayload = other.fPayload; }
 
-    // Pushes the value onto the host's Lua state: one Lua value, nothing for none. False when
-    // nothing could be pushed for a value (no state, or no memory left for an object).
-    bool PushToLua() const;
+    // Pushes the value onto L: one Lua value, nothing for none. Call from a Lua frame: no memory
+    // left raises Lua's memory error.
+    void PushToLua(lua_State* L) const;
 
     // Conversions of values read as variants; false leaves the value as it was.
     // A float truncated toward zero.

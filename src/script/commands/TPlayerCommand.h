@@ -23,7 +23,8 @@ public:
     virtual bool Do() = 0;
     virtual bool Undo() { return false; }
 
-    bool ParseArguments(const TArgSyntax& syntax) { return fParser.Parse(syntax); }
+    // Reads the call's arguments on the stack of L, the thread that called.
+    bool ParseArguments(lua_State* L, const TArgSyntax& syntax) { return fParser.Parse(L, syntax); }
     TArgParser& GetParser() { return fParser; }
 
     const wxString& GetCommandText() const { return fCommandText; }

@@ -5,7 +5,6 @@
 #include "script/commands/PlayerCommands.h"
 #include "script/lua/TLuaHost.h"
 
-#include <lua.hpp>
 
 void TPlayerScriptService::InitPlayerCommands(TBrelloquinGame& game)
 {
@@ -24,8 +23,6 @@ bool TPlayerScriptService::RunString(const wxString& script)
 
 void TPlayerScriptService::SetObjectGlobal(const char* name, const TBrelloquinObject& object)
 {
-    lua_State* L = TLuaHost::GetState();
-    if (!L || !TLuaHost::PushObject(object))
-        return;
-    lua_setglobal(L, name);
+    if (TLuaHost::GetState())
+        TLuaHost::SetObjectGlobal(name, object);
 }

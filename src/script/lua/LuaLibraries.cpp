@@ -6,16 +6,20 @@
 #include "platform/TClock.h"
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"
+#include "script/lua/LuaPatterns.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
 namespace {
 
@@ -23,12 +27,12 @@ TLuaPrintWrite gPrintWrite = nullptr;
 TLuaPrintEndLine gPrintEndLine = nullptr;
 int64_t gClockStart = 0;
 
-void Write(const char* text, size_t length)
+bool Write(const char* text, size_t length)
 {
     if (gPrintWrite)
-        gPrintWrite(text, length);
-    else
-        std::fwrite(text, 1, length, stdout);
+        return gPrintWrite(text, length);
+    std::fwrite(text, 1, length, stdout);
+    return true;
 }
 
 // print: each argument through the global tostring, separated by tabs, as one line.
@@ -44,9 +48,9 @@ int Print(lua_State* L)
             return luaL_error(L, "'tostring' must return a string to 'print'");
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);
-        if (i > 1)
-            Write("\t", 1);
-        Write(text, length);
+        if ((i > 1 && !Write("\t", 1)) || !Write(text, length))
+            return luaL_error(L, "print: the line is too long for the player (at most %d bytes)",
+                              static_cast<int>(kMaxScriptText));
         lua_pop(L, 1);
     }
     if (gPrintEndLine)
@@ -259,6 +263,7 @@ void OpenLuaLibraries(lua_State* L)
     OpenLibrary(L, luaopen_base, "");
     OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
     OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    OpenLuaPatterns(L);
     OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
 
@@ -338,10 +343,23 @@ bool ReadGameScript(const char* name, size_t length, std::string& content)
     if (normalised.empty())
         return fail("no file name");
     const wxString folder = database->GetFilePath().GetPath(wxPATH_GET_VOLUME, wxPATH_UNIX);
-    const wxString path = TPathResolver::Resolve((folder.empty() ? wxString(".") : folder) + "/" + normalised);
+    const wxString found = TPathResolver::Resolve((folder.empty() ? wxString(".") : folder) + "/" + normalised);
+    // The real path, symbolic links followed, must still lie inside the real game folder; what
+    // lies outside is never opened, so no message can quote it.
+    std::error_code error;
+    const std::filesystem::path realFolder =
+        std::filesystem::canonical(std::filesystem::path((folder.empty() ? wxString(".") : folder).fn_str().data()), error);
+    if (error)
+        return fail("no such file");
+    const std::filesystem::path realPath = std::filesystem::canonical(std::filesystem::path(found.fn_str().data()), error);
+    if (error)
+        return fail("no such file");
+    const auto [folderEnd, pathAt] = std::mismatch(realFolder.begin(), realFolder.end(), realPath.begin(), realPath.end());
+    if (folderEnd != realFolder.end() || pathAt == realPath.end())
+        return fail("only files inside the game's folder can be read");
 
     wxLogNull noMessage;
-    wxFFile file(path, "rb");
+    wxFFile file(wxString(realPath.c_str(), *wxConvFileName), "rb");
     if (!file.IsOpened())
         return fail("no such file");
     const wxFileOffset size = file.Length();

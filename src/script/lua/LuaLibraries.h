@@ -2,7 +2,8 @@
 // table, math and os.time, os.clock, os.date and os.difftime; no io, debug or package library and
 // no way to run programs, touch files or the environment. print goes to the print hooks,
 // math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only files of the
-// game's folder, and every loader refuses precompiled (binary) chunks.
+// game's folder (links followed), every loader refuses precompiled (binary) chunks, and the pattern
+// functions are the host's own (LuaPatterns).
 #pragma once
 
 #include <lua.hpp>
@@ -11,7 +12,8 @@
 #include <string>
 
 // The two hooks of print: the text of each argument (and the separating tab), then the line end.
-using TLuaPrintWrite = void (*)(const char* text, size_t length);
+// The write hook refuses (false) a text that would make the line too long; print then raises.
+using TLuaPrintWrite = bool (*)(const char* text, size_t length);
 using TLuaPrintEndLine = void (*)();
 
 // Process-wide; either may be null (print then writes to standard output).
@@ -26,8 +28,8 @@ inline constexpr const char* kBinaryChunkRefused = "attempt to load a binary chu
 bool IsBinaryChunk(const char* text, size_t length);
 
 // A script file of the game's folder, for dofile and loadfile: the name is relative to the folder
-// of the game file; absolute names and names that leave the folder are refused. On failure the
-// content is the reason. Never calls Lua.
+// of the game file; absolute names and names that leave the folder, also through a symbolic link,
+// are refused without being opened. On failure the content is the reason. Never calls Lua.
 bool ReadGameScript(const char* name, size_t length, std::string& content);
 // The text of a file for Lua: the first line is blanked when it starts with "#" (line numbers stay).
 void BlankShebangLine(std::string& content);

@@ -29,6 +29,7 @@ const void* gMetatable = nullptr;
 // are taken from the top, and popping it would cost every call.
 TBrelloquinObject* CheckSelf(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     void* block = lua_touserdata(L, 1);
     if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
         TBrelloquinObject* self = *static_cast<TBrelloquinObject**>(block);
@@ -213,6 +214,7 @@ int GetObject(lua_State* L)
         return 0;
     size_t length = 0;
     const char* path = lua_tolstring(L, 2, &length);
+    CheckScriptText(L, length);
     ResolveRelative(*self, path, length, *NewObjectUserdata(L));
     return 1;
 }
@@ -230,6 +232,7 @@ int SetName(lua_State* L)
         return 0;
     size_t length = 0;
     const char* name = lua_tolstring(L, 2, &length);
+    CheckScriptText(L, length);
     SetNameFromLua(*self, name, length);
     return 0;
 }
@@ -254,6 +257,9 @@ int SetValue(lua_State* L)
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, 3, &length);
+        if (fieldType == ftPath)
+            CheckScriptPath(L, length);
+        CheckScriptText(L, length);
         stored = StoreText(*self, fieldId, fieldType, text, length);
         break;
     }

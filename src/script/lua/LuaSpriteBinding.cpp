@@ -21,6 +21,7 @@ const void* gMetatable = nullptr;
 // are taken from the top, and popping it would cost every call.
 TSprite* CheckSelf(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     void* block = lua_touserdata(L, 1);
     if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
         TSprite* self = *static_cast<TSprite**>(block);
@@ -89,6 +90,7 @@ int SetPath(lua_State* L)
         return 0;
     size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);
+    CheckScriptPath(L, length);
     SetPathFromLua(*sprite, text, length);
     return 0;
 }
@@ -142,6 +144,7 @@ int CreateSprite(lua_State* L)
 {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
+    CheckScriptPath(L, length);
     SetPathFromLua(*NewSpriteUserdata(L), text, length);
     return 1;
 }

@@ -13,6 +13,20 @@ std::string& Scratch()
 
 } // namespace
 
+void CheckScriptText(lua_State* L, size_t length)
+{
+    if (length > kMaxScriptText)
+        luaL_error(L, "text too long for the player: %f bytes (at most %d)", static_cast<double>(length),
+                   static_cast<int>(kMaxScriptText));
+}
+
+void CheckScriptPath(lua_State* L, size_t length)
+{
+    if (length > kMaxScriptPath)
+        luaL_error(L, "path too long for the player: %f bytes (at most %d)", static_cast<double>(length),
+                   static_cast<int>(kMaxScriptPath));
+}
+
 wxString LuaToText(const char* text, size_t length)
 {
     if (length == 0)

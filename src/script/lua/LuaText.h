@@ -7,7 +7,19 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
+
+// The longest text a script may hand to the player in one piece (a name, a value, a path, a printed
+// line, the texts of one list): the host's copies of longer texts would escape the state's memory
+// limit.
+inline constexpr size_t kMaxScriptText = size_t{1} << 20;
+// The longest path a script may hand to the player (the system's own limit on a path).
+inline constexpr size_t kMaxScriptPath = 4096;
+// Raise Lua's error "text too long for the player" ("path too long for the player") when the
+// length passes the limit. Call from a Lua frame before any C++ object lives on it.
+void CheckScriptText(lua_State* L, size_t length);
+void CheckScriptPath(lua_State* L, size_t length);
 
 // A text read from Lua. Bytes that are not valid UTF-8 are kept as private-use characters rather
 // than dropping the whole text.

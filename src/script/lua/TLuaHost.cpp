@@ -15,18 +15,30 @@
 #include "script/lua/LuaSpriteBinding.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TObjectPath.h"
+#include "platform/TClock.h"
 
 #include <wx/ffile.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 // The instruction count hook runs every this many instructions of a thread.
-constexpr int kHookStep = 10'000;
+constexpr int kHookStep = 1'000;
+// The allocator reads the clock at every this many allocations of a run, and at every large one.
+constexpr unsigned kAllocationsPerTimeCheck = 256;
+constexpr size_t kLargeAllocation = size_t{64} << 10;
+// An error text is kept up to this many bytes.
+constexpr size_t kMaxErrorText = size_t{1} << 20;
+
+constexpr const char* kTimeLimitReached = "script stopped: time limit reached";
 
 struct TEnumeration
 {
@@ -44,6 +56,8 @@ static_assert(std::size(kEnumerations) == 95);
 lua_State* gState = nullptr;
 TBrelloquin* gDatabase = nullptr;
 wxString gPrintLine;
+// The bytes of script text in the print line.
+size_t gPrintLineBytes = 0;
 // The error text of the last failed run, taken off the Lua stack before Lua can collect it.
 std::string gError;
 // A registry slot through which PushObject hands a value out of its protected call.
@@ -55,6 +69,83 @@ size_t gMemoryLimit = TLuaHost::kMemoryLimit;
 int64_t gInstructionLimit = TLuaHost::kInstructionLimit;
 int64_t gInstructions = 0;
 int gRunDepth = 0;
+
+int64_t gTimeLimit = TLuaHost::kTimeLimitMilliseconds;
+// The clock reading at which the outermost run's time is up, and whether it has been seen.
+int64_t gDeadline = 0;
+bool gTimeUp = false;
+unsigned gAllocations = 0;
+
+// Whether the running run's time is up; remembers it once seen.
+bool TimeUp()
+{
+    if (gRunDepth == 0)
+        return false;
+    if (!gTimeUp && TClock::Get().GetCounter() >= gDeadline)
+        gTimeUp = true;
+    return gTimeUp;
+}
+
+// Gathers the warnings and errors logged during one outermost run: each text once, the rest
+// counted and reported when the run ends. Other messages (print) pass unchanged.
+class TRunLog : public wxLog
+{
+public:
+    TRunLog()
+        : fPrevious(wxLog::SetActiveTarget(this))
+    {
+    }
+
+    // Puts the previous target back and logs the counts.
+    void Finish()
+    {
+        wxLog::SetActiveTarget(fPrevious);
+        for (const TEntry& entry : fEntries)
+            if (entry.repeats > 0)
+                wxLogGeneric(entry.level, "Repeated %lu more times in this script run: %s",
+                             static_cast<unsigned long>(entry.repeats), entry.text);
+        if (fDropped > 0)
+            wxLogError("%lu more different script errors and warnings of this run were not logged.",
+                       static_cast<unsigned long>(fDropped));
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Warning) {
+            const size_t key = std::hash<wxString>()(text) ^ static_cast<size_t>(level);
+            const auto [found, added] = fIndex.try_emplace(key, fEntries.size());
+            if (!added) {
+                ++fEntries[found->second].repeats;
+                return;
+            }
+            if (fEntries.size() >= TLuaHost::kMaxRunMessages) {
+                fIndex.erase(found);
+                ++fDropped;
+                return;
+            }
+            fEntries.push_back({level, text.Left(200), 0});
+        }
+        if (fPrevious)
+            fPrevious->LogRecord(level, text, info);
+    }
+
+private:
+    struct TEntry
+    {
+        wxLogLevel level;
+        // The start of the text, for the count.
+        wxString text;
+        size_t repeats;
+    };
+
+    wxLog* fPrevious;
+    std::unordered_map<size_t, size_t> fIndex;
+    std::vector<TEntry> fEntries;
+    size_t fDropped = 0;
+};
+
+TRunLog* gRunLog = nullptr;
 
 // The allocator of the state: refuses to grow it beyond the limit, so a runaway script gets
 // Lua's memory error and the state stays usable.
@@ -69,6 +160,10 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
     }
     if (newSize > oldSize && gMemoryInUse - oldSize + newSize > gMemoryLimit)
         return nullptr;
+    // Work inside a library function allocates as it goes: past the run's time it gets no more.
+    if (newSize > oldSize && gRunDepth > 0
+        && (++gAllocations % kAllocationsPerTimeCheck == 0 || newSize >= kLargeAllocation || gTimeUp) && TimeUp())
+        return nullptr;
     void* grown = std::realloc(block, newSize);
     if (!grown)
         return nullptr;
@@ -76,18 +171,21 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
     return grown;
 }
 
-// Counts the instructions of every thread of a run; past the limit every thread stops at its
-// next instruction, so that no pcall in the script can keep it going.
+// Counts the instructions of every thread of a run and watches its time; past a limit every
+// thread stops at its next instruction, so that no pcall in the script can keep it going.
 void CountInstructions(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);
     gInstructions += step;
-    if (gInstructions < gInstructionLimit) {
+    const bool instructionsUsed = gInstructions >= gInstructionLimit;
+    if (!instructionsUsed && !TimeUp()) {
         if (step != kHookStep)
             lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
         return;
     }
     lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
+    if (gTimeUp)
+        luaL_error(L, "%s", kTimeLimitReached);
     luaL_error(L, "script stopped: instruction limit reached");
 }
 
@@ -98,6 +196,28 @@ void ResetInstructionBudget(lua_State* L)
     lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
 }
 
+// The budgets of an outermost run: instructions, time from now, and the gathering of messages.
+void StartRun(lua_State* L)
+{
+    ResetInstructionBudget(L);
+    const TClock& clock = TClock::Get();
+    gDeadline = clock.GetCounter() + gTimeLimit * clock.GetFrequency() / 1000;
+    gTimeUp = false;
+    gAllocations = 0;
+    gRunLog = new TRunLog();
+}
+
+// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
+void EndRun(lua_State* L)
+{
+    ResetInstructionBudget(L);
+    gTimeUp = false;
+    TRunLog* runLog = gRunLog;
+    gRunLog = nullptr;
+    runLog->Finish();
+    delete runLog;
+}
+
 int Panic(lua_State* L)
 {
     wxLogError("Lua failed outside a protected call: %s",
@@ -105,15 +225,21 @@ int Panic(lua_State* L)
     return 0;
 }
 
-// Copies the error value at the index into gError. Never calls Lua in a way that raises.
+// Copies the error value at the index into gError (a very long one cut short). Never calls Lua in
+// a way that raises.
 void KeepError(lua_State* L, int index)
 {
     if (lua_type(L, index) == LUA_TSTRING) {
         size_t length = 0;
         const char* text = lua_tolstring(L, index, &length);
-        gError.assign(text, length);
+        gError.assign(text, std::min(length, kMaxErrorText));
+        if (length > kMaxErrorText)
+            gError += "...";
     } else
         gError = std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+    // What ends a run whose time is up is the time, whatever error unwound it.
+    if (gTimeUp)
+        gError = kTimeLimitReached;
 }
 
 // The message handler of every run: the message with the stack's traceback.
@@ -190,6 +316,23 @@ int PushProtected(lua_State* L)
     return 0;
 }
 
+struct TGlobalJob
+{
+    const char* name;
+    const TBrelloquinObject* handle;
+};
+
+// The host's own globals are set raw: a metamethod a script put on the globals neither sees nor
+// stops the write.
+int SetGlobalProtected(lua_State* L)
+{
+    const auto* job = static_cast<const TGlobalJob*>(lua_touserdata(L, 1));
+    lua_pushstring(L, job->name);
+    PushObjectUserdata(L, *job->handle);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    return 0;
+}
+
 std::string ReadWholeFile(const wxString& path, bool& ok)
 {
     wxLogNull noMessage;
@@ -262,7 +405,7 @@ void TLuaHost::Close()
     gDatabase = nullptr;
     gTransferRef = LUA_NOREF;
     gPrintLine.clear();
-    gRunDepth = 0;
+    gPrintLineBytes = 0;
 }
 
 TBrelloquin* TLuaHost::GetDatabase()
@@ -275,11 +418,21 @@ lua_State* TLuaHost::GetState()
     return gState;
 }
 
-void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes)
+void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes, int64_t milliseconds)
 {
     gInstructionLimit = instructions;
     gMemoryLimit = memoryBytes;
+    gTimeLimit = milliseconds;
 }
+
+void TLuaHost::CheckTime(lua_State* L)
+{
+    if (!TimeUp())
+        return;
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", kTimeLimitReached);
+}
+
 
 size_t TLuaHost::GetMemoryInUse()
 {
@@ -331,30 +484,50 @@ void TLuaHost::DefineDividingPoint(lua_State* L)
     lua_setglobal(L, "DIVIDING_POINT");
 }
 
-bool TLuaHost::RunChunkQuietly(const char* text, size_t length, const char* chunkName, wxString& error)
+bool TLuaHost::CallProtected(lua_CFunction function, void* context, wxString& error)
 {
     lua_State* L = gState;
-    TRun run{text, length, chunkName, 0};
-    if (!L) {
-        run.status = LUA_ERRRUN;
+    int status = LUA_ERRRUN;
+    if (!L)
         gError = "Lua is not running";
-    } else {
+    else {
         const int top = lua_gettop(L);
         if (gRunDepth++ == 0)
-            ResetInstructionBudget(L);
-        const int status = lua_cpcall(L, &RunProtected, &run);
-        if (status != 0) {
+            StartRun(L);
+        status = lua_cpcall(L, function, context);
+        if (status != 0)
             KeepError(L, -1);
-            run.status = status;
-        }
         lua_settop(L, top);
-        // Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
         if (--gRunDepth == 0)
-            ResetInstructionBudget(L);
+            EndRun(L);
+    }
+    if (status == 0)
+        return true;
+    error = LuaToText(gError.data(), gError.size());
+    return false;
+}
+
+bool TLuaHost::RunChunkQuietly(const char* text, size_t length, const char* chunkName, wxString& error)
+{
+    TRun run{text, length, chunkName, 0};
+    wxString callError;
+    if (!CallProtected(&RunProtected, &run, callError)) {
+        error = callError;
+        return false;
     }
     if (run.status == 0)
         return true;
     error = LuaToText(gError.data(), gError.size());
+    return false;
+}
+
+bool TLuaHost::SetObjectGlobal(const char* name, const TBrelloquinObject& handle)
+{
+    TGlobalJob job{name, &handle};
+    wxString error;
+    if (CallProtected(&SetGlobalProtected, &job, error))
+        return true;
+    wxLogError("Failed to set the Lua global '%s': %s", name, error);
     return false;
 }
 
@@ -377,6 +550,12 @@ bool TLuaHost::RunConsoleText(const wxString& text, wxString& error)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return RunChunkQuietly(utf8.data(), utf8.length(), "=console", error);
+}
+
+bool TLuaHost::RunString(const wxString& text, wxString& error)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return RunChunkQuietly(utf8.data(), utf8.length(), utf8.data(), error);
 }
 
 bool TLuaHost::RunString(const wxString& text)
@@ -439,14 +618,23 @@ bool TLuaHost::ToObject(TBrelloquinObject& handle, int index)
     return true;
 }
 
-void TLuaHost::PrintWrite(const char* text, size_t length)
+bool TLuaHost::PrintWrite(const char* text, size_t length)
 {
+    // A line that would pass the limit is dropped whole.
+    if (length > kMaxScriptText - std::min(gPrintLineBytes, kMaxScriptText)) {
+        gPrintLine.clear();
+        gPrintLineBytes = 0;
+        return false;
+    }
+    gPrintLineBytes += length;
     gPrintLine += LuaToText(text, length);
+    return true;
 }
 
 void TLuaHost::PrintEndLine()
 {
     const wxString line = gPrintLine;
     gPrintLine.clear();
+    gPrintLineBytes = 0;
     wxLogMessage("%s", line);
 }

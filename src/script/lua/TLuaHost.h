@@ -32,6 +32,13 @@ public:
     static constexpr int64_t kInstructionLimit = 100'000'000;
     // The state's allocator refuses to grow it beyond this; the script then gets Lua's memory error.
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
+    // A run ends with "script stopped: time limit reached" once this many milliseconds of the
+    // player's clock have passed since it started: checked by the instruction hook, the allocator,
+    // the pattern functions and the host's own functions.
+    static constexpr int64_t kTimeLimitMilliseconds = 5'000;
+    // Messages of the same text and level logged during one run are logged once, with their count
+    // when the run ends; past this many different ones the rest are only counted.
+    static constexpr size_t kMaxRunMessages = 100;
 
     // Builds the state and all globals over the database (kept, not owned); with installPrintHooks,
     // print goes to the log. An existing state is closed first. False when the state cannot be built.
@@ -49,8 +56,14 @@ public:
     // Loads and runs a Lua file. True when it ran to its end.
     static bool RunFile(const wxFileName& path);
     static bool RunFile(const char* path);
-    // Runs script text typed by a developer as one chunk; the error (with its traceback) is handed
-    // back instead of logged. True when it ran to its end.
+    // Runs script text as RunString does, but hands the error (with its traceback) back instead of
+    // logging it. True when it ran to its end.
+    static bool RunString(const wxString& text, wxString& error);
+    // Sets a global of the state to an object userdata for a copy of the handle, raw (past any
+    // metamethod a script put on the globals) and protected; a failure (no memory left) is logged.
+    // True when it was set.
+    static bool SetObjectGlobal(const char* name, const TBrelloquinObject& handle);
+    // The same as RunString with the error handed back, for script text typed by a developer.
     static bool RunConsoleText(const wxString& text, wxString& error);
 
     // Pushes an object userdata for a copy of the handle on the state; false (nothing pushed) when
@@ -60,13 +73,18 @@ public:
     // raising, when the value is no object userdata.
     static bool ToObject(TBrelloquinObject& handle, int index);
 
-    // The print hooks of the host: PrintWrite appends to the line, PrintEndLine logs the line as
-    // one message.
-    static void PrintWrite(const char* text, size_t length);
+    // The print hooks of the host: PrintWrite appends to the line (false, dropping the line, when
+    // it would pass kMaxScriptText bytes), PrintEndLine logs the line as one message.
+    static bool PrintWrite(const char* text, size_t length);
     static void PrintEndLine();
 
     // Limits of the following runs (the fuzzer runs with smaller ones).
-    static void SetLimits(int64_t instructions, size_t memoryBytes);
+    static void SetLimits(int64_t instructions, size_t memoryBytes,
+                          int64_t milliseconds = kTimeLimitMilliseconds);
+    // Inside a run: raises "script stopped: time limit reached" on L when the run's time is up, and
+    // from then on stops every thread at its next instruction. Called by the host's functions
+    // before they do their work, and by long loops in C. Outside a run it does nothing.
+    static void CheckTime(lua_State* L);
     // Bytes the state holds now.
     static size_t GetMemoryInUse();
 
@@ -109,6 +127,9 @@ private:
     static void DefineGameObject(lua_State* L);
     static void DefineDividingPoint(lua_State* L);
 
+    // Calls the function protected as one run (the budgets of an outermost run start with it and
+    // repeated messages are gathered); false with the error message.
+    static bool CallProtected(lua_CFunction function, void* context, wxString& error);
     static bool RunChunk(const char* text, size_t length, const char* chunkName, const wxString& shownText,
                          bool isFile);
     // The run of RunChunk without its logging: false with the error message.

@@ -52,6 +52,12 @@ bool ReadSpriteNumber(lua_State* L, int table, const char* key, bool rounded, in
     return ok;
 }
 
+// The most elements of a list a script may hand to the player: the host's list may take more memory
+// per element than Lua's array (and one Lua value may fill every element).
+constexpr int kMaxScriptListLength = 1 << 20;
+// A long list looks at the run's time every this many elements.
+constexpr int kElementsPerTimeCheck = 64;
+
 // The elements 1, 2, 3 ... of the table up to the first nil, each given to read by its stack
 // index; false when the value is no table or an element is refused. Elements are read raw: a
 // metatable cannot make up endless elements.
@@ -62,6 +68,10 @@ bool ReadArray(lua_State* L, int index, ReadElement readElement)
     if (lua_type(L, index) != LUA_TTABLE)
         return false;
     for (int key = 1;; ++key) {
+        if (key % kElementsPerTimeCheck == 0)
+            TLuaHost::CheckTime(L);
+        if (key > kMaxScriptListLength)
+            luaL_error(L, "list too long for the player (at most %d elements)", kMaxScriptListLength);
         lua_rawgeti(L, index, key);
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);
@@ -72,6 +82,14 @@ bool ReadArray(lua_State* L, int index, ReadElement readElement)
         if (!ok)
             return false;
     }
+}
+
+// The texts of one list count together against kMaxScriptText (one Lua string may fill every
+// element).
+void CheckListText(lua_State* L, size_t& total, size_t length)
+{
+    total += std::min(length, kMaxScriptText + 1);
+    CheckScriptText(L, total);
 }
 
 // ---- C++ work of the readers; none of these calls Lua.
@@ -116,7 +134,10 @@ bool TLuaHost::ReadRect(lua_State* L, wxRect& rect, int index)
         && ReadIntegerKey(L, index, "height", rect.height) == TKey::Read;
 }
 
-bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
+namespace {
+
+// ReadSprite; the path counts to the total of a list when one is given.
+bool ReadSpriteCounting(lua_State* L, TSprite& sprite, int index, size_t* total)
 {
     index = Absolute(L, index);
     lua_getfield(L, index, "path");
@@ -127,13 +148,16 @@ bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
     size_t length = 0;
     const int pathType = lua_type(L, -1);
     const char* path = pathType == LUA_TSTRING || pathType == LUA_TNUMBER ? lua_tolstring(L, -1, &length) : "";
+    CheckScriptPath(L, length);
+    if (total)
+        CheckListText(L, *total, length);
     SetSpritePath(sprite, path, length);
     lua_pop(L, 1);
 
     lua_getfield(L, index, "position");
     if (lua_type(L, -1) == LUA_TTABLE) {
         wxPoint position(0, 0);
-        ReadPoint(L, position, -1);
+        TLuaHost::ReadPoint(L, position, -1);
         sprite.SetPosition(position);
     }
     lua_pop(L, 1);
@@ -147,7 +171,7 @@ bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
     lua_getfield(L, index, "cutting");
     if (lua_type(L, -1) == LUA_TTABLE) {
         wxRect cutting(0, 0, 0, 0);
-        ReadRect(L, cutting, -1);
+        TLuaHost::ReadRect(L, cutting, -1);
         sprite.SetCutting(cutting);
     }
     lua_pop(L, 1);
@@ -157,6 +181,13 @@ bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
         return false;
     sprite.SetPause(pause);
     return true;
+}
+
+} // namespace
+
+bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
+{
+    return ReadSpriteCounting(L, sprite, index, nullptr);
 }
 
 bool TLuaHost::ReadIntList(lua_State* L, TIntList& list, int index)
@@ -205,11 +236,13 @@ bool TLuaHost::ReadRectList(lua_State* L, TRectList& list, int index)
 
 bool TLuaHost::ReadStringList(lua_State* L, TStringList& list, int index)
 {
+    size_t total = 0;
     return ReadArray(L, index, [&](int element) {
         if (lua_type(L, element) != LUA_TSTRING)
             return false;
         size_t length = 0;
         const char* text = lua_tolstring(L, element, &length);
+        CheckListText(L, total, length);
         AppendString(list, text, length);
         return true;
     });
@@ -217,11 +250,14 @@ bool TLuaHost::ReadStringList(lua_State* L, TStringList& list, int index)
 
 bool TLuaHost::ReadPathList(lua_State* L, TPathList& list, int index)
 {
+    size_t total = 0;
     return ReadArray(L, index, [&](int element) {
         if (lua_type(L, element) != LUA_TSTRING)
             return false;
         size_t length = 0;
         const char* text = lua_tolstring(L, element, &length);
+        CheckScriptPath(L, length);
+        CheckListText(L, total, length);
         AppendPath(list, text, length);
         return true;
     });
@@ -229,12 +265,13 @@ bool TLuaHost::ReadPathList(lua_State* L, TPathList& list, int index)
 
 bool TLuaHost::ReadSpriteList(lua_State* L, TSpriteList& list, int index)
 {
+    size_t total = 0;
     return ReadArray(L, index, [&](int element) {
         if (lua_type(L, element) != LUA_TTABLE)
             return false;
         // The sprite is read in place at the end of the list, so no C++ value lives on this frame.
         list.emplace_back();
-        if (ReadSprite(L, list.back(), element))
+        if (ReadSpriteCounting(L, list.back(), element, &total))
             return true;
         list.pop_back();
         return false;
@@ -243,6 +280,7 @@ bool TLuaHost::ReadSpriteList(lua_State* L, TSpriteList& list, int index)
 
 bool TLuaHost::ReadObjectList(lua_State* L, TObjectList& list, int index)
 {
+    size_t total = 0;
     return ReadArray(L, index, [&](int element) {
         switch (lua_type(L, element)) {
         case LUA_TUSERDATA: {
@@ -255,6 +293,7 @@ bool TLuaHost::ReadObjectList(lua_State* L, TObjectList& list, int index)
         case LUA_TSTRING: {
             size_t length = 0;
             const char* text = lua_tolstring(L, element, &length);
+            CheckListText(L, total, length);
             return AppendResolved(list, text, length);
         }
         default:

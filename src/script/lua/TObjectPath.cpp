@@ -110,6 +110,24 @@ bool FindInLinkList(const TBrelloquinObject& owner, int fieldId, int objectId, T
     return false;
 }
 
+// The index that leads back to the object: its name, unless the name holds "]", reads as a number
+// or is found first on another object; then its object id, which a numeric index selects.
+wxString IndexOf(const TBrelloquinObject& object, const TBrelloquinObject* parent, int fieldId)
+{
+    const wxString name = object.GetName();
+    int number = 0;
+    bool leadsBack = !name.Contains("]") && !ParseNumericIndex(name, number);
+    if (leadsBack) {
+        TBrelloquinObject found;
+        if (parent)
+            leadsBack = parent->FindLinkedByName(name, fieldId, found) && found == object;
+        else
+            leadsBack = gDatabase && gDatabase->FindObjectByName(name, object.GetId().fTableId, found) && found == object;
+    }
+    const int objectId = object.GetId().fObjectId;
+    return leadsBack || objectId < 0 ? name : wxString::Format("%d", objectId);
+}
+
 int TableIdOf(const TBrelloquinObject& object)
 {
     return object.IsEmpty() || object.IsAny() ? -1 : object.GetId().fTableId;
@@ -277,13 +295,13 @@ wxString TObjectPath::Build(const TBrelloquinObject& object, bool full)
     const int outerTable = outermost.GetId().fTableId;
     wxString path = outerTable == -1 || !gDatabase ? wxString("Game") : gDatabase->GetTablePluralName(outerTable, false);
     if (outerTable != -1)
-        path << "[" << outermost.GetName() << "]";
+        path << "[" << IndexOf(outermost, nullptr, -1) << "]";
     for (size_t i = chain.size() - 1; i-- > 0;) {
         const TBrelloquinObject& link = chain[i];
         const int fieldId = link.GetParentFieldId();
         path << "." << GetXMLName(fieldId);
         if (chain[i + 1].GetFieldType(fieldId) == ftLinkList)
-            path << "[" << link.GetName() << "]";
+            path << "[" << IndexOf(link, &chain[i + 1], fieldId) << "]";
     }
     return path;
 }

@@ -206,28 +206,28 @@ TEST_F(LuaTest, PushToLuaPushesOneValuePerKindAndNothingForNone)
     lua_State* L = TLuaHost::GetState();
     lua_settop(L, 0);
     TArgValue value;
-    EXPECT_TRUE(value.PushToLua());
+    value.PushToLua(L);
     EXPECT_EQ(lua_gettop(L), 0);
 
     value.SetSpriteList({});
-    ASSERT_TRUE(value.PushToLua());
+    value.PushToLua(L);
     ASSERT_EQ(lua_gettop(L), 1);
     EXPECT_EQ(lua_type(L, 1), LUA_TTABLE);
     EXPECT_EQ(lua_objlen(L, 1), 0u);
 
     value.SetPoint(wxPoint(3, 4));
-    value.PushToLua();
+    value.PushToLua(L);
     lua_getfield(L, -1, "y");
     EXPECT_EQ(lua_tointeger(L, -1), 4);
     lua_pop(L, 2);
 
     value.SetString(wxString::FromUTF8("Grüße"));
-    value.PushToLua();
+    value.PushToLua(L);
     EXPECT_STREQ(lua_tostring(L, -1), "Grüße");
     lua_pop(L, 1);
 
     value.SetObject(door);
-    value.PushToLua();
+    value.PushToLua(L);
     lua_setglobal(L, "pushed");
     EXPECT_EQ(Eval("pushed:getName()"), "Door");
     lua_settop(L, 0);

@@ -182,7 +182,15 @@ TEST_F(CommandStringTest, AGroupOfOneCommandIsClosedAsASingleCommand)
 TEST_F(CommandStringTest, AStringThatFailsLogsTwiceAndQueuesNothing)
 {
     EXPECT_FALSE(ExecuteCommandString("recordStep('a'", nullptr, TPlayerCommand::eSingle, ""));
-    EXPECT_TRUE(log.Contains("Command string: recordStep('a'", wxLOG_Error));
+    // The Lua message, then the string; nothing else.
+    std::vector<wxString> errors;
+    for (const auto& entry : log.Entries())
+        if (entry.level <= wxLOG_Error)
+            errors.push_back(entry.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].Contains("')' expected near '<eof>'")) << errors[0];
+    EXPECT_FALSE(errors[0].StartsWith("Failed to run string in Lua")) << errors[0];
+    EXPECT_EQ(errors[1], "Command string: recordStep('a'");
     EXPECT_EQ(Queue().GetCount(), 0);
     log.Clear();
 }

@@ -8,6 +8,7 @@
 #include "script/lua/LuaObjectBinding.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace luatest {
@@ -303,6 +304,10 @@ const TFileCase kGameScripts[] = {
     {"local f, message = loadfile('../outside.lua') assert(f == nil) error(message)", false,
      "only files inside the game's folder can be read"},
     {"dofile('broken.lua')", false, "broken.lua:2:"},
+    // Links are followed to where they lead: out of the folder is refused, inside is read.
+    {"dofile('linked.lua')", false, "cannot open linked.lua: only files inside the game's folder can be read"},
+    {"dofile('sub/linked-folder/outside.lua')", false, "only files inside the game's folder can be read"},
+    {"assert(dofile('inner-link.lua') == 'inner')", true, ""},
 };
 
 TEST_F(LuaTest, DofileAndLoadfileReadOnlyTheGamesFolder)
@@ -315,7 +320,11 @@ TEST_F(LuaTest, DofileAndLoadfileReadOnlyTheGamesFolder)
     WriteFile(dir.File("game/shebang.lua"), "#!/usr/bin/lua\nreturn 3");
     WriteFile(dir.File("game/binary.luac"), "\033Lua\x51");
     WriteFile(dir.File("game/broken.lua"), "x = 1\nx = x +");
-    WriteFile(dir.File("outside.lua"), "escaped = true");
+    WriteFile(dir.File("outside.lua"), "escaped = true hunter2 +");
+    namespace fs = std::filesystem;
+    fs::create_symlink(dir.File("outside.lua").fn_str().data(), dir.File("game/linked.lua").fn_str().data());
+    fs::create_directory_symlink(dir.File("").fn_str().data(), dir.File("game/sub/linked-folder").fn_str().data());
+    fs::create_symlink("sub/inner.lua", dir.File("game/inner-link.lua").fn_str().data());
     fGame.SetGameFile(dir.File("game/game.bqd"));
     for (const auto& c : kGameScripts) {
         SCOPED_TRACE(c.script);
@@ -324,6 +333,8 @@ TEST_F(LuaTest, DofileAndLoadfileReadOnlyTheGamesFolder)
         if (!c.ok) {
             EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
         }
+        // A refused file is never read, so no message quotes it.
+        EXPECT_FALSE(log.Contains("hunter2"));
     }
     EXPECT_EQ(Eval("escaped"), "nil");
 }

@@ -141,6 +141,35 @@ TEST_F(TObjectPathTest, BuiltPathsResolveBackToTheirObject)
     EXPECT_EQ(TObjectPath::Build(TBrelloquinObject(), true), "");
 }
 
+TEST_F(TObjectPathTest, BuiltPathsOfNamesThatDoNotLeadBackNameTheObjectById)
+{
+    // A "]" in a name, a name of digits only (here the id of another object), a name that an
+    // object before it holds in its table, in its list, or both.
+    const TBrelloquinObject objects[] = {
+        fGame.Create(eObjects, kitchen, XN_SceneObjects, "Shelf]2"),
+        fGame.Create(eObjects, kitchen, XN_SceneObjects, wxString::Format("%d", door.GetId().fObjectId)),
+        fGame.Create(eObjects, hall, XN_SceneObjects, "Door"),
+        fGame.Create(eObjects, kitchen, XN_SceneObjects, "Door"),
+        fGame.Create(eScenes, game, XN_GameSceneLinks, "Kitchen"),
+        fGame.Create(eScenes, game, XN_GameSceneLinks, "]"),
+    };
+    for (const TBrelloquinObject& object : objects) {
+        for (const bool full : {true, false}) {
+            const wxString path = TObjectPath::Build(object, full);
+            SCOPED_TRACE(path.utf8_string());
+            TBrelloquinObject resolved;
+            ASSERT_TRUE(TObjectPath::Resolve(path, resolved));
+            EXPECT_TRUE(resolved == object);
+        }
+    }
+    EXPECT_EQ(TObjectPath::Build(objects[0], true),
+              wxString::Format("Game.GameSceneLinks[Kitchen].SceneObjects[%d]", objects[0].GetId().fObjectId));
+    // Where the name leads back it stays.
+    EXPECT_EQ(TObjectPath::Build(objects[2], true), "Game.GameSceneLinks[Hall].SceneObjects[Door]");
+    EXPECT_EQ(TObjectPath::Build(objects[2], false), wxString::Format("Objects[%d]", objects[2].GetId().fObjectId));
+    EXPECT_EQ(TObjectPath::Build(door, false), "Objects[Door]");
+}
+
 TEST_F(TObjectPathTest, TupleTextsAndFieldLookups)
 {
     EXPECT_EQ(TObjectPath::IdText(TObjectId(3, -1, 0, -1)), "(0,3)");

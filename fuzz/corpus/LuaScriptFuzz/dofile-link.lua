@@ -1,0 +1,2 @@
+print(pcall(dofile, 'linked.lua'))
+print(loadfile('sub/../../outside.lua'))

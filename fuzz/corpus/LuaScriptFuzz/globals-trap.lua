@@ -1,0 +1,3 @@
+currentAction = nil
+setmetatable(_G, {__newindex = function() error('trapped') end})
+newGlobal = 1

@@ -1,0 +1,1 @@
+while true do pcall(string.rep, 'x', 1e6) end

@@ -1,0 +1,219 @@
+// Hostile scripts run through the script service as an action part runs them (the running action
+// as "currentAction" around the text): each ends within its budget with a logged error, and the
+// next script runs normally. The run's time comes from a clock that moves on at every reading.
+#include "LuaTestGame.h"
+
+#include "../../ScopedTempDir.h"
+
+#include "script/commands/TPlayerScriptService.h"
+#include "data/model/TObjectList.h"
+#include "script/lua/LuaText.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace luatest {
+namespace {
+
+// A clock one millisecond further on at every reading: a loop that looks at the time sees it pass,
+// without anything waiting.
+class TTickingClock : public TClock
+{
+public:
+    int64_t GetCounter() const override { return ++fMilliseconds; }
+    int64_t GetFrequency() const override { return 1000; }
+    void Sleep(int milliseconds) override { fMilliseconds += milliseconds; }
+
+private:
+    mutable int64_t fMilliseconds = 0;
+};
+
+class HostileScriptTest : public LuaTest
+{
+protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        action = fGame.Create(eActions, TBrelloquinObject(), -1, "Greet");
+        fGame.Create(eObjects, hall, XN_SceneObjects, "Sign");
+        fGame.Create(eAnimations, door, XN_ObjectAnimations, "Swing");
+        fGame.SetGameFile(dir.File("game/game.bqd"));
+        wxFileName::Mkdir(dir.File("game"));
+        std::ofstream(dir.File("outside.lua").fn_str().data()) << "secret = 1 hunter2 +";
+        std::filesystem::create_symlink(dir.File("outside.lua").fn_str().data(),
+                                        dir.File("game/linked.lua").fn_str().data());
+    }
+
+    void TearDown() override
+    {
+        TClock::Install(&clock);
+        LuaTest::TearDown();
+    }
+
+    // What an action part that runs script text does.
+    bool RunAsActionPart(const TBrelloquinObject& running, const char* script)
+    {
+        service.SetObjectGlobal("currentAction", running);
+        const bool ok = service.RunString(wxString::FromUTF8(script));
+        service.SetObjectGlobal("currentAction", TBrelloquinObject());
+        return ok;
+    }
+
+    size_t ErrorCount() const
+    {
+        size_t count = 0;
+        for (const auto& entry : log.Entries())
+            count += entry.level <= wxLOG_Warning;
+        return count;
+    }
+
+    TPlayerScriptService service;
+    ScopedTempDir dir;
+    TBrelloquinObject action;
+};
+
+struct THostileCase
+{
+    const char* name;
+    const char* script;
+    // The error the run ends with; null for a run that ends normally.
+    const char* error;
+};
+
+const THostileCase kHostileScripts[] = {
+    {"a trap on the globals where currentAction was",
+     "currentAction = nil setmetatable(_G, {__newindex = function() error('trapped') end}) newGlobal = 1",
+     "trapped"},
+    {"a pattern deeper than the C stack", "string.find(string.rep('a', 3e5), string.rep('a?', 3e5))",
+     "pattern too complex"},
+    {"a backtracking pattern", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+     "script stopped: time limit reached"},
+    {"a backtracking plain search", "string.find(string.rep('a', 2^20), string.rep('a', 2^19) .. 'b', 1, true)",
+     "script stopped: time limit reached"},
+    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", "script stopped: time limit reached"},
+    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end",
+     "script stopped: time limit reached"},
+    {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end",
+     "script stopped: time limit reached"},
+    {"100,000 failing object methods", "for i = 1, 100000 do game:getObject('.GameSceneLinks[Nowhere]') end",
+     "script stopped: time limit reached"},
+    {"a print of 100 MB",
+     "local s, t = string.rep('x', 2^20), {} for i = 1, 100 do t[i] = s end print(unpack(t))",
+     "print: the line is too long for the player"},
+    {"growing names",
+     "local s, sign = 'x', getObject('Scenes[Hall].SceneObjects[Sign]') for i = 1, 30 do s = s .. s sign:setName(s) end",
+     "text too long for the player"},
+    {"a long path", "getObject(string.rep('x', 2^21))", "text too long for the player"},
+    {"a long sprite path", "createSprite('p'):setPath(string.rep('x', 5000))", "path too long for the player"},
+    {"a list of one long text many times",
+     "local t, s = {}, string.rep('x', 4000) for i = 1, 1000 do t[i] = {path = s} end "
+     "getObject('Scenes[Kitchen].SceneObjects[Door].ObjectAnimations[Swing]'):setValue(VAnimationSprites, t)",
+     "text too long for the player"},
+    {"coroutines resumed inside each other without end", "local function f() coroutine.wrap(f)() end f()",
+     "stack overflow"},
+    {"dofile through a link out of the game's folder", "dofile('linked.lua')",
+     "cannot open linked.lua: only files inside the game's folder can be read"},
+    {"commands inside a coroutine",
+     "local outside = {getObject('Scenes[Kitchen]'):getName(), getTime()} "
+     "local inside = {coroutine.wrap(function() "
+     "  local k = getObject('Scenes[Kitchen]') k:setValue(VSceneMusicVolume, 41) "
+     "  return k:getName(), getTime() end)()} "
+     "assert(inside[1] == outside[1] and type(inside[2]) == 'number' and inside[2] >= outside[2]) "
+     "assert(getObject('(4,' .. getObject('Scenes[Kitchen]'):getId().id .. ')'):getInt(VSceneMusicVolume) == 41)",
+     nullptr},
+};
+
+TEST_F(HostileScriptTest, EachEndsWithinItsBudgetAndTheNextScriptRunsNormally)
+{
+    TTickingClock ticking;
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 50);
+    for (const auto& c : kHostileScripts) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        log.Clear();
+        TClock::Install(&ticking);
+        const bool ok = RunAsActionPart(action, c.script);
+        TClock::Install(&clock);
+        EXPECT_EQ(ok, c.error == nullptr);
+        if (c.error) {
+            EXPECT_TRUE(log.Contains("Failed to run string in Lua: ", wxLOG_Error));
+            EXPECT_TRUE(log.Contains(c.error, wxLOG_Error));
+        }
+        EXPECT_LE(ErrorCount(), 6u);
+        EXPECT_FALSE(log.Contains("hunter2"));
+
+        log.Clear();
+        EXPECT_TRUE(RunAsActionPart(action, "print('normal', currentAction:getName(), getObject('Scenes[Hall]'):getId().id)"));
+        EXPECT_EQ(Messages(wxLOG_Message),
+                  std::vector<wxString>{wxString::Format("normal\tGreet\t%d", hall.GetId().fObjectId)});
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
+    // No name grew past the limit.
+    TObjectList objects;
+    fGame.GetObjects(eObjects, objects, false);
+    for (const auto& object : objects)
+        EXPECT_LE(object->GetName().utf8_string().size(), kMaxScriptText);
+}
+
+TEST_F(HostileScriptTest, RepeatedErrorsOfARunAreLoggedOnceWithACount)
+{
+    EXPECT_TRUE(RunAsActionPart(action, "for i = 1, 1000 do getObject('Scenes[Nowhere]') end "
+                                        "for i = 1, 3 do getObject('Scenes[Elsewhere]') end "
+                                        "print('done')"));
+    const std::vector<wxString> expected = {
+        "Can't find object \"Nowhere\" in table \"Scenes\".",
+        "Can't find object \"Elsewhere\" in table \"Scenes\".",
+        "Repeated 999 more times in this script run: Can't find object \"Nowhere\" in table \"Scenes\".",
+        "Repeated 2 more times in this script run: Can't find object \"Elsewhere\" in table \"Scenes\".",
+    };
+    EXPECT_EQ(Messages(wxLOG_Error), expected);
+    EXPECT_EQ(Messages(wxLOG_Message), std::vector<wxString>{"done"});
+    // The next run counts afresh.
+    log.Clear();
+    EXPECT_TRUE(RunAsActionPart(action, "getObject('Scenes[Nowhere]')"));
+    EXPECT_EQ(Messages(wxLOG_Error), std::vector<wxString>{"Can't find object \"Nowhere\" in table \"Scenes\"."});
+}
+
+TEST_F(HostileScriptTest, PastSoManyDifferentErrorsTheRestAreOnlyCounted)
+{
+    EXPECT_TRUE(RunAsActionPart(action, "for i = 1, 1000 do getObject('Scenes[Nowhere' .. i .. ']') end"));
+    const auto errors = Messages(wxLOG_Error);
+    ASSERT_EQ(errors.size(), TLuaHost::kMaxRunMessages + 1);
+    EXPECT_EQ(errors.back(), wxString::Format("%d more different script errors and warnings of this run were not logged.",
+                                              1000 - static_cast<int>(TLuaHost::kMaxRunMessages)));
+}
+
+TEST_F(HostileScriptTest, ABudgetOfNoTimeStopsAtTheFirstLook)
+{
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 0);
+    EXPECT_FALSE(RunAsActionPart(action, "getObject('Scenes[Hall]')"));
+    EXPECT_TRUE(log.Contains("Failed to run string in Lua: script stopped: time limit reached", wxLOG_Error));
+    // Outside a run nothing is timed: the host's own writes still go through.
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+    log.Clear();
+    EXPECT_TRUE(RunAsActionPart(action, "assert(currentAction:getName() == 'Greet')"));
+}
+
+TEST_F(HostileScriptTest, TheBudgetIsThePlayersClockTime)
+{
+    // The default leaves a script that takes almost the whole of it alone.
+    EXPECT_TRUE(RunAsActionPart(action, "getObject('Scenes[Hall]')"));
+    lua_State* L = TLuaHost::GetState();
+    lua_pushcfunction(L, [](lua_State* state) {
+        static_cast<TManualClock&>(TClock::Get()).Advance(TLuaHost::kTimeLimitMilliseconds - 1);
+        (void)state;
+        return 0;
+    });
+    lua_setglobal(L, "almostAll");
+    lua_pushcfunction(L, [](lua_State*) {
+        static_cast<TManualClock&>(TClock::Get()).Advance(1);
+        return 0;
+    });
+    lua_setglobal(L, "oneMore");
+    EXPECT_TRUE(RunAsActionPart(action, "almostAll() getObject('Scenes[Hall]')"));
+    EXPECT_FALSE(RunAsActionPart(action, "almostAll() oneMore() getObject('Scenes[Hall]')"));
+    EXPECT_TRUE(log.Contains("script stopped: time limit reached", wxLOG_Error));
+}
+
+} // namespace
+} // namespace luatest
