@@ -45,10 +45,10 @@ void OpenMessageLog()
     chain->PassMessages(false);
     wxLog::SetLogLevel(wxLOG_Warning);
     if (file)
-    {
         std::setvbuf(file, nullptr, _IOLBF, 0);
-        TCrashDumper::SetLogDescriptor(fileno(file));
-    }
+    // The crash report is written beside the log that names it, though the game's folder becomes
+    // the current one.
+    TCrashDumper::SetLog(file ? fileno(file) : -1, gLogFileName.GetPath().fn_str());
 }
 
 } // namespace
