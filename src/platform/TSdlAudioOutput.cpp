@@ -2,6 +2,7 @@
 #include "platform/TSdlAudioOutput.h"
 
 #include "platform/TAudioMixer.h"
+#include "platform/TSignalStack.h"
 
 #include <SDL.h>
 
@@ -52,6 +53,8 @@ void TSdlAudioOutput::Close()
 
 void TSdlAudioOutput::Callback(void* user, uint8_t* stream, int length)
 {
+    // SDL's audio thread runs the mixer: a crash there is reported too.
+    TSignalStack::ForThisThread();
     // No exception may leave this C callback: on any failure the rest of the buffer is silence.
     auto* output = static_cast<TSdlAudioOutput*>(user);
     int16_t* samples = reinterpret_cast<int16_t*>(stream);

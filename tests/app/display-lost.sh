@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A player whose display goes away ends instead of running on.
+# A player whose display goes away ends through its normal shutdown: one line in messages.log, a
+# failure status, no crash and no crash report.
 source "$(dirname "$0")/player-test-lib.bash"
 
 WORK="$(mktemp -d /tmp/brq-app-XXXXXX)"
@@ -17,12 +18,22 @@ done
 export DISPLAY=":$(cat display.txt)"
 
 "$GAME_WRITER" --scene game.xml 640 480 640 0
-"$PLAYER" -w -ns -nv game.xml 2> stderr.txt &
+"$PLAYER" -w -nv game.xml 2> stderr.txt &
 pid=$!
-wait_for_window "$pid" > /dev/null || fail "no window"
+id="$(wait_for_window "$pid")" || fail "no window"
+# The game runs: its first scene is drawn (column 10 of the background).
+expect_pixel "$id" 10 400 "10,64,0" "the first scene is not shown"
 kill "$xserver"
+ended=""
 for _ in $(seq 1 100); do
-    kill -0 "$pid" 2> /dev/null || { echo "ok"; exit 0; }
+    kill -0 "$pid" 2> /dev/null || { ended=1; break; }
     sleep 0.1
 done
-fail "the player still runs 10 s after its display went away"
+[ -n "$ended" ] || fail "the player still runs 10 s after its display went away"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "exit $status, not 1"
+[ -e bqplayer.dmp ] && fail "a crash report was written: $(cat bqplayer.dmp)"
+[ "$(grep -c "The connection to the display was lost" messages.log)" -eq 1 ] || fail "not one line of the lost display"
+grep -q "Abnormal program termination" messages.log && fail "a crash was logged"
+echo "ok"

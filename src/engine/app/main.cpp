@@ -5,6 +5,7 @@
 #include "engine/shell/TSdlEventSource.h"
 #include "engine/shell/VideoMode.h"
 #include "ext/mdump/TCrashDumper.h"
+#include "platform/TDisplayWatch.h"
 #include "script/commands/TPlayerScriptService.h"
 #include "script/console/TDebugConsole.h"
 
@@ -18,6 +19,18 @@ TCrashDumper gCrashDumper(L"bqplayer");
 
 // The script commands and the Lua state: start-up opens them, shutdown closes them.
 TPlayerScriptService gScriptService;
+
+// The end of every run that is not a crash: the engine (with its audio), the scripts and SDL are
+// shut down before the process ends with the status.
+int ShutDown(int status)
+{
+    ShutdownPlayer();
+    TScriptService::Install(nullptr);
+    // On a broken display SDL would wait for the dead X server to close its window, for ever.
+    if (!TDisplayWatch::IsLost())
+        SDL_Quit();
+    return status;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,8 +45,7 @@ int main(int argc, char** argv)
     }
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 50);
-    // SDL is shut down at the end of main, not at exit: when the display goes away, the X library
-    // ends the process with exit, and an SDL_Quit run then would wait for the dead display forever.
+    // SDL is shut down by ShutDown, after the engine and its audio, not at exit.
 
     TScriptService::Install(&gScriptService);
 
@@ -42,10 +54,7 @@ int main(int argc, char** argv)
     if (!InitPlayer(programPath, windowSize, drawScale, argc, argv))
     {
         wxLogError("Init failed, could not load game");
-        ShutdownPlayer();
-        TScriptService::Install(nullptr);
-        SDL_Quit();
-        return 1;
+        return ShutDown(1);
     }
 
     // The debug console lives while the engine does; the game was laid out before it came, so it
@@ -59,8 +68,10 @@ int main(int argc, char** argv)
     loop.Run();
 
     TConsoleService::Install(nullptr);
-    ShutdownPlayer();
-    TScriptService::Install(nullptr);
-    SDL_Quit();
-    return 0;
+    if (TDisplayWatch::IsLost())
+    {
+        wxLogError("The connection to the display was lost: the player ends");
+        return ShutDown(1);
+    }
+    return ShutDown(0);
 }

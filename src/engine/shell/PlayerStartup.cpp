@@ -24,7 +24,6 @@
 #include <wx/log.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -46,10 +45,10 @@ void OpenMessageLog()
     chain->PassMessages(false);
     wxLog::SetLogLevel(wxLOG_Warning);
     if (file)
-    {
         std::setvbuf(file, nullptr, _IOLBF, 0);
-        TCrashDumper::SetLogDescriptor(fileno(file));
-    }
+    // The crash report is written beside the log that names it, though the game's folder becomes
+    // the current one.
+    TCrashDumper::SetLog(file ? fileno(file) : -1, gLogFileName.GetPath().fn_str());
 }
 
 } // namespace
@@ -124,18 +123,31 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
     windowSize = gameObject.GetPoint(XN_GameWindowResolution);
     TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
 
+    // A failed window ends the start like any other failure: main shuts the engine, its audio and
+    // SDL down before the process ends.
+    if (!IsWindowSize(windowSize.x, windowSize.y))
+    {
+        wxLogError("Unable to open a window of %d x %d pixels: each side must be 1 to %d pixels", windowSize.x,
+                   windowSize.y, kMaxWindowSide);
+        return false;
+    }
     SetVideoModeFlags(settings.fullScreen);
     if (!SetVideoMode(windowSize.x, windowSize.y))
     {
         wxLogError("Unable to open screen surface: \n");
-        std::exit(1);
+        return false;
     }
     SDL_WM_SetCaption("Brelloquin Player", nullptr);
     SDL_ShowCursor(0);
 
-    if (!settings.fullScreen && windowSize.x == 320)
+    // A game too tall to double keeps its window at the game's resolution.
+    if (!settings.fullScreen && windowSize.x == 320 && IsWindowSize(640, 2 * windowSize.y))
     {
-        ResizeVideoMode(640, 2 * windowSize.y);
+        if (!ResizeVideoMode(640, 2 * windowSize.y))
+        {
+            wxLogError("Unable to open screen surface: \n");
+            return false;
+        }
         drawScale = 0.5f;
     }
 

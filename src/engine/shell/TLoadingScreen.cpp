@@ -1,6 +1,7 @@
 // TLoadingScreen: layout, progress and drawing of the loading screen.
 #include "engine/shell/TLoadingScreen.h"
 
+#include "engine/shell/ClampToInt.h"
 #include "engine/shell/GameFiles.h"
 #include "engine/shell/TLoadingSettings.h"
 #include "render/sound/TSoundSystem.h"
@@ -31,8 +32,8 @@ TLoadingScreen::~TLoadingScreen() = default;
 void TLoadingScreen::Setup(const TLoadingSettings& settings, TSoundSystem* sounds)
 {
     // Halved by an arithmetic shift: a picture wider than the window starts left of it.
-    const int cx = (settings.screenWidth - settings.background.GetCutWidth()) >> 1;
-    const int cy = (settings.screenHeight - settings.background.GetCutHeight()) >> 1;
+    const int cx = ClampToInt((int64_t{settings.screenWidth} - settings.background.GetCutWidth()) >> 1);
+    const int cy = ClampToInt((int64_t{settings.screenHeight} - settings.background.GetCutHeight()) >> 1);
     fBackground.Assign(settings.background);
     fBackground.SetPosition(wxPoint(cx, cy));
     fBackground.Load(settings.background.GetPath(), 0, 0, 0, 0, TTextureSprite::eLoadTexture);
@@ -51,7 +52,7 @@ void TLoadingScreen::Setup(const TLoadingSettings& settings, TSoundSystem* sound
                  TTextureSprite::eLoadTexture);
 
     fStatusRect = settings.statusRect;
-    fStatusPosition = wxPoint(fStatusRect.x + cx, fStatusRect.y + cy);
+    fStatusPosition = wxPoint(ClampToInt(int64_t{fStatusRect.x} + cx), ClampToInt(int64_t{fStatusRect.y} + cy));
     fStatus.SetPosition(fStatusPosition);
 
     fProgressClip = TRect(0, 0, fGrowMode ? 0 : fStatus.GetCutWidth(), fStatus.GetCutHeight());
@@ -72,7 +73,7 @@ void TLoadingScreen::SetProgress(int current, int total)
         return;
     }
     fProgressClip.SetRight(ShareOf(width, total - current, total));
-    fStatus.SetPosition(wxPoint(fStatusPosition.x + ShareOf(width, current, total), fStatusPosition.y));
+    fStatus.SetPosition(wxPoint(ClampToInt(int64_t{fStatusPosition.x} + ShareOf(width, current, total)), fStatusPosition.y));
 }
 
 void TLoadingScreen::Draw()

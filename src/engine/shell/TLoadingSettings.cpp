@@ -3,13 +3,15 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/model/TBrelloquinObject.h"
+#include "engine/shell/ClampToInt.h"
 
 void FillLoadingSettings(TLoadingSettings& settings, const TBrelloquinObject& loading)
 {
     settings.statusSprite = loading.GetSprite(XN_LoadingStatusSprite);
-    wxRect status = settings.statusSprite.GetCutting();
-    status.Offset(settings.statusSprite.GetPosition());
-    settings.statusRect = status;
+    const wxRect& cutting = settings.statusSprite.GetCutting();
+    const wxPoint& position = settings.statusSprite.GetPosition();
+    settings.statusRect = wxRect(ClampToInt(int64_t{cutting.x} + position.x), ClampToInt(int64_t{cutting.y} + position.y),
+                                 cutting.width, cutting.height);
     settings.background = loading.GetSprite(XN_LoadingSprite);
     settings.growMode = !loading.GetBool(XN_LoadingStatusCover);
     settings.music = loading.GetPath(XN_LoadingMusic);

@@ -1,6 +1,7 @@
 // VideoMode: SDL 1.2 video modes and the renderer's viewport.
 #include "engine/shell/VideoMode.h"
 
+#include "platform/TDisplayWatch.h"
 #include "render/gl/TRenderer.h"
 
 #include <SDL.h>
@@ -29,6 +30,11 @@ void FillBlack(SDL_Surface* surface)
 
 } // namespace
 
+bool IsWindowSize(int width, int height)
+{
+    return width >= 1 && width <= kMaxWindowSide && height >= 1 && height <= kMaxWindowSide;
+}
+
 void SetVideoModeFlags(bool fullScreen)
 {
     gVideoModeFlags = SDL_HWSURFACE | SDL_OPENGL;
@@ -48,12 +54,11 @@ bool SetVideoMode(int width, int height)
     gScreen = SDL_SetVideoMode(width, height, 32, gVideoModeFlags);
     if (!gScreen)
     {
-        wxLogError("%d", width);
-        wxLogError("%d", height);
-        wxLogError("problem with SDL_SetVideoMode: ");
-        wxLogError("%s", SdlErrorText());
+        wxLogError("problem with SDL_SetVideoMode: %d x %d: %s", width, height, SdlErrorText());
         return false;
     }
+    // From now on a broken connection to the display ends the main loop instead of the process.
+    TDisplayWatch::Start();
     FillBlack(gScreen);
     gDrawingSize = wxPoint(width, height);
     gWindowSize = gDrawingSize;

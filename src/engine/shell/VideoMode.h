@@ -6,6 +6,11 @@
 
 struct SDL_Surface;
 
+// The longest side of a window SDL opens.
+constexpr int kMaxWindowSide = 16384;
+// Whether a window can have that size: each side 1 to kMaxWindowSide pixels (SDL takes 0 for the
+// desktop's size and refuses larger windows).
+bool IsWindowSize(int width, int height);
 // The SDL flags of every video mode: a hardware OpenGL surface, full screen when asked.
 void SetVideoModeFlags(bool fullScreen);
 // Opens the OpenGL window of that size and initialises the renderer; the size is the drawing size.

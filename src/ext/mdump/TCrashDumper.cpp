@@ -2,8 +2,11 @@
 // calls only: everything the handler needs is prepared when the instance is made.
 #include "ext/mdump/TCrashDumper.h"
 
+#include "platform/TSignalStack.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,12 +35,12 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 64;
 
 char gDumpName[256];
+// Where the report is written: the dump name in the folder of the message log.
+char gDumpPath[4096 + sizeof gDumpName];
 char gSavedLine[512];
 char gFailedLine[512];
 char gExecutableLine[512];
 volatile int gLogDescriptor = -1;
-// The handler's own stack: a stack overflow leaves no room on the faulting one.
-alignas(16) char gAlternateStack[64 * 1024];
 
 void WriteText(int descriptor, const char* text)
 {
@@ -89,6 +92,55 @@ void WriteLog(const char* line)
         WriteText(descriptor, line);
 }
 
+// The report's path: the dump name in folder, or as it is (the current folder) without one.
+void SetDumpFolder(const char* folder)
+{
+    if (folder && *folder)
+        std::snprintf(gDumpPath, sizeof gDumpPath, "%s/%s", folder, gDumpName);
+    else
+        std::snprintf(gDumpPath, sizeof gDumpPath, "%s", gDumpName);
+}
+
+// A call through a bad pointer faults at the instruction fetch: the faulting address is the program
+// counter itself, and no unwinder finds a frame there. The caller's return address is still on top
+// of the stack; the context is set to the moment of the call so that the backtrace, which unwinds
+// through the signal frame, starts in the function that made it. The context is not resumed: the
+// handler ends the process.
+void StepOutOfBadCall(int signal, const siginfo_t* info, void* context)
+{
+#if defined(__x86_64__)
+    if (signal != SIGSEGV || !info || info->si_code <= 0 || !context)
+        return;
+    greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    if (reinterpret_cast<uintptr_t>(info->si_addr) != static_cast<uintptr_t>(registers[REG_RIP]))
+        return;
+    const auto* top = reinterpret_cast<const greg_t*>(registers[REG_RSP]);
+    registers[REG_RIP] = *top;
+    registers[REG_RSP] += sizeof(greg_t);
+#else
+    (void)signal;
+    (void)info;
+    (void)context;
+#endif
+}
+
+// The line after the signal: where a fault happened, or who sent a signal that is no fault.
+void WriteOrigin(int descriptor, const siginfo_t* info)
+{
+    char buffer[24];
+    // A code of 0 or less is a signal sent by a process (kill, sigqueue, tgkill): si_addr holds no
+    // address then, but the sender's id.
+    if (info && info->si_code <= 0)
+    {
+        WriteText(descriptor, "\nSent by process ");
+        WriteDecimal(descriptor, info->si_pid);
+        return;
+    }
+    WriteText(descriptor, "\nFault address: 0x");
+    WriteText(descriptor,
+              FormatNumber(buffer, sizeof buffer, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16));
+}
+
 } // namespace
 
 TCrashDumper::TCrashDumper(const wchar_t* appName)
@@ -104,6 +156,9 @@ TCrashDumper::TCrashDumper(const wchar_t* appName)
     else
         name[std::min(length, sizeof name - 1)] = '\0';
     std::snprintf(gDumpName, sizeof gDumpName, "%s.dmp", name);
+    // Until the log names its folder, the report goes to the folder the process started in.
+    char folder[4096];
+    SetDumpFolder(getcwd(folder, sizeof folder));
     std::snprintf(gSavedLine, sizeof gSavedLine, "Error: Abnormal program termination. Saved dump file to '%s'\n",
                   gDumpName);
     std::snprintf(gFailedLine, sizeof gFailedLine,
@@ -116,10 +171,8 @@ TCrashDumper::TCrashDumper(const wchar_t* appName)
     void* frames[4];
     backtrace(frames, 4);
 
-    stack_t stack{};
-    stack.ss_sp = gAlternateStack;
-    stack.ss_size = sizeof gAlternateStack;
-    sigaltstack(&stack, nullptr);
+    // The handler runs on a stack of its own: a stack overflow leaves no room on the faulting one.
+    TSignalStack::ForThisThread();
 
     struct sigaction action{};
     action.sa_sigaction = &TCrashDumper::TopLevelFilter;
@@ -132,23 +185,22 @@ TCrashDumper::TCrashDumper(const wchar_t* appName)
 
 TCrashDumper::~TCrashDumper() = default;
 
-void TCrashDumper::SetLogDescriptor(int descriptor)
+void TCrashDumper::SetLog(int descriptor, const char* folder)
 {
     gLogDescriptor = descriptor;
+    SetDumpFolder(folder);
 }
 
-void TCrashDumper::TopLevelFilter(int signal, siginfo_t* info, void*)
+void TCrashDumper::TopLevelFilter(int signal, siginfo_t* info, void* context)
 {
-    const int descriptor = open(gDumpName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor = open(gDumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor >= 0)
     {
-        char buffer[24];
         WriteText(descriptor, "Signal: ");
         WriteDecimal(descriptor, signal);
-        WriteText(descriptor, "\nFault address: 0x");
-        WriteText(descriptor,
-                  FormatNumber(buffer, sizeof buffer, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16));
+        WriteOrigin(descriptor, info);
         WriteText(descriptor, "\nBacktrace:\n");
+        StepOutOfBadCall(signal, info, context);
         void* frames[kMaxFrames];
         const int count = backtrace(frames, kMaxFrames);
         backtrace_symbols_fd(frames, count, descriptor);

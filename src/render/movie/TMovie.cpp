@@ -8,6 +8,7 @@
 #include "data/files/TTempFile.h"
 #include "platform/TAudioPushStream.h"
 #include "platform/TClock.h"
+#include "platform/TSignalStack.h"
 #include "render/movie/TMovieScreen.h"
 
 #include <wx/file.h>
@@ -238,6 +239,7 @@ void TMovie::FillSoundBuffer()
 
 void TMovie::RunTimer()
 {
+    TSignalStack::ForThisThread();
     TClock& clock = TClock::Get();
     const int64_t period = int64_t{fFrameDelay} * clock.GetFrequency() / 1000;
     int64_t deadline = clock.GetCounter();
@@ -303,6 +305,7 @@ bool TMovie::Tick()
 
 void TMovie::RunFeeder()
 {
+    TSignalStack::ForThisThread();
     int idle = 0;
     while (!fStopRequested && idle < kSoundStallSteps)
     {

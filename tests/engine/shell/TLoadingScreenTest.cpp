@@ -3,6 +3,7 @@
 
 #include "ScopedTempDir.h"
 #include "ShellFixtures.h"
+#include "data/game/TBrelloquinGame.h"
 #include "engine/shell/TLoadingSettings.h"
 #include "render/gl/FakeRenderer.h"
 #include "render/gl/GLContext.h"
@@ -131,6 +132,58 @@ TEST(LoadingScreenProgress, FillsTheWholeWidthAtTheEndAndTakesOddCountsSafely)
         SCOPED_TRACE(::testing::Message() << s.current << " of " << s.total);
         screen.SetProgress(s.current, s.total);
         EXPECT_EQ(screen.GetProgressClip().GetRight(), s.right);
+    }
+}
+
+// The cutting rectangles and positions of the loading pictures come from the game: at the ends of
+// the int range the layout stays within int instead of overflowing.
+TEST(LoadingScreenLayout, ExtremePictureValuesAreKeptWithinInt)
+{
+    FakeRenderer renderer;
+    struct Case
+    {
+        wxRect statusCutting;
+        wxPoint statusPosition;
+        wxRect backgroundCutting;
+        wxRect statusRect; // the status cutting moved by its position, held to int
+    };
+    const Case cases[] = {
+        {{INT_MAX, INT_MAX, 10, 10}, {INT_MAX, 1}, {0, 0, 100, 60}, {INT_MAX, INT_MAX, 10, 10}},
+        {{INT_MIN, -5, 10, 10}, {-1, INT_MIN}, {0, 0, 100, 60}, {INT_MIN, INT_MIN, 10, 10}},
+        // A loading picture of extreme size is centred with the status picture at the int range's end.
+        {{INT_MAX - 5, 0, INT_MAX, 10}, {0, 0}, {0, 0, INT_MIN, INT_MIN}, {INT_MAX - 5, 0, INT_MAX, 10}},
+        {{INT_MIN + 5, 0, INT_MIN, 10}, {0, 0}, {0, 0, INT_MAX, INT_MAX}, {INT_MIN + 5, 0, INT_MIN, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.statusCutting.x << "," << c.statusCutting.width << " at "
+                                          << c.statusPosition.x << "," << c.statusPosition.y);
+        TBrelloquinGame game;
+        TObjectList loadings;
+        game.GetObjects(eLoadings, loadings, false);
+        ASSERT_FALSE(loadings.Empty());
+        TBrelloquinObject& loading = *loadings.Front();
+        // Without picture files: only the layout is made.
+        loading.SetSprite(XN_LoadingSprite, ShellSprite("", c.backgroundCutting), false);
+        loading.SetSprite(XN_LoadingStatusSprite, ShellSprite("", c.statusCutting, c.statusPosition), false);
+        for (bool cover : {false, true})
+        {
+            loading.SetBool(XN_LoadingStatusCover, cover, false);
+            TLoadingSettings settings;
+            FillLoadingSettings(settings, loading);
+            EXPECT_EQ(settings.statusRect, c.statusRect);
+            settings.screenWidth = 320;
+            settings.screenHeight = 240;
+            TLoadingScreen screen;
+            screen.Setup(settings, nullptr);
+            for (int current : {0, 1, 2})
+            {
+                screen.SetProgress(current, 2);
+                screen.Draw();
+            }
+            // The cover has slid away entirely.
+            EXPECT_EQ(screen.GetProgressClip().GetRight(), cover ? 0 : c.statusRect.width);
+        }
     }
 }
 

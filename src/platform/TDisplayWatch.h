@@ -1,0 +1,15 @@
+// TDisplayWatch: the connection to the X display of SDL's window. When it breaks (the X server
+// went away), Xlib would end the process from inside the call that found it, with exit(), while
+// the engine, its audio thread and SDL still run. Watched, the broken connection queues a quit
+// request instead, so that the main loop ends and the player shuts down as it always does.
+#pragma once
+
+class TDisplayWatch
+{
+public:
+    // Starts watching the display of the window SDL has open; false when there is no window or
+    // its display is not an X display (nothing to watch).
+    static bool Start();
+    // Whether the connection to the display broke since Start.
+    static bool IsLost();
+};
