@@ -1,5 +1,6 @@
 #include "data/files/TDataFile.h"
 
+#include "ScopedFileSizeLimit.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
@@ -185,6 +186,38 @@ TEST(TDataFile, AFailedOrAbandonedWriteKeepsTheOldFile)
     EXPECT_EQ(std::vector<uint8_t>({'o', 'l', 'd'}), ScopedTempDir::Read(target));
     wxArrayString left;
     EXPECT_EQ(1u, wxDir::GetAllFiles(dir.Path(), &left, "", wxDIR_FILES | wxDIR_HIDDEN));
+}
+
+TEST(TDataFile, AWriteOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    // Small writes wait in the stream's buffer and fail only when it is flushed at the close; a
+    // large one fails at once.
+    for (const size_t size : {size_t{1000}, size_t{3} * TDataFile::kChunkSize})
+    {
+        SCOPED_TRACE(size);
+        ScopedTempDir dir;
+        const std::vector<uint8_t> old = Pattern(300, 7);
+        const wxString target = dir.Write("t.bin", old);
+        TMemoryBuffer buffer;
+        const std::vector<uint8_t> bytes = Pattern(size);
+        buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
+        {
+            ScopedLogCapture log;
+            ScopedFileSizeLimit full(500);
+            ASSERT_TRUE(full.IsActive());
+            TDataFile file;
+            ASSERT_TRUE(file.OpenWrite(target));
+            file.WriteBuffer(buffer);
+            EXPECT_FALSE(file.Close());
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_TRUE(log.Contains("Could not write the file", wxLOG_Error));
+            // Closed once: closing again, and the destructor, do nothing more.
+            EXPECT_TRUE(file.Close());
+        }
+        EXPECT_EQ(old, ScopedTempDir::Read(target));
+        wxArrayString left;
+        EXPECT_EQ(1u, wxDir::GetAllFiles(dir.Path(), &left, "", wxDIR_FILES | wxDIR_HIDDEN));
+    }
 }
 
 TEST(TDataFile, OpenWriteIntoAMissingFolderFails)
