@@ -190,29 +190,34 @@ TEST(TDataFile, AFailedOrAbandonedWriteKeepsTheOldFile)
 
 TEST(TDataFile, AWriteOntoAFullDiskFailsAndKeepsTheOldFile)
 {
-    // Small writes wait in the stream's buffer and fail only when it is flushed at the close; a
-    // large one fails at once.
-    for (const size_t size : {size_t{1000}, size_t{3} * TDataFile::kChunkSize})
+    // Writes wait in the stream's buffer unless they are large. A small write fails only when the
+    // buffer is flushed; after a large one has failed, the next small one fails in the close.
+    const std::vector<std::vector<size_t>> cases = {{1000}, {3 * TDataFile::kChunkSize, 100}};
+    for (const std::vector<size_t>& writes : cases)
     {
-        SCOPED_TRACE(size);
+        SCOPED_TRACE(writes.size());
         ScopedTempDir dir;
         const std::vector<uint8_t> old = Pattern(300, 7);
         const wxString target = dir.Write("t.bin", old);
-        TMemoryBuffer buffer;
-        const std::vector<uint8_t> bytes = Pattern(size);
-        buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
         {
             ScopedLogCapture log;
             ScopedFileSizeLimit full(500);
             ASSERT_TRUE(full.IsActive());
             TDataFile file;
             ASSERT_TRUE(file.OpenWrite(target));
-            file.WriteBuffer(buffer);
+            for (const size_t size : writes)
+            {
+                TMemoryBuffer buffer;
+                const std::vector<uint8_t> bytes = Pattern(size);
+                buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
+                file.WriteBuffer(buffer);
+            }
             EXPECT_FALSE(file.Close());
             EXPECT_FALSE(file.IsOpen());
             EXPECT_TRUE(log.Contains("Could not write the file", wxLOG_Error));
             // Closed once: closing again, and the destructor, do nothing more.
             EXPECT_TRUE(file.Close());
+            file.Discard();
         }
         EXPECT_EQ(old, ScopedTempDir::Read(target));
         wxArrayString left;
