@@ -38,6 +38,15 @@ int WindowStreamClose(void*)
     return 0;
 }
 
+// Closes the stream exactly once, whatever the result; false when the close failed. The stream is
+// given up before it is closed: a failed fclose has freed it all the same, and closing it again
+// would free it twice.
+bool CloseOnce(wxFFile& file)
+{
+    FILE* stream = file.Detach();
+    return !stream || std::fclose(stream) == 0;
+}
+
 } // namespace
 
 TDataFile::TDataFile()
@@ -146,8 +155,7 @@ bool TDataFile::OpenWrite(const wxFileName& path)
 void TDataFile::CloseStream()
 {
     fWindowStream.reset();
-    if (fFile.IsOpened())
-        fFile.Close();
+    CloseOnce(fFile);
 }
 
 bool TDataFile::Close()
@@ -156,7 +164,7 @@ bool TDataFile::Close()
     if (fMode == kWriting && fFile.IsOpened())
     {
         ok = !fWriteFailed && fFile.Flush();
-        ok = fFile.Close() && ok;
+        ok = CloseOnce(fFile) && ok;
         if (ok)
         {
             ok = fReplacement.Commit();
@@ -174,10 +182,8 @@ bool TDataFile::Close()
 
 void TDataFile::Discard()
 {
-    if (fMode == kWriting && fFile.IsOpened())
-        fFile.Close();
-    fReplacement.Discard();
     CloseStream();
+    fReplacement.Discard();
     fMode = kClosed;
 }
 

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -78,8 +79,10 @@ bool TMemoryBuffer::Room(int64_t needed)
         wxLogError("TMemoryBuffer::Append: buffer would exceed %lld bytes", static_cast<long long>(kMaxLength));
         return false;
     }
-    // Growing in large steps keeps a document built by many small appends from being copied often.
-    const int64_t target = std::min(std::max(needed, fLength + kGrowthStep), kMaxLength);
+    // The block at least doubles (and grows by no less than one step), so a document built by many
+    // small appends is copied a bounded number of times in all, whatever its size.
+    const int64_t target =
+        std::min(std::max({needed, fLength + kGrowthStep, 2 * static_cast<int64_t>(fCapacity)}), kMaxLength);
     return Grow(static_cast<int>(target));
 }
 

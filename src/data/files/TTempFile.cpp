@@ -7,7 +7,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -17,22 +19,39 @@ wxFileName gTempFolder;
 wxString gPrivateFolder;
 wxArrayString gCreatedFolders;
 wxArrayString gHandedOut;
+// The move to the system's folder is told once for each folder set.
+bool gToldFallback = false;
+
+bool MakePrivateFolder(const wxString& base)
+{
+    wxCharBuffer pattern = (base + "/brq-XXXXXX").fn_str();
+    if (!mkdtemp(pattern.data()))
+        return false;
+    gPrivateFolder = wxString(pattern.data(), *wxConvFileName);
+    gCreatedFolders.Add(gPrivateFolder);
+    return true;
+}
 
 bool EnsurePrivateFolder()
 {
     if (!gPrivateFolder.empty() && wxFileName::DirExists(gPrivateFolder))
         return true;
-    const wxString base = gTempFolder.GetPath().empty() ? wxFileName::GetTempDir() : gTempFolder.GetPath();
-    wxCharBuffer pattern = (base + "/brq-XXXXXX").fn_str();
-    if (!mkdtemp(pattern.data()))
+    gPrivateFolder.clear();
+    const wxString system = wxFileName::GetTempDir();
+    const wxString base = gTempFolder.GetPath().empty() ? system : gTempFolder.GetPath();
+    if (MakePrivateFolder(base))
+        return true;
+    // A folder that cannot be written (a game in a read-only folder) gives way to the system's.
+    const int error = errno;
+    if (base != system && MakePrivateFolder(system))
     {
-        wxLogSysError("TTempFile::GetTempFileName: could not create a private folder in '%s'", base);
-        gPrivateFolder.clear();
-        return false;
+        if (!std::exchange(gToldFallback, true))
+            wxLogWarning("The folder '%s' for temporary files cannot be written (%s); they are kept in '%s'",
+                         base, wxSysErrorMsgStr(error), system);
+        return true;
     }
-    gPrivateFolder = wxString(pattern.data(), *wxConvFileName);
-    gCreatedFolders.Add(gPrivateFolder);
-    return true;
+    wxLogSysError("TTempFile::GetTempFileName: could not create a private folder in '%s'", base);
+    return false;
 }
 
 void Remember(const wxString& path)
@@ -51,6 +70,7 @@ bool TTempFile::SetTempPath(const wxFileName& folder)
         return false;
     }
     gPrivateFolder.clear();
+    gToldFallback = false;
     if (folder.GetPath().empty())
     {
         gTempFolder.Clear();

@@ -3,8 +3,11 @@
 #include "data/game/TGameLoader.h"
 
 #include "data/model/TBrelloquin.h"
+#include "data/model/TGameIdentity.h"
+#include "data/files/XMLNames.h"
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TDataFile.h"
+#include "data/files/TMD5.h"
 #include "data/model/TObjectList.h"
 #include "data/model/TProgressEvent.h"
 #include "data/model/TTable.h"
@@ -12,6 +15,9 @@
 
 #include <wx/filefn.h>
 #include <wx/log.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -33,6 +39,25 @@ bool NamesExistingFile(const wxFileName& path)
     wxLogNull quiet;
     TDataFile file;
     return TComposedFileRegistry::OpenComposedPath(file, path.GetFullPath());
+}
+
+// The game's identity: the MD5 digest of its document's bytes as stored (a plain file or a
+// container entry); empty when they cannot be read.
+wxString DocumentIdentity(const wxFileName& path)
+{
+    wxLogNull quiet;
+    TDataFile file;
+    if (!TComposedFileRegistry::OpenComposedPath(file, path.GetFullPath()))
+        return wxString();
+    TMD5 md5;
+    std::vector<uint8_t> chunk(TDataFile::kChunkSize);
+    int64_t total = 0;
+    for (int count; (count = file.Read(chunk.data(), static_cast<int>(chunk.size()))) > 0; total += count)
+        md5.Update(chunk.data(), static_cast<uint32_t>(count));
+    if (total != file.GetLength())
+        return wxString();
+    md5.Final();
+    return wxString(MD5DigestToHex(md5.GetDigest()));
 }
 
 // Every object of the game's tables, by id and without values: reading a savegame finds the same
@@ -70,8 +95,10 @@ bool TGameLoader::Load(const wxFileName& gameFile, TXMLReader& reader)
     int fileVersion = -1;
     // A document of an older version is read with its own schema; TBrelloquin::Load returns to
     // the current one and drops the older values, since nothing is upgraded here.
-    if (fGame.Load(relative, reader, fileVersion))
+    if (fGame.Load(relative, reader, fileVersion)) {
+        TGameIdentity::Set(fGame, DocumentIdentity(relative));
         return true;
+    }
     DropPartialGame();
     return false;
 }
@@ -80,6 +107,7 @@ void TGameLoader::DropPartialGame()
 {
     // What a failed read left behind is no game: leave none.
     fGame.ClearAll();
+    TGameIdentity::Forget(fGame);
     fGame.ClearModified();
 }
 
@@ -107,6 +135,7 @@ bool TGameLoader::LoadWithProgress(const wxFileName& gameFile, bool skipGameChec
         DropPartialGame();
         return false;
     }
+    TGameIdentity::Set(fGame, DocumentIdentity(relative));
     PostProgress(handler, "ProgressUpdateVersion");
     return FinishGameRead(fileVersion, skipGameChecks, handler);
 }
@@ -151,6 +180,9 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     // Relative paths inside a savegame resolve as for a document in "savegame" below the game.
     if (gameFile.IsAbsolute() && gameFile.HasName() && !gameFile.GetPath().empty())
         reader.SetDocumentPath(wxFileName(gameFile.GetFullPath() + "/savegame/somesavegame.bqd"));
+    // Another game's savegame is refused before anything is read from it.
+    if (reader.IsName(XN_SaveGame) && !TGameIdentity::IsSaveGameOfThisGame(fGame, reader))
+        return false;
     if (!TryOnScratch(reader))
         return false;
     int version = -1;

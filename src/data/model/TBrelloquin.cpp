@@ -5,6 +5,7 @@
 
 #include "data/model/FieldRegistry.h"
 #include "data/model/TDataGroup.h"
+#include "data/model/TGameIdentity.h"
 #include "data/model/TObjectList.h"
 #include "data/model/TTable.h"
 #include "data/model/TTableClass.h"
@@ -47,6 +48,7 @@ TBrelloquin::TBrelloquin(TTableClass* gameTableClass, int currentVersion)
 
 TBrelloquin::~TBrelloquin()
 {
+    TGameIdentity::Forget(*this);
     ClearAll();
     fTablesInOrder.clear();
     fTablesById.clear();

@@ -6,6 +6,7 @@
 #include "data/files/GameXMLNames.h"
 #include "data/files/TComposedFileRegistry.h"
 #include "data/model/TDataGroup.h"
+#include "data/model/TGameIdentity.h"
 #include "data/model/TMessage.h"
 #include "data/model/TMessageReceiver.h"
 #include "data/model/TObjectList.h"
@@ -195,7 +196,8 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
     // Checked before anything is cleared: a refused savegame leaves the running game as it was.
-    if (saveGame && reader.IsName(XN_SaveGame) && !SaveGameFitsGame(*this, reader))
+    if (saveGame && reader.IsName(XN_SaveGame) &&
+        (!TGameIdentity::IsSaveGameOfThisGame(*this, reader) || !SaveGameFitsGame(*this, reader)))
         return false;
     if (saveGame)
         ClearSaveGameTables();
@@ -505,6 +507,8 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
     RestoreCurrentSchema();
     writer.SetVersions(fCurrentVersion, fCurrentVersion);
     writer.WriteAttribute(XN_version, TXMLValue(fCurrentVersion));
+    if (saveGame)
+        TGameIdentity::WriteAttribute(*this, writer);
     writer.EndStartTag(true);
     if (!fGameObject || !fGameTableClass)
         return false;

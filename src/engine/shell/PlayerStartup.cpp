@@ -22,6 +22,7 @@
 #include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -32,12 +33,35 @@ wxFileName gLogFileName;
 // The stream of "messages.log"; owned by the log target.
 FILE* gLogFile = nullptr;
 
-// "messages.log" in the current folder, truncated; from now on warnings and worse only.
+// Where "messages.log" goes when the current folder cannot take it (a game in a read-only folder):
+// $XDG_STATE_HOME/brelloquin, by default below ~/.local/state.
+wxString FallbackLogFolder()
+{
+    wxString base;
+    if (!wxGetEnv("XDG_STATE_HOME", &base) || base.empty())
+        base = wxGetHomeDir() + "/.local/state";
+    return base + "/brelloquin";
+}
+
+// "messages.log" in the current folder (or the fallback), truncated; from now on warnings and
+// worse only.
 void OpenMessageLog()
 {
     delete wxLog::SetActiveTarget(nullptr);
     gLogFileName = wxFileName(wxGetCwd() + "/", "messages.log");
     FILE* file = std::fopen(gLogFileName.GetFullPath().fn_str(), "w");
+    wxString refused;
+    if (!file)
+    {
+        refused = gLogFileName.GetFullPath();
+        const wxString folder = FallbackLogFolder();
+        wxLogNull quiet;
+        if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL))
+        {
+            gLogFileName = wxFileName(folder + "/", "messages.log");
+            file = std::fopen(gLogFileName.GetFullPath().fn_str(), "w");
+        }
+    }
     gLogFile = file;
     wxLog* target = file ? new wxLogStderr(file) : new wxLogStderr();
     // The chain makes itself the active target and passes nothing on to an older one.
@@ -49,6 +73,18 @@ void OpenMessageLog()
     // The crash report is written beside the log that names it, though the game's folder becomes
     // the current one.
     TCrashDumper::SetLog(file ? fileno(file) : -1, gLogFileName.GetPath().fn_str());
+    if (file && !refused.empty())
+        wxLogWarning("'%s' cannot be written; messages are logged in '%s'", refused, gLogFileName.GetFullPath());
+}
+
+// "tmp/" below the current folder; where that cannot be made (a game in a read-only folder), none:
+// temporary files then go to the system's temporary folder.
+wxString DefaultTempPath()
+{
+    const wxString local = wxGetCwd() + "/tmp";
+    const bool usable = wxFileName::DirExists(local) ? wxFileName::IsDirWritable(local)
+                                                     : wxFileName::IsDirWritable(wxGetCwd());
+    return usable ? local + "/" : wxString();
 }
 
 } // namespace
@@ -95,7 +131,7 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
     }
 
     if (settings.tempPath.empty())
-        settings.tempPath = wxGetCwd() + "/tmp/";
+        settings.tempPath = DefaultTempPath();
     TTempFile::SetTempPath(wxFileName(settings.tempPath));
 
     TRenderer::SetRenderer(new TRendererGL([] { SDL_GL_SwapBuffers(); }));

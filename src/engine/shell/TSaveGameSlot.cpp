@@ -9,12 +9,11 @@
 #include "data/files/TDataFile.h"
 #include "data/files/TScrambleKeys.h"
 #include "data/files/TTempFile.h"
+#include "data/files/TXMLReader.h"
 #include "data/files/TXMLWriter.h"
-#include "data/game/TBrelloquinGame.h"
+#include "data/files/XMLNames.h"
 #include "data/game/kinds/world/TScene.h"
 #include "data/model/TObjectList.h"
-#include "data/model/TTable.h"
-#include "engine/scene/TSceneHost.h"
 #include "render/gl/TRenderer.h"
 #include "render/gl/TRuntimeFont.h"
 #include "render/gl/TRuntimeFontList.h"
@@ -128,6 +127,15 @@ bool TSaveGameSlot::IsValidNumber(int number)
 
 wxString TSaveGameSlot::GetFileName() const
 {
+    const wxString name = "/" + SlotFileName(fBookmark, fNumber);
+    for (const wxString& folder : SearchFolders())
+        if (wxFileName::FileExists(folder + name))
+            return folder + name;
+    return GetSaveGameFolder() + name;
+}
+
+wxString TSaveGameSlot::GetWriteFileName() const
+{
     return GetSaveGameFolder() + "/" + SlotFileName(fBookmark, fNumber);
 }
 
@@ -140,7 +148,13 @@ bool TSaveGameSlot::DeleteFile() const
 {
     if (!FileExists())
         return false;
-    return wxRemoveFile(GetFileName());
+    // Every copy goes: one left in the other folder would take the place of the one deleted.
+    const wxString name = "/" + SlotFileName(fBookmark, fNumber);
+    bool deleted = true;
+    for (const wxString& folder : SearchFolders())
+        if (wxFileName::FileExists(folder + name))
+            deleted = wxRemoveFile(folder + name) && deleted;
+    return deleted;
 }
 
 void TSaveGameSlot::SetSaveGameFolder(const wxString& gameFilePath)
@@ -208,23 +222,39 @@ bool TSaveGameSlot::EnsureSaveGameFolder()
     return false;
 }
 
+std::vector<wxString> TSaveGameSlot::SearchFolders()
+{
+    std::vector<wxString> folders;
+    const wxString inEffect = GetSaveGameFolder();
+    if (inEffect.empty())
+        return folders;
+    folders.push_back(inEffect);
+    const TFolderState& folder = Folder();
+    const wxString& other = folder.usingFallback ? folder.primary : folder.fallback;
+    if (!other.empty() && other != inEffect)
+        folders.push_back(other);
+    return folders;
+}
+
 bool TSaveGameSlot::ListSaveGames(std::vector<int>& numbers)
 {
     numbers.clear();
-    const wxString path = GetSaveGameFolder();
-    if (path.empty() || !wxDir::Exists(path))
-        return false;
-    wxLogNull quiet;
-    wxDir folder(path);
-    if (!folder.IsOpened())
-        return false;
-    wxString name;
-    // Regular, visible files only: folders and hidden entries never count.
-    for (bool more = folder.GetFirst(&name, "savegame*", wxDIR_FILES); more; more = folder.GetNext(&name))
+    for (const wxString& path : SearchFolders())
     {
-        int number = 0;
-        if (ParseSaveGameName(name, number))
-            numbers.push_back(number);
+        if (!wxDir::Exists(path))
+            continue;
+        wxLogNull quiet;
+        wxDir folder(path);
+        if (!folder.IsOpened())
+            continue;
+        wxString name;
+        // Regular, visible files only: folders and hidden entries never count.
+        for (bool more = folder.GetFirst(&name, "savegame*", wxDIR_FILES); more; more = folder.GetNext(&name))
+        {
+            int number = 0;
+            if (ParseSaveGameName(name, number))
+                numbers.push_back(number);
+        }
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -286,7 +316,7 @@ bool TSaveGameSlot::Write(TXMLWriter& writer)
     if (ok && !fBookmark)
         ok = container.AddFile(wxFileName(thumbnailPath), entryPath, 0, false);
     // The container writer replaces the old file only once the new one is complete on disk.
-    ok = ok && EnsureSaveGameFolder() && container.Write(wxFileName(GetFileName()), TScrambleKeys::GetSaveGameKey());
+    ok = ok && EnsureSaveGameFolder() && container.Write(wxFileName(GetWriteFileName()), TScrambleKeys::GetSaveGameKey());
     if (!ok)
         wxLogWarning("SaveGame: Write to disk failed");
     TTempFile::DeleteAll();
@@ -311,37 +341,16 @@ bool TSaveGameSlot::OpenContainer(bool withKey) const
 
 void TSaveGameSlot::ReadTitle()
 {
+    // The title is one value of the game object, the savegame document's first element: the
+    // document is parsed, but no database is built from it.
     fTitle.clear();
-    TSceneHost* host = TSceneHost::Get();
-    if (const TBrelloquinGame* game = host ? host->GetGameDatabase() : nullptr)
-    {
-        TBrelloquinGame saved;
-        // A savegame names the running game's objects: the scratch game holds them, without values.
-        saved.ClearAll();
-        for (TTable* table : game->GetTablesInOrder())
-        {
-            if (table->IsSaveGameTable())
-                continue;
-            TObjectList objects;
-            table->GetObjects(objects, false);
-            for (const auto& object : objects)
-            {
-                TBrelloquinObject created;
-                saved.CreateObjectWithId(created, table->GetTableId(), TBrelloquinObject(), -1, object->GetId(), false,
-                                         false);
-            }
-        }
-        const wxFileName document(
-            TComposedEntryPath::Make(wxFileName(wxString::Format("kxt_savedata%d.xml", fNumber)), kComposedSaveGame,
-                                     -1, kDocumentEntry));
-        if (saved.LoadSaveGame(document, wxFileName(GetSaveGameFolder() + "/"), nullptr))
-        {
-            TBrelloquinObject gameObject;
-            saved.GetGameObject(gameObject);
-            if (!gameObject.IsEmpty())
-                fTitle = gameObject.GetString(XN_GameSaveGameName);
-        }
-    }
+    const wxFileName document(TComposedEntryPath::Make(wxFileName(wxString::Format("kxt_savedata%d.xml", fNumber)),
+                                                       kComposedSaveGame, -1, kDocumentEntry));
+    TXMLReader reader;
+    reader.SetSaveGame(true);
+    if (TComposedFileRegistry::OpenComposedPath(reader, document.GetFullPath()) && reader.Load() &&
+        reader.IsName(XN_SaveGame) && reader.FirstChild() && reader.IsName(XN_Game))
+        fTitle = reader.GetAttribute(XN_GameSaveGameName, TXMLValue(wxString())).GetString();
     wxPoint size(0, 0);
     fFontList->MeasureText(fTitle, size);
     // Each half rounds down on its own, as a shift does.

@@ -35,10 +35,14 @@ public:
     // Whether a number may name a savegame file; other numbers are logged and refused.
     static bool IsValidNumber(int number);
 
-    // The slot's file in the savegame folder in effect: savegame03.dat, bookmark12.dat.
+    // The slot's file (savegame03.dat, bookmark12.dat) where reading finds it: in the savegame
+    // folder in effect, else in the other of the game's folder and the fallback; in the folder in
+    // effect when it is in neither.
     wxString GetFileName() const;
+    // Where a write puts the slot's file: always the folder in effect.
+    wxString GetWriteFileName() const;
     bool FileExists() const;
-    // True when the file was there and is gone.
+    // Deletes the slot's file in both folders; true when it was there and is gone.
     bool DeleteFile() const;
 
     // Writes the savegame document of the writer (and, unless a bookmark, the thumbnail of the
@@ -67,14 +71,15 @@ public:
 
     // The savegame folder: the game file's folder + "/savegames", made at the first write. When it
     // cannot be made or written, $XDG_DATA_HOME/brelloquin/<game name>/ (by default below
-    // ~/.local/share) is used instead, with one warning.
+    // ~/.local/share) is used instead for writing, with one warning; savegames are read and listed
+    // from both folders all the same.
     static void SetSaveGameFolder(const wxString& gameFilePath);
     // The folder in effect (empty before a game file is known).
     static wxString GetSaveGameFolder();
     // Makes the folder in effect when it is missing; false (logged) when no folder can be made.
     static bool EnsureSaveGameFolder();
-    // The numbers of the savegames in the folder in effect, ascending; false when there is none.
-    // Only regular, visible files named exactly as GetFileName names a savegame count.
+    // The numbers of the savegames in both folders, ascending; false when there is none. Only
+    // regular, visible files named exactly as GetFileName names a savegame count.
     static bool ListSaveGames(std::vector<int>& numbers);
     // "<scene name> d.m.yyyy, h:mmh" at the wall clock's time.
     static wxString MakeSaveGameTitle(const TBrelloquinObject& scene);
@@ -82,6 +87,8 @@ public:
     static void SetWallClock(TWallClock clock);
 
 private:
+    // The folders savegames are read from: the one in effect first, then the other one.
+    static std::vector<wxString> SearchFolders();
     // Opens the slot's file as the savegame container, with the savegame key or without one.
     bool OpenContainer(bool withKey) const;
     // Reads the title of the savegame document in the open container.

@@ -1,5 +1,6 @@
 #include "data/files/TDataFile.h"
 
+#include "ScopedFileSizeLimit.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
@@ -185,6 +186,43 @@ TEST(TDataFile, AFailedOrAbandonedWriteKeepsTheOldFile)
     EXPECT_EQ(std::vector<uint8_t>({'o', 'l', 'd'}), ScopedTempDir::Read(target));
     wxArrayString left;
     EXPECT_EQ(1u, wxDir::GetAllFiles(dir.Path(), &left, "", wxDIR_FILES | wxDIR_HIDDEN));
+}
+
+TEST(TDataFile, AWriteOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    // Writes wait in the stream's buffer unless they are large. A small write fails only when the
+    // buffer is flushed; after a large one has failed, the next small one fails in the close.
+    const std::vector<std::vector<size_t>> cases = {{1000}, {3 * TDataFile::kChunkSize, 100}};
+    for (const std::vector<size_t>& writes : cases)
+    {
+        SCOPED_TRACE(writes.size());
+        ScopedTempDir dir;
+        const std::vector<uint8_t> old = Pattern(300, 7);
+        const wxString target = dir.Write("t.bin", old);
+        {
+            ScopedLogCapture log;
+            ScopedFileSizeLimit full(500);
+            ASSERT_TRUE(full.IsActive());
+            TDataFile file;
+            ASSERT_TRUE(file.OpenWrite(target));
+            for (const size_t size : writes)
+            {
+                TMemoryBuffer buffer;
+                const std::vector<uint8_t> bytes = Pattern(size);
+                buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
+                file.WriteBuffer(buffer);
+            }
+            EXPECT_FALSE(file.Close());
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_TRUE(log.Contains("Could not write the file", wxLOG_Error));
+            // Closed once: closing again, and the destructor, do nothing more.
+            EXPECT_TRUE(file.Close());
+            file.Discard();
+        }
+        EXPECT_EQ(old, ScopedTempDir::Read(target));
+        wxArrayString left;
+        EXPECT_EQ(1u, wxDir::GetAllFiles(dir.Path(), &left, "", wxDIR_FILES | wxDIR_HIDDEN));
+    }
 }
 
 TEST(TDataFile, OpenWriteIntoAMissingFolderFails)

@@ -50,6 +50,32 @@ TEST(TMemoryBuffer, AppendGrowsByFourMegabytesBeyondTheLength)
     EXPECT_EQ(0x5A, buffer.GetData()[buffer.GetLength() - 1]);
 }
 
+TEST(TMemoryBuffer, AppendDoublesTheBlockSoLargeDocumentsAreCopiedRarely)
+{
+    // 16 MiB in small appends, as the XML writer builds a document: each new block twice the last,
+    // so the bytes in use are copied less than twice in all (in 4 MiB steps it is 2.5 times, and
+    // the more the larger the document).
+    TMemoryBuffer buffer;
+    std::vector<uint8_t> piece(0x10000);
+    std::vector<int> capacities;
+    int64_t copied = 0;
+    for (int i = 0; i <= 0x1000000 / static_cast<int>(piece.size()); i++)
+    {
+        piece[0] = static_cast<uint8_t>(i);
+        const int before = buffer.GetCapacity();
+        ASSERT_TRUE(buffer.Append(piece.data(), static_cast<int>(piece.size())));
+        if (buffer.GetCapacity() != before)
+        {
+            capacities.push_back(buffer.GetCapacity());
+            copied += buffer.GetLength() - static_cast<int>(piece.size());
+        }
+    }
+    EXPECT_EQ((std::vector<int>{0x400000, 0x800000, 0x1000000, 0x2000000}), capacities);
+    EXPECT_LT(copied, 2 * static_cast<int64_t>(buffer.GetLength()));
+    EXPECT_EQ(0, buffer.GetData()[0]);
+    EXPECT_EQ(static_cast<uint8_t>(0x100), buffer.GetData()[0x1000000]);
+}
+
 TEST(TMemoryBuffer, AppendRefusesNegativeAndOverflowingSizes)
 {
     ScopedLogCapture log;

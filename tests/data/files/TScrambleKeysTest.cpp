@@ -1,33 +1,11 @@
 #include "data/files/TScrambleKeys.h"
 
+#include "ScopedEnv.h"
+
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
 namespace {
-
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value)
-        : fName(name)
-        , fHad(wxGetEnv(name, &fOld))
-    {
-        wxSetEnv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (fHad)
-            wxSetEnv(fName, fOld);
-        else
-            wxUnsetEnv(fName);
-    }
-
-private:
-    wxString fName;
-    wxString fOld;
-    bool fHad;
-};
 
 bool IsKeyText(const wxString& key)
 {

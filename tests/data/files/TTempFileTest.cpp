@@ -1,6 +1,7 @@
 #include "data/files/TTempFile.h"
 
 #include "ScopedLogCapture.h"
+#include "ScopedReadOnlyFolder.h"
 #include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,36 @@ TEST_F(TTempFileTest, WithoutAFolderFilesGoToTheSystemTemporaryFolder)
     EXPECT_EQ(wxFileName(wxFileName::GetTempDir() + "/").GetPath(), wxFileName(wxFileName(path).GetPath()).GetPath());
     TTempFile::DeleteAll();
     EXPECT_FALSE(wxFileName::FileExists(path));
+}
+
+TEST_F(TTempFileTest, AFolderThatCannotBeWrittenGivesWayToTheSystemFolder)
+{
+    // A folder that was set while it could be written, and another that could not even be made.
+    const wxString readOnly = fDir.File("readonly");
+    ASSERT_TRUE(wxFileName::Mkdir(readOnly, 0777));
+    ASSERT_TRUE(TTempFile::SetTempPath(wxFileName(readOnly + "/")));
+    for (const bool setFirst : {true, false})
+    {
+        SCOPED_TRACE(setFirst);
+        ScopedReadOnlyFolder locked(readOnly);
+        ASSERT_TRUE(locked.IsActive());
+        ScopedLogCapture log;
+        if (!setFirst)
+            EXPECT_FALSE(TTempFile::SetTempPath(wxFileName(readOnly + "/tmp/")));
+        const wxString first = TTempFile::GetTempFileName("png", "kxt_savepic");
+        TTempFile::DeleteAll();
+        const wxString second = TTempFile::GetTempFileName("avi");
+        ASSERT_FALSE(second.empty());
+        EXPECT_TRUE(wxFileName::FileExists(second));
+        for (const wxString& path : {first, second})
+            EXPECT_EQ(wxFileName(wxFileName::GetTempDir() + "/").GetPath(),
+                      wxFileName(wxFileName(path).GetPath()).GetPath());
+        EXPECT_TRUE(log.Contains("for temporary files cannot be written", wxLOG_Warning));
+        size_t warnings = 0;
+        for (const auto& entry : log.Entries())
+            warnings += entry.text.Contains("for temporary files cannot be written") ? 1 : 0;
+        EXPECT_EQ(1u, warnings) << "told once";
+        TTempFile::DeleteAll();
+        EXPECT_FALSE(wxFileName::FileExists(second));
+    }
 }

@@ -3,13 +3,20 @@
 // savegame asked for at start-up.
 #include "EngineHarness.h"
 #include "ShellFixtures.h"
+#include "ScopedEnv.h"
+#include "ScopedFileSizeLimit.h"
 #include "ScopedLogCapture.h"
+#include "ScopedReadOnlyFolder.h"
 
 #include "data/files/GameXMLNames.h"
 #include "data/files/TComposedFile.h"
+#include "data/files/TMD5.h"
 #include "data/files/TScrambleKeys.h"
+#include "data/files/TTempFile.h"
+#include "data/files/TXMLWriter.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/core/TText.h"
+#include "data/model/TGameIdentity.h"
 #include "data/model/TObjectList.h"
 #include "engine/scene/TSavegameArea.h"
 #include "engine/scene/TSceneRuntime.h"
@@ -444,6 +451,169 @@ TEST_F(SavegameTest, StartUpRestoresTheSavegameAskedForOrStartsANewGame)
         // The new game goes on in the scene shown; the savegame's scene was not applied.
         EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
     }
+}
+
+TEST_F(SavegameTest, MenuTitlesAreReadWithoutReadingTheSavegameIntoAGame)
+{
+    // An object made while playing is in the savegame and gone from the game when the menu lists
+    // it: reading the title is not a read of the savegame, which would warn about the object.
+    const TBrelloquinObject extra =
+        fHarness.Game().CreateNamedObject(eConditions, fHarness.Find(eScenes, "Hall"), XN_SceneConditions, "Extra");
+    WriteMenuSavegame();
+    ASSERT_TRUE(fHarness.Game().DeleteObject(extra));
+    {
+        ScopedLogCapture log;
+        EnterMenu();
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), "Harbour 5.3.2009, 14:07h");
+}
+
+TEST_F(SavegameTest, ASavegameOfAnotherGameIsRefusedAndOneWithoutIdentityLoads)
+{
+    // Another game made from this one: the same objects under the same ids, one name changed.
+    ScopedTempDir otherFolder;
+    std::string document = ReadBytes(fHarness.Folder().File("game.xml"));
+    const size_t at = document.find("name=\"Cellar\"");
+    ASSERT_NE(at, std::string::npos);
+    document.replace(at, 13, "name=\"Attic\"");
+    WriteBytes(otherFolder.File("game.xml"), document);
+    TBrelloquinGame other;
+    {
+        ScopedCurrentFolder back;
+        ASSERT_TRUE(other.LoadWithProgress(wxFileName(otherFolder.File("game.xml")), true, nullptr, nullptr));
+    }
+    EXPECT_EQ(TGameIdentity::Get(fHarness.Game()), wxString(MD5HexOfFile(fHarness.Folder().File("game.xml"))));
+    EXPECT_EQ(TGameIdentity::Get(other), wxString(MD5HexOfFile(otherFolder.File("game.xml"))));
+    ASSERT_NE(TGameIdentity::Get(other), TGameIdentity::Get(fHarness.Game()));
+
+    // Its savegame is bookmark 6; bookmark 7 is one written before savegames carried the identity.
+    FindIn(other, eConditions, "Lit").SetBool(XN_ConditionValue, true, false);
+    auto writeBookmark = [&](int number) {
+        TXMLWriter writer;
+        ASSERT_TRUE(other.SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number))));
+        TSaveGameSlot slot(true, number, 0, 0, nullptr);
+        ASSERT_TRUE(slot.Write(writer));
+    };
+    writeBookmark(6);
+    TGameIdentity::Forget(other);
+    writeBookmark(7);
+
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    hero->SetPoint(XN_CharacterPosition, wxPoint(200, 300), false);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(fHarness.Engine().LoadSaveGame(6));
+        EXPECT_TRUE(log.Contains("The savegame was written by another game", wxLOG_Warning));
+        EXPECT_FALSE(log.HasErrors());
+    }
+    EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
+    EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+    EXPECT_FALSE(Lit().GetBool(XN_ConditionValue));
+
+    // Without an identity the objects it names are the check, and they are all here.
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(7));
+    EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+}
+
+TEST_F(SavegameTest, AReadOnlySavegameFolderIsStillReadWhileNewSavesGoToTheFallback)
+{
+    ScopedEnv data("XDG_DATA_HOME", fHarness.Folder().File("data"));
+    TSaveGameSlot::SetSaveGameFolder(fHarness.Folder().File("game.xml"));
+    const wxString fallback = fHarness.Folder().File("data/brelloquin/game");
+    WriteMenuSavegame();
+    ScopedReadOnlyFolder locked(fHarness.Folder().File("savegames"));
+    ASSERT_TRUE(locked.IsActive());
+
+    // The savegame of the folder that cannot be written is listed, titled and loaded.
+    {
+        ScopedLogCapture log;
+        EnterMenu();
+        EXPECT_TRUE(log.Contains(fallback, wxLOG_Warning));
+    }
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), "Harbour 5.3.2009, 14:07h");
+    Lit().SetBool(XN_ConditionValue, true, true);
+    fHarness.Click(kAreas[0].GetTopLeft() + wxPoint(5, 5));
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
+    EXPECT_FALSE(Lit().GetBool(XN_ConditionValue));
+
+    // A new savegame goes to the fallback and is listed beside the old one.
+    EnterMenu();
+    fHarness.Click(kAreas[1].GetTopLeft() + wxPoint(5, 5));
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    EXPECT_TRUE(wxFileExists(fallback + "/savegame01.dat"));
+    EXPECT_FALSE(wxFileExists(SaveFile("savegame01.dat")));
+    EnterMenu();
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 2u);
+    EXPECT_EQ(Scene().GetSaveSlots()[1]->GetNumber(), 1);
+    EXPECT_EQ(Scene().GetSaveSlots()[1]->GetTitle(), "Harbour 5.3.2009, 14:07h");
+
+    // Saving over the old one puts the new one in the fallback, and that one is read from then on.
+    Lit().SetBool(XN_ConditionValue, true, true);
+    fHarness.Click(kAreas[0].GetTopLeft() + wxPoint(5, 5));
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    EXPECT_TRUE(wxFileExists(fallback + "/savegame00.dat"));
+    Lit().SetBool(XN_ConditionValue, false, true);
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
+    EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+}
+
+TEST_F(SavegameTest, AGameInAReadOnlyFolderSaves)
+{
+    ScopedTempDir data;
+    ScopedEnv dataHome("XDG_DATA_HOME", data.Path());
+    TSaveGameSlot::SetSaveGameFolder(fHarness.Folder().File("game.xml"));
+    const wxString fallback = data.Path() + "/brelloquin/game";
+    ScopedReadOnlyFolder locked(fHarness.Folder().Path());
+    ASSERT_TRUE(locked.IsActive());
+    {
+        ScopedLogCapture log;
+        // The temporary folder below the game's, as start-up would ask for it.
+        EXPECT_FALSE(TTempFile::SetTempPath(wxFileName(fHarness.Folder().File("tmp/"))));
+        Lit().SetBool(XN_ConditionValue, true, true);
+        WriteMenuSavegame();
+        EXPECT_TRUE(log.Contains("for temporary files cannot be written", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains(fallback, wxLOG_Warning));
+    }
+    TTempFile::SetTempPath(wxFileName());
+    EXPECT_TRUE(wxFileExists(fallback + "/savegame00.dat"));
+    ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+    EXPECT_NE(Scene().GetSaveSlots()[0]->GetThumbnail().GetTexture(), nullptr);
+    Lit().SetBool(XN_ConditionValue, false, true);
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
+    EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+}
+
+TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
+{
+    WriteMenuSavegame();
+    const wxString path = SaveFile("savegame00.dat");
+    const std::string before = ReadBytes(path);
+    ASSERT_GT(before.size(), 4096u);
+    Lit().SetBool(XN_ConditionValue, true, true);
+    // Room for the thumbnail, not for the savegame.
+    for (const size_t room : {before.size() / 2, before.size() - 100})
+    {
+        SCOPED_TRACE(room);
+        ScopedLogCapture log;
+        ScopedFileSizeLimit full(room);
+        ASSERT_TRUE(full.IsActive());
+        EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
+        EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    wxArrayString left;
+    wxDir::GetAllFiles(fHarness.Folder().Path() + "/savegames", &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u) << "no partial file is left beside it";
+
+    // With room again the game saves.
+    ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    Lit().SetBool(XN_ConditionValue, false, true);
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
+    EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
 }
 
 } // namespace
