@@ -53,16 +53,21 @@ TActiveAction* TActionList::StartAction(const TBrelloquinObject& action)
     return AddActiveAction(record, action);
 }
 
-TActiveAction* TActionList::FindRunningForAdd(const TBrelloquinObject& action) const
+TActiveAction* TActionList::FindRunning(const TBrelloquinObject& action) const
 {
     for (const auto& running : fActions)
-        if (running->GetSourceAction() == action) {
-            if (Tracing())
-                wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)",
-                             action.GetName(), action.GetId().fObjectId);
+        if (!running->IsStopped() && running->GetSourceAction() == action)
             return running.get();
-        }
     return nullptr;
+}
+
+TActiveAction* TActionList::FindRunningForAdd(const TBrelloquinObject& action) const
+{
+    TActiveAction* running = FindRunning(action);
+    if (running && Tracing())
+        wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)", action.GetName(),
+                     action.GetId().fObjectId);
+    return running;
 }
 
 TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action)
@@ -78,9 +83,7 @@ TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, con
 
 bool TActionList::IsActionRunning(const TBrelloquinObject& action) const
 {
-    return std::any_of(fActions.begin(), fActions.end(), [&](const auto& running) {
-        return !running->IsStopped() && running->GetSourceAction() == action;
-    });
+    return FindRunning(action) != nullptr;
 }
 
 void TActionList::StopAction(const TBrelloquinObject& handle, bool bySource)
@@ -90,7 +93,7 @@ void TActionList::StopAction(const TBrelloquinObject& handle, bool bySource)
         const TObjectId& candidate = bySource ? running->GetSourceAction().GetId() : running->GetId();
         const bool matches = bySource ? candidate.fObjectId == id.fObjectId && candidate.fTableId == id.fTableId
                                       : candidate.fObjectId == id.fObjectId;
-        if (!matches || running->IsEmpty())
+        if (!matches || running->IsEmpty() || running->IsStopped())
             continue;
         running->SetPaused(true);
         running->SetStopped(true);
@@ -145,14 +148,36 @@ void TActionList::ResumeAllActions()
         running->Resume();
 }
 
-void TActionList::SaveActiveActions()
+void TActionList::SaveActiveActions(const TAssembledActions* assembled)
 {
-    for (const auto& running : fActions)
-        if (!running->IsStopped())
+    EndSaveActiveActions();
+    for (const auto& running : fActions) {
+        if (running->IsEmpty())
+            continue;
+        // A stopped action is not saved (a savegame part may stop its own action for the write):
+        // without its action the record is dropped when the savegame is read.
+        TBrelloquinObject named;
+        if (!running->IsStopped()) {
             running->SaveState();
+            named = assembled ? assembled->GetSavedName(running->GetSourceAction()) : running->GetSourceAction();
+        }
+        const TBrelloquinObject own(running->GetLink(XN_ActionSavedObject));
+        if (named == own)
+            continue;
+        fRenamedRecords.emplace_back(*running, own);
+        running->SetLink(XN_ActionSavedObject, named, false);
+    }
 }
 
-void TActionList::LoadActiveActions()
+void TActionList::EndSaveActiveActions()
+{
+    for (const auto& [record, own] : fRenamedRecords)
+        if (!record.IsEmpty())
+            record.SetLink(XN_ActionSavedObject, own, false);
+    fRenamedRecords.clear();
+}
+
+void TActionList::LoadActiveActions(TAssembledActions* assembled)
 {
     StopAllActions();
     TBrelloquinObject game;
@@ -169,11 +194,11 @@ void TActionList::LoadActiveActions()
 
     TObjectList records;
     database->GetObjects(eActiveActions, records, false);
-    std::vector<std::unique_ptr<TActiveAction>> restored;
     for (const auto& record : records) {
         if (record->IsEmpty() || owned.count(record->GetId().fObjectId))
             continue;
-        const TBrelloquinObject action(record->GetLink(XN_ActionSavedObject));
+        const TBrelloquinObject saved(record->GetLink(XN_ActionSavedObject));
+        const TBrelloquinObject action(assembled && !saved.IsEmpty() ? assembled->AssembleAgain(saved) : saved);
         if (action.IsEmpty()) {
             if (Tracing())
                 wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). Could not find original action.",
@@ -181,23 +206,23 @@ void TActionList::LoadActiveActions()
             record->Delete();
             continue;
         }
-        const bool twice = std::any_of(restored.begin(), restored.end(),
-                                       [&](const auto& running) { return running->GetSourceAction() == action; });
-        if (twice) {
+        if (FindRunning(action)) {
             if (Tracing())
                 wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). The action is already running.",
                              record->GetName(), record->GetId().fObjectId);
             record->Delete();
             continue;
         }
-        auto running = std::make_unique<TActiveAction>(*record, action);
-        running->RestoreTimer(*record);
+        // Listed at once: an action assembled again is running before the next one is assembled.
+        fActions.push_back(std::make_unique<TActiveAction>(*record, action));
+        TActiveAction& running = *fActions.back();
+        // The record names the action it runs again, as for an action started while playing.
+        if (saved != action)
+            running.SetLink(XN_ActionSavedObject, action, false);
+        running.RestoreTimer(*record);
         if (Tracing())
             wxLogMessage("Action loaded: \"%s\" (id: %d)", action.GetName(), action.GetId().fObjectId);
-        restored.push_back(std::move(running));
     }
-    for (auto& running : restored)
-        fActions.push_back(std::move(running));
 }
 
 void TActionList::SkipCutscene()

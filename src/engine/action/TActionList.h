@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBrelloquinObject;
@@ -22,14 +23,18 @@ public:
 
     ~TActionList() override;
 
-    // The running action of the action, a new one or the one already listed; null for an empty
-    // handle. A listed one is found before anything is created.
+    // The running action of the action, a new one or the one already running; null for an empty
+    // handle. A running one is found before anything is created; one that stopped and waits to
+    // be purged is not running: the action starts afresh beside it.
     TActiveAction* StartAction(const TBrelloquinObject& action) override;
-    // Lists a running action of the action on the ActiveActions object, unless one is listed:
-    // then that one is returned and the object is left as it is.
+    // Lists a running action of the action on the ActiveActions object, unless one runs: then
+    // that one is returned and the object is left as it is.
     TActiveAction* AddActiveAction(const TBrelloquinObject& record, const TBrelloquinObject& action);
     bool IsActionRunning(const TBrelloquinObject& action) const override;
-    // Stops the first running action of the action (bySource) or with that ActiveActions object.
+    // The first listed running action of the action that has not stopped, or null.
+    TActiveAction* FindRunning(const TBrelloquinObject& action) const;
+    // Stops the first running action of the action (bySource) or with that ActiveActions object;
+    // one already stopped is passed over.
     void StopAction(const TBrelloquinObject& handle, bool bySource);
     void StopAllActions();
 
@@ -37,9 +42,10 @@ public:
     void PurgeStoppedActions() override;
     void PauseAllActions() override;
     void ResumeAllActions() override;
-    void SaveActiveActions() override;
+    void SaveActiveActions(const TAssembledActions* assembled) override;
+    void EndSaveActiveActions() override;
     // Makes a running action of every ActiveActions object in the database, where it was saved.
-    void LoadActiveActions() override;
+    void LoadActiveActions(TAssembledActions* assembled) override;
     void DeleteAllActions() override;
     // Skips the rest of the running cutscene (see TCutsceneContext).
     void SkipCutscene() override;
@@ -60,4 +66,7 @@ private:
     TActionList() = default;
 
     std::vector<std::unique_ptr<TActiveAction>> fActions;
+    // While a savegame is written: the records whose saved action differs from their own, with
+    // the action they name otherwise.
+    std::vector<std::pair<TBrelloquinObject, TBrelloquinObject>> fRenamedRecords;
 };

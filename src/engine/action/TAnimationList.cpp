@@ -351,6 +351,8 @@ void TAnimationList::LoadAnimations()
         }
         auto instance = std::make_unique<TActiveAnimation>(*record, animation);
         instance->RestoreTimer();
+        // The restore enters the saved scene next; for what ran there that entry is no scene change.
+        instance->SetSceneCountdown(1);
         Append(std::move(instance));
         Trace("Animation loaded: \"%s\" (id: %d)", animation);
     }

@@ -139,15 +139,10 @@ void TActiveTextRuntime::Start()
         return;
     SetBool(XN_TextActive, true, true);
 
-    wxString text;
-    wxFileName sound;
-    fText.GetTextAndSound(text, sound);
-    fSpeechFile = sound.GetFullPath();
-
+    const wxString wording = ReadTextAndSpeech();
     TBrelloquinObject game;
     GetDatabase()->GetGameObject(game);
-    const int output = game.GetInt(XN_GameTextOutput);
-    if (output == eOnlySpeechOutput)
+    if (game.GetInt(XN_GameTextOutput) == eOnlySpeechOutput)
     {
         SetString(XN_TextRemainingText, wxString(), true);
         SetString(XN_TextCurrentText, wxString(), true);
@@ -156,8 +151,7 @@ void TActiveTextRuntime::Start()
     }
     else
     {
-        if (output == eOnlyTextOutput)
-            fSpeechFile.clear();
+        wxString text = wording;
         TObjectList values;
         GetDatabase()->GetObjects(eValues, values, false);
         if (!TText::ReplaceValueTags(text, values))
@@ -168,7 +162,32 @@ void TActiveTextRuntime::Start()
         SetString(XN_TextRemainingText, text, true);
         NextSegment();
     }
+    PlaySpeech();
+}
 
+wxString TActiveTextRuntime::ReadTextAndSpeech()
+{
+    wxString text;
+    wxFileName sound;
+    fText.GetTextAndSound(text, sound);
+    fSpeechFile = sound.GetFullPath();
+    TBrelloquinObject game;
+    GetDatabase()->GetGameObject(game);
+    if (game.GetInt(XN_GameTextOutput) == eOnlyTextOutput)
+        fSpeechFile.clear();
+    return text;
+}
+
+void TActiveTextRuntime::ResumeSpeech()
+{
+    if (IsEmpty() || !IsActive())
+        return;
+    ReadTextAndSpeech();
+    PlaySpeech();
+}
+
+void TActiveTextRuntime::PlaySpeech()
+{
     if (!fSpeechFile.empty() && fReceiver)
     {
         TMessage reply;

@@ -56,8 +56,16 @@ protected:
     };
     TActiveTextRuntime(const TBrelloquinObject& record, const TBrelloquinObject& text, TNoStart);
     TPerfTimer& GetSegmentTimer() { return fSegmentTimer; }
+    // A text that goes on where its record says (a savegame read): the speech file is read again
+    // and played from its start, so that a segment waiting for it goes on waiting.
+    void ResumeSpeech();
 
 private:
+    // The text of the current language; the speech file becomes its sound (none when the game
+    // shows texts only).
+    wxString ReadTextAndSpeech();
+    // Asks the receiver to play the speech file, when there is one.
+    void PlaySpeech();
     // Logs the invalid tag with the text it stands in and stops.
     void FailOnTag(const wxString& text);
 

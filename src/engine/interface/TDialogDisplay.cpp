@@ -194,6 +194,42 @@ void AssembleAction(TBrelloquinObject& action, const TBrelloquinObject& part, co
     }
 }
 
+// The lines spoken (the answer by the dialog's owner, the choice by the speaker) and the way back.
+void AddSpeechAndReturn(const TBrelloquinObject& action, const TBrelloquinObject& part, const TBrelloquinObject& dialog,
+                        const TBrelloquinObject& speaker, bool showsDialog)
+{
+    const TBrelloquinObject owner = FindOwningCharacter(dialog);
+    const TBrelloquinObject& answer = part.GetLink(XN_DialogPartAnswerText);
+    if (!answer.IsEmpty())
+        AddSpokenText(action, answer, owner);
+    const TBrelloquinObject& line =
+        part.GetLink(part.GetBool(XN_DialogPartUseAltText) ? XN_DialogPartAltText : XN_DialogPartText);
+    if (!line.IsEmpty())
+        AddSpokenText(action, line, speaker);
+
+    const TBrelloquinObject& next = part.GetLink(XN_DialogPartNextDialog);
+    if (!next.IsEmpty() && HasAvailablePart(next)) {
+        AddShowDialog(action, next);
+        return;
+    }
+    const int back = part.GetInt(XN_DialogPartReturn);
+    const bool sameHasChoices = HasAvailablePart(dialog);
+    bool returns = false;
+    if (back == kReturnToSame && sameHasChoices) {
+        AddShowDialog(action, dialog);
+        returns = true;
+    }
+    if (back == kReturnToUpper || (back == kReturnToSame && !sameHasChoices)) {
+        const TBrelloquinObject upper = FindUpperDialog(dialog);
+        if (!upper.IsEmpty() && HasAvailablePart(upper)) {
+            AddShowDialog(action, upper);
+            returns = true;
+        }
+    }
+    if ((back == kReturnToEnd || !returns) && !showsDialog)
+        AddPart(action, TActionPart::eCommandEndDialog, dialog).Move(kMoveToLast);
+}
+
 } // namespace
 
 TDialogDisplay::TDialogDisplay(TRuntimeFontList& fonts)
@@ -350,13 +386,21 @@ void TDialogDisplay::Scroll(bool down)
 
 void TDialogDisplay::Choose(const TBrelloquinObject& part)
 {
-    const TBrelloquinObject owner = FindOwningCharacter(*this);
     if (part.GetBool(XN_DialogPartRemove))
         part.SetBool(XN_DialogPartAvailable, false, false);
-
     TBrelloquinObject game;
     GetDatabase()->GetGameObject(game);
-    RetirePreviousAction(game);
+    DeleteFinishedActions(game);
+    const TBrelloquinObject action = Assemble(part, *this, fSpeaker, game);
+    if (TActionService* actions = TActionService::Get())
+        actions->StartAction(action);
+    Reset();
+}
+
+TBrelloquinObject TDialogDisplay::Assemble(const TBrelloquinObject& part, const TBrelloquinObject& dialog,
+                                           const TBrelloquinObject& speaker, const TBrelloquinObject& game)
+{
+    SetAsideLastAction(game);
     TBrelloquinObject action;
     AssembleAction(action, part, game);
 
@@ -367,11 +411,41 @@ void TDialogDisplay::Choose(const TBrelloquinObject& part)
         showsDialog = showsDialog || actionPart->GetInt(XN_ActionPartCommand) == TActionPart::eCommandShowDialog;
     // An action that starts by naming the choice itself says and leads on by itself.
     if (!action.IsEmpty() && (parts.Empty() || parts.Front()->GetLink(XN_ActionPartLink) != part))
-        AddSpeechAndReturn(action, part, owner, showsDialog);
+        AddSpeechAndReturn(action, part, dialog, speaker, showsDialog);
+    if (!action.IsEmpty())
+        fChosenParts.emplace_back(action, part);
+    return action;
+}
 
-    if (TActionService* actions = TActionService::Get())
-        actions->StartAction(action);
-    Reset();
+TBrelloquinObject TDialogDisplay::GetSavedName(const TBrelloquinObject& action) const
+{
+    for (const auto& [assembled, part] : fChosenParts)
+        if (!assembled.IsEmpty() && assembled == action)
+            return part;
+    return action;
+}
+
+TBrelloquinObject TDialogDisplay::AssembleAgain(const TBrelloquinObject& saved)
+{
+    if (saved.GetId().fTableId != eDialogParts)
+        return saved;
+    TBrelloquinObject dialog;
+    saved.GetParent(dialog);
+    TBrelloquinObject game;
+    saved.GetDatabase()->GetGameObject(game);
+    if (dialog.GetId().fTableId != eDialogs)
+        return TBrelloquinObject();
+    // The speaker is the current character, as when the dialog was shown.
+    TBrelloquinObject speaker;
+    if (const TRuntimeCharacterBase* character = TSceneHost::FindCurrentCharacter())
+        speaker = *character;
+    return Assemble(saved, dialog, speaker, game);
+}
+
+void TDialogDisplay::PrepareSave(const TBrelloquinObject& game)
+{
+    DeleteFinishedActions(game);
+    SetAsideLastAction(game);
 }
 
 void TDialogDisplay::DeleteFinishedActions(const TBrelloquinObject& game)
@@ -389,49 +463,15 @@ void TDialogDisplay::DeleteFinishedActions(const TBrelloquinObject& game)
     const TBrelloquinObject last(game.GetLink(XN_GameDialogAction));
     if (IsAssembledAction(last, game) && !IsRunning(last))
         last.Delete();
+    std::erase_if(fChosenParts, [](const auto& chosen) { return chosen.first.IsEmpty(); });
 }
 
-void TDialogDisplay::RetirePreviousAction(const TBrelloquinObject& game)
+void TDialogDisplay::SetAsideLastAction(const TBrelloquinObject& game)
 {
-    DeleteFinishedActions(game);
     // What is left of the previous action still runs: it is set aside until it ends.
     const TBrelloquinObject previous(game.GetLink(XN_GameDialogAction));
     if (!IsAssembledAction(previous, game))
         return;
     previous.GetDatabase()->ReleaseFromParent(previous);
     fRetiredActions.PushBack(previous);
-}
-
-void TDialogDisplay::AddSpeechAndReturn(const TBrelloquinObject& action, const TBrelloquinObject& part,
-                                        const TBrelloquinObject& owner, bool showsDialog) const
-{
-    const TBrelloquinObject& answer = part.GetLink(XN_DialogPartAnswerText);
-    if (!answer.IsEmpty())
-        AddSpokenText(action, answer, owner);
-    const TBrelloquinObject& line =
-        part.GetLink(part.GetBool(XN_DialogPartUseAltText) ? XN_DialogPartAltText : XN_DialogPartText);
-    if (!line.IsEmpty())
-        AddSpokenText(action, line, fSpeaker);
-
-    const TBrelloquinObject& next = part.GetLink(XN_DialogPartNextDialog);
-    if (!next.IsEmpty() && HasAvailablePart(next)) {
-        AddShowDialog(action, next);
-        return;
-    }
-    const int back = part.GetInt(XN_DialogPartReturn);
-    const bool sameHasChoices = HasAvailablePart(*this);
-    bool returns = false;
-    if (back == kReturnToSame && sameHasChoices) {
-        AddShowDialog(action, *this);
-        returns = true;
-    }
-    if (back == kReturnToUpper || (back == kReturnToSame && !sameHasChoices)) {
-        const TBrelloquinObject upper = FindUpperDialog(*this);
-        if (!upper.IsEmpty() && HasAvailablePart(upper)) {
-            AddShowDialog(action, upper);
-            returns = true;
-        }
-    }
-    if ((back == kReturnToEnd || !returns) && !showsDialog)
-        AddPart(action, TActionPart::eCommandEndDialog, *this).Move(kMoveToLast);
 }

@@ -2,21 +2,24 @@
 // current character's dialog, word-wrapped into its dialog area, highlights the one under the
 // pointer, scrolls a list that does not fit with arrows, and turns a chosen part into one assembled
 // action (the spoken line, the answer, the part's own action and the way back) that it starts.
-// The engine owns one and hands it the pointer while a dialog is shown.
+// The engine owns one and hands it the pointer while a dialog is shown. A savegame names an
+// assembled action by the dialog part chosen, and a restore assembles it again from that.
 #pragma once
 
 #include "data/game/kinds/story/TDialog.h"
 #include "data/model/TObjectList.h"
+#include "engine/scene/TActionService.h"
 #include "render/gl/TTextureSprite.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <utility>
 #include <vector>
 
 class TRuntimeFontList;
 
-class TDialogDisplay : public TDialog
+class TDialogDisplay : public TDialog, public TAssembledActions
 {
 public:
     // fonts: the engine's font list, through which the choices are measured and drawn.
@@ -51,20 +54,28 @@ public:
     bool CanScrollUp() const { return fCanScrollUp; }
     bool CanScrollDown() const { return fCanScrollDown; }
 
-    // Deletes the assembled actions that nothing runs any more: those set aside and the last one
-    // (GameDialogAction). A savegame cannot hold an action made while playing (the game file
-    // it is restored onto has none), so they go before one is written.
-    void DeleteFinishedActions(const TBrelloquinObject& game);
+    // Before a savegame is written. The game file a savegame is restored onto holds no action
+    // made while playing: the assembled actions that nothing runs any more are deleted, and the
+    // last one (GameDialogAction) is set aside while it runs, so the savegame names none of them.
+    void PrepareSave(const TBrelloquinObject& game);
+    // The dialog part chosen for an assembled action; any other action itself.
+    TBrelloquinObject GetSavedName(const TBrelloquinObject& action) const override;
+    // A restore: for a dialog part, its action assembled again as when it was chosen (it becomes
+    // GameDialogAction); any other object itself.
+    TBrelloquinObject AssembleAgain(const TBrelloquinObject& saved) override;
 
 private:
     void UpdateScrollFlags();
     void Scroll(bool down);
     void Choose(const TBrelloquinObject& part);
-    // The lines spoken and the way back, added to the assembled action.
-    void AddSpeechAndReturn(const TBrelloquinObject& action, const TBrelloquinObject& part,
-                            const TBrelloquinObject& owner, bool showsDialog) const;
-    // Deletes the previous assembled action, or keeps it aside while a running action still uses it.
-    void RetirePreviousAction(const TBrelloquinObject& game);
+    // The assembled action of the part of the dialog, spoken by speaker, made under the game
+    // object's GameDialogAction (the previous one set aside first).
+    TBrelloquinObject Assemble(const TBrelloquinObject& part, const TBrelloquinObject& dialog,
+                               const TBrelloquinObject& speaker, const TBrelloquinObject& game);
+    // Deletes the assembled actions that nothing runs any more: those set aside and the last one.
+    void DeleteFinishedActions(const TBrelloquinObject& game);
+    // Keeps the last assembled action aside (out of GameDialogAction) until nothing runs it.
+    void SetAsideLastAction(const TBrelloquinObject& game);
 
     TRuntimeFontList& fFonts;
     std::vector<wxString> fChoiceTexts;
@@ -91,4 +102,6 @@ private:
     // Assembled actions that a newer choice replaced while an action still ran them; each is
     // deleted once nothing runs it.
     TObjectList fRetiredActions;
+    // Every assembled action not yet deleted, with the dialog part it was made for.
+    std::vector<std::pair<TBrelloquinObject, TBrelloquinObject>> fChosenParts;
 };

@@ -231,6 +231,7 @@ void TTextLine::RestoreAfterLoad(TRuntimeCharacterBase* speaker)
     GetSegmentTimer().ShiftStart(ClampToInt(-shown));
     if (!GetString(XN_TextCurrentText).empty())
         BuildLines();
+    ResumeSpeech();
 }
 
 void TTextLine::PauseAll()

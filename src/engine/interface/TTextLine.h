@@ -22,8 +22,7 @@ public:
     TTextLine(const TBrelloquinObject& record, const TBrelloquinObject& text, TRuntimeFontList& fonts,
               TMessageReceiver* receiver, TRuntimeCharacterBase* speaker, int alignment,
               const TBrelloquinObject& font, const wxPoint& point, bool background);
-    // A text read from a savegame: it goes on where the record says (RestoreAfterLoad) and does not
-    // replay its speech.
+    // A text read from a savegame: it goes on where the record says (RestoreAfterLoad).
     TTextLine(const TBrelloquinObject& record, const TBrelloquinObject& text, TRuntimeFontList& fonts,
               TMessageReceiver* receiver);
     // Leaves the list, stops (speech and talk animation) and deletes the record.
@@ -45,7 +44,7 @@ public:
     // Before saving: TextTimeElapsed := the segment's time shown, without a running menu pause.
     void SaveElapsed();
     // After a savegame was read: the segment goes on from TextTimeElapsed with the speaker of
-    // TextSpeaker (speaker is its runtime character, or null).
+    // TextSpeaker (speaker is its runtime character, or null), and the speech is played again.
     void RestoreAfterLoad(TRuntimeCharacterBase* speaker);
 
     // Entering a menu hides and freezes every text line; leaving it shows them again, and the

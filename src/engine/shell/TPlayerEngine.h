@@ -145,6 +145,13 @@ public:
     void StoreSaveGameState();
     // The game object as read back into the engine, the scene, actions, animations and characters.
     void ApplySaveGameState();
+    // What the engine derives from a field of the game object (scroll speed, language, hold time,
+    // character, scene, scrolling, cursor, saved object, command, quake): for a field that changed
+    // (the game listener) or, restoring, as a savegame read brings it (the scene entered without
+    // fade at its saved scroll position, the view left where it was).
+    void DeriveFromGame(int fieldId, bool restoring);
+    // A restore: every field the engine follows, derived from the game object as read.
+    void DeriveRestoredGame();
     // A load asked for while actions run (an action part): carried out by RunRequestedSaveGameLoad
     // after the frame's action pass, since it replaces the running actions.
     void RequestSaveGameLoad(int slot) { fRequestedLoad = slot; }
@@ -177,8 +184,11 @@ public:
     void StopText(const TBrelloquinObject& text);
     bool IsTextActive(const TBrelloquinObject& text) const;
     void DeleteCurrentText();
-    // Every text stops and goes (shutdown, a savegame read).
+    // Every text stops and goes (shutdown).
     void PurgeTexts();
+    // The same after a savegame was read: GameCurrentText names the current text of the game read
+    // and stays as it is.
+    void DropTexts();
     // Ended background texts go; all texts are drawn through the scene view. True when an active
     // current text was drawn.
     bool DrawTexts() override;

@@ -112,6 +112,12 @@ TSoundSystem* TPlayerEngineBase::GetSoundSystem() const
     return fSoundSystem;
 }
 
+void TPlayerEngineBase::SetAudioOutput(std::unique_ptr<TAudioOutput> output)
+{
+    delete fSoundSystem;
+    fSoundSystem = new TMixerSoundSystem(std::move(output));
+}
+
 void TPlayerEngineBase::SetupLoadingScreen()
 {
     if (!fLoadingScreen)

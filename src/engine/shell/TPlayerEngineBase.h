@@ -14,8 +14,10 @@
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class TAudioOutput;
 class TBrelloquinGame;
 class TCursorManager;
 class TLoadingScreen;
@@ -79,6 +81,9 @@ public:
     TBrelloquinGame* GetGameDatabase() const { return fGame; }
     TScrollView* GetView() const { return fCurrentView; }
     TSoundSystem* GetSoundSystem() const;
+    // Before a game is loaded: the sound system plays through the output from now on (one that
+    // the tests pull, so that a sound plays exactly as long as they let it).
+    void SetAudioOutput(std::unique_ptr<TAudioOutput> output);
     TRuntimeFontList* GetFontList() const { return fFontList; }
     // The game's cursor; drawn after everything else of a frame.
     TCursorManager* GetCursorManager() const { return fCursorManager; }

@@ -64,6 +64,8 @@ bool TPlayerEngine::WriteSaveGame(int slot)
         wxLogWarning("SaveGame: Write to disk failed");
     written = written && chosen->Write(writer);
     TTempFile::DeleteAll();
+    if (TActionService* actions = TActionService::Get())
+        actions->EndSaveActiveActions();
 
     // The menu shown is the current scene again, not the game scene the savegame returns to.
     TBrelloquinObject gameObject;
@@ -136,10 +138,10 @@ void TPlayerEngine::StoreSaveGameState()
     TBrelloquinObject dialog;
     GetDialog(dialog);
     gameObject.SetLink(XN_GameDialog, dialog, false);
-    fDialog.DeleteFinishedActions(gameObject);
+    fDialog.PrepareSave(gameObject);
     SaveTextTimes();
     if (TActionService* actions = TActionService::Get())
-        actions->SaveActiveActions();
+        actions->SaveActiveActions(&fDialog);
     if (TAnimationService* animations = TAnimationService::Get())
         animations->SaveAnimations();
     for (TRuntimeCharacterBase* character : fCharacters)
@@ -152,13 +154,9 @@ void TPlayerEngine::ApplySaveGameState()
     fGame->GetGameObject(gameObject);
 
     PauseStopwatch().Restart();
-    fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
-    PurgeTexts();
-    if (TRuntimeCharacterBase* current = FindCharacter(gameObject.GetLink(XN_GameCurrentCharacter)))
-        fCurrentCharacter = current;
-    const TBrelloquinObject scene = gameObject.GetLink(XN_GameCurrentScene);
-    // Entering the scene resets the command, which forgets the saved object: it is taken up after.
-    const TBrelloquinObject savedObject = gameObject.GetLink(XN_GameSavedObject);
+    // The texts shown belong to the game left; the game read names its own current text.
+    DropTexts();
+    DeriveFromGame(XN_GameCurrentCharacter, true);
 
     // The dialog of the game as read replaces the one shown.
     if (fDialog.IsShown())
@@ -166,9 +164,8 @@ void TPlayerEngine::ApplySaveGameState()
     if (const TBrelloquinObject& dialog = gameObject.GetLink(XN_GameDialog); !dialog.IsEmpty())
         ShowDialog(dialog);
     fScene->ResetKeptObjects();
-    RestoreTexts();
     if (TActionService* actions = TActionService::Get())
-        actions->LoadActiveActions();
+        actions->LoadActiveActions(&fDialog);
     if (TAnimationService* animations = TAnimationService::Get())
         animations->LoadAnimations();
     for (TRuntimeCharacterBase* character : fCharacters)
@@ -176,24 +173,10 @@ void TPlayerEngine::ApplySaveGameState()
     for (TRuntimeInterface* runtimeInterface : fInterfaces)
         runtimeInterface->RestoreAfterLoad();
     RebuildActiveInterfaces();
-
-    fScene->SetMenuScrollPosition(gameObject.GetPoint(XN_GameScrollPosition));
-    fScene->EnterScene(scene, false);
-    gameObject.SetLink(XN_GameSavedObject, savedObject, false);
-    fCommandState.LoadSavedObject();
-
-    if (gameObject.GetBool(XN_GameScrollTo))
-        fScene->SetScrollOnEdges(false);
-    else if (!scene.IsEmpty())
-        fScene->SetScrollOnEdges(scene.GetBool(XN_SceneScrollOnEdges));
-    SetScrollCharacter(GetCharacterOrCurrent(gameObject.GetLink(XN_GameScrollCharacter)));
-    // Everything that follows the language shows it again.
-    const TBrelloquinObject language = gameObject.GetLink(XN_GameStandardLanguage);
-    gameObject.SetLink(XN_GameStandardLanguage, language, true);
-    if (gameObject.GetBool(XN_GameQuake))
-        StartQuake(gameObject.GetInt(XN_GameQuakeForce), gameObject.GetInt(XN_GameQuakeSpeed));
-    else
-        StopQuake();
+    DeriveRestoredGame();
+    // Once the scene is entered, which ends the sounds of the scene left: the texts' speech plays
+    // again.
+    RestoreTexts();
     RefreshHover();
 }
 

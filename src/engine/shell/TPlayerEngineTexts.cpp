@@ -95,6 +95,12 @@ void TPlayerEngine::PurgeTexts()
     DeleteCurrentText();
 }
 
+void TPlayerEngine::DropTexts()
+{
+    fBackgroundTexts.clear();
+    fCurrentText.reset();
+}
+
 bool TPlayerEngine::IsSpeaking(const TBrelloquinObject& character)
 {
     if (fCurrentText && fCurrentText->IsActive() && SpeaksIn(*fCurrentText, character))

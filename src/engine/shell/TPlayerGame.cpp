@@ -1,13 +1,7 @@
-// TPlayerGame: the game object's fields turned into engine operations.
+// TPlayerGame: the game object's fields turned into engine operations (TPlayerEngine::DeriveFromGame).
 #include "engine/shell/TPlayerGame.h"
 
-#include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
-#include "data/game/kinds/core/TText.h"
-#include "data/game/kinds/display/TButton.h"
-#include "engine/scene/TSceneRuntime.h"
-#include "engine/shell/TCursorManager.h"
-#include "engine/shell/TMainLoop.h"
 
 namespace {
 
@@ -35,72 +29,5 @@ void TPlayerGame::RegisterGameListener()
 
 void TPlayerGame::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
 {
-    TBrelloquinObject gameObject;
-    fGame->GetGameObject(gameObject);
-    TSceneRuntime& scene = *GetScene();
-    switch (fieldId)
-    {
-    case XN_GameScrollSpeed:
-        fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
-        break;
-    case XN_GameStandardLanguage:
-        TText::SetCurrentLanguage(gameObject.GetLink(XN_GameStandardLanguage));
-        break;
-    case XN_GameHoldTime:
-        TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
-        break;
-    case XN_GameCurrentCharacter:
-        SetCurrentCharacter(gameObject.GetLink(XN_GameCurrentCharacter), true, TBrelloquinObject());
-        break;
-    case XN_GameCurrentScene:
-        scene.EnterScene(gameObject.GetLink(XN_GameCurrentScene), true);
-        break;
-    case XN_GameScrollPosition:
-    {
-        const wxPoint position = gameObject.GetPoint(XN_GameScrollPosition);
-        scene.SetScrollX(static_cast<float>(position.x));
-        scene.SetScrollY(static_cast<float>(position.y));
-        break;
-    }
-    case XN_GameScrollToPoint:
-        // The scrolling of every frame moves the view towards the point while GameScrollTo is set.
-        gameObject.SetBool(XN_GameScrollTo, true, false);
-        if (fCurrentView)
-            fCurrentView->SetScrollOnEdges(false);
-        break;
-    case XN_GameCurrentText:
-    case XN_GameHideCursor:
-        if (fCursorManager)
-            fCursorManager->SetVisible(gameObject.GetLink(XN_GameCurrentText).IsEmpty() &&
-                                       !gameObject.GetBool(XN_GameHideCursor));
-        break;
-    case XN_GameSavedObject:
-        fCommandState.LoadSavedObject();
-        break;
-    case XN_GameActiveCommand:
-    {
-        // The interface that owns the command shows it as its active one.
-        const TButton command(gameObject.GetLink(XN_GameActiveCommand));
-        if (TBrelloquinObject owner; command.GetInterface(owner))
-            owner.SetLink(XN_InterfaceActiveCommand, command, true);
-        break;
-    }
-    case XN_GameScrollCharacter:
-    {
-        const TBrelloquinObject character = gameObject.GetLink(XN_GameScrollCharacter);
-        SetScrollCharacter(GetCharacterOrCurrent(character));
-        KeepCharacterInView(character);
-        break;
-    }
-    case XN_GameQuake:
-    case XN_GameQuakeForce:
-    case XN_GameQuakeSpeed:
-        if (gameObject.GetBool(XN_GameQuake))
-            StartQuake(gameObject.GetInt(XN_GameQuakeForce), gameObject.GetInt(XN_GameQuakeSpeed));
-        else
-            StopQuake();
-        break;
-    default:
-        break;
-    }
+    DeriveFromGame(fieldId, false);
 }

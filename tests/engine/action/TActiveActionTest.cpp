@@ -270,6 +270,89 @@ TEST_F(ActionListTest, StopBySourceStopsTheFirstMatchOnly)
     EXPECT_EQ(world.CountObjects(eActiveActions), 0);
 }
 
+TEST_F(ActionListTest, AnActionStoppedBeforeThePurgeStartsAfresh)
+{
+    const TBrelloquinObject marks = world.MakeValue("Marks", 0);
+    const TBrelloquinObject action = world.MakeAction("Knock");
+    world.AddPart(action, 70, marks, 1, 1);
+    TActiveAction* stopped = list.StartAction(action);
+    list.StopAction(action, true);
+    TActiveAction* started = list.StartAction(action);
+    ASSERT_NE(started, nullptr);
+    EXPECT_NE(started, stopped) << "the stopped one waits to be purged; the start is not lost";
+    EXPECT_TRUE(list.IsActionRunning(action));
+    // Stopping by source reaches the running one, not the stopped one before it.
+    list.StopAction(action, true);
+    EXPECT_TRUE(started->IsStopped());
+    started = list.StartAction(action);
+    list.RunAllActions();
+    list.PurgeStoppedActions();
+    EXPECT_EQ(marks.GetInt(XN_ValueInt), 1);
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(world.CountObjects(eActiveActions), 0);
+}
+
+TEST_F(ActionListTest, ASavegameLeavesStoppedActionsOutAndNamesAssembledOnesByTheirSource)
+{
+    struct TChoices : TAssembledActions
+    {
+        TBrelloquinObject GetSavedName(const TBrelloquinObject& action) const override
+        {
+            return action == assembled ? chosen : action;
+        }
+        TBrelloquinObject AssembleAgain(const TBrelloquinObject& saved) override
+        {
+            return saved == chosen ? assembled : saved;
+        }
+        TBrelloquinObject assembled, chosen;
+    } choices;
+    const TBrelloquinObject kept = world.MakeAction("Kept");
+    world.AddPart(kept, 30, {}, 10, 1);
+    const TBrelloquinObject stopped = world.MakeAction("Stopped");
+    world.AddPart(stopped, 30, {}, 10, 1);
+    choices.assembled = world.MakeAction("Assembled");
+    world.AddPart(choices.assembled, 30, {}, 10, 1);
+    choices.chosen = world.MakeValue("Chosen", 0);
+    list.StartAction(kept);
+    list.StartAction(stopped);
+    list.StartAction(choices.assembled);
+    list.RunAllActions();
+    list.StopAction(stopped, true);
+
+    list.SaveActiveActions(&choices);
+    // What the savegame holds of each record: its action and its waiting part.
+    std::vector<std::pair<TBrelloquinObject, int>> saved;
+    TObjectList records;
+    world.fGame.GetObjects(eActiveActions, records, false);
+    for (const auto& record : records)
+        saved.emplace_back(record->GetLink(XN_ActionSavedObject), record->GetInt(XN_ActionActionPartIndex));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].first, kept);
+    EXPECT_TRUE(saved[1].first.IsEmpty()) << "a savegame read drops a record without action";
+    EXPECT_EQ(saved[2].first, choices.chosen);
+    list.EndSaveActiveActions();
+    EXPECT_EQ(records.At(1)->GetLink(XN_ActionSavedObject), stopped) << "the running game is as it was";
+    EXPECT_EQ(records.At(2)->GetLink(XN_ActionSavedObject), choices.assembled);
+
+    // Read back: the record named by the choice runs the action assembled for it.
+    world.fGame.ClearSaveGameTables();
+    for (const auto& [action, index] : saved) {
+        if (action.IsEmpty())
+            continue;
+        TBrelloquinObject record;
+        world.fGame.CreateSaveGameObject(record, eActiveActions, action);
+        record.SetInt(XN_ActionActionPartIndex, index, false);
+        record.SetBool(XN_ActionTimerStarted, true, false);
+    }
+    list.LoadActiveActions(&choices);
+    list.PurgeStoppedActions();
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetAt(0)->GetSourceAction(), kept);
+    EXPECT_EQ(list.GetAt(1)->GetSourceAction(), choices.assembled);
+    EXPECT_EQ(list.GetAt(1)->GetLink(XN_ActionSavedObject), choices.assembled);
+    EXPECT_TRUE(list.GetAt(1)->GetBool(XN_ActionTimerStarted));
+}
+
 TEST_F(ActionListTest, PausedWaitLeavesThePauseOut)
 {
     const TBrelloquinObject action = world.MakeAction("Wait");
@@ -322,7 +405,7 @@ TEST_F(ActionListTest, SavedWaitContinuesAfterLoad)
     world.AddPart(action, 70, marks, 1, 1);
     list.StartAction(action)->Run(false, nullptr);
     world.fClock.Advance(4000);
-    list.SaveActiveActions();
+    list.SaveActiveActions(nullptr);
 
     // What a savegame holds: the record's fields, read back into a fresh table.
     TObjectList records;
@@ -347,7 +430,7 @@ TEST_F(ActionListTest, SavedWaitContinuesAfterLoad)
     world.fGame.CreateSaveGameObject(orphan, eActiveActions, TBrelloquinObject());
 
     world.fClock.Advance(60000);
-    list.LoadActiveActions();
+    list.LoadActiveActions(nullptr);
     list.PurgeStoppedActions();
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(world.CountObjects(eActiveActions), 1);

@@ -46,8 +46,9 @@ public:
     void PurgeStoppedActions() override {}
     void PauseAllActions() override {}
     void ResumeAllActions() override {}
-    void SaveActiveActions() override {}
-    void LoadActiveActions() override {}
+    void SaveActiveActions(const TAssembledActions*) override {}
+    void EndSaveActiveActions() override {}
+    void LoadActiveActions(TAssembledActions*) override {}
     void DeleteAllActions() override { fStarted.clear(); }
     void SkipCutscene() override {}
 

@@ -200,6 +200,12 @@ EngineHarness::~EngineHarness()
 
     fEngine = std::make_unique<TPlayerGame>();
     fEngine->SetVideosEnabled(false);
+    if (recipe.pulledAudio)
+    {
+        auto output = std::make_unique<PullAudioOutput>();
+        fAudio = output.get();
+        fEngine->SetAudioOutput(std::move(output));
+    }
     TXMLReader reader;
     if (!fEngine->LoadGameFile(path, reader))
         return ::testing::AssertionFailure() << "the game file could not be loaded";
@@ -261,6 +267,12 @@ void EngineHarness::KeyUp(uint16_t character, int keyCode, int modifiers)
 GLPixel EngineHarness::PixelAt(int x, int y) const
 {
     return ReadGLPixel(x, y, fResolution.y);
+}
+
+void EngineHarness::PlaySound(int frames)
+{
+    ASSERT_NE(fAudio, nullptr) << "the recipe plays no pulled audio";
+    fAudio->Pull(frames);
 }
 
 TBrelloquinObject EngineHarness::GameObject()

@@ -12,6 +12,7 @@
 //     EXPECT_EQ(harness.PixelAt(5, 5), (GLPixel{32, 64, 96}));
 #pragma once
 
+#include "PullAudioOutput.h"
 #include "ScopedClock.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedTempDir.h"
@@ -50,6 +51,8 @@ struct EngineGameRecipe
     bool dialog = false;
     // A menu scene "Menu" (SceneIsMenu) with the Cellar's picture.
     bool menu = false;
+    // The sound system plays through an output that the test pulls (EngineHarness::PlaySound).
+    bool pulledAudio = false;
     // Runs on the game before it is written, to add or change objects.
     std::function<void(TBrelloquinGame& game, const TBrelloquinObject& gameObject)> extend;
 };
@@ -119,6 +122,8 @@ public:
 
     // The pixel the last frame drew at (x, y) of the game.
     GLPixel PixelAt(int x, int y) const;
+    // With recipe.pulledAudio: the sounds play on for that many frames (44100 a second).
+    void PlaySound(int frames);
 
     TPlayerGame& Engine() { return *fEngine; }
     TBrelloquinGame& Game() { return *fEngine->GetGameDatabase(); }
@@ -137,6 +142,7 @@ private:
     ScopedTempDir fDir;
     std::unique_ptr<TRendererGL> fRenderer;
     std::unique_ptr<TPlayerGame> fEngine;
+    PullAudioOutput* fAudio = nullptr;
     wxPoint fResolution;
     int fHoldTime = 0;
 };

@@ -51,8 +51,9 @@ public:
     void PurgeStoppedActions() override {}
     void PauseAllActions() override {}
     void ResumeAllActions() override {}
-    void SaveActiveActions() override {}
-    void LoadActiveActions() override {}
+    void SaveActiveActions(const TAssembledActions*) override {}
+    void EndSaveActiveActions() override {}
+    void LoadActiveActions(TAssembledActions*) override {}
     void DeleteAllActions() override {}
     void SkipCutscene() override { ++fCutscenesSkipped; }
 
