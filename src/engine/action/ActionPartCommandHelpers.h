@@ -66,7 +66,8 @@ inline void PassIf(TActionCall& call, bool passes)
 }
 
 // A part that starts something and, when it waits, holds the call until that is over. The start
-// runs once: a waiting part is handled again in every call until then.
+// runs once: a waiting part is handled again in every call until then. Leaving the part clears
+// the started flag (TActiveAction::Run).
 template <typename TStart, typename TGoingOn>
 void StartAndWait(TActionCall& call, bool wait, TStart start, TGoingOn goingOn)
 {
@@ -76,13 +77,8 @@ void StartAndWait(TActionCall& call, bool wait, TStart start, TGoingOn goingOn)
         if (wait)
             action.SetBool(XN_ActionActionPartStarted, true, true);
     }
-    if (!wait)
-        return;
-    if (goingOn()) {
+    if (wait && goingOn())
         call.stop = true;
-        return;
-    }
-    action.SetBool(XN_ActionActionPartStarted, false, true);
 }
 
 // The link when it is empty or an object of the table; otherwise a warning names the part and an

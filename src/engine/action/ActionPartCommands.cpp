@@ -4,7 +4,6 @@
 
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
-#include "data/model/TBrelloquin.h"
 #include "data/game/kinds/story/TCondition.h"
 #include "data/model/TObjectList.h"
 #include "data/game/kinds/core/TText.h"
@@ -53,13 +52,11 @@ void Fail(TActionCall& call)
     PassIf(call, false);
 }
 
-// The running instance's object of an animation; empty when it does not run.
-TBrelloquinObject RunningObjectOf(const TBrelloquinObject& animation)
+// The listed instance of an animation (shown or preloaded); null when there is none. Writes with
+// notification to its run-time object keep the frame range within its frames.
+TAnimationInstance* InstanceOf(const TBrelloquinObject& animation)
 {
-    TBrelloquinObject running;
-    if (TBrelloquin* database = animation.GetDatabase())
-        database->GetActiveObject(running, eActiveAnimations, animation);
-    return running;
+    return animation.IsEmpty() ? nullptr : TAnimationList::Get().FindAnimationInstance(animation);
 }
 
 void Else(TActionCall& call)
@@ -97,11 +94,8 @@ void Wait(TActionCall& call)
         duration *= 1000;
     else if (unit == 2)
         duration *= 60000;
-    if (action.GetWaitTimer().GetElapsed() <= duration) {
+    if (action.GetWaitTimer().GetElapsed() <= duration)
         call.stop = true;
-        return;
-    }
-    action.SetBool(XN_ActionTimerStarted, false, true);
 }
 
 void Quit(TActionCall& call)
@@ -258,16 +252,14 @@ void WaitForAnimation(TActionCall& call)
 
 void SetFirstFrame(TActionCall& call)
 {
-    const TBrelloquinObject running = RunningObjectOf(Link(call));
-    if (!running.IsEmpty())
-        running.SetInt(XN_AnimationFirstFrame, Int(call), true);
+    if (TAnimationInstance* instance = InstanceOf(Link(call)))
+        instance->SetInt(XN_AnimationFirstFrame, Int(call), true);
 }
 
 void SetLastFrame(TActionCall& call)
 {
-    const TBrelloquinObject running = RunningObjectOf(Link(call));
-    if (!running.IsEmpty())
-        running.SetInt(XN_AnimationLastFrame, Int(call), true);
+    if (TAnimationInstance* instance = InstanceOf(Link(call)))
+        instance->SetInt(XN_AnimationLastFrame, Int(call), true);
 }
 
 void PreloadOrUnload(TActionCall& call)
@@ -289,12 +281,10 @@ void MoveAnimation(TActionCall& call)
         if (!frame.IsEmpty() && frame.GetId().fTableId == eAnimationFrames)
             frame.GetParent(animation);
     }
-    if (animation.IsEmpty())
+    TAnimationInstance* running = InstanceOf(animation);
+    if (!running)
         return;
-    const TBrelloquinObject running = RunningObjectOf(animation);
-    if (running.IsEmpty())
-        return;
-    const wxPoint old = running.GetPoint(XN_AnimationCurrentPosition);
+    const wxPoint old = running->GetPoint(XN_AnimationCurrentPosition);
     const int64_t x = Int(call);
     const int64_t y = AltInt(call);
     wxPoint position = old;
@@ -304,7 +294,7 @@ void MoveAnimation(TActionCall& call)
     case 2: position = wxPoint(ClampToInt(old.x - x), ClampToInt(old.y - y)); break;
     default: break;
     }
-    running.SetPoint(XN_AnimationCurrentPosition, position, true);
+    running->SetPoint(XN_AnimationCurrentPosition, position, true);
 }
 
 struct TCommandEntry

@@ -73,8 +73,7 @@ void ChangeToObjectScene(TActionCall& call)
     if (object.IsEmpty() || !runtime)
         return;
     if (call.skip) {
-        TBrelloquinObject scene;
-        object.GetParent(scene);
+        const TBrelloquinObject scene = TSceneRuntime::GetObjectScene(object);
         if (call.context && !scene.IsEmpty())
             call.context->scene = scene;
         runtime->PlaceCharacterAtObject(character, object, AltInt(call));

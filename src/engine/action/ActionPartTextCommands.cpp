@@ -20,10 +20,8 @@ void ShowPartText(TActionCall& call, bool background, TRuntimeCharacterBase* spe
         return;
     TActiveAction& action = call.action;
     if (call.skip) {
-        if (!background && action.GetBool(XN_ActionActionPartStarted)) {
+        if (!background && action.GetBool(XN_ActionActionPartStarted))
             engine->StopText(text);
-            action.SetBool(XN_ActionActionPartStarted, false, true);
-        }
         return;
     }
     if (background) {

@@ -28,7 +28,8 @@ bool IsOutfitAnimation(const TBrelloquinObject& animation, TBrelloquinObject& ch
 
 TAnimationInstanceBase* PlayAnimation(const TBrelloquinObject& animation, bool reverse)
 {
-    if (animation.IsEmpty())
+    // A character named in place of an animation is only waited for (IsAnimationPlaying).
+    if (animation.IsEmpty() || animation.GetId().fTableId != eAnimations)
         return nullptr;
     TBrelloquinObject character;
     if (IsOutfitAnimation(animation, character)) {

@@ -6,7 +6,8 @@
 class TAnimationInstanceBase;
 class TBrelloquinObject;
 
-// Starts the animation; the instance, or null when it already runs or cannot be shown.
+// Starts the animation; the instance, or null when it already runs, cannot be shown or is not an
+// animation (a character is only waited for).
 TAnimationInstanceBase* PlayAnimation(const TBrelloquinObject& animation, bool reverse);
 // Stops the animation (an outfit's only while its character plays it).
 void StopAnimation(const TBrelloquinObject& animation);

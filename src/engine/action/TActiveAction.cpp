@@ -77,13 +77,20 @@ void TActiveAction::Run(bool skip, TCutsceneContext* context)
         }
         if (call.jumped) {
             // A jump out of the parts leaves none current; one inside goes on with its target.
+            LeavePart();
             partLeft = call.position >= 0 && call.position < count;
             if (!partLeft || call.stop)
                 break;
             continue;
         }
-        if (call.stop)
+        if (call.stop) {
+            // A part that waits stays current; one that stopped the action or moved on itself
+            // (the end of a skipped cutscene) is left.
+            if (fStopped || GetInt(XN_ActionActionPartIndex) != call.position)
+                LeavePart();
             break;
+        }
+        LeavePart();
         SetInt(XN_ActionActionPartIndex, GetInt(XN_ActionActionPartIndex) + 1, true);
         ++call.position;
         partLeft = call.position < count;
@@ -101,6 +108,21 @@ void TActiveAction::Run(bool skip, TCutsceneContext* context)
     if (call.resumeSounds)
         if (TSoundSystem* sounds = TSceneHost::FindSoundSystem())
             sounds->ResumeAll();
+}
+
+void TActiveAction::SetStopped(bool stopped)
+{
+    fStopped = stopped;
+    if (stopped)
+        LeavePart();
+}
+
+void TActiveAction::LeavePart()
+{
+    if (GetBool(XN_ActionActionPartStarted))
+        SetBool(XN_ActionActionPartStarted, false, true);
+    if (GetBool(XN_ActionTimerStarted))
+        SetBool(XN_ActionTimerStarted, false, true);
 }
 
 void TActiveAction::Resume()

@@ -36,10 +36,15 @@ public:
     bool IsPaused() const { return fPaused; }
     bool IsStopped() const { return fStopped; }
     void SetPaused(bool paused) { fPaused = paused; }
-    void SetStopped(bool stopped) { fStopped = stopped; }
+    // Stopping leaves the current part.
+    void SetStopped(bool stopped);
     TPerfTimer& GetWaitTimer() { return fWaitTimer; }
 
 private:
+    // Every way of leaving a part (advance, jump, skip, stop) clears the flags its waiting set, so
+    // that the next part that waits begins afresh.
+    void LeavePart();
+
     // Listens to the ActiveActions object; nothing reacts to its fields today.
     struct TListener : TFieldListener
     {

@@ -9,47 +9,19 @@
 TActiveAnimation::TActiveAnimation(TBrelloquinObject activeObject, const TBrelloquinObject& animation)
     : TAnimationInstance(std::move(activeObject), animation)
 {
-    AddObserver(&fListener, 1);
-}
-
-TActiveAnimation::~TActiveAnimation()
-{
-    RemoveObserver(&fListener);
-}
-
-void TActiveAnimation::TListener::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
-{
-    fOwner.OnFieldChanged(fieldId);
 }
 
 void TActiveAnimation::OnFieldChanged(int fieldId)
 {
-    const int frames = GetFrameCount();
-    switch (fieldId) {
-    case XN_AnimationActive:
-        if (!GetBool(XN_AnimationActive))
-            return;
-        if (IsTraceOn(eTraceAnimation))
-            wxLogMessage("Activating preloaded animation: \"%s\" (Id: %d)", GetName(), GetAnimation().GetId().fObjectId);
-        Start(false, 100);
-        Update();
-        SetSceneCountdown(0);
-        return;
-    case XN_AnimationFirstFrame: {
-        const int value = GetInt(XN_AnimationFirstFrame);
-        const int clamped = value < 1 ? 1 : (value > frames ? frames : value);
-        if (clamped != value)
-            SetInt(XN_AnimationFirstFrame, clamped, false);
+    if (fieldId != XN_AnimationActive) {
+        TAnimationInstance::OnFieldChanged(fieldId);
         return;
     }
-    case XN_AnimationLastFrame: {
-        const int value = GetInt(XN_AnimationLastFrame);
-        const int clamped = value > frames ? frames : (value < 1 ? 1 : value);
-        if (clamped != value)
-            SetInt(XN_AnimationLastFrame, clamped, false);
+    if (!GetBool(XN_AnimationActive))
         return;
-    }
-    default:
-        return;
-    }
+    if (IsTraceOn(eTraceAnimation))
+        wxLogMessage("Activating preloaded animation: \"%s\" (Id: %d)", GetName(), GetAnimation().GetId().fObjectId);
+    Start(false, 100);
+    Update();
+    SetSceneCountdown(0);
 }

@@ -48,11 +48,36 @@ TAnimationInstance::TAnimationInstance(TBrelloquinObject activeObject, const TBr
     : TSpritePlayer(std::move(activeObject), animation)
 {
     animation.GetLinks(XN_AnimationPropertyFrames, false, fFrameObjects);
+    AddObserver(&fListener, 1);
 }
 
 TAnimationInstance::~TAnimationInstance()
 {
+    RemoveObserver(&fListener);
     NotifyOwnerRemoved(true);
+}
+
+void TAnimationInstance::OnFieldChanged(int fieldId)
+{
+    const int frames = GetFrameCount();
+    switch (fieldId) {
+    case XN_AnimationFirstFrame: {
+        const int value = GetInt(XN_AnimationFirstFrame);
+        const int clamped = value < 1 ? 1 : (value > frames ? frames : value);
+        if (clamped != value)
+            SetInt(XN_AnimationFirstFrame, clamped, false);
+        return;
+    }
+    case XN_AnimationLastFrame: {
+        const int value = GetInt(XN_AnimationLastFrame);
+        const int clamped = value > frames ? frames : (value < 1 ? 1 : value);
+        if (clamped != value)
+            SetInt(XN_AnimationLastFrame, clamped, false);
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 bool TAnimationInstance::ReleaseShownFramesTest()

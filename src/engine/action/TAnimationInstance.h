@@ -3,6 +3,7 @@
 // engine's view of it. A preloaded animation is one of these; a shown one is a TActiveAnimation.
 #pragma once
 
+#include "data/model/TFieldListener.h"
 #include "data/model/TObjectList.h"
 #include "engine/action/TSpritePlayer.h"
 #include "engine/scene/TAnimationInstanceBase.h"
@@ -49,7 +50,23 @@ public:
     // The frame picture at index, or null.
     TTextureSprite* GetFramePicture(int index) const;
 
+protected:
+    // A write with notification to the run-time object, by whatever wrote it (an action part, a
+    // script, the console): the frame range is kept within the frame pictures.
+    virtual void OnFieldChanged(int fieldId);
+
 private:
+    struct TListener : TFieldListener
+    {
+        explicit TListener(TAnimationInstance& owner)
+            : fOwner(owner)
+        {
+        }
+        void OnFieldChanged(int, int fieldId, const TBrelloquinObject*) override { fOwner.OnFieldChanged(fieldId); }
+        TAnimationInstance& fOwner;
+    };
+
     TObjectList fFrameObjects;
     int fSceneCountdown = 0;
+    TListener fListener{*this};
 };

@@ -109,8 +109,10 @@ void TRuntimeCharacter::OnFieldChanged(int fieldId)
             Stop(true);
         break;
     case XN_CharacterPosition:
+        // Written from outside the walk's step, which writes without notification.
         fPosition = GetPoint(XN_CharacterPosition);
         PlacePrecisely(fPosition);
+        fWalkPath.LeaveRoute();
         EndStandingAnimation();
         Stop(true);
         if (TSceneRuntime* runtime = TSceneEngine::FindScene())

@@ -68,12 +68,17 @@ void TScaleTable::Build(const TObjectList& wayPoints)
 void TScaleTable::WritePass(int64_t first, int64_t last, float value, float slope)
 {
     last = std::min<int64_t>(last, fCount - 1);
-    if (first > last)
+    if (first > last || last < 0)
         return;
     if (first < 0) {
-        // Rows above the picture are not written; the line is taken up at row 0 in one step,
-        // so a far-away scaling point costs no walk over rows that do not exist.
-        value += static_cast<float>(-first) * slope;
+        // Rows above the picture are not written, but the value moves on over them row by row
+        // as over the others, so that the rows below get the values the games' tables hold. A
+        // scaling point more rows away than a table can have is brought that near in one step:
+        // game data cannot make the walk take billions of rows.
+        const int64_t far = std::max<int64_t>(-first - kMaxRows, 0);
+        value += static_cast<float>(far) * slope;
+        for (int64_t row = first + far; row < 0; ++row)
+            value += slope;
         first = 0;
     }
     for (int64_t row = first; row <= last; ++row) {

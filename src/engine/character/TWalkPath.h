@@ -49,6 +49,9 @@ public:
     // to the target first. False, with the route left as it was, when the target is out of reach.
     bool FindPaths(const TPointObject& start);
 
+    // The walker was put somewhere from outside the step (a placement): the next walk looks for
+    // its way from there instead of going on from the route node it last headed for.
+    void LeaveRoute() { fOnRoute = false; }
     // Moves (x, y) by distance towards the current route node or the destination. direction is
     // set at the first step of each leg only. True on arrival.
     bool Step(double& x, double& y, int& direction, float distance);

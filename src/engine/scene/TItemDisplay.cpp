@@ -5,6 +5,7 @@
 #include "engine/interface/TInterfaceBase.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TAnimationInstanceBase.h"
+#include "engine/scene/TCommandState.h"
 #include "engine/scene/TEventRecord.h"
 #include "engine/scene/TSceneHost.h"
 
@@ -76,6 +77,9 @@ void TItemDisplay::PostEvent(TEventRecord& event, const TEventResult& result)
         const bool picked = game.GetBool(XN_GameDraggableItems) && event.fCommand.GetBool(XN_ButtonDraggable);
         const int commandType = event.fCommand.GetInt(XN_ButtonCommandType);
         if (commandType == kCombinedCommand || commandType == kGiveCommand || picked) {
+            // A picked item hangs at the cursor, where a right click can put it away again.
+            if (TCommandState* state = TSceneHost::FindCommandState(); picked && state)
+                state->SetItem(*this, true);
             event.fItem = *this;
             event.fItemPicked = picked;
             return;

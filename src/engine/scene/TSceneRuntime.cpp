@@ -146,11 +146,19 @@ void TSceneRuntime::EnterSceneWithCharacter(const TBrelloquinObject& character, 
     ShowScene(fade);
 }
 
-void TSceneRuntime::EnterSceneAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object, bool fade,
-                                       int direction)
+TBrelloquinObject TSceneRuntime::GetObjectScene(const TBrelloquinObject& object)
 {
     TBrelloquinObject scene;
     object.GetParent(scene);
+    if (scene.IsEmpty() || scene.GetId().fTableId != eScenes)
+        return TBrelloquinObject();
+    return scene;
+}
+
+void TSceneRuntime::EnterSceneAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object, bool fade,
+                                       int direction)
+{
+    const TBrelloquinObject scene = GetObjectScene(object);
     if (scene.IsEmpty())
         return;
     BeginEntry(scene);
@@ -567,9 +575,8 @@ void TSceneRuntime::GetSavePosition(TBrelloquinObject& scene, wxPoint& point) co
 void TSceneRuntime::PlaceCharacterAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object,
                                            int direction)
 {
-    TBrelloquinObject scene;
-    object.GetParent(scene);
-    if (scene.IsEmpty() || scene.GetId().fTableId != eScenes) {
+    const TBrelloquinObject scene = GetObjectScene(object);
+    if (scene.IsEmpty()) {
         character.SetPoint(XN_CharacterPosition, object.GetPoint(XN_ObjectPosition), true);
         if (direction != -1)
             character.SetInt(XN_CharacterDirection, direction, true);

@@ -69,7 +69,10 @@ public:
     virtual void EnterScene(const TBrelloquinObject& scene, bool fade);
     virtual void EnterSceneWithCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene, bool fade,
                                          const wxPoint& point, int direction);
-    // direction -1 turns the character away from the object.
+    // The scene the object lies in; an empty handle when its parent is not a scene (an inventory
+    // item belongs to the game object).
+    static TBrelloquinObject GetObjectScene(const TBrelloquinObject& object);
+    // direction -1 turns the character away from the object; an object without a scene does nothing.
     virtual void EnterSceneAtObject(const TBrelloquinObject& character, const TBrelloquinObject& object, bool fade,
                                     int direction);
 

@@ -17,6 +17,7 @@ public:
     // Starts listening to the game object (once the game is initialised: the writes of game start
     // are applied directly).
     void RegisterGameListener();
-    // Only fieldId is read; fields the engine does not follow are ignored.
+    // Fields the engine does not follow are ignored; extra (the link replaced) puts back a link of
+    // the wrong table.
     void OnFieldChanged(int eventKind, int fieldId, const TBrelloquinObject* extra) override;
 };

@@ -4,6 +4,8 @@
 #include "ScopedLogCapture.h"
 #include "data/game/kinds/world/TCharacter.h"
 #include "engine/character/TCharacterTextService.h"
+#include "engine/scene/TCommandState.h"
+#include "engine/scene/TDisplayObject.h"
 #include "engine/scene/TSceneRuntime.h"
 
 #include <climits>
@@ -31,6 +33,48 @@ void MakeAttic(CommandWorld& w)
     if (attic.IsEmpty())
         attic = w.Make(eScenes, TBrelloquinObject(), -1, "Attic");
     attic.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
+}
+
+// The display object of a scene object of the scene shown.
+TDisplayObject* Shown(CommandWorld& w, const char* name)
+{
+    return w.harness.Engine().FindDisplayObject(w.harness.Find(eObjects, name));
+}
+
+// The variable condition "Open" with the value.
+void MakeOpen(CommandWorld& w, bool value)
+{
+    TBrelloquinObject open = w.harness.Find(eConditions, "Open");
+    if (open.IsEmpty())
+        open = w.Make(eConditions, TBrelloquinObject(), -1, "Open");
+    open.SetBool(XN_ConditionIsVariable, true, false);
+    open.SetBool(XN_ConditionValue, value, false);
+}
+
+// The menu scene "Vault" with one savegame area that pages one at a time, shown over two
+// savegames: the second is the page shown.
+void EnterVault(CommandWorld& w)
+{
+    TBrelloquinObject vault = w.harness.Find(eScenes, "Vault");
+    if (vault.IsEmpty()) {
+        vault = w.Make(eScenes, w.game, XN_GameSceneLinks, "Vault");
+        vault.SetSprite(XN_SceneSprite, w.hall.GetSprite(XN_SceneSprite), false);
+        vault.SetRect(XN_SceneScrollableArea, wxRect(0, 0, 640, 480), false);
+        vault.SetBool(XN_SceneIsMenu, true, false);
+        vault.SetRects(XN_SceneSavegameAreas, TRectList{wxRect(10, 10, 200, 40)}, false);
+        vault.SetInt(XN_SceneSavegameScrollStep, 1, false);
+        // Two savegames written from the menu: the second on the empty page after the first.
+        TSceneRuntime& scene = *w.harness.Engine().GetScene();
+        scene.EnterScene(vault, false);
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1)
+                scene.ScrollSavegames(false);
+            w.harness.Click({20, 20});
+            ASSERT_TRUE(w.harness.Engine().WriteSaveGame(-1));
+        }
+    }
+    w.harness.Engine().GetScene()->EnterScene(vault, false);
+    ASSERT_EQ(w.harness.Engine().GetScene()->GetFirstShownSlot(), 1);
 }
 
 const FieldCase kFieldCases[] = {
@@ -175,6 +219,61 @@ const FieldCase kFieldCases[] = {
      [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(1, 1)); }},
     {"84 fails for another scene", {{49, {}, {}, 2, 2}, {84, kSidekick}, {49, {}, {}, 1, 1}, {6}}, false, nullptr,
      [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(2, 2)); }},
+    {"16 stops the action before the parts after it", {{16}, {49, {}, {}, 16, 16}}, false, nullptr,
+     [](CommandWorld& w) { EXPECT_NE(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(16, 16)); }},
+    {"83 draws a value within its bounds", {{83, kTen, {}, 20, 22}}, false, nullptr,
+     [](CommandWorld& w) {
+         EXPECT_GE(w.ten.GetInt(XN_ValueInt), 20);
+         EXPECT_LE(w.ten.GetInt(XN_ValueInt), 22);
+     }},
+    {"92 fails for another language",
+     {{49, {}, {}, 92, 2}, {92, {eLanguages, "Elvish"}}, {49, {}, {}, 92, 1}, {6}}, false,
+     [](CommandWorld& w) { w.Make(eLanguages, TBrelloquinObject(), -1, "Elvish"); },
+     [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(92, 2)); }},
+    {"92 passes for the language chosen",
+     {{53, {eLanguages, "Elvish"}}, {92, {eLanguages, "Elvish"}}, {49, {}, {}, 92, 3}, {6}}, false, nullptr,
+     [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(92, 3)); }},
+    {"95 passes for the active command", {{95, {eButtons, "Look"}}, {49, {}, {}, 95, 1}, {6}}, false,
+     [](CommandWorld& w) { w.game.SetLink(XN_GameActiveCommand, w.harness.Find(eButtons, "Look"), false); },
+     [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(95, 1)); }},
+    {"95 fails for another command",
+     {{49, {}, {}, 95, 2}, {95, {eButtons, "Walk"}}, {49, {}, {}, 95, 3}, {6}}, false,
+     [](CommandWorld& w) { w.game.SetLink(XN_GameActiveCommand, w.harness.Find(eButtons, "Look"), false); },
+     [](CommandWorld& w) { EXPECT_EQ(w.game.GetPoint(XN_GameScrollToPoint), wxPoint(95, 2)); }},
+    {"99 keeps the object under the mouse", {{99}}, false,
+     [](CommandWorld& w) { w.harness.Engine().GetCommandState()->SetObjectUnderMouse(Shown(w, "Door")); },
+     [](CommandWorld& w) {
+         EXPECT_EQ(w.game.GetLink(XN_GameSavedObject), w.harness.Find(eObjects, "Door"));
+         EXPECT_EQ(w.harness.Engine().GetCommandState()->GetSavedObjectPointer(), Shown(w, "Door"));
+     }},
+    {"100 clicks the kept object again", {{100}}, false,
+     [](CommandWorld& w) {
+         TCommandState& state = *w.harness.Engine().GetCommandState();
+         state.SetObjectUnderMouse(Shown(w, "Door"));
+         state.SaveObject();
+         state.SetObjectUnderMouse(Shown(w, "Chest"));
+     },
+     [](CommandWorld& w) {
+         TBrelloquinObject current;
+         w.harness.Engine().GetCommandState()->GetCurrentObject(current);
+         EXPECT_EQ(current, w.harness.Find(eObjects, "Door"));
+         EXPECT_TRUE(TActionList::Get().IsActionRunning(w.harness.Find(eActions, "Open Door")));
+         w.harness.Engine().GetCommandState()->SetObjectUnderMouse(nullptr);
+     }},
+    {"130 with 2 leaves the objects' countdown", {{130, {}, {}, 2, 6}}, false, nullptr,
+     [](CommandWorld& w) { EXPECT_EQ(Shown(w, "Door")->GetSceneCountdown(), 0); }},
+    {"130 with 1 keeps the objects for two scene changes", {{130, {}, {}, 1, 2}}, false, nullptr,
+     [](CommandWorld& w) { EXPECT_EQ(Shown(w, "Door")->GetSceneCountdown(), 3); }},
+    {"139 with 0 sets a condition", {{139, {eConditions, "Open"}, {}, 0}}, false,
+     [](CommandWorld& w) { MakeOpen(w, false); },
+     [](CommandWorld& w) { EXPECT_TRUE(w.harness.Find(eConditions, "Open").GetBool(XN_ConditionValue)); }},
+    {"139 with 1 clears it", {{139, {eConditions, "Open"}, {}, 1}}, false,
+     [](CommandWorld& w) { MakeOpen(w, true); },
+     [](CommandWorld& w) { EXPECT_FALSE(w.harness.Find(eConditions, "Open").GetBool(XN_ConditionValue)); }},
+    {"151 with 1 pages the savegames up", {{151, {}, {}, 1}}, false, EnterVault,
+     [](CommandWorld& w) { EXPECT_EQ(w.harness.Engine().GetScene()->GetFirstShownSlot(), 0); }},
+    {"151 with 0 pages them down", {{151, {}, {}, 1}, {151, {}, {}, 0}}, false, EnterVault,
+     [](CommandWorld& w) { EXPECT_EQ(w.harness.Engine().GetScene()->GetFirstShownSlot(), 1); }},
 };
 
 TEST_F(CommandWorld, CharacterAndSceneCommandsLeaveTheirFields)

@@ -4,6 +4,7 @@
 #include "engine/action/AnimationPlayback.h"
 
 #include "ActionFixtures.h"
+#include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "engine/scene/SceneFixtures.h"
 #include "render/gl/FakeRenderer.h"
@@ -260,6 +261,26 @@ TEST_F(PlaybackTest, WaitingPartHoldsWhileTheCharacterPlays)
     TActionList::Get().RunAllActions();
     EXPECT_EQ(marks.GetInt(XN_ValueInt), 1);
     EXPECT_EQ(hero.fPlays.size(), 1u);
+}
+
+TEST_F(PlaybackTest, StartingPartNamingACharacterOnlyWaitsForItsAnimation)
+{
+    ScopedLogCapture log;
+    const TBrelloquinObject marks = world.MakeValue("Marks", 0);
+    const TBrelloquinObject action = world.MakeAction("Wait for the wave");
+    world.AddPart(action, 19, heroData, 0, 0, {}, 1);
+    world.AddPart(action, 70, marks, 1, 1);
+    PlayAnimation(wave, false);
+    TActionList::Get().StartAction(action);
+
+    TActionList::Get().RunAllActions();
+    EXPECT_EQ(marks.GetInt(XN_ValueInt), 0) << "waits while the hero plays an animation of the game";
+    EXPECT_EQ(list.GetAnimationCount(), 1);
+    EXPECT_EQ(hero.fPlays.size(), 1u);
+    hero.EndCharacterAnimation(true, true);
+    TActionList::Get().RunAllActions();
+    EXPECT_EQ(marks.GetInt(XN_ValueInt), 1);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(PlaybackTest, SkippedPartsStopButStartNothing)

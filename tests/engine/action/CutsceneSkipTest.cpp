@@ -48,6 +48,35 @@ TEST_F(CutsceneSkip, EscapeEndsWalksAndWaitsAndTheActionGoesOnInTheNextFrame)
     EXPECT_EQ(ScrolledTo(), wxPoint(7, 7));
 }
 
+TEST_F(CutsceneSkip, AWaitCutShortLeavesNoTimerForTheNextWait)
+{
+    Start(MakeAction("Pause", {{144}, {30, {}, {}, 10, 1}, {144, {}, {}, 1}, {30, {}, {}, 1, 1}, {49, {}, {}, 7, 7}}));
+    harness.Frame();
+    harness.Frame(2000);
+    Escape();
+    harness.Frame();
+    EXPECT_NE(ScrolledTo(), wxPoint(7, 7)) << "the wait after the cutscene begins afresh";
+    harness.Frame(900);
+    EXPECT_NE(ScrolledTo(), wxPoint(7, 7));
+    harness.Frame(200);
+    EXPECT_EQ(ScrolledTo(), wxPoint(7, 7));
+}
+
+TEST_F(CutsceneSkip, AWalkAfterAnAwaitedAnimationIsDoneInTheSkip)
+{
+    // The hero plays an animation of the game, which the second part waits for.
+    hero.SetInt(XN_CharacterAnimState, TRuntimeCharacterBase::eGameAnimation, false);
+    TActiveAction* running =
+        Start(MakeAction("Gesture", {{144}, {19, kHero, {}, 0, 0, 1}, {31, kHero, kChest, 1}, {144, {}, {}, 1}}));
+    harness.Frame();
+    harness.Frame();
+    ASSERT_EQ(Index(*running), 1) << "waits for the animation";
+
+    Escape();
+    EXPECT_EQ(hero.GetPoint(XN_CharacterPosition), wxPoint(300, 200)) << "the walk was done";
+    EXPECT_FALSE(running->GetBool(XN_ActionActionPartStarted));
+}
+
 TEST_F(CutsceneSkip, SceneAndCharacterChangesAreAppliedOnceTheLastOnes)
 {
     Start(MakeAction("Travel", {{144},
@@ -62,6 +91,16 @@ TEST_F(CutsceneSkip, SceneAndCharacterChangesAreAppliedOnceTheLastOnes)
     EXPECT_EQ(game.GetLink(XN_GameCurrentCharacter), sidekick);
     EXPECT_EQ(harness.Engine().GetScene()->GetSceneObject(), hall) << "the last scene, not the character's";
     EXPECT_EQ(Walker("Sidekick").fSceneSets, sidekickPlacings) << "the cellar was never entered";
+}
+
+TEST_F(CutsceneSkip, AnItemIsNoSceneToGoTo)
+{
+    Make(eObjects, game, XN_GameItems, "Ring");
+    Start(MakeAction("Ring", {{144}, {30, {}, {}, 5, 1}, {10, {eObjects, "Ring"}, kHero}, {144, {}, {}, 1}}));
+    harness.Frame();
+    Escape();
+    EXPECT_EQ(harness.Engine().GetScene()->GetSceneObject(), hall);
+    EXPECT_EQ(game.GetLink(XN_GameCurrentScene), hall);
 }
 
 TEST_F(CutsceneSkip, ActionsStartedByTheCutsceneAreSkippedToo)

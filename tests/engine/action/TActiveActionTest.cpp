@@ -372,6 +372,17 @@ TEST_F(ActionListTest, PausedWaitLeavesThePauseOut)
     EXPECT_TRUE(running->IsStopped());
 }
 
+TEST_F(ActionListTest, StoppingAWaitingActionLeavesItsPart)
+{
+    const TBrelloquinObject action = world.MakeAction("Wait");
+    world.AddPart(action, 30, {}, 10, 1);
+    TActiveAction* running = list.StartAction(action);
+    running->Run(false, nullptr);
+    ASSERT_TRUE(running->GetBool(XN_ActionTimerStarted));
+    list.StopAction(action, true);
+    EXPECT_FALSE(running->GetBool(XN_ActionTimerStarted));
+}
+
 TEST_F(ActionListTest, ListingShowsThreeLinesAnAction)
 {
     wxArrayString lines;

@@ -228,6 +228,9 @@ TEST_F(AnimationListTest, ActionsPreloadClampAndMoveAnimations)
     TAnimationInstance* instance = list.FindAnimationInstance(flicker);
     ASSERT_NE(instance, nullptr);
     EXPECT_TRUE(instance->IsPreloaded());
+    EXPECT_EQ(instance->GetInt(XN_AnimationFirstFrame), 1);
+    EXPECT_EQ(instance->GetInt(XN_AnimationLastFrame), 3);
+    EXPECT_EQ(instance->GetPoint(XN_AnimationCurrentPosition), wxPoint(6, 7));
     list.HideAnimation(flicker, false);
     list.UnloadAnimation(flicker);
     ASSERT_EQ(list.GetAnimationCount(), 0);
@@ -244,6 +247,29 @@ TEST_F(AnimationListTest, ActionsPreloadClampAndMoveAnimations)
     EXPECT_EQ(shown->GetInt(XN_AnimationFirstFrame), 1);
     EXPECT_EQ(shown->GetInt(XN_AnimationLastFrame), 3);
     EXPECT_EQ(shown->GetPoint(XN_AnimationCurrentPosition), wxPoint(6, 7));
+}
+
+TEST_F(AnimationListTest, AnEmptyFrameRangeOnAShownPreloadedAnimationIsClampedSoItEnds)
+{
+    const TBrelloquinObject flicker = MakeAnimation(lamp, "Flicker", 3, 2);
+    list.PreloadAnimation(flicker, false);
+    TAnimationInstance* shown = list.ShowAnimation(flicker, false, 100, false);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->IsPreloaded());
+    const TBrelloquinObject marks = world.MakeValue("Marks", 0);
+    const TBrelloquinObject action = world.MakeAction("Shorten");
+    world.AddPart(action, 135, flicker, 0);
+    world.AddPart(action, 22, flicker);
+    world.AddPart(action, 70, marks, 1, 1);
+    TActionList::Get().StartAction(action);
+    TActionList::Get().RunAllActions();
+    EXPECT_EQ(shown->GetInt(XN_AnimationLastFrame), 1);
+    for (int i = 0; i < 20 && marks.GetInt(XN_ValueInt) == 0; ++i) {
+        Step(1);
+        TActionList::Get().RunAllActions();
+    }
+    EXPECT_FALSE(list.IsAnimationActive(flicker));
+    EXPECT_EQ(marks.GetInt(XN_ValueInt), 1) << "the part waiting for the animation was left";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace chartest;
 
 namespace {
@@ -78,6 +80,31 @@ TEST(TRuntimeCharacterWalking, AWalkRoundTheWallFollowsTheWayPoints)
         below = below || hero.GetPosition().y > 250;
     }
     EXPECT_TRUE(below);
+    EXPECT_EQ(wxPoint(400, 300), hero.GetPosition());
+}
+
+TEST(TRuntimeCharacterWalking, APlacementAfterAWalkEndingAtAWayPointLeavesTheRoute)
+{
+    TCharacterWorld world;
+    TRuntimeCharacter& hero = world.MakeCharacter("Hero", {200, 100});
+    // Beyond the floor: the walk ends at the way point nearest to it, round the wall.
+    hero.SetPoint(XN_CharacterDestination, {700, 300}, true);
+    for (int i = 0; i < 2000 && hero.IsWalking(); ++i)
+        world.Frame(20);
+    ASSERT_EQ(wxPoint(500, 300), hero.GetPosition());
+
+    hero.SetPoint(XN_CharacterPosition, {200, 100}, true);
+    hero.SetPoint(XN_CharacterDestination, {400, 300}, true);
+    ASSERT_TRUE(hero.IsWalking());
+    bool throughTheWall = false;
+    wxPoint last = hero.GetPosition();
+    for (int i = 0; i < 2000 && hero.IsWalking(); ++i) {
+        world.Frame(20);
+        const wxPoint now = hero.GetPosition();
+        throughTheWall = throughTheWall || ((last.x < 300) != (now.x < 300) && std::min(last.y, now.y) < 250);
+        last = now;
+    }
+    EXPECT_FALSE(throughTheWall);
     EXPECT_EQ(wxPoint(400, 300), hero.GetPosition());
 }
 

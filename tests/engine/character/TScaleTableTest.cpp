@@ -34,6 +34,11 @@ const RowsCase kRowsCases[] = {
      {{0, 10}, {100, 110}}},
     {"points above the picture", {{{0, -100}, 50}, {{0, -50}, 100}}, 10, {{0, 150}, {9, 159}}},
     {"points far below the picture", {{{0, INT_MAX - 10}, 50}, {{0, INT_MAX}, 60}}, 5, {{0, 1}, {4, 1}}},
+    // One multiplication over the 5000 rows above would give 99, 100 and 100.
+    {"the rows above the picture count one by one in single precision", {{{0, -5000}, 66}, {{0, 300}, 100}}, 400,
+     {{0, 98}, {150, 99}, {151, 99}, {300, 100}}},
+    {"a point further above than any table is brought near at once", {{{0, INT_MIN}, 50}, {{0, 100}, 100}}, 200,
+     {{0, 100}, {100, 100}, {199, 100}}},
 };
 
 TEST(TScaleTable, RowsFollowTheLinesBetweenScalingPoints)

@@ -321,6 +321,22 @@ TEST(TSceneRuntime, PlacingACharacterInTheSceneShownOnlyMovesIt)
     EXPECT_EQ(1, hero.fReleases);
 }
 
+TEST(TSceneRuntime, EnteringAtAnObjectOutsideAnySceneChangesNothing)
+{
+    ScopedClock clock;
+    TSceneEngineWorld world;
+    const TBrelloquinObject hall = world.MakeScene("Hall");
+    TSceneCharacter& hero = world.MakeCharacter("Hero", hall, {100, 100});
+    world.Scene().EnterScene(hall, false);
+    const TBrelloquinObject key = world.fGame.Create(eObjects, world.Game(), XN_GameItems, "Key");
+
+    world.Scene().EnterSceneAtObject(hero, key, false, -1);
+    EXPECT_EQ(hall, world.Scene().GetSceneObject());
+    EXPECT_EQ(hall, world.Game().GetLink(XN_GameCurrentScene));
+    EXPECT_EQ(hall, hero.GetLink(XN_CharacterScene));
+    EXPECT_EQ(0, hero.fSceneSets);
+}
+
 } // namespace
 
 namespace {

@@ -3,8 +3,10 @@
 // the game object, and the item that hangs at the cursor.
 #include "EngineHarness.h"
 
+#include "ScopedLogCapture.h"
 #include "data/game/kinds/core/TText.h"
 #include "engine/scene/EventTypes.h"
+#include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
 #include "engine/shell/TMainLoop.h"
@@ -261,6 +263,67 @@ TEST(PlayerGame, APickedItemHangsAtTheCursor)
         step.run();
         EXPECT_EQ(cursor.HasItem(), step.atCursor);
         EXPECT_EQ(state.GetEvent().fItemPicked, step.atCursor);
+    }
+}
+
+TEST(PlayerGame, ADraggedItemHangsAtTheCursorTillARightClickPutsItAway)
+{
+    EngineHarness harness;
+    ASSERT_TRUE(harness.Start());
+    harness.StartNewGame();
+    const TBrelloquinObject key = NewObject(harness, eObjects, XN_GameItems, "Key");
+    const TBrelloquinObject walk = harness.Find(eButtons, "Walk");
+    walk.SetBool(XN_ButtonDraggable, true, false);
+    harness.GameObject().SetBool(XN_GameDraggableItems, true, false);
+    harness.GameObject().SetLink(XN_GameActiveCommand, walk, false);
+    TCommandState& state = *harness.Engine().GetCommandState();
+    TCursorManager& cursor = *harness.Engine().GetCursorManager();
+    state.ResetEvent();
+
+    TItemDisplay shown(key);
+    state.SetObjectUnderMouse(&shown);
+    state.SendEvent(eEventLeftClick);
+    state.SetObjectUnderMouse(nullptr);
+    EXPECT_TRUE(cursor.HasItem());
+    EXPECT_EQ(state.GetEvent().fItem, key);
+    EXPECT_TRUE(state.GetEvent().fItemPicked);
+
+    harness.Click({600, 20}, 1);
+    EXPECT_FALSE(cursor.HasItem());
+    EXPECT_TRUE(state.GetEvent().fItem.IsEmpty());
+}
+
+TEST(PlayerGame, ALinkOfTheWrongTableIsRefused)
+{
+    struct Case
+    {
+        int field;
+        int table;
+        const char* name;
+    };
+    const Case cases[] = {
+        {XN_GameCurrentScene, eCharacters, "Sidekick"}, {XN_GameActiveCommand, eScenes, "Cellar"},
+        {XN_GameCurrentCharacter, eScenes, "Cellar"},   {XN_GameScrollCharacter, eObjects, "Door"},
+        {XN_GameStandardLanguage, eObjects, "Door"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness harness;
+        ASSERT_TRUE(harness.Start());
+        harness.StartNewGame();
+        const TBrelloquinObject game = harness.GameObject();
+        const TBrelloquinObject hall = harness.Find(eScenes, "Hall");
+        const TBrelloquinObject before = game.GetLink(c.field);
+        const int language = TText::GetCurrentLanguageId();
+        ScopedLogCapture log;
+        game.SetLink(c.field, harness.Find(c.table, c.name), true);
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains("of another table; the link is refused", wxLOG_Warning));
+        EXPECT_EQ(game.GetLink(c.field), before);
+        EXPECT_EQ(harness.Engine().GetScene()->GetSceneObject(), hall);
+        EXPECT_EQ(harness.Engine().GetCurrentCharacter(), harness.Character("Hero"));
+        EXPECT_EQ(harness.Engine().GetScrollCharacter(), harness.Character("Hero"));
+        EXPECT_EQ(TText::GetCurrentLanguageId(), language);
     }
 }
 
