@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int kScenes = 1000;
+constexpr int kScenes = 900;
+// The figures count on a document at least this large.
+constexpr size_t kMinimumDocumentBytes = 30u * 1000 * 1000;
 constexpr int kObjectsPerScene = 8;
 constexpr int kActionsPerObject = 2;
 constexpr int kPartsPerAction = 3;
@@ -130,6 +132,11 @@ constexpr int kRounds = 6;
 void LoadGame(benchmark::State& state)
 {
     const std::string& document = Document();
+    if (document.size() < kMinimumDocumentBytes)
+    {
+        state.SkipWithError("the generated document is smaller than 30 MB");
+        return;
+    }
     bool ok = true;
     TimeOnce(LoadGameOnce, document, ok);
     TimeOnce(StreamFloor, document, ok);
