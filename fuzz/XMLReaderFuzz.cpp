@@ -18,7 +18,7 @@ namespace
 
 int NameOf(const TXMLReader& reader)
 {
-    return FindXMLName(wxString::FromUTF8(reader.GetName()));
+    return FindXMLName(wxString::FromUTF8(reader.GetName().c_str()));
 }
 
 // Every attribute of the current element in every kind, then its value forms; the sprite reader
