@@ -4,8 +4,12 @@
 #include "render/picture/TPicturePNG.h"
 
 #include <SDL/SDL.h>
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <wx/filename.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -63,4 +67,29 @@ TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const
     sprite.SetCutting(wxRect(0, 0, width, height));
     sprite.SetPosition(position);
     return sprite;
+}
+
+bool ReadWithStreamFloor(const void* bytes, size_t length)
+{
+    if (length > static_cast<size_t>(INT_MAX))
+        return false;
+    xmlTextReaderPtr stream =
+        xmlReaderForMemory(static_cast<const char*>(bytes), static_cast<int>(length), "", nullptr,
+                           XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (stream == nullptr)
+        return false;
+    size_t seen = 0;
+    int result = 0;
+    while ((result = xmlTextReaderRead(stream)) == 1) {
+        if (xmlTextReaderNodeType(stream) != XML_READER_TYPE_ELEMENT)
+            continue;
+        seen += reinterpret_cast<uintptr_t>(xmlTextReaderConstLocalName(stream)) & 1;
+        while (xmlTextReaderMoveToNextAttribute(stream) == 1) {
+            const xmlChar* value = xmlTextReaderConstValue(stream);
+            seen += value != nullptr ? value[0] : 0;
+        }
+    }
+    xmlFreeTextReader(stream);
+    benchmark::DoNotOptimize(seen);
+    return result == 0;
 }

@@ -1,6 +1,7 @@
 // BenchFixtures: what the benchmarks that draw or start an engine share: an SDL window with an
 // OpenGL renderer of the game's size installed as the renderer, a fresh folder for the files they
-// write, patterned pictures and sprites of them, and named objects of a game.
+// write, patterned pictures and sprites of them, and named objects of a game; and the floor that
+// the reading of documents is measured against.
 #pragma once
 
 #include "data/files/TSprite.h"
@@ -9,6 +10,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -21,3 +23,7 @@ std::filesystem::path MakeBenchFolder(const char* stem);
 bool WritePatternPicture(const std::filesystem::path& path, int width, int height, int seed, bool holes);
 // A sprite of the whole picture placed at the position.
 TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const wxPoint& position);
+// libxml2's streaming reader over the bytes with the document reader's options, reading every
+// element and every attribute value: what any reader of the document costs at least. False when
+// the bytes are not a well-formed document.
+bool ReadWithStreamFloor(const void* bytes, size_t length);

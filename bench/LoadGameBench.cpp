@@ -1,6 +1,8 @@
-// How long loading a large game takes (parse, read, link setup, upgrade checks) against
-// libxml2's parse of the same bytes alone, both from the bytes until everything is released; the
-// goal is at most twice the bare parse. Also the peak memory of one load against the document size.
+// How long loading a large game (over 30 MB of document) takes, from the bytes until everything is
+// released (check, read, link setup, upgrade checks), against libxml2's streaming reader reading
+// every element and attribute value of the same bytes: the floor of any reader. The sides take
+// turns in rounds of one run, each timed alike; the goal is at most 4 times the floor. Also the
+// peak memory of one load against the document size; the goal is at most 8 times.
 #include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
@@ -10,9 +12,9 @@
 #include "data/files/TXMLReader.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -20,7 +22,9 @@
 
 namespace {
 
-constexpr int kScenes = 1000;
+constexpr int kScenes = 900;
+// The figures count on a document at least this large.
+constexpr size_t kMinimumDocumentBytes = 30u * 1000 * 1000;
 constexpr int kObjectsPerScene = 8;
 constexpr int kActionsPerObject = 2;
 constexpr int kPartsPerAction = 3;
@@ -63,13 +67,9 @@ const std::string& Document()
     return document;
 }
 
-// libxml2 alone: the bytes parsed into a tree with the reader's options, and the tree freed.
-bool BareParse(const std::string& document)
+bool StreamFloor(const std::string& document)
 {
-    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "", nullptr,
-                                     XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlFreeDoc(parsed);
-    return parsed != nullptr;
+    return ReadWithStreamFloor(document.data(), document.size());
 }
 
 // The player's load: the bytes parsed by the reader and read into a new game, then the reader's
@@ -116,45 +116,67 @@ double PeakMemoryOf(const std::function<bool()>& work)
 // Each run goes from the bytes until everything is released, the freed memory included: it is
 // handed back to the system at the end of the run, as a player process does not keep it either.
 // Otherwise whichever side leaves long-lived blocks at the top of the heap keeps its memory
-// between runs and skips the page faults the other side pays for (several times the parse).
-// Both sides run once untimed first, so that neither pays for first use.
-void Measure(benchmark::State& state, const std::function<bool(const std::string&)>& work, const std::string& figure)
+// between runs and skips the page faults the other side pays for.
+double TimeOnce(const std::function<bool(const std::string&)>& work, const std::string& document, bool& ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = work(document) && ok;
+    malloc_trim(0);
+    return MillisecondsSince(start);
+}
+
+constexpr int kRounds = 6;
+
+// Both sides run once untimed first, so that neither pays for first use; then in each round both
+// run, taking turns at going first.
+void LoadGame(benchmark::State& state)
 {
     const std::string& document = Document();
-    const bool loaded = work(document);
-    malloc_trim(0);
-    if (!loaded)
+    if (document.size() < kMinimumDocumentBytes)
+    {
+        state.SkipWithError("the generated document is smaller than 30 MB");
+        return;
+    }
+    bool ok = true;
+    TimeOnce(LoadGameOnce, document, ok);
+    TimeOnce(StreamFloor, document, ok);
+    double loadMs = 0;
+    double floorMs = 0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        if (rounds % 2 == 0)
+        {
+            floorMs += TimeOnce(StreamFloor, document, ok);
+            loadMs += TimeOnce(LoadGameOnce, document, ok);
+        }
+        else
+        {
+            loadMs += TimeOnce(LoadGameOnce, document, ok);
+            floorMs += TimeOnce(StreamFloor, document, ok);
+        }
+        ++rounds;
+    }
+    if (!ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
     }
-    for (auto _ : state)
+    const double loadPeak = PeakMemoryOf([&] { return LoadGameOnce(document); });
+    const double floorPeak = PeakMemoryOf([&] { return StreamFloor(document); });
+    const auto size = static_cast<double>(document.size());
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add("load_game_document_bytes", size);
+    figures.Add("load_game_ms", loadMs / rounds);
+    figures.Add("stream_floor_ms", floorMs / rounds);
+    figures.Add("load_game_to_stream_floor_ratio", loadMs / floorMs);
+    if (loadPeak >= 0 && floorPeak >= 0)
     {
-        if (!work(document))
-            state.SkipWithError("the generated game did not load");
-        malloc_trim(0);
+        figures.Add("load_peak_memory_bytes", loadPeak);
+        figures.Add("stream_floor_peak_memory_bytes", floorPeak);
+        figures.Add("load_peak_memory_to_document_ratio", loadPeak / size);
     }
-    const double peak = PeakMemoryOf([&] { return work(document); });
-    if (peak < 0)
-        return;
-    TBenchFigures::Get().Add(figure + "_peak_memory_bytes", peak);
-    TBenchFigures::Get().Add(figure + "_peak_memory_to_document_ratio", peak / static_cast<double>(document.size()));
 }
+BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace
-
-static void LoadGameBareParse(benchmark::State& state)
-{
-    Measure(state, BareParse, "bare_parse");
-}
-BENCHMARK(LoadGameBareParse)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-static void LoadGame(benchmark::State& state)
-{
-    Measure(state, LoadGameOnce, "load_game");
-    TBenchFigures::Get().Add("load_game_document_bytes", static_cast<double>(Document().size()));
-}
-BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-[[maybe_unused]] static const bool kLoadRatio = (TBenchFigures::Get().AddTimeRatio(
-    "load_game_to_bare_parse_ratio", "LoadGame", "LoadGameBareParse"), true);

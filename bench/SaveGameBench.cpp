@@ -5,7 +5,8 @@
 //   container with the thumbnail, atomic replace) against SaveSaveGame into memory plus a plain
 //   write of those bytes to a file;
 // - the engine's RestoreSaveGame of that slot (container, scratch read, ApplySaveGameState) against
-//   the bare LoadSaveGame of the same document from a plain file into a copy of the game.
+//   libxml2's streaming reader reading every element and attribute value of the same document
+//   from memory: the floor of any reader; the goal is at most 6 times the floor.
 // Needs an OpenGL window (xvfb-run). The engine runs on a manual clock, so the running texts,
 // actions and animations stay running. Figures are printed last.
 #include "BenchFixtures.h"
@@ -35,6 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,13 +76,12 @@ T* FindByName(TBrelloquinGame& game, int tableId, const wxString& name, T& found
 }
 
 // The window, the renderer, the game's files, the engine running the game with its running
-// texts, actions and animations, and a second copy of the game for the bare read.
+// texts, actions and animations.
 struct TSaveGame
 {
     std::filesystem::path folder;
     std::unique_ptr<TRendererGL> renderer;
     std::unique_ptr<TPlayerEngine> engine;
-    std::unique_ptr<TBrelloquinGame> bareGame;
     TManualClock clock;
     bool ready = false;
     std::string failure = "no OpenGL window";
@@ -112,7 +114,6 @@ struct TSaveGame
             engine.reset();
             delete game;
         }
-        bareGame.reset();
         renderer.reset();
         TRenderer::SetRenderer(nullptr);
         TClock::Install(nullptr);
@@ -224,11 +225,7 @@ struct TSaveGame
             return false;
         engine->RestartScene();
         engine->RunStartAction();
-
-        bareGame = std::make_unique<TBrelloquinGame>();
-        TXMLReader bareReader;
-        return bareGame->Load(wxFileName(GamePath()), bareReader) &&
-               bareGame->LoadFromReader(bareReader, false, nullptr, nullptr);
+        return true;
     }
 
     bool StartRunning()
@@ -312,7 +309,7 @@ bool BareWrite(TBrelloquinGame& game, const std::filesystem::path& path, size_t&
 
 struct TRound
 {
-    double writeMs = 0, bareWriteMs = 0, restoreMs = 0, bareReadMs = 0;
+    double writeMs = 0, bareWriteMs = 0, restoreMs = 0, floorMs = 0;
     size_t documentBytes = 0;
 };
 
@@ -323,7 +320,7 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
     const std::filesystem::path barePath = game.folder / "bare-savegame.xml";
     if (!game.OpenMenu())
         return "the menu's slot could not be selected";
-    bool written = false, bareWritten = false, restored = false, bareRead = false;
+    bool written = false, bareWritten = false, restored = false, floorRead = false;
     const auto write = [&] {
         const auto start = std::chrono::steady_clock::now();
         written = engine.WriteSaveGame(-1);
@@ -340,12 +337,12 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
         restored = engine.RestoreSaveGame(&slot);
         round.restoreMs = MillisecondsSince(start);
     };
-    const auto bareReadOnce = [&] {
-        int version = -1;
+    const auto streamFloor = [&] {
+        std::ifstream file(barePath, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const auto start = std::chrono::steady_clock::now();
-        bareRead = game.bareGame->LoadSaveGame(wxFileName(wxString(barePath.string())), wxFileName(game.GamePath()),
-                                               &version);
-        round.bareReadMs = MillisecondsSince(start);
+        floorRead = ReadWithStreamFloor(bytes.data(), bytes.size());
+        round.floorMs = MillisecondsSince(start);
     };
     // The sides take turns at going first: the second of two runs finds the heap and the page
     // cache as the first left them.
@@ -353,7 +350,7 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
     {
         bareWrite();
         write();
-        bareReadOnce();
+        streamFloor();
         restore();
     }
     else
@@ -361,7 +358,7 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
         write();
         bareWrite();
         restore();
-        bareReadOnce();
+        streamFloor();
     }
 
     game.Frame();
@@ -371,8 +368,8 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
         return "the bare write failed";
     if (!restored)
         return "RestoreSaveGame failed";
-    if (!bareRead)
-        return "the bare LoadSaveGame failed";
+    if (!floorRead)
+        return "the stream floor could not read the savegame document";
     if (!game.IsRunning())
         return "the restored game does not run every text, action and animation";
     return nullptr;
@@ -405,7 +402,7 @@ void SaveGame(benchmark::State& state)
         total.writeMs += round.writeMs;
         total.bareWriteMs += round.bareWriteMs;
         total.restoreMs += round.restoreMs;
-        total.bareReadMs += round.bareReadMs;
+        total.floorMs += round.floorMs;
         ++rounds;
     }
     TBenchFigures& figures = TBenchFigures::Get();
@@ -414,8 +411,8 @@ void SaveGame(benchmark::State& state)
     figures.Add("bare_write_ms", total.bareWriteMs / rounds);
     figures.Add("savegame_write_ratio", total.writeMs / total.bareWriteMs);
     figures.Add("savegame_restore_ms", total.restoreMs / rounds);
-    figures.Add("bare_read_ms", total.bareReadMs / rounds);
-    figures.Add("savegame_restore_ratio", total.restoreMs / total.bareReadMs);
+    figures.Add("stream_floor_ms", total.floorMs / rounds);
+    figures.Add("restore_to_stream_floor_ratio", total.restoreMs / total.floorMs);
 }
 BENCHMARK(SaveGame)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 

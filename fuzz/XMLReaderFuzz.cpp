@@ -1,21 +1,24 @@
 // Fuzz target: reads arbitrary bytes as an XML document, then walks every element, reading every
-// attribute in every value kind and every element form, point, rectangle, sprite and list.
+// attribute in every value kind and every element form, point, rectangle, sprite and list. The
+// reader must take only what libxml2's tree parse takes, and read all of it without a break.
 #include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
 
 int NameOf(const TXMLReader& reader)
 {
-    return FindXMLName(wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    return FindXMLName(wxString::FromUTF8(reader.GetName().c_str()));
 }
 
 // Every attribute of the current element in every kind, then its value forms; the sprite reader
@@ -56,7 +59,7 @@ void WalkElementForms(TXMLReader& reader, unsigned& turn)
         return;
     for (;;)
     {
-        const _xmlNode* before = reader.GetCurrentNode();
+        const auto before = reader.GetPosition();
         WalkElementForms(reader, turn);
         const int name = NameOf(reader);
         wxPoint point;
@@ -82,7 +85,7 @@ void WalkElementForms(TXMLReader& reader, unsigned& turn)
             case 8: reader.ReadStringList(name, strings); break;
             default: reader.ReadPathList(name, paths); break;
         }
-        if (reader.GetCurrentNode() == before)
+        if (reader.GetPosition() == before)
             break;
     }
     reader.ToParent();
@@ -105,11 +108,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TXMLReader reader;
-    if (!reader.LoadFromBytes(data, size))
+    const bool loaded = reader.LoadFromBytes(data, size);
+    xmlDocPtr tree = size > 0 ? xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "", nullptr,
+                                              XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                                  XML_PARSE_NOWARNING)
+                              : nullptr;
+    const bool parsed = tree != nullptr;
+    xmlFreeDoc(tree);
+    // The reader refuses some documents libxml2 takes (too many attributes), never the other way.
+    if (loaded && !parsed)
+        std::abort();
+    if (!loaded)
         return 0;
     WalkValues(reader);
     reader.Rewind();
     unsigned turn = static_cast<unsigned>(size);
     WalkElementForms(reader, turn);
+    if (reader.HasFailed())
+        std::abort();
     return 0;
 }

@@ -1,11 +1,14 @@
-// TXMLReader: libxml2 parsing (no network, no DTD loading, no entity substitution), the element
-// cursor and the readers of the element forms written by TXMLWriter.
+// TXMLReader: the check of the whole document, the streaming cursor over libxml2's text reader
+// (no network, no DTD loading, no entity substitution) and the readers of the element forms
+// written by TXMLWriter.
 #include "data/files/TXMLReader.h"
 
 #include "data/files/XMLNames.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -33,36 +36,73 @@ void EnsureParserReady()
     (void)ready;
 }
 
-struct TParserContextDeleter
-{
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-
 TXMLReader::TPixelColorSource& PixelColorSource()
 {
     static TXMLReader::TPixelColorSource source;
     return source;
 }
 
-xmlNode* FirstElement(xmlNode* node)
+// The bytes of a document handed to libxml2's parser in pieces, without a copy of the whole.
+struct TMemorySource
 {
-    while (node != nullptr && node->type != XML_ELEMENT_NODE)
-        node = node->next;
-    return node;
+    const char* bytes;
+    size_t length;
+    size_t at;
+};
+
+int ReadMemorySource(void* context, char* buffer, int length)
+{
+    auto* source = static_cast<TMemorySource*>(context);
+    const size_t count = std::min(source->length - source->at, static_cast<size_t>(std::max(length, 0)));
+    std::memcpy(buffer, source->bytes + source->at, count);
+    source->at += count;
+    return static_cast<int>(count);
 }
 
-// Attributes are matched on the element itself only; declarations in a DTD never supply values.
-xmlAttr* FindAttribute(const xmlNode* node, int name)
+struct TParsedDeclarations
 {
-    const std::string& key = GetXMLNameUTF8(name);
-    if (node == nullptr || key.empty())
-        return nullptr;
-    for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+    void operator()(xmlParserCtxt* context) const
     {
-        if (xmlStrEqual(attribute->name, reinterpret_cast<const xmlChar*>(key.c_str())))
-            return attribute;
+        xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+        xmlFreeParserCtxt(context);
     }
-    return nullptr;
+};
+
+// Runs libxml2's parser over the whole document with the reader's options, building no elements:
+// declarations and entities are handled as a tree parse handles them, so the same documents are
+// refused, with the same error. False with the line and message of the first error.
+bool CheckWellFormed(const char* bytes, size_t length, int& line, wxString& message)
+{
+    xmlSAXHandler handler;
+    xmlSAXVersion(&handler, 2);
+    TMemorySource source{bytes, length, 0};
+    const std::unique_ptr<xmlParserCtxt, TParsedDeclarations> context(
+        xmlCreateIOParserCtxt(&handler, nullptr, ReadMemorySource, nullptr, &source, XML_CHAR_ENCODING_NONE));
+    if (!context) {
+        message = "out of memory";
+        return false;
+    }
+    xmlCtxtUseOptions(context.get(), kParseOptions);
+    xmlSAXHandler* sax = context->sax;
+    sax->startElementNs = nullptr;
+    sax->endElementNs = nullptr;
+    sax->startElement = nullptr;
+    sax->endElement = nullptr;
+    sax->characters = nullptr;
+    sax->ignorableWhitespace = nullptr;
+    sax->cdataBlock = nullptr;
+    sax->comment = nullptr;
+    sax->processingInstruction = nullptr;
+    sax->reference = nullptr;
+    xmlParseDocument(context.get());
+    if (context->wellFormed != 0)
+        return true;
+    const xmlError* error = xmlCtxtGetLastError(context.get());
+    line = error != nullptr ? error->line : 0;
+    message = error != nullptr && error->message != nullptr ? wxString::FromUTF8(error->message) : "";
+    message.Trim();
+    return false;
 }
 
 // The first position of needle at or after from, or length when there is none.
@@ -157,9 +197,9 @@ int SubtractWrapping(int a, int b)
 
 } // namespace
 
-void TXMLReader::TDocDeleter::operator()(_xmlDoc* document) const
+void TXMLReader::TStreamDeleter::operator()(_xmlTextReader* stream) const
 {
-    xmlFreeDoc(document);
+    xmlFreeTextReader(stream);
 }
 
 void TXMLReader::SetPixelColorSource(TPixelColorSource source)
@@ -176,6 +216,7 @@ TXMLReader::~TXMLReader()
 
 bool TXMLReader::Load()
 {
+    fTextBytes = std::string();
     if (ReadAll(fFileBytes, 0) <= 0)
         return false;
     if (IsScrambled())
@@ -187,19 +228,28 @@ bool TXMLReader::Load()
 
 bool TXMLReader::LoadFromString(const wxString& text)
 {
+    fFileBytes.Free();
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    return Parse(utf8.data(), utf8.length());
+    fTextBytes.assign(utf8.data(), utf8.length());
+    return Parse(fTextBytes.data(), fTextBytes.size());
 }
 
 bool TXMLReader::LoadFromBytes(const void* bytes, size_t length)
 {
-    return Parse(bytes, length);
+    fFileBytes.Free();
+    if (bytes == nullptr)
+        length = 0;
+    fTextBytes.assign(static_cast<const char*>(bytes), length);
+    return Parse(fTextBytes.data(), fTextBytes.size());
 }
 
 bool TXMLReader::Parse(const void* bytes, size_t length)
 {
-    fCurrent = nullptr;
-    fDocument.reset();
+    fStream.reset();
+    fDepth = -1;
+    fFailed = false;
+    fBytes = nullptr;
+    fLength = 0;
     if (bytes == nullptr || length == 0)
         return false;
     if (length > static_cast<size_t>(INT_MAX))
@@ -216,93 +266,261 @@ bool TXMLReader::Parse(const void* bytes, size_t length)
         return false;
     }
     EnsureParserReady();
-    const std::unique_ptr<xmlParserCtxt, TParserContextDeleter> context(xmlNewParserCtxt());
-    if (!context)
-        return false;
-    fDocument.reset(xmlCtxtReadMemory(context.get(), static_cast<const char*>(bytes), static_cast<int>(length),
-                                      "", nullptr, kParseOptions));
-    if (!fDocument)
+    int line = 0;
+    wxString message;
+    if (!CheckWellFormed(text, length, line, message))
     {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        wxString message = error != nullptr && error->message != nullptr ? wxString::FromUTF8(error->message) : "";
-        message.Trim();
-        wxLogError("TXMLReader: the document is not well-formed XML (line %d: %s)", error ? error->line : 0,
-                   message);
+        wxLogError("TXMLReader: the document is not well-formed XML (line %d: %s)", line, message);
         return false;
     }
-    fCurrent = xmlDocGetRootElement(fDocument.get());
-    return fCurrent != nullptr;
+    fBytes = text;
+    fLength = length;
+    return Restart();
+}
+
+bool TXMLReader::Restart()
+{
+    fStream.reset();
+    fInterned.clear();
+    fDepth = -1;
+    fFailed = false;
+    if (fBytes == nullptr)
+        return false;
+    fStream.reset(xmlReaderForMemory(fBytes, static_cast<int>(fLength), "", nullptr, kParseOptions));
+    if (!fStream) {
+        fFailed = true;
+        wxLogError("TXMLReader: the document cannot be read: out of memory");
+        return false;
+    }
+    do {
+        if (!Advance())
+            return false;
+    } while (NodeType() != XML_READER_TYPE_ELEMENT);
+    Enter(0, 0);
+    return true;
+}
+
+bool TXMLReader::Reseek()
+{
+    std::vector<int> indexes;
+    for (int depth = 1; depth <= fDepth; ++depth)
+        indexes.push_back(fPath[static_cast<size_t>(depth)].index);
+    if (!Restart())
+        return false;
+    for (const int index : indexes) {
+        bool found = FirstChild();
+        for (int i = 0; found && i < index; ++i)
+            found = NextSibling();
+        if (!found) {
+            fFailed = true;
+            wxLogError("TXMLReader: the document changed while being read");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TXMLReader::Advance()
+{
+    if (fFailed || !fStream)
+        return false;
+    if (xmlTextReaderRead(fStream.get()) == 1)
+        return true;
+    fFailed = true;
+    wxLogError("TXMLReader: the document broke off while being read (line %d)",
+               xmlTextReaderGetParserLineNumber(fStream.get()));
+    return false;
+}
+
+int TXMLReader::NodeType() const
+{
+    return xmlTextReaderNodeType(fStream.get());
+}
+
+int TXMLReader::NodeDepth() const
+{
+    return xmlTextReaderDepth(fStream.get());
+}
+
+// An attribute's value is its text; references to entities declared in the document are not
+// expanded.
+void TXMLReader::Enter(int depth, int index)
+{
+    if (fPath.size() <= static_cast<size_t>(depth))
+        fPath.resize(static_cast<size_t>(depth) + 1);
+    TElement& element = fPath[static_cast<size_t>(depth)];
+    const xmlNode* node = xmlTextReaderCurrentNode(fStream.get());
+    element.name = node->name;
+    element.index = index;
+    element.empty = xmlTextReaderIsEmptyElement(fStream.get()) == 1;
+    element.progress = eAtStart;
+    element.hasChildren = false;
+    element.attributes.clear();
+    element.values.clear();
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        element.attributes.emplace_back(attribute->name, element.values.size());
+        for (const xmlNode* value = attribute->children; value != nullptr; value = value->next)
+            if (value->type == XML_TEXT_NODE && value->content != nullptr)
+                element.values += reinterpret_cast<const char*>(value->content);
+        element.values.push_back('\0');
+    }
+    fDepth = depth;
+}
+
+void TXMLReader::CloseElement(TElement& element, int depth)
+{
+    if (element.progress == eClosed)
+        return;
+    if (element.progress == eAtStart && element.empty) {
+        element.progress = eClosed;
+        return;
+    }
+    while (Advance()) {
+        const int type = NodeType();
+        if (type == XML_READER_TYPE_ELEMENT && NodeDepth() == depth + 1) {
+            element.hasChildren = true;
+        } else if (type == XML_READER_TYPE_END_ELEMENT && NodeDepth() == depth) {
+            element.progress = eClosed;
+            return;
+        }
+    }
+}
+
+const unsigned char* TXMLReader::Interned(int name) const
+{
+    if (!fStream || name < 0)
+        return nullptr;
+    const auto slot = static_cast<size_t>(name);
+    if (slot < fInterned.size() && fInterned[slot] != nullptr)
+        return fInterned[slot];
+    const std::string& text = GetXMLNameUTF8(name);
+    if (text.empty())
+        return nullptr;
+    if (fInterned.size() <= slot)
+        fInterned.resize(slot + 1, nullptr);
+    // Element and attribute names of the stream are kept in its dictionary: one text, one pointer.
+    fInterned[slot] = xmlTextReaderConstString(fStream.get(), reinterpret_cast<const xmlChar*>(text.c_str()));
+    return fInterned[slot];
+}
+
+const char* TXMLReader::FindAttribute(int name) const
+{
+    if (fDepth < 0)
+        return nullptr;
+    const unsigned char* key = Interned(name);
+    if (key == nullptr)
+        return nullptr;
+    const TElement& element = fPath[static_cast<size_t>(fDepth)];
+    for (const auto& [attribute, offset] : element.attributes)
+        if (attribute == key)
+            return element.values.c_str() + offset;
+    return nullptr;
 }
 
 void TXMLReader::Close()
 {
-    fCurrent = nullptr;
-    fDocument.reset();
+    fStream.reset();
+    fInterned.clear();
+    fDepth = -1;
+    fFailed = false;
+    fBytes = nullptr;
+    fLength = 0;
     fFileBytes.Free();
+    fTextBytes = std::string();
     TDataFile::Close();
 }
 
 void TXMLReader::Rewind()
 {
-    fCurrent = fDocument ? xmlDocGetRootElement(fDocument.get()) : nullptr;
+    Restart();
 }
 
+std::string TXMLReader::GetName() const
+{
+    return fDepth >= 0 ? std::string(reinterpret_cast<const char*>(fPath[static_cast<size_t>(fDepth)].name))
+                       : std::string();
+}
+
+std::pair<int, int> TXMLReader::GetPosition() const
+{
+    return {fDepth, fDepth >= 0 ? fPath[static_cast<size_t>(fDepth)].index : -1};
+}
+
+// A child asked for again after the element's children were passed is read anew from the start
+// of the document: callers read each element's children once, in order, so this is rare.
 bool TXMLReader::FirstChild()
 {
-    xmlNode* child = fCurrent != nullptr ? FirstElement(fCurrent->children) : nullptr;
-    if (child == nullptr)
+    if (fDepth < 0 || fFailed)
         return false;
-    fCurrent = child;
-    return true;
+    const int depth = fDepth;
+    const TElement& element = fPath[static_cast<size_t>(depth)];
+    if (element.empty || (element.progress == eClosed && !element.hasChildren))
+        return false;
+    if (element.progress != eAtStart && !Reseek())
+        return false;
+    while (Advance()) {
+        const int type = NodeType();
+        if (type == XML_READER_TYPE_ELEMENT) {
+            fPath[static_cast<size_t>(depth)].progress = eInside;
+            fPath[static_cast<size_t>(depth)].hasChildren = true;
+            Enter(depth + 1, 0);
+            return true;
+        }
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            fPath[static_cast<size_t>(depth)].progress = eClosed;
+            return false;
+        }
+    }
+    return false;
 }
 
 bool TXMLReader::NextSibling()
 {
-    xmlNode* sibling = fCurrent != nullptr ? FirstElement(fCurrent->next) : nullptr;
-    if (sibling == nullptr)
+    if (fDepth <= 0 || fFailed)
         return false;
-    fCurrent = sibling;
-    return true;
+    const int depth = fDepth;
+    if (fPath[static_cast<size_t>(depth - 1)].progress == eClosed)
+        return false;
+    CloseElement(fPath[static_cast<size_t>(depth)], depth);
+    const int index = fPath[static_cast<size_t>(depth)].index + 1;
+    while (Advance()) {
+        const int type = NodeType();
+        if (type == XML_READER_TYPE_ELEMENT) {
+            Enter(depth, index);
+            return true;
+        }
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            fPath[static_cast<size_t>(depth - 1)].progress = eClosed;
+            return false;
+        }
+    }
+    return false;
 }
 
 bool TXMLReader::ToParent()
 {
-    xmlNode* parent = fCurrent != nullptr ? fCurrent->parent : nullptr;
-    if (parent == nullptr || parent->type != XML_ELEMENT_NODE)
+    if (fDepth <= 0)
         return false;
-    fCurrent = parent;
+    --fDepth;
     return true;
 }
 
 bool TXMLReader::IsName(int name) const
 {
-    const std::string& text = GetXMLNameUTF8(name);
-    return fCurrent != nullptr && !text.empty()
-        && xmlStrEqual(fCurrent->name, reinterpret_cast<const xmlChar*>(text.c_str()));
+    if (fDepth < 0)
+        return false;
+    const unsigned char* key = Interned(name);
+    return key != nullptr && fPath[static_cast<size_t>(fDepth)].name == key;
 }
 
-// References to entities declared in the document are not expanded: only the attribute's text
-// counts.
 TXMLValue TXMLReader::GetAttribute(int name, const TXMLValue& defaultValue) const
 {
-    const xmlAttr* attribute = FindAttribute(fCurrent, name);
-    if (attribute == nullptr)
-        return TXMLValue::Parse(defaultValue, nullptr);
-    const xmlNode* value = attribute->children;
-    if (value != nullptr && value->type == XML_TEXT_NODE && value->next == nullptr)
-        return TXMLValue::Parse(defaultValue, reinterpret_cast<const char*>(value->content));
-    std::string text;
-    for (; value != nullptr; value = value->next)
-    {
-        if (value->type == XML_TEXT_NODE && value->content != nullptr)
-            text += reinterpret_cast<const char*>(value->content);
-    }
-    return TXMLValue::Parse(defaultValue, text.c_str());
+    return TXMLValue::Parse(defaultValue, FindAttribute(name));
 }
 
 bool TXMLReader::HasAttribute(int name) const
 {
-    return FindAttribute(fCurrent, name) != nullptr;
+    return FindAttribute(name) != nullptr;
 }
 
 wxPoint TXMLReader::ReadPoint() const
@@ -398,7 +616,6 @@ bool TXMLReader::ReadList(int name, TList& list, TReadItem readItem)
     if (matched)
     {
         list.clear();
-        list.reserve(xmlChildElementCount(fCurrent));
         if (FirstChild())
         {
             do

@@ -1,6 +1,9 @@
-// TXMLReader: loads one XML document (a plain file, a packed-container entry or a text), parses it
-// with libxml2 and walks its elements with one cursor, reading attributes by XML name index and the
-// element forms of points, rectangles, sprites and lists written by TXMLWriter.
+// TXMLReader: loads one XML document (a plain file, a packed-container entry or a text), checks it
+// with libxml2 and walks its elements with one cursor over libxml2's streaming reader, reading
+// attributes by XML name index and the element forms of points, rectangles, sprites and lists
+// written by TXMLWriter. No element tree is built: the cursor keeps the elements from the root to
+// the current one, and a step back into elements already passed reads the document again from
+// its start (Rewind, or a child asked for again).
 #pragma once
 
 #include "data/files/TDocumentFile.h"
@@ -15,9 +18,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
-struct _xmlDoc;
-struct _xmlNode;
+struct _xmlTextReader;
 
 class TXMLReader : public TDocumentFile
 {
@@ -36,7 +41,8 @@ public:
     ~TXMLReader() override;
 
     // Reads the open file or container window whole, unscrambles and decompresses it as its flags
-    // say and parses it; the cursor is then on the root element.
+    // say and checks that it is well-formed; the cursor is then on the root element. A document
+    // libxml2 cannot parse fails here, before any of it is read.
     bool Load();
     bool LoadFromString(const wxString& text);
     bool LoadFromBytes(const void* bytes, size_t length);
@@ -49,7 +55,13 @@ public:
     bool FirstChild();
     bool NextSibling();
     bool ToParent();
-    _xmlNode* GetCurrentNode() const { return fCurrent; }
+    // The current element's name (UTF-8); empty without one.
+    std::string GetName() const;
+    // Where the cursor is: its depth below the root and its place among its parent's elements.
+    std::pair<int, int> GetPosition() const;
+    // The document broke off while being read (it was checked whole before, so only a failed
+    // allocation gets here); logged once, and every move answers false from then on.
+    bool HasFailed() const { return fFailed; }
 
     bool IsName(int name) const;
     // A missing or empty attribute gives the default (an empty path for a path default).
@@ -76,18 +88,62 @@ public:
     bool ReadPathList(int name, TPathList& list);
 
 private:
-    struct TDocDeleter
+    struct TStreamDeleter
     {
-        void operator()(_xmlDoc* document) const;
+        void operator()(_xmlTextReader* stream) const;
+    };
+    // Where the stream is against an element of the cursor's path.
+    enum EProgress
+    {
+        eAtStart, // on its start tag: nothing inside it read yet
+        eInside,  // past its start tag, before its end
+        eClosed   // its end read
+    };
+    // One element of the path from the root to the cursor, its attributes copied out of the
+    // stream when the cursor reaches it.
+    struct TElement
+    {
+        const unsigned char* name = nullptr; // in the stream's dictionary
+        int index = 0;                       // among the parent's child elements
+        bool empty = false;                  // written as <name/>
+        EProgress progress = eAtStart;
+        bool hasChildren = false;            // an element child was passed while closing it
+        std::vector<std::pair<const unsigned char*, size_t>> attributes; // name, offset of value
+        std::string values;                  // the values, each ended by a zero
     };
 
+    // Checks the bytes whole and puts the cursor on the root element.
     bool Parse(const void* bytes, size_t length);
+    // A new stream over the bytes with the cursor on the root element.
+    bool Restart();
+    // Reads the stream to the start of the cursor's element again.
+    bool Reseek();
+    // The next node of the stream; false (logged) at a break or an early end.
+    bool Advance();
+    // The stream's node type and depth.
+    int NodeType() const;
+    int NodeDepth() const;
+    // Reads on to the end of the element at the depth.
+    void CloseElement(TElement& element, int depth);
+    // The cursor's element at depth becomes the stream's current element.
+    void Enter(int depth, int index);
+    const unsigned char* Interned(int name) const;
+    const char* FindAttribute(int name) const;
     void ReadOlderTransparency(TSprite& sprite) const;
     // Reads every child element of the current element as one item, then returns to it.
     template <typename TList, typename TReadItem>
     bool ReadList(int name, TList& list, TReadItem readItem);
 
-    std::unique_ptr<_xmlDoc, TDocDeleter> fDocument;
-    _xmlNode* fCurrent = nullptr;
+    std::unique_ptr<_xmlTextReader, TStreamDeleter> fStream;
+    // fPath[0 .. fDepth] is the path from the root to the cursor; deeper entries are kept for reuse.
+    std::vector<TElement> fPath;
+    int fDepth = -1;
+    bool fFailed = false;
+    // XML name index -> the same text in the stream's dictionary (filled as names are asked for).
+    mutable std::vector<const unsigned char*> fInterned;
     TMemoryBuffer fFileBytes;
+    std::string fTextBytes; // the bytes of a document read from a text or from memory
+    // The bytes the stream reads: those of the file or the text.
+    const char* fBytes = nullptr;
+    size_t fLength = 0;
 };

@@ -162,7 +162,9 @@ bool TGameLoader::TryOnScratch(TXMLReader& reader)
     CopySkeleton(fGame, *scratch);
     int version = -1;
     reader.Rewind();
-    const bool ok = scratch->Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr);
+    // The scratch may be left half-filled: it checks that the savegame is this game's as it reads.
+    const bool ok = scratch->Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr,
+                                  TBrelloquin::ESaveGameCheck::eWhileReading);
     reader.Rewind();
     return ok;
 }
@@ -186,7 +188,9 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     if (!TryOnScratch(reader))
         return false;
     int version = -1;
-    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr))
+    const TBrelloquin::ESaveGameCheck check =
+        fHooks.createScratch ? TBrelloquin::ESaveGameCheck::eChecked : TBrelloquin::ESaveGameCheck::eBeforeReading;
+    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr, check))
         return false;
     if (outSaveVersion) {
         *outSaveVersion = version;

@@ -146,12 +146,25 @@ bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
     return true;
 }
 
-// The reader is on the root of a savegame: false (logged) when none of the game objects it names
-// exist in the database; logs how many are missing when some are.
+// Of the objects of the game that a savegame names (the run-time tables hold objects of their own):
+// false (logged) when none exists in the database, as in a savegame of another game; logs how many
+// are missing when some are.
+bool SaveGameFits(int named, int missing)
+{
+    if (named > 0 && missing == named) {
+        wxLogError("The savegame belongs to another game: none of the %d objects it names exist in this game",
+                   named);
+        return false;
+    }
+    if (missing > 0)
+        wxLogWarning("The savegame names %d objects that do not exist in this game; they are skipped", missing);
+    return true;
+}
+
+// The reader is on the root of a savegame: counts the objects of the game it names and those the
+// database lacks, then returns to the root.
 bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
 {
-    // The objects of the game that a savegame names (the run-time tables hold objects of their
-    // own): a savegame of another game names ids that this game does not have.
     int named = 0;
     int missing = 0;
     if (reader.FirstChild()) {
@@ -176,28 +189,24 @@ bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
         }
         reader.ToParent();
     }
-    if (named > 0 && missing == named) {
-        wxLogError("The savegame belongs to another game: none of the %d objects it names exist in this game",
-                   named);
-        return false;
-    }
-    if (missing > 0)
-        wxLogWarning("The savegame names %d objects that do not exist in this game; they are skipped", missing);
-    return true;
+    return SaveGameFits(named, missing);
 }
 
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
-                       TMessageReceiver* receiver, wxEvtHandler* handler)
+                       TMessageReceiver* receiver, wxEvtHandler* handler, ESaveGameCheck saveGameCheck)
 {
     fReadProblems = 0;
+    fSaveGameNamed = 0;
+    fSaveGameMissing = 0;
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
     // Checked before anything is cleared: a refused savegame leaves the running game as it was.
     if (saveGame && reader.IsName(XN_SaveGame) &&
-        (!TGameIdentity::IsSaveGameOfThisGame(*this, reader) || !SaveGameFitsGame(*this, reader)))
+        (!TGameIdentity::IsSaveGameOfThisGame(*this, reader) ||
+         (saveGameCheck == ESaveGameCheck::eBeforeReading && !SaveGameFitsGame(*this, reader))))
         return false;
     if (saveGame)
         ClearSaveGameTables();
@@ -279,9 +288,14 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
             if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
                 return false;
         }
+        if (saveGame && saveGameCheck == ESaveGameCheck::eWhileReading && !SaveGameFits(fSaveGameNamed, fSaveGameMissing))
+            return false;
         if (!preloadOnly)
             SetupLinks(mode, handler);
     }
+    // The document was checked whole when it was loaded: only a failed allocation breaks it off.
+    if (reader.HasFailed())
+        return false;
     schema.Disarm();
     return true;
 }

@@ -6,8 +6,11 @@
 #include "ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -294,15 +297,15 @@ TEST_F(TXMLReaderTest, NavigationSkipsEverythingButElements)
     ASSERT_TRUE(Load("<?xml version='1.0'?>\r\n<r>\r\n\t<!-- note -->text<a/>\r\n\tmore<?pi x?><b/>tail\r\n</r>"));
     EXPECT_FALSE(reader.NextSibling());
     ASSERT_TRUE(reader.FirstChild());
-    EXPECT_EQ("a", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_EQ("a", reader.GetName());
     ASSERT_TRUE(reader.NextSibling());
-    EXPECT_EQ("b", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_EQ("b", reader.GetName());
     EXPECT_FALSE(reader.NextSibling());
-    EXPECT_EQ("b", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_EQ("b", reader.GetName());
     EXPECT_FALSE(reader.FirstChild());
     ASSERT_TRUE(reader.ToParent());
     reader.Rewind();
-    EXPECT_EQ("r", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_EQ("r", reader.GetName());
 }
 
 TEST_F(TXMLReaderTest, DeclaredEntitiesAreNotExpanded)
@@ -316,14 +319,12 @@ TEST_F(TXMLReaderTest, ExternalEntitiesAreNotLoaded)
 {
     TempFolder folder;
     const std::filesystem::path secret = folder.path / "secret.txt";
-    std::ofstream(secret) << "secret";
+    std::ofstream(secret) << "<secret/>";
     const std::string declaration = "<!DOCTYPE r [<!ENTITY e SYSTEM 'file://" + secret.string() + "'>]>";
     ASSERT_TRUE(Load(declaration + "<r>&e;<a/></r>"));
-    xmlChar* content = xmlNodeGetContent(reader.GetCurrentNode());
-    EXPECT_EQ(nullptr, std::strstr(reinterpret_cast<const char*>(content), "secret"));
-    xmlFree(content);
+    // The entity's element would come first had the file been read.
     ASSERT_TRUE(reader.FirstChild());
-    EXPECT_EQ("a", wxString::FromUTF8(reinterpret_cast<const char*>(reader.GetCurrentNode()->name)));
+    EXPECT_EQ("a", reader.GetName());
 
     wxLogNull quiet;
     EXPECT_FALSE(Load(declaration + "<r name='&e;'/>"));
@@ -411,4 +412,224 @@ TEST_F(TXMLReaderTest, PathListsResolveAgainstTheDocumentFolder)
     wxFileName expected("pics/b.png");
     expected.MakeAbsolute();
     EXPECT_EQ(expected.GetFullPath(), paths[0].GetFullPath());
+}
+
+namespace
+{
+
+// libxml2's own tree of the same bytes, walked with the cursor the reader must match step by step.
+class TTreeCursor
+{
+public:
+    explicit TTreeCursor(const std::string& text)
+        : fDocument(xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
+                                  XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
+    {
+        Rewind();
+    }
+    ~TTreeCursor() { xmlFreeDoc(fDocument); }
+
+    bool Parsed() const { return fDocument != nullptr; }
+    void Rewind() { fCurrent = fDocument ? xmlDocGetRootElement(fDocument) : nullptr; }
+    bool FirstChild() { return MoveTo(fCurrent ? Element(fCurrent->children) : nullptr); }
+    bool NextSibling() { return MoveTo(fCurrent ? Element(fCurrent->next) : nullptr); }
+    bool ToParent()
+    {
+        xmlNode* parent = fCurrent ? fCurrent->parent : nullptr;
+        return MoveTo(parent && parent->type == XML_ELEMENT_NODE ? parent : nullptr);
+    }
+    std::string Name() const { return fCurrent ? reinterpret_cast<const char*>(fCurrent->name) : ""; }
+    // The attribute's text as the reader gives it: entity references left out; "-" when missing.
+    std::string Attribute(const std::string& name) const
+    {
+        for (xmlAttr* attribute = fCurrent ? fCurrent->properties : nullptr; attribute; attribute = attribute->next) {
+            if (name != reinterpret_cast<const char*>(attribute->name))
+                continue;
+            std::string text;
+            for (xmlNode* value = attribute->children; value; value = value->next)
+                if (value->type == XML_TEXT_NODE && value->content)
+                    text += reinterpret_cast<const char*>(value->content);
+            return text;
+        }
+        return "-";
+    }
+
+private:
+    static xmlNode* Element(xmlNode* node)
+    {
+        while (node && node->type != XML_ELEMENT_NODE)
+            node = node->next;
+        return node;
+    }
+    bool MoveTo(xmlNode* node)
+    {
+        if (!node)
+            return false;
+        fCurrent = node;
+        return true;
+    }
+
+    xmlDoc* fDocument;
+    xmlNode* fCurrent = nullptr;
+};
+
+std::string AttributeOf(const TXMLReader& reader, int name)
+{
+    return reader.HasAttribute(name) ? std::string(reader.GetAttribute(name, wxString()).GetString().utf8_str()) : "-";
+}
+
+} // namespace
+
+// Whatever way a caller walks, forwards or back into elements already passed, the reader's cursor
+// lands where a cursor over the whole tree lands, with the same name and attributes.
+TEST_F(TXMLReaderTest, EveryWalkEndsWhereATreeWalkEnds)
+{
+    const std::string documents[] = {
+        "<r x='1'><point x='2' y='3'/><rect top='1'>text<cutting left='4'/><!-- c --><a/></rect>"
+        "<b><c><d name='deep'/></c><e/></b><f></f><g y='&amp;&lt;'>  </g></r>",
+        "<?xml version='1.0'?><!DOCTYPE r [<!ENTITY e 'x'><!ENTITY m 'x<a/>y'>]><!-- before --><r name='n&e;m'>&m;<a x='1'/>"
+        "<?pi here?><a x='2'><a x='3'/></a></r><!-- after -->",
+        "<r/>",
+        "<r>\n  <a>\n    <b/>\n  </a>\n</r>\n",
+    };
+    // F first child, N next sibling, P parent, R rewind; each sequence is run from the root.
+    const char* walks[] = {"FNNNNNNPN", "FFNPNFFPPNFNNPFR", "NFPPFFFNNPPFNFR", "FNPFNNNPFFPFF", "RFNFNPNFFNPR"};
+    for (const std::string& document : documents) {
+        for (const char* walk : walks) {
+            SCOPED_TRACE(document + " / " + walk);
+            TTreeCursor tree(document);
+            ASSERT_TRUE(tree.Parsed());
+            ASSERT_TRUE(Load(document));
+            for (const char* step = walk; *step; ++step) {
+                SCOPED_TRACE(std::string("step ") + *step + " at " + std::to_string(step - walk));
+                switch (*step) {
+                case 'F': EXPECT_EQ(tree.FirstChild(), reader.FirstChild()); break;
+                case 'N': EXPECT_EQ(tree.NextSibling(), reader.NextSibling()); break;
+                case 'P': EXPECT_EQ(tree.ToParent(), reader.ToParent()); break;
+                default: tree.Rewind(); reader.Rewind(); break;
+                }
+                ASSERT_EQ(tree.Name(), reader.GetName());
+                for (const int name : {XN_x, XN_y, XN_name, XN_top, XN_left})
+                    EXPECT_EQ(tree.Attribute(GetXMLNameUTF8(name)), AttributeOf(reader, name)) << GetXMLNameUTF8(name);
+            }
+            EXPECT_FALSE(reader.HasFailed());
+        }
+    }
+}
+
+// The reader takes and refuses exactly the documents libxml2's tree parse takes and refuses.
+TEST_F(TXMLReaderTest, RefusesWhatATreeParseRefuses)
+{
+    const std::string documents[] = {
+        "<r/>", "<r/>trailing", "<r/><r/>", "<r><a></r>", "<r>", "<?xml version='1.0'?>", "   ", "<r>&u;</r>",
+        "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a/>'>]><r>&e;</r>",
+        "<!DOCTYPE r [<!ENTITY e '<a>'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a>'>]><r/>", "<p:r/>",
+        "<r xmlns:p=''/>", "<r a='1' a='2'/>", "<r a='<'/>", "<r>\xC3\x28</r>", "<r>&#0;</r>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE4'/>", "\xEF\xBB\xBF<r/>", "<r/><!-- end --><?pi?>",
+        "<r><![CDATA[<a>]]></r>", "<r><!-- -- --></r>", "<r a='1'b='2'/>", "<1r/>", "<r>]]></r>",
+        "<!DOCTYPE r SYSTEM 'missing.dtd'><r/>", "<!DOCTYPE r [<!ATTLIST r a CDATA #REQUIRED>]><r/>",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        wxLogNull quiet;
+        const TTreeCursor tree(document);
+        ASSERT_EQ(tree.Parsed(), Load(document));
+        if (!tree.Parsed())
+            continue;
+        // What was taken is read to its end without a break.
+        while (reader.FirstChild() || reader.NextSibling()) {
+        }
+        EXPECT_FALSE(reader.HasFailed());
+    }
+}
+
+namespace
+{
+
+// libxml2's allocations, counted while one test reads: bytes in use and the most at one time.
+// Blocks are measured by the allocator itself, so blocks allocated before or freed after count right.
+struct TLibxmlMemoryMeter
+{
+    TLibxmlMemoryMeter()
+    {
+        xmlMemGet(&free, &allocate, &reallocate, &duplicate);
+        xmlMemSetup(Free, Allocate, Reallocate, Duplicate);
+        inUse = 0;
+        peak = 0;
+    }
+    ~TLibxmlMemoryMeter() { xmlMemSetup(free, allocate, reallocate, duplicate); }
+
+    static void Count(long long change)
+    {
+        inUse += change;
+        peak = std::max(peak, inUse);
+    }
+    static void Free(void* block)
+    {
+        Count(-static_cast<long long>(malloc_usable_size(block)));
+        std::free(block);
+    }
+    static void* Allocate(size_t size)
+    {
+        void* block = std::malloc(size);
+        Count(static_cast<long long>(malloc_usable_size(block)));
+        return block;
+    }
+    static void* Reallocate(void* block, size_t size)
+    {
+        Count(-static_cast<long long>(malloc_usable_size(block)));
+        void* moved = std::realloc(block, size);
+        Count(static_cast<long long>(malloc_usable_size(moved ? moved : block)));
+        return moved;
+    }
+    static char* Duplicate(const char* text)
+    {
+        char* copy = static_cast<char*>(Allocate(std::strlen(text) + 1));
+        std::strcpy(copy, text);
+        return copy;
+    }
+
+    xmlFreeFunc free;
+    xmlMallocFunc allocate;
+    xmlReallocFunc reallocate;
+    xmlStrdupFunc duplicate;
+    static inline long long inUse = 0;
+    static inline long long peak = 0;
+};
+
+} // namespace
+
+// Reading a document never holds it as a tree: libxml2's memory stays small, whatever the size of
+// the document, while every element and attribute is read.
+TEST_F(TXMLReaderTest, ReadingHoldsNoTreeOfTheDocument)
+{
+    std::string document = "<r>";
+    for (int i = 0; i < 20000; ++i)
+        document += "<point name='point number " + std::to_string(i) + "' x='" + std::to_string(i) +
+                    "' y='7'><rect top='1' left='2'/><rect top='3' left='4'/></point>";
+    document += "</r>";
+    ASSERT_GT(document.size(), 2'000'000u);
+
+    long long sum = 0;
+    int elements = 0;
+    {
+        const TLibxmlMemoryMeter meter;
+        ASSERT_TRUE(Load(document));
+        ASSERT_TRUE(reader.FirstChild());
+        do {
+            sum += reader.ReadPoint().x;
+            TRectList rects;
+            reader.FirstChild();
+            do {
+                rects.push_back(reader.ReadRect());
+                ++elements;
+            } while (reader.NextSibling());
+            reader.ToParent();
+            ++elements;
+        } while (reader.NextSibling());
+        EXPECT_LT(TLibxmlMemoryMeter::peak, static_cast<long long>(document.size() / 20))
+            << "libxml2 held " << TLibxmlMemoryMeter::peak << " bytes for a document of " << document.size();
+    }
+    EXPECT_EQ(60000, elements);
+    EXPECT_EQ(20000LL * 19999 / 2, sum);
 }

@@ -232,9 +232,15 @@ TEST(TGameLoader, FailedSaveGameLeavesTheRunningGameAsItWas)
     broken.replace(broken.find("</TextsSave>"), 12, "</Broken>");
     std::string newer = saved;
     newer.replace(newer.find("version=\"121\""), 13, "version=\"122\"");
+    // Every object id moved: the savegame names none of this game's objects.
+    std::string another = saved;
+    for (size_t at = another.find(" id=\""); at != std::string::npos; at = another.find(" id=\"", at + 6))
+        another.insert(at + 5, "7");
     const Case cases[] = {
         {"broken runtime table", broken, "Problem reading from table"},
         {"newer savegame", newer, "not supported"},
+        {"cut short", saved.substr(0, saved.size() * 2 / 3), "the document is not well-formed XML"},
+        {"another game's savegame", another, "The savegame belongs to another game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
