@@ -282,10 +282,10 @@ TBrelloquinObject EngineHarness::GameObject()
     return gameObject;
 }
 
-TBrelloquinObject EngineHarness::Find(int tableId, const wxString& name)
+TBrelloquinObject EngineHarness::FindIn(TBrelloquinGame& game, int tableId, const wxString& name)
 {
     TObjectList objects;
-    Game().GetObjects(tableId, objects, false);
+    game.GetObjects(tableId, objects, false);
     for (const auto& object : objects)
         if (object->GetName() == name)
             return *object;

@@ -129,7 +129,8 @@ public:
     TBrelloquinGame& Game() { return *fEngine->GetGameDatabase(); }
     TBrelloquinObject GameObject();
     // The first object of the table with that name; an empty handle when none.
-    TBrelloquinObject Find(int tableId, const wxString& name);
+    TBrelloquinObject Find(int tableId, const wxString& name) { return FindIn(Game(), tableId, name); }
+    static TBrelloquinObject FindIn(TBrelloquinGame& game, int tableId, const wxString& name);
     // The runtime character of the character named so, or null.
     TRuntimeCharacterBase* Character(const wxString& name);
     ScopedClock& Clock() { return fClock; }

@@ -33,16 +33,6 @@ constexpr int kBookmark = 3;
 constexpr int kSpeechFrames = 44100;
 const wxPoint kTextPoint(200, 150);
 
-TBrelloquinObject FindIn(TBrelloquinGame& game, int tableId, const wxString& name)
-{
-    TObjectList objects;
-    game.GetObjects(tableId, objects, false);
-    for (const auto& object : objects)
-        if (object->GetName() == name)
-            return *object;
-    return TBrelloquinObject();
-}
-
 TBrelloquinObject AddPart(TBrelloquinGame& game, const TBrelloquinObject& action, int command,
                           const TBrelloquinObject& link = {}, int i = 0, int i2 = 0, int i3 = 0,
                           const TBrelloquinObject& altLink = {})
@@ -80,11 +70,11 @@ EngineGameRecipe RoundTripGame(const wxString& folder)
             std::ofstream out(speech.fn_str(), std::ios::binary);
             out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
         }
-        const TBrelloquinObject hall = FindIn(game, eScenes, "Hall");
-        const TBrelloquinObject door = FindIn(game, eObjects, "Door");
+        const TBrelloquinObject hall = EngineHarness::FindIn(game, eScenes, "Hall");
+        const TBrelloquinObject door = EngineHarness::FindIn(game, eObjects, "Door");
         const TBrelloquinObject done = game.CreateNamedObject(eValues, hall, XN_SceneValues, "Done");
         done.SetInt(XN_ValueInt, 0, false);
-        const TBrelloquinObject font = FindIn(game, eFonts, "Main");
+        const TBrelloquinObject font = EngineHarness::FindIn(game, eFonts, "Main");
 
         TBrelloquinObject texts[2];
         const std::pair<const char*, const char*> wordings[] = {{"Line", "ab<p>c"}, {"Speech", "a<pa>b"}};

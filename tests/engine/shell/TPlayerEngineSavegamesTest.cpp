@@ -51,16 +51,6 @@ void WriteBytes(const wxString& path, const std::string& bytes)
     out << bytes;
 }
 
-TBrelloquinObject FindIn(TBrelloquinGame& game, int tableId, const wxString& name)
-{
-    TObjectList objects;
-    game.GetObjects(tableId, objects, false);
-    for (const auto& object : objects)
-        if (object->GetName() == name)
-            return *object;
-    return TBrelloquinObject();
-}
-
 // The Door shows a yellow box while the variable condition "Lit" is true; Hall is named
 // "Harbour"; the menu scene "Menu" has three 80 x 60 savegame areas paged by step.
 EngineGameRecipe SaveRecipe(const wxString& folder, int step = 3)
@@ -69,8 +59,8 @@ EngineGameRecipe SaveRecipe(const wxString& folder, int step = 3)
     recipe.extend = [folder, step](TBrelloquinGame& game, const TBrelloquinObject& gameObject) {
         const wxString picture = folder + "/box.png";
         ASSERT_TRUE(WriteSolidPng(picture, 40, 40, 0xFFFF00));
-        const TBrelloquinObject hall = FindIn(game, eScenes, "Hall");
-        const TBrelloquinObject door = FindIn(game, eObjects, "Door");
+        const TBrelloquinObject hall = EngineHarness::FindIn(game, eScenes, "Hall");
+        const TBrelloquinObject door = EngineHarness::FindIn(game, eObjects, "Door");
         TBrelloquinObject(&door.GetLink(XN_ObjectSprite))
             .SetSprite(XN_SpriteSprite, ShellSprite(picture, wxRect(0, 0, 40, 40), wxPoint(80, 80)), false);
         TBrelloquinObject lit;
@@ -94,7 +84,7 @@ EngineGameRecipe SaveRecipe(const wxString& folder, int step = 3)
         menu.SetBool(XN_SceneIsMenu, true, false);
         menu.SetRects(XN_SceneSavegameAreas, TRectList(std::begin(kAreas), std::end(kAreas)), false);
         menu.SetInt(XN_SceneSavegameScrollStep, step, false);
-        menu.SetLink(XN_SceneSavegameFont, FindIn(game, eFonts, "Main"), false);
+        menu.SetLink(XN_SceneSavegameFont, EngineHarness::FindIn(game, eFonts, "Main"), false);
     };
     return recipe;
 }
@@ -489,7 +479,7 @@ TEST_F(SavegameTest, ASavegameOfAnotherGameIsRefusedAndOneWithoutIdentityLoads)
     ASSERT_NE(TGameIdentity::Get(other), TGameIdentity::Get(fHarness.Game()));
 
     // Its savegame is bookmark 6; bookmark 7 is one written before savegames carried the identity.
-    FindIn(other, eConditions, "Lit").SetBool(XN_ConditionValue, true, false);
+    EngineHarness::FindIn(other, eConditions, "Lit").SetBool(XN_ConditionValue, true, false);
     auto writeBookmark = [&](int number) {
         TXMLWriter writer;
         ASSERT_TRUE(other.SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number))));
