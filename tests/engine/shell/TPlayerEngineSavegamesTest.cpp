@@ -45,6 +45,16 @@ std::string ReadBytes(const wxString& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// After a failed save: the savegame at path is still what it was, and no partial file is left
+// beside it in the folder.
+void ExpectTheOldSavegameAlone(const wxString& folder, const wxString& path, const std::string& before)
+{
+    EXPECT_EQ(ReadBytes(path), before);
+    wxArrayString left;
+    wxDir::GetAllFiles(folder, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u) << "no partial file is left beside it";
+}
+
 void WriteBytes(const wxString& path, const std::string& bytes)
 {
     std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
@@ -268,10 +278,7 @@ TEST_F(SavegameTest, FailedWritesLeaveTheOldFileAsItWas)
         EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
         EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
     }
-    EXPECT_EQ(ReadBytes(path), before);
-    wxArrayString left;
-    wxDir::GetAllFiles(fHarness.Folder().Path() + "/savegames", &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    EXPECT_EQ(left.size(), 1u) << "no partial file is left beside it";
+    ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
 }
 
 TEST_F(SavegameTest, MenuClickSelectsTheSlotOfTheArea)
@@ -594,10 +601,7 @@ TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
         EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
         EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
     }
-    EXPECT_EQ(ReadBytes(path), before);
-    wxArrayString left;
-    wxDir::GetAllFiles(fHarness.Folder().Path() + "/savegames", &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    EXPECT_EQ(left.size(), 1u) << "no partial file is left beside it";
+    ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
 
     // With room again the game saves.
     ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
