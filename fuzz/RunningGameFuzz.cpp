@@ -205,7 +205,6 @@ void RunGame(const wxString& path, std::string_view script)
     {
         engine->GetGameDatabase()->GetGameObject(gameObject);
         window = gameObject.GetPoint(XN_GameWindowResolution);
-        TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
         // The player refuses a window it cannot open; the renderer then stays uninitialised.
         started = window.x > 0 && window.y > 0 && window.x <= kMaxWindowSide && window.y <= kMaxWindowSide &&
                   renderer.Init(window) && engine->InitGame(reader, "");

@@ -9,7 +9,6 @@
 #include "engine/character/TRuntimeCharacter.h"
 #include "engine/shell/ReadConfigIni.h"
 #include "engine/shell/TCommandLine.h"
-#include "engine/shell/TMainLoop.h"
 #include "engine/shell/TPlayerGame.h"
 #include "engine/shell/TScriptService.h"
 #include "engine/shell/TStartupSettings.h"
@@ -157,7 +156,6 @@ bool InitPlayer(const wxString& programPath, wxPoint& windowSize, float& drawSca
     TBrelloquinObject gameObject;
     engine->GetGameDatabase()->GetGameObject(gameObject);
     windowSize = gameObject.GetPoint(XN_GameWindowResolution);
-    TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
 
     // A failed window ends the start like any other failure: main shuts the engine, its audio and
     // SDL down before the process ends.

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-namespace {
-int gHoldTime = 0;
-} // namespace
-
 TMainLoop::TMainLoop(TEventSource& events, TPlayerEngineBase& engine, const wxPoint& gameSize,
                      const wxPoint& windowSize)
     : fEvents(events)
@@ -22,16 +18,6 @@ TMainLoop::TMainLoop(TEventSource& events, TPlayerEngineBase& engine, const wxPo
     , fInputFocus(true)
     , fMouseFocus(true)
 {
-}
-
-int TMainLoop::GetHoldTime()
-{
-    return gHoldTime;
-}
-
-void TMainLoop::SetHoldTime(int milliseconds)
-{
-    gHoldTime = milliseconds;
 }
 
 void TMainLoop::Run()
@@ -76,7 +62,7 @@ void TMainLoop::HandleEvent(const TSdlEvents::TEvent& event)
         fMouse.OnButtonDown(event.button, ToGame(event.x, event.y));
         break;
     case TEvent::eButtonUp:
-        fMouse.OnButtonUp(event.button, ToGame(event.x, event.y), gHoldTime);
+        fMouse.OnButtonUp(event.button, ToGame(event.x, event.y), fEngine.GetHoldTime());
         break;
     case TEvent::eQuit:
         // The rest of this pass still runs.
@@ -113,7 +99,7 @@ bool TMainLoop::RunPass()
 
     fFrameTimer.Restart();
     fMouse.Dispatch(
-        gHoldTime, [this] { return fEngine.TakeDropMouseEvent(); },
+        fEngine.GetHoldTime(), [this] { return fEngine.TakeDropMouseEvent(); },
         [this](int kind, const wxPoint& point) { fEngine.DispatchMouse(kind, point); });
 
     fEngine.Update();

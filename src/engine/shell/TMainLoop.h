@@ -25,10 +25,6 @@ public:
     bool RunPass();
     void Run();
 
-    // The process-wide hold time in milliseconds (the game object's GameHoldTime).
-    static int GetHoldTime();
-    static void SetHoldTime(int milliseconds);
-
     bool IsApplicationActive() const { return fApplicationActive; }
     bool HasInputFocus() const { return fInputFocus; }
     bool HasMouseFocus() const { return fMouseFocus; }

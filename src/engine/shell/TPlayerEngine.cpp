@@ -210,6 +210,8 @@ bool TPlayerEngine::LoadGameFile(const wxString& path, TXMLReader& reader)
         gameObject.GetInt(XN_GameInterfaceComposedFiles),
         gameObject.GetPath(XN_GameInterfaceComposedFile).GetFullPath(),
         gameObject.GetInt(XN_GameMovieComposedFiles), gameObject.GetPath(XN_GameMovieComposedFile).GetFullPath());
+    // The main loop holds the button by it from the first pass, before the game listener is registered.
+    DeriveFromGame(XN_GameHoldTime, false);
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     // The engine global; null before start-up and after shutdown.
     static TPlayerEngine* GetEngine();
 
-    // Opens the game's containers and reads its game object and loading settings; false when
-    // the file is missing or cannot be read.
+    // Opens the game's containers, reads its game object and loading settings and derives the hold
+    // time; false when the file is missing or cannot be read.
     bool LoadGameFile(const wxString& path, TXMLReader& reader);
     // Reads every table behind the loading screen, then sets the renderer, the language and the
     // cursors up and builds the run-time state of a new game. False, logged, when the tables

@@ -1,7 +1,8 @@
 // TPlayerEngineBase: the base of the engine, reached through the engine global. Owns the services
 // that exist before a game is loaded (sound system, font list, loading screen), the window and
-// mouse state, the command state, the quit and quake state, and answers the messages of the data loader and the
-// transition player. Its second base is the view that the frame draw draws through.
+// mouse state with the hold time the main loop reads, the command state, the quit and quake state,
+// and answers the messages of the data loader and the transition player. Its second base is the
+// view that the frame draw draws through.
 #pragma once
 
 #include "data/model/TMessageReceiver.h"
@@ -107,6 +108,9 @@ public:
     void GetWindowSize(int& width, int& height) const;
     void GetMousePosition(int& x, int& y) const;
     bool IsMouseAtEdge() const { return fMouseAtEdge; }
+    // Milliseconds the left button is held before the main loop reports a hold (the game object's
+    // GameHoldTime, derived by the engine); 0 or less never holds.
+    int GetHoldTime() const { return fHoldTime; }
 
     // Shakes the view by up to force pixels each way; speed (at least 1) is stored for the frame
     // draw. A force of 0 or less shakes nothing.
@@ -142,6 +146,7 @@ protected:
     bool fDropMouseEvent;
     wxPoint fMousePosition;
     bool fMouseAtEdge;
+    int fHoldTime = 0;
     bool fQuakeOn;
     int fQuakeForce = 0;
     int fQuakeSpeed = 1;

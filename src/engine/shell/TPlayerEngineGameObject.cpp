@@ -9,7 +9,6 @@
 #include "data/game/kinds/display/TButton.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
-#include "engine/shell/TMainLoop.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void TPlayerEngine::DeriveFromGame(int fieldId, bool restoring)
             gameObject.SetLink(XN_GameStandardLanguage, gameObject.GetLink(XN_GameStandardLanguage), true);
         break;
     case XN_GameHoldTime:
-        TMainLoop::SetHoldTime(gameObject.GetInt(XN_GameHoldTime));
+        fHoldTime = gameObject.GetInt(XN_GameHoldTime);
         break;
     case XN_GameCurrentCharacter:
         // A restore takes the character as it was: its scene is entered with the others below.

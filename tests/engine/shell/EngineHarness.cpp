@@ -9,7 +9,6 @@
 #include "data/model/TObjectList.h"
 #include "engine/character/TCharacterInterfaceService.h"
 #include "engine/scene/EventTypes.h"
-#include "engine/shell/TMainLoop.h"
 #include "render/gl/TRendererGL.h"
 
 namespace enginetest {
@@ -161,7 +160,6 @@ EngineHarness::EngineHarness(TRuntimeCharacterBase::TFactory factory)
             return std::make_unique<THarnessCharacter>(character);
         };
     TRuntimeCharacterBase::InstallFactory(std::move(factory));
-    fHoldTime = TMainLoop::GetHoldTime();
 }
 
 EngineHarness::~EngineHarness()
@@ -177,7 +175,6 @@ EngineHarness::~EngineHarness()
         TRenderer::SetRenderer(nullptr);
     fRenderer.reset();
     TRuntimeCharacterBase::InstallFactory({});
-    TMainLoop::SetHoldTime(fHoldTime);
 }
 
 ::testing::AssertionResult EngineHarness::Start(const EngineGameRecipe& recipe)
@@ -209,7 +206,6 @@ EngineHarness::~EngineHarness()
     TXMLReader reader;
     if (!fEngine->LoadGameFile(path, reader))
         return ::testing::AssertionFailure() << "the game file could not be loaded";
-    TMainLoop::SetHoldTime(GameObject().GetInt(XN_GameHoldTime));
     if (!fEngine->InitGame(reader, ""))
         return ::testing::AssertionFailure() << "the game could not be initialised";
     fEngine->RegisterGameListener();

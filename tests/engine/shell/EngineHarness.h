@@ -145,7 +145,6 @@ private:
     std::unique_ptr<TPlayerGame> fEngine;
     PullAudioOutput* fAudio = nullptr;
     wxPoint fResolution;
-    int fHoldTime = 0;
 };
 
 // The engine's runtime interfaces of the character's CharacterInterfaces, in that order, as the

@@ -51,6 +51,8 @@ public:
     }
     // The frame draw of the base view.
     void Draw() override { fCalls.push_back("draw"); }
+    // What the engine derives from the game object's GameHoldTime.
+    void SetHoldTime(int milliseconds) { fHoldTime = milliseconds; }
 
     std::vector<std::string> fCalls;
     // The stored mouse position at each update.

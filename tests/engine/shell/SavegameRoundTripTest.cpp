@@ -15,7 +15,6 @@
 #include "engine/interface/TTextDisplay.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
-#include "engine/shell/TMainLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +162,7 @@ public:
         const wxPoint scroll = scene.GetScrollPosition();
         out << "scene " << scene.GetSceneObject().GetName() << " scrolled " << scroll.x << "," << scroll.y << "\n";
         out << "cursor " << (Engine().GetCursorManager()->IsVisible() ? "shown" : "hidden") << ", hold time "
-            << TMainLoop::GetHoldTime() << "\n";
+            << Engine().GetHoldTime() << "\n";
         const TBrelloquinObject gameObject = harness.GameObject();
         if (const TTextDisplay* text = Engine().GetCurrentText())
             out << "text '" << text->GetString(XN_TextCurrentText) << "' active " << text->IsActive() << " waits "

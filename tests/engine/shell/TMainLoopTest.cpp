@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,50 @@ TEST_F(MainLoopTest, APassUpdatesThenDrawsAfterTheMouse)
     EXPECT_EQ(frame, (std::vector<std::string>{"update", "draw", "update", "draw"}));
     EXPECT_EQ(fEngine.fCalls.back(), "draw");
     EXPECT_EQ(fEngine.fMouseAtUpdate, (std::vector<wxPoint>{{7, 9}, {7, 9}}));
+}
+
+struct HoldCase
+{
+    int holdTime;
+    std::vector<std::string> calls;
+};
+// The left button goes down, a pass runs 150 ms later and the button comes up at 200 ms.
+const HoldCase kHoldCases[] = {
+    {0, {"down 5,6 0", "click 5,6 0"}},
+    {100, {"down 5,6 0", "hold 5,6", "click 5,6 4"}},
+    {200, {"down 5,6 0", "click 5,6 4"}},
+    {300, {"down 5,6 0", "click 5,6 0"}},
+};
+
+TEST_F(MainLoopTest, TheLeftButtonIsHeldForTheEnginesHoldTime)
+{
+    for (const HoldCase& c : kHoldCases)
+    {
+        SCOPED_TRACE(c.holdTime);
+        fEngine.fCalls.clear();
+        fEngine.SetHoldTime(c.holdTime);
+        TMainLoop loop(fEvents, fEngine, wxPoint(640, 480), wxPoint(640, 480));
+        const int64_t start = ElapsedMs();
+        TEvent button;
+        button.type = TEvent::eButtonDown;
+        button.button = TEvent::eLeftButton;
+        button.x = 5;
+        button.y = 6;
+        fEvents.Push(button);
+        loop.RunPass();
+        fClock.Advance(start + 150 - ElapsedMs());
+        loop.RunPass();
+        fClock.Advance(start + 200 - ElapsedMs());
+        button.type = TEvent::eButtonUp;
+        fEvents.Push(button);
+        loop.RunPass();
+
+        std::vector<std::string> buttonCalls;
+        for (const std::string& call : fEngine.fCalls)
+            if (call.rfind("move ", 0) != 0 && call != "update" && call != "draw")
+                buttonCalls.push_back(call);
+        EXPECT_EQ(buttonCalls, c.calls);
+    }
 }
 
 TEST_F(MainLoopTest, EveryPassTakesTheDropFlag)

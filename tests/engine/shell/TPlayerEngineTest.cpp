@@ -84,6 +84,16 @@ TEST_F(PlayerEngineTest, LoadsAPlainGameWithItsLoadingSettings)
     EXPECT_FALSE(settings.growMode);
 }
 
+TEST_F(PlayerEngineTest, LoadingAGameDerivesItsHoldTimeBeforeTheGameIsListenedTo)
+{
+    ShellGameRecipe recipe;
+    recipe.holdTime = 450;
+    ASSERT_TRUE(WriteShellGame(fDir.File("game.xml"), recipe));
+    TXMLReader reader;
+    ASSERT_TRUE(fEngine->LoadGameFile(fDir.File("game.xml"), reader));
+    EXPECT_EQ(fEngine->GetHoldTime(), 450);
+}
+
 TEST_F(PlayerEngineTest, ARelativePathKeepsItsSubfolder)
 {
     ASSERT_TRUE(wxMkdir(fDir.File("games")));

@@ -9,7 +9,6 @@
 #include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TCursorManager.h"
-#include "engine/shell/TMainLoop.h"
 #include "render/gl/FakeRenderer.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ const ListenerCase kListenerCases[] = {
          EXPECT_EQ(TText::GetCurrentLanguageId(), h.Find(eLanguages, "de").GetId().fObjectId);
      }},
     {"GameHoldTime", [](EngineHarness&, const TBrelloquinObject& game) { game.SetInt(XN_GameHoldTime, 250, true); },
-     [](EngineHarness&, const TBrelloquinObject&) { EXPECT_EQ(TMainLoop::GetHoldTime(), 250); }},
+     [](EngineHarness& h, const TBrelloquinObject&) { EXPECT_EQ(h.Engine().GetHoldTime(), 250); }},
     {"GameCurrentCharacter",
      [](EngineHarness& h, const TBrelloquinObject& game) {
          game.SetLink(XN_GameCurrentCharacter, h.Find(eCharacters, "Sidekick"), true);
