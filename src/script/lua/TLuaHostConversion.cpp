@@ -84,6 +84,32 @@ bool ReadArray(lua_State* L, int index, ReadElement readElement)
     }
 }
 
+// A list of numbers, each element a Lua number the conversion takes.
+template <typename TList, typename T>
+bool ReadNumberList(lua_State* L, TList& list, int index, bool (*convert)(double, T&))
+{
+    return ReadArray(L, index, [&](int element) {
+        T value{};
+        if (lua_type(L, element) != LUA_TNUMBER || !convert(lua_tonumber(L, element), value))
+            return false;
+        list.push_back(value);
+        return true;
+    });
+}
+
+// A list of points or of rects, each element read by the reader of one (from a zero value).
+template <typename TList, typename T>
+bool ReadShapeList(lua_State* L, TList& list, int index, bool (*read)(lua_State*, T&, int))
+{
+    return ReadArray(L, index, [&](int element) {
+        T value{};
+        if (!read(L, value, element))
+            return false;
+        list.push_back(value);
+        return true;
+    });
+}
+
 // The texts of one list count together against kMaxScriptText (one Lua string may fill every
 // element).
 void CheckListText(lua_State* L, size_t& total, size_t length)
@@ -192,46 +218,22 @@ bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
 
 bool TLuaHost::ReadIntList(lua_State* L, TIntList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        int value = 0;
-        if (lua_type(L, element) != LUA_TNUMBER || !LuaNumberToIntTruncated(lua_tonumber(L, element), value))
-            return false;
-        list.push_back(value);
-        return true;
-    });
+    return ReadNumberList(L, list, index, &LuaNumberToIntTruncated);
 }
 
 bool TLuaHost::ReadFloatList(lua_State* L, TFloatList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        float value = 0;
-        if (lua_type(L, element) != LUA_TNUMBER || !LuaNumberToFloat(lua_tonumber(L, element), value))
-            return false;
-        list.push_back(value);
-        return true;
-    });
+    return ReadNumberList(L, list, index, &LuaNumberToFloat);
 }
 
 bool TLuaHost::ReadPointList(lua_State* L, TPointList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        wxPoint point(0, 0);
-        if (!ReadPoint(L, point, element))
-            return false;
-        list.push_back(point);
-        return true;
-    });
+    return ReadShapeList(L, list, index, &TLuaHost::ReadPoint);
 }
 
 bool TLuaHost::ReadRectList(lua_State* L, TRectList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        wxRect rect(0, 0, 0, 0);
-        if (!ReadRect(L, rect, element))
-            return false;
-        list.push_back(rect);
-        return true;
-    });
+    return ReadShapeList(L, list, index, &TLuaHost::ReadRect);
 }
 
 bool TLuaHost::ReadStringList(lua_State* L, TStringList& list, int index)
@@ -286,7 +288,7 @@ bool TLuaHost::ReadObjectList(lua_State* L, TObjectList& list, int index)
         case LUA_TUSERDATA: {
             TBrelloquinObject* object = *CheckObjectUserdata(L, element);
             if (!object)
-                luaL_argerror(L, element, "finalised Brelloquin.TBrelloquinObject");
+                luaL_argerror(L, element, kFinalisedObjectText);
             list.PushBack(*object);
             return true;
         }
