@@ -135,10 +135,6 @@ public:
 
     // Completion.
     void BuildCandidates(ECandidateKind kind);
-    // The fixed words of a kind; false for a kind whose candidates are objects.
-    bool AddWordCandidates(ECandidateKind kind);
-    // The objects whose names a kind offers, in their list order.
-    TObjectList CandidateObjects(ECandidateKind kind) const;
     void BuildTokenKinds();
     // The token at the cursor: its number on the line, where it starts and ends (its quotes
     // included), its text up to the next blank or closing quote, and whether the cursor is inside
@@ -241,6 +237,11 @@ private:
         // The console closed: the list stays as it was.
         bool closed = false;
     };
+
+    // The steps of BuildCandidates: the fixed words of a kind (false for a kind whose candidates
+    // are objects), and the objects whose names a kind offers, in their list order.
+    bool AddWordCandidates(ECandidateKind kind);
+    TObjectList CandidateObjects(ECandidateKind kind) const;
 
     // The key table's steps.
     bool OpenOnTab(int keyCode);

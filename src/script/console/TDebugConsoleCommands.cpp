@@ -25,9 +25,11 @@
 
 #include <wx/ffile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 using namespace consolewords;
 
@@ -75,6 +77,18 @@ bool ReadColour(const wxString& text, int& colour)
     const uint32_t rgb = static_cast<uint32_t>(read) & 0xFFFFFFu;
     colour = static_cast<int>(((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | (rgb >> 16));
     return true;
+}
+
+// The console's settings that take a value word (a number or a colour).
+constexpr int kConsoleValueSettings[] = {
+    TDebugConsole::eConsoleAlpha,   TDebugConsole::eConsoleFont,           TDebugConsole::eConsoleBgColor,
+    TDebugConsole::eConsoleBgAlpha, TDebugConsole::eConsoleCommandBgColor, TDebugConsole::eConsoleCommandBgAlpha,
+};
+
+bool IsConsoleValueSetting(int object)
+{
+    return std::find(std::begin(kConsoleValueSettings), std::end(kConsoleValueSettings), object) !=
+           std::end(kConsoleValueSettings);
 }
 
 TBrelloquinGame* Game()
@@ -292,14 +306,6 @@ void TDebugConsole::ReadObjectArguments()
         if (fVerb == eSet)
             ReadSwitchWord(kSwitchWords);
         break;
-    case eConsoleAlpha:
-    case eConsoleFont:
-    case eConsoleBgColor:
-    case eConsoleBgAlpha:
-    case eConsoleCommandBgColor:
-    case eConsoleCommandBgAlpha:
-        ReadValueWord();
-        break;
     case eConsoleTextWrap:
     case eAnimationDetails:
         ReadSwitchWord(kSwitchWords);
@@ -309,6 +315,8 @@ void TDebugConsole::ReadObjectArguments()
             ReadSwitchWord(kSwitchWords);
         break;
     default:
+        if (IsConsoleValueSetting(fObject))
+            ReadValueWord();
         break;
     }
 }
@@ -446,14 +454,10 @@ void TDebugConsole::ExecuteSet()
     case eTrace:
         return ExecuteSetTrace();
     case eConsoleTextWrap:
-    case eConsoleAlpha:
-    case eConsoleFont:
-    case eConsoleBgColor:
-    case eConsoleBgAlpha:
-    case eConsoleCommandBgColor:
-    case eConsoleCommandBgAlpha:
         return ExecuteSetConsole();
     default:
+        if (IsConsoleValueSetting(fObject))
+            return ExecuteSetConsole();
         Reply("Invalid Command Argument");
         return;
     }
