@@ -118,6 +118,26 @@ void CheckListText(lua_State* L, size_t& total, size_t length)
     CheckScriptText(L, total);
 }
 
+// A list of texts or paths: each element a Lua string, checked by the check of one (if any) and
+// counted with the others against kMaxScriptText, then appended.
+template <typename TList>
+bool ReadTextList(lua_State* L, TList& list, int index, void (*check)(lua_State*, size_t),
+                  void (*append)(TList&, const char*, size_t))
+{
+    size_t total = 0;
+    return ReadArray(L, index, [&](int element) {
+        if (lua_type(L, element) != LUA_TSTRING)
+            return false;
+        size_t length = 0;
+        const char* text = lua_tolstring(L, element, &length);
+        if (check)
+            check(L, length);
+        CheckListText(L, total, length);
+        append(list, text, length);
+        return true;
+    });
+}
+
 // ---- C++ work of the readers; none of these calls Lua.
 
 void SetSpritePath(TSprite& sprite, const char* text, size_t length)
@@ -238,31 +258,12 @@ bool TLuaHost::ReadRectList(lua_State* L, TRectList& list, int index)
 
 bool TLuaHost::ReadStringList(lua_State* L, TStringList& list, int index)
 {
-    size_t total = 0;
-    return ReadArray(L, index, [&](int element) {
-        if (lua_type(L, element) != LUA_TSTRING)
-            return false;
-        size_t length = 0;
-        const char* text = lua_tolstring(L, element, &length);
-        CheckListText(L, total, length);
-        AppendString(list, text, length);
-        return true;
-    });
+    return ReadTextList(L, list, index, nullptr, &AppendString);
 }
 
 bool TLuaHost::ReadPathList(lua_State* L, TPathList& list, int index)
 {
-    size_t total = 0;
-    return ReadArray(L, index, [&](int element) {
-        if (lua_type(L, element) != LUA_TSTRING)
-            return false;
-        size_t length = 0;
-        const char* text = lua_tolstring(L, element, &length);
-        CheckScriptPath(L, length);
-        CheckListText(L, total, length);
-        AppendPath(list, text, length);
-        return true;
-    });
+    return ReadTextList(L, list, index, &CheckScriptPath, &AppendPath);
 }
 
 bool TLuaHost::ReadSpriteList(lua_State* L, TSpriteList& list, int index)
