@@ -21,6 +21,14 @@ namespace {
 // Milliseconds since the Lua state was built, for getTime.
 std::optional<TPerfTimer> gScriptClock;
 
+// The object of the call's first argument; the empty object when there is none.
+TBrelloquinObject FirstObjectArgument(const TArgParser& parser)
+{
+    TArgValue argument;
+    parser.GetArgument(0, &argument);
+    return argument.GetObject();
+}
+
 // The documentation of the object argument of the action and animation commands.
 std::unique_ptr<TArgSyntax> ObjectArgument(const char* name, const char* text)
 {
@@ -137,9 +145,7 @@ void RegisterObjectCommands(lua_State* L)
 
 bool TStartActionCommand::Execute()
 {
-    TArgValue argument;
-    fParser.GetArgument(0, &argument);
-    fObject = argument.GetObject();
+    fObject = FirstObjectArgument(fParser);
     return Do();
 }
 
@@ -152,9 +158,7 @@ bool TStartActionCommand::Do()
 
 bool TStopActionCommand::Execute()
 {
-    TArgValue argument;
-    fParser.GetArgument(0, &argument);
-    fObject = argument.GetObject();
+    fObject = FirstObjectArgument(fParser);
     return Do();
 }
 
@@ -168,9 +172,7 @@ bool TStopActionCommand::Do()
 
 bool TStartAnimationCommand::Execute()
 {
-    TArgValue argument;
-    fParser.GetArgument(0, &argument);
-    fObject = argument.GetObject();
+    fObject = FirstObjectArgument(fParser);
     TArgValue reverse;
     fReverse = fParser.GetArgument(1, &reverse) && reverse.GetBool();
     return Do();
@@ -184,9 +186,7 @@ bool TStartAnimationCommand::Do()
 
 bool TStopAnimationCommand::Execute()
 {
-    TArgValue argument;
-    fParser.GetArgument(0, &argument);
-    fObject = argument.GetObject();
+    fObject = FirstObjectArgument(fParser);
     return Do();
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char kFinalisedObject[] = "finalised Brelloquin.TBrelloquinObject";
 const char kTextTooLong[] = "text too long for the player";
 
 // The registry key of the runner function.
@@ -38,6 +37,72 @@ void PushReader(lua_State* L)
         return;
     lua_pop(L, 1);
     lua_pushcfunction(L, &RunReadJob);
+}
+
+// The keys of a point, then the two more of a rect.
+const char* const kShapeKeys[] = {"x", "y", "width", "height"};
+
+// The tests below read through metamethods: they run inside a protected read.
+
+// How many of the first `keys` shape keys a table at the index holds, counted up to the first nil.
+int CountShapeKeys(lua_State* L, int index, int keys)
+{
+    if (!lua_istable(L, index))
+        return 0;
+    int present = 0;
+    for (; present < keys; ++present) {
+        lua_getfield(L, index, kShapeKeys[present]);
+        const bool nil = lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (nil)
+            break;
+    }
+    return present;
+}
+
+// A table at the index whose "path" is a string.
+bool HasPathStringAt(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        return false;
+    lua_getfield(L, index, "path");
+    const bool path = lua_type(L, -1) == LUA_TSTRING;
+    lua_pop(L, 1);
+    return path;
+}
+
+// A sprite (a path string), a rect (all four shape keys), a point (x and y), otherwise a variant.
+TArgKind ShapeKindAt(lua_State* L, int index)
+{
+    if (HasPathStringAt(L, index))
+        return eArgSprite;
+    const int keys = CountShapeKeys(L, index, 4);
+    return keys == 4 ? eArgRect : keys >= 2 ? eArgPoint : eArgVariant;
+}
+
+// The list kind of a table by its first element.
+TArgKind ListKindAt(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        return eArgVariant;
+    lua_rawgeti(L, index, 1);
+    TArgKind kind = eArgVariant;
+    switch (lua_type(L, -1)) {
+    case LUA_TNUMBER: kind = eArgFloatList; break;
+    case LUA_TSTRING: kind = eArgStringList; break;
+    case LUA_TUSERDATA: kind = eArgObjectList; break;
+    case LUA_TTABLE:
+        switch (ShapeKindAt(L, lua_gettop(L))) {
+        case eArgSprite: kind = eArgSpriteList; break;
+        case eArgRect: kind = eArgRectList; break;
+        case eArgPoint: kind = eArgPointList; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    lua_pop(L, 1);
+    return kind;
 }
 
 } // namespace
@@ -70,13 +135,20 @@ bool TArgParser::Protected(int index, int results, TRead read)
 }
 
 template <typename T>
-bool TArgParser::ReadTable(int index, T& target, bool (*read)(lua_State*, T&, int))
+bool TArgParser::ReadTable(TArgValue& value, int index, bool (*read)(lua_State*, T&, int),
+                           void (TArgValue::*set)(const T&))
 {
+    // The target lives on this frame, which the protected read never unwinds.
+    T target{};
     bool ok = false;
-    return Protected(index, 0, [&](lua_State* L) {
+    const bool ran = Protected(index, 0, [&](lua_State* L) {
         ok = read(L, target, 1);
         return 0;
-    }) && ok;
+    });
+    if (!ran || !ok)
+        return false;
+    (value.*set)(target);
+    return true;
 }
 
 bool TArgParser::Parse(const TArgSyntax& syntax)
@@ -91,12 +163,32 @@ bool TArgParser::Parse(lua_State* L, const TArgSyntax& syntax)
     if (!L)
         return false;
     const int n = lua_gettop(L);
+    int flagsAt = 0;
+    if (!ParsePositional(syntax, n, flagsAt))
+        return false;
+    if (flagsAt == 0) {
+        for (const auto& [longName, flag] : syntax.GetLongNameMap()) {
+            if (flag->mandatory) {
+                wxLogError("Mandatory flag %s is missing.", longName);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (flagsAt < n) {
+        wxLogError("Flags must be last parameter.");
+        return false;
+    }
+    return ParseFlags(syntax, flagsAt, n);
+}
+
+bool TArgParser::ParsePositional(const TArgSyntax& syntax, int n, int& flagsAt)
+{
     const int m = syntax.GetMandatoryCount();
     if (n < m) {
         wxLogError("Command has too few arguments.");
         return false;
     }
-    int flagsAt = 0;
     for (int i = 1; i <= n; ++i) {
         const bool flags = IsFlagsTable(i);
         if (fRaise.kind != TLuaRaise::eNone)
@@ -104,7 +196,7 @@ bool TArgParser::Parse(lua_State* L, const TArgSyntax& syntax)
         if (flags) {
             if (i > m) {
                 flagsAt = i;
-                break;
+                return true;
             }
             wxLogError("Command has too few arguments, flags found instead of Argument #%d.", i);
             return false;
@@ -122,56 +214,16 @@ bool TArgParser::Parse(lua_State* L, const TArgSyntax& syntax)
         }
         fArguments.push_back(std::move(value));
     }
+    return true;
+}
 
-    if (flagsAt == 0) {
-        for (const auto& [longName, flag] : syntax.GetLongNameMap()) {
-            if (flag->mandatory) {
-                wxLogError("Mandatory flag %s is missing.", longName);
-                return false;
-            }
-        }
-        return true;
-    }
-    if (flagsAt < n) {
-        wxLogError("Flags must be last parameter.");
-        return false;
-    }
-
+bool TArgParser::ParseFlags(const TArgSyntax& syntax, int flagsAt, int n)
+{
     for (const auto& [longName, flag] : syntax.GetLongNameMap()) {
         bool present = false;
         bool wrongType = false;
-        for (const wxString* name : {&flag->longName, &flag->shortName}) {
-            const std::string key = name->utf8_string();
-            const char* keyText = key.c_str();
-            const bool looked = Protected(flagsAt, 1, [keyText](lua_State* state) {
-                lua_getfield(state, 1, keyText);
-                return 1;
-            });
-            if (!looked)
-                return false;
-            // The entry sits on top, at n + 1.
-            if (lua_isnil(L, -1)) {
-                lua_pop(L, 1);
-                continue;
-            }
-            auto value = std::make_unique<TArgValue>();
-            const bool read = ReadValue(*value, flag->kind, n + 1);
-            if (fRaise.kind == TLuaRaise::eValueOnTop) {
-                // The error lies above the entry: the entry goes, the error stays on top.
-                lua_remove(L, -2);
-                return false;
-            }
-            // An error still to raise names the entry at n + 1: it stays.
-            if (fRaise.kind != TLuaRaise::eNone)
-                return false;
-            lua_pop(L, 1);
-            if (read)
-                fFlags[longName] = std::move(value);
-            else
-                wrongType = true;
-            present = true;
-            break;
-        }
+        if (!ReadFlag(longName, *flag, flagsAt, n, present, wrongType))
+            return false;
         if (wrongType) {
             wxLogError("Wrong argument type for Flag %s (expected %s)", longName, ArgKindName(flag->kind));
             return false;
@@ -180,6 +232,45 @@ bool TArgParser::Parse(lua_State* L, const TArgSyntax& syntax)
             wxLogError("Mandatory flag %s is missing.", longName);
             return false;
         }
+    }
+    return true;
+}
+
+bool TArgParser::ReadFlag(const wxString& longName, const TArgFlag& flag, int flagsAt, int n, bool& present,
+                          bool& wrongType)
+{
+    lua_State* L = State();
+    for (const wxString* name : {&flag.longName, &flag.shortName}) {
+        const std::string key = name->utf8_string();
+        const char* keyText = key.c_str();
+        const bool looked = Protected(flagsAt, 1, [keyText](lua_State* state) {
+            lua_getfield(state, 1, keyText);
+            return 1;
+        });
+        if (!looked)
+            return false;
+        // The entry sits on top, at n + 1.
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            continue;
+        }
+        auto value = std::make_unique<TArgValue>();
+        const bool read = ReadValue(*value, flag.kind, n + 1);
+        if (fRaise.kind == TLuaRaise::eValueOnTop) {
+            // The error lies above the entry: the entry goes, the error stays on top.
+            lua_remove(L, -2);
+            return false;
+        }
+        // An error still to raise names the entry at n + 1: it stays.
+        if (fRaise.kind != TLuaRaise::eNone)
+            return false;
+        lua_pop(L, 1);
+        if (read)
+            fFlags[longName] = std::move(value);
+        else
+            wrongType = true;
+        present = true;
+        return true;
     }
     return true;
 }
@@ -195,63 +286,74 @@ bool TArgParser::ReadValue(TArgValue& value, TArgKind kind, int index)
             return false;
         value.SetBool(lua_toboolean(L, index) != 0);
         return true;
-    case LUA_TNUMBER: {
-        const double number = lua_tonumber(L, index);
-        if (kind == eArgInt) {
-            int rounded = 0;
-            if (!LuaNumberToIntRounded(number, rounded))
-                return false;
-            value.SetInt(rounded);
-            return true;
-        }
-        if (kind != eArgFloat && kind != eArgVariant)
-            return false;
-        value.SetFloat(number);
-        return true;
+    case LUA_TNUMBER: return ReadNumber(value, kind, lua_tonumber(L, index));
+    case LUA_TSTRING: return ReadString(value, kind, index);
+    case LUA_TUSERDATA: return ReadUserdata(value, kind, index);
+    case LUA_TTABLE: return ReadTableOfKind(value, kind, index);
+    default: return false;
     }
-    case LUA_TSTRING: {
-        // The host's copy of a longer text would escape the state's memory limit.
-        if (lua_objlen(L, index) > kMaxScriptText) {
-            fRaise = {TLuaRaise::eArgError, index, kTextTooLong};
-            return false;
-        }
-        if (kind == eArgString || kind == eArgVariant) {
-            value.SetString(LuaStringToText(L, index));
-            return true;
-        }
-        if (kind != eArgObject)
-            return false;
-        const wxString text = LuaStringToText(L, index);
-        TBrelloquinObject object;
-        if (!text.empty() && !TObjectPath::Resolve(text, object))
-            return false;
-        value.SetObject(object);
-        return true;
-    }
-    case LUA_TTABLE:
-        break;
-    case LUA_TUSERDATA: {
-        if (kind != eArgObject && kind != eArgVariant)
-            return false;
-        if (const TBrelloquinObject* object = TestObjectUserdata(L, index)) {
-            value.SetObject(*object);
-            return true;
-        }
-        // What reading it unprotected would raise: the kind of userdata, or a finalised object.
-        bool ours = false;
-        if (lua_getmetatable(L, index)) {
-            luaL_getmetatable(L, kObjectMetatableName);
-            ours = lua_rawequal(L, -1, -2) != 0;
-            lua_pop(L, 2);
-        }
-        fRaise = ours ? TLuaRaise{TLuaRaise::eArgError, index, kFinalisedObject}
-                      : TLuaRaise{TLuaRaise::eTypeError, index, kObjectMetatableName};
-        return false;
-    }
-    default:
-        return false;
-    }
+}
 
+bool TArgParser::ReadNumber(TArgValue& value, TArgKind kind, double number)
+{
+    if (kind == eArgInt) {
+        int rounded = 0;
+        if (!LuaNumberToIntRounded(number, rounded))
+            return false;
+        value.SetInt(rounded);
+        return true;
+    }
+    if (kind != eArgFloat && kind != eArgVariant)
+        return false;
+    value.SetFloat(number);
+    return true;
+}
+
+bool TArgParser::ReadString(TArgValue& value, TArgKind kind, int index)
+{
+    lua_State* L = State();
+    // The host's copy of a longer text would escape the state's memory limit.
+    if (lua_objlen(L, index) > kMaxScriptText) {
+        fRaise = {TLuaRaise::eArgError, index, kTextTooLong};
+        return false;
+    }
+    if (kind == eArgString || kind == eArgVariant) {
+        value.SetString(LuaStringToText(L, index));
+        return true;
+    }
+    if (kind != eArgObject)
+        return false;
+    const wxString text = LuaStringToText(L, index);
+    TBrelloquinObject object;
+    if (!text.empty() && !TObjectPath::Resolve(text, object))
+        return false;
+    value.SetObject(object);
+    return true;
+}
+
+bool TArgParser::ReadUserdata(TArgValue& value, TArgKind kind, int index)
+{
+    lua_State* L = State();
+    if (kind != eArgObject && kind != eArgVariant)
+        return false;
+    if (const TBrelloquinObject* object = TestObjectUserdata(L, index)) {
+        value.SetObject(*object);
+        return true;
+    }
+    // What reading it unprotected would raise: the kind of userdata, or a finalised object.
+    bool ours = false;
+    if (lua_getmetatable(L, index)) {
+        luaL_getmetatable(L, kObjectMetatableName);
+        ours = lua_rawequal(L, -1, -2) != 0;
+        lua_pop(L, 2);
+    }
+    fRaise = ours ? TLuaRaise{TLuaRaise::eArgError, index, kFinalisedObjectText}
+                  : TLuaRaise{TLuaRaise::eTypeError, index, kObjectMetatableName};
+    return false;
+}
+
+bool TArgParser::ReadTableOfKind(TArgValue& value, TArgKind kind, int index)
+{
     if (kind == eArgVariant) {
         kind = InferKind(index);
         if (fRaise.kind != TLuaRaise::eNone)
@@ -261,78 +363,17 @@ bool TArgParser::ReadValue(TArgValue& value, TArgKind kind, int index)
             return true;
         }
     }
-    // Each target lives on this frame, which the protected read never unwinds.
     switch (kind) {
-    case eArgPoint: {
-        wxPoint point(0, 0);
-        if (!ReadTable(index, point, &TLuaHost::ReadPoint))
-            return false;
-        value.SetPoint(point);
-        return true;
-    }
-    case eArgRect: {
-        wxRect rect(0, 0, 0, 0);
-        if (!ReadTable(index, rect, &TLuaHost::ReadRect))
-            return false;
-        value.SetRect(rect);
-        return true;
-    }
-    case eArgSprite: {
-        TSprite sprite;
-        if (!ReadTable(index, sprite, &TLuaHost::ReadSprite))
-            return false;
-        value.SetSprite(sprite);
-        return true;
-    }
-    case eArgIntList: {
-        TIntList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadIntList))
-            return false;
-        value.SetIntList(list);
-        return true;
-    }
-    case eArgFloatList: {
-        TFloatList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadFloatList))
-            return false;
-        value.SetFloatList(list);
-        return true;
-    }
-    case eArgPointList: {
-        TPointList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadPointList))
-            return false;
-        value.SetPointList(list);
-        return true;
-    }
-    case eArgRectList: {
-        TRectList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadRectList))
-            return false;
-        value.SetRectList(list);
-        return true;
-    }
-    case eArgStringList: {
-        TStringList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadStringList))
-            return false;
-        value.SetStringList(list);
-        return true;
-    }
-    case eArgSpriteList: {
-        TSpriteList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadSpriteList))
-            return false;
-        value.SetSpriteList(list);
-        return true;
-    }
-    case eArgObjectList: {
-        TObjectList list;
-        if (!ReadTable(index, list, &TLuaHost::ReadObjectList))
-            return false;
-        value.SetObjectList(list);
-        return true;
-    }
+    case eArgPoint: return ReadTable(value, index, &TLuaHost::ReadPoint, &TArgValue::SetPoint);
+    case eArgRect: return ReadTable(value, index, &TLuaHost::ReadRect, &TArgValue::SetRect);
+    case eArgSprite: return ReadTable(value, index, &TLuaHost::ReadSprite, &TArgValue::SetSprite);
+    case eArgIntList: return ReadTable(value, index, &TLuaHost::ReadIntList, &TArgValue::SetIntList);
+    case eArgFloatList: return ReadTable(value, index, &TLuaHost::ReadFloatList, &TArgValue::SetFloatList);
+    case eArgPointList: return ReadTable(value, index, &TLuaHost::ReadPointList, &TArgValue::SetPointList);
+    case eArgRectList: return ReadTable(value, index, &TLuaHost::ReadRectList, &TArgValue::SetRectList);
+    case eArgStringList: return ReadTable(value, index, &TLuaHost::ReadStringList, &TArgValue::SetStringList);
+    case eArgSpriteList: return ReadTable(value, index, &TLuaHost::ReadSpriteList, &TArgValue::SetSpriteList);
+    case eArgObjectList: return ReadTable(value, index, &TLuaHost::ReadObjectList, &TArgValue::SetObjectList);
     default: return false;
     }
 }
@@ -341,55 +382,9 @@ TArgKind TArgParser::InferKind(int index)
 {
     TArgKind kind = eArgVariant;
     Protected(index, 0, [&kind](lua_State* L) {
-        lua_getfield(L, 1, "path");
-        const bool path = lua_type(L, -1) == LUA_TSTRING;
-        lua_pop(L, 1);
-        if (path) {
-            kind = eArgSprite;
-            return 0;
-        }
-        static const char* const kKeys[] = {"x", "y", "width", "height"};
-        int present = 0;
-        while (present < 4) {
-            lua_getfield(L, 1, kKeys[present]);
-            const bool nil = lua_isnil(L, -1);
-            lua_pop(L, 1);
-            if (nil)
-                break;
-            ++present;
-        }
-        if (present == 4) {
-            kind = eArgRect;
-            return 0;
-        }
-        if (present >= 2) {
-            kind = eArgPoint;
-            return 0;
-        }
-        lua_rawgeti(L, 1, 1);
-        switch (lua_type(L, -1)) {
-        case LUA_TNUMBER: kind = eArgFloatList; break;
-        case LUA_TSTRING: kind = eArgStringList; break;
-        case LUA_TUSERDATA: kind = eArgObjectList; break;
-        case LUA_TTABLE: {
-            lua_getfield(L, -1, "path");
-            const bool elementPath = lua_type(L, -1) == LUA_TSTRING;
-            lua_pop(L, 1);
-            int keys = 0;
-            while (!elementPath && keys < 4) {
-                lua_getfield(L, -1, kKeys[keys]);
-                const bool nil = lua_isnil(L, -1);
-                lua_pop(L, 1);
-                if (nil)
-                    break;
-                ++keys;
-            }
-            kind = elementPath ? eArgSpriteList : keys == 4 ? eArgRectList : keys >= 2 ? eArgPointList : eArgVariant;
-            break;
-        }
-        default: break;
-        }
-        lua_pop(L, 1);
+        kind = ShapeKindAt(L, 1);
+        if (kind == eArgVariant)
+            kind = ListKindAt(L, 1);
         return 0;
     });
     return kind;
@@ -397,19 +392,9 @@ TArgKind TArgParser::InferKind(int index)
 
 bool TArgParser::TestKeys(int index, int keys)
 {
-    static const char* const kKeys[] = {"x", "y", "width", "height"};
     bool all = false;
     Protected(index, 0, [&](lua_State* L) {
-        if (!lua_istable(L, 1))
-            return 0;
-        for (int key = 0; key < keys; ++key) {
-            lua_getfield(L, 1, kKeys[key]);
-            const bool nil = lua_isnil(L, -1);
-            lua_pop(L, 1);
-            if (nil)
-                return 0;
-        }
-        all = true;
+        all = CountShapeKeys(L, 1, keys) == keys;
         return 0;
     });
     return all;
@@ -419,11 +404,7 @@ bool TArgParser::HasPathString(int index)
 {
     bool path = false;
     Protected(index, 0, [&path](lua_State* L) {
-        if (!lua_istable(L, 1))
-            return 0;
-        lua_getfield(L, 1, "path");
-        path = lua_type(L, -1) == LUA_TSTRING;
-        lua_pop(L, 1);
+        path = HasPathStringAt(L, 1);
         return 0;
     });
     return path;

@@ -76,9 +76,20 @@ private:
     // results values left on the stack; false when Lua raised (the error then waits on top).
     template <typename TRead>
     bool Protected(int index, int results, TRead read);
-    // Reads the table at the index with a reader of the Lua host, protected.
+    // The steps of Parse: the positional arguments up to a flags table (its index, or 0 when there
+    // is none), then the flags of that table, each by long name, else short name. False when the
+    // call is refused (logged) or Lua raised; ReadFlag returns false only when Lua raised.
+    bool ParsePositional(const TArgSyntax& syntax, int n, int& flagsAt);
+    bool ParseFlags(const TArgSyntax& syntax, int flagsAt, int n);
+    bool ReadFlag(const wxString& longName, const TArgFlag& flag, int flagsAt, int n, bool& present, bool& wrongType);
+    // The readers of ReadValue by the Lua type at the index.
+    bool ReadNumber(TArgValue& value, TArgKind kind, double number);
+    bool ReadString(TArgValue& value, TArgKind kind, int index);
+    bool ReadUserdata(TArgValue& value, TArgKind kind, int index);
+    bool ReadTableOfKind(TArgValue& value, TArgKind kind, int index);
+    // Reads the table at the index with a reader of the Lua host, protected, into the value.
     template <typename T>
-    bool ReadTable(int index, T& target, bool (*read)(lua_State*, T&, int));
+    bool ReadTable(TArgValue& value, int index, bool (*read)(lua_State*, T&, int), void (TArgValue::*set)(const T&));
     bool TestKeys(int index, int keys);
 
     lua_State* fState = nullptr;

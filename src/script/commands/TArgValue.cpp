@@ -1,13 +1,11 @@
 // TArgValue: kind names, getters with their defaults, pushing to Lua and the variant conversions.
 #include "script/commands/TArgValue.h"
 
+#include "script/lua/LuaNumbers.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 #include "script/lua/TObjectPath.h"
-
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -52,43 +50,11 @@ const T* Held(const TPayload& payload)
     return std::get_if<T>(&payload);
 }
 
-// One number of a tuple: optional blanks and sign, then digits; false beyond the int range.
-bool ReadTupleNumber(const wxString& text, size_t& pos, int& value)
+// "(%d,%d)" and nothing after the closing parenthesis.
+bool ReadWholeTuple(const wxString& text, int& tableId, int& objectId)
 {
-    while (pos < text.length() && text[pos] == ' ')
-        ++pos;
-    bool negative = false;
-    if (pos < text.length() && (text[pos] == '-' || text[pos] == '+'))
-        negative = text[pos++] == '-';
-    long long number = 0;
-    size_t digits = 0;
-    for (; pos < text.length() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
-        number = number * 10 + (text[pos].GetValue() - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (digits == 0)
-        return false;
-    number = negative ? -number : number;
-    if (number > INT_MAX || number < INT_MIN)
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-// "(%d,%d)": the two numbers of a tuple text; anything after the closing parenthesis refuses.
-bool ReadTuple(const wxString& text, int& first, int& second)
-{
-    size_t pos = 0;
-    if (text.empty() || text[0] != '(')
-        return false;
-    ++pos;
-    if (!ReadTupleNumber(text, pos, first) || pos >= text.length() || text[pos] != ',')
-        return false;
-    ++pos;
-    if (!ReadTupleNumber(text, pos, second) || pos >= text.length() || text[pos] != ')')
-        return false;
-    return pos + 1 == text.length();
+    size_t end = 0;
+    return TObjectPath::ReadTuple(text, tableId, objectId, end) == 2 && end + 1 == text.length() && text[end] == ')';
 }
 
 } // namespace
@@ -177,9 +143,10 @@ void TArgValue::PushToLua(lua_State* L) const
 bool TArgValue::ConvertToInt()
 {
     const double* value = Held<double>(fPayload);
-    if (!value || !std::isfinite(*value) || std::trunc(*value) < INT_MIN || std::trunc(*value) > INT_MAX)
+    int whole = 0;
+    if (!value || !LuaNumberToIntTruncated(*value, whole))
         return false;
-    SetInt(static_cast<int>(std::trunc(*value)));
+    SetInt(whole);
     return true;
 }
 
@@ -195,10 +162,10 @@ bool TArgValue::ConvertToIntList()
     TIntList ints;
     ints.reserve(floats->size());
     for (float element : *floats) {
-        const double truncated = std::trunc(static_cast<double>(element));
-        if (!std::isfinite(truncated) || truncated < INT_MIN || truncated > INT_MAX)
+        int whole = 0;
+        if (!LuaNumberToIntTruncated(element, whole))
             return false;
-        ints.push_back(static_cast<int>(truncated));
+        ints.push_back(whole);
     }
     SetIntList(ints);
     return true;
@@ -215,7 +182,7 @@ bool TArgValue::ConvertToObject()
         return false;
     int tableId = 0;
     int objectId = 0;
-    if (ReadTuple(*text, tableId, objectId) && tableId == -2 && objectId == -2) {
+    if (ReadWholeTuple(*text, tableId, objectId) && tableId == -2 && objectId == -2) {
         SetObject(TBrelloquinObject(1));
         return true;
     }

@@ -169,80 +169,123 @@ void TDebugConsole::OnReturn()
 bool TDebugConsole::HandleKey(uint16_t character, int keyCode, int modifiers)
 {
     if (!fOpen)
-    {
-        if (keyCode != kKeyTab || TComposedFileRegistry::IsComposedMode())
-            return false;
-        fOpen = true;
-        Reset();
-        fOutputLines.clear();
-        BuildCandidates(eKindVerbs);
-        return true;
-    }
+        return OpenOnTab(keyCode);
     // A release reaches the console as a press shifted by the release offset: taken, no effect.
     if (keyCode >= kKeyReleaseOffset)
         return true;
 
-    const bool listShown = fShownCount > 0;
-    const bool ctrl = (modifiers & kModCtrl) != 0;
-    const bool alt = (modifiers & kModLeftAlt) != 0;
-    const int length = static_cast<int>(fInputLine.length());
-    bool textChanged = false;
-    bool blankTyped = false;
-    bool recompute = false;
-    bool accept = false;
-
+    TKeyEffect effect;
     switch (keyCode)
     {
     case kKeyReturn:
-        if (listShown)
-            accept = true;
-        else
-            OnReturn();
-        break;
     case kKeyTab:
-        if (listShown)
-            accept = true;
-        else
-        {
-            fOpen = false;
-            return true;
-        }
-        break;
     case kKeyEscape:
+        effect = HandleCommandKey(keyCode);
+        if (effect.closed)
+            return true;
+        break;
+    case kKeyBackspace:
+    case kKeyDelete:
+        effect = DeleteCharacter(keyCode == kKeyBackspace);
+        break;
+    case kKeyLeft:
+    case kKeyRight:
+    case kKeyHome:
+    case kKeyEnd:
+        MoveCursor(keyCode, (modifiers & kModCtrl) != 0);
+        break;
+    case kKeyUp:
+    case kKeyDown:
+        if ((modifiers & kModLeftAlt) == 0)
+            StepSelection(keyCode == kKeyUp);
+        else if (!fHistory.empty())
+            StepHistory(keyCode == kKeyUp);
+        break;
+    case kKeyPageUp:
+    case kKeyPageDown:
+        TurnPage(keyCode == kKeyPageDown);
+        break;
+    default:
+        effect = TypeCharacter(character);
+        break;
+    }
+    FollowWithCompletion(effect);
+    return true;
+}
+
+bool TDebugConsole::OpenOnTab(int keyCode)
+{
+    if (keyCode != kKeyTab || TComposedFileRegistry::IsComposedMode())
+        return false;
+    fOpen = true;
+    Reset();
+    fOutputLines.clear();
+    BuildCandidates(eKindVerbs);
+    return true;
+}
+
+TDebugConsole::TKeyEffect TDebugConsole::HandleCommandKey(int keyCode)
+{
+    TKeyEffect effect;
+    const bool listShown = fShownCount > 0;
+    if (keyCode == kKeyEscape)
+    {
         if (listShown)
             HideList();
         else
             Reset();
-        break;
-    case kKeyBackspace:
-        if (fCursor > 0)
-        {
-            fInputLine.erase(static_cast<size_t>(fCursor - 1), 1);
-            --fCursor;
-            (fInputLine.empty() ? recompute : textChanged) = true;
-        }
-        break;
-    case kKeyDelete:
-        if (fCursor < length)
-        {
-            fInputLine.erase(static_cast<size_t>(fCursor), 1);
-            (fInputLine.empty() ? recompute : textChanged) = true;
-        }
-        break;
+    }
+    else if (listShown)
+        effect.accept = true;
+    else if (keyCode == kKeyReturn)
+        OnReturn();
+    else
+    {
+        fOpen = false;
+        effect.closed = true;
+    }
+    return effect;
+}
+
+TDebugConsole::TKeyEffect TDebugConsole::DeleteCharacter(bool beforeCursor)
+{
+    TKeyEffect effect;
+    const int at = beforeCursor ? fCursor - 1 : fCursor;
+    if (at < 0 || at >= static_cast<int>(fInputLine.length()))
+        return effect;
+    fInputLine.erase(static_cast<size_t>(at), 1);
+    fCursor = at;
+    (fInputLine.empty() ? effect.recompute : effect.textChanged) = true;
+    return effect;
+}
+
+TDebugConsole::TKeyEffect TDebugConsole::TypeCharacter(uint16_t character)
+{
+    TKeyEffect effect;
+    if (static_cast<int16_t>(character) <= 0)
+        return effect;
+    InsertCharacter(wxUniChar(character));
+    effect.textChanged = true;
+    effect.blankTyped = character == ' ';
+    return effect;
+}
+
+void TDebugConsole::MoveCursor(int keyCode, bool ctrl)
+{
+    const int length = static_cast<int>(fInputLine.length());
+    switch (keyCode)
+    {
     case kKeyLeft:
-        if (fCursor > 0)
-        {
-            --fCursor;
-            HideList();
-        }
-        break;
     case kKeyRight:
-        if (fCursor < length)
+    {
+        const int to = fCursor + (keyCode == kKeyLeft ? -1 : 1);
+        if (to >= 0 && to <= length)
         {
-            ++fCursor;
+            fCursor = to;
             HideList();
         }
         break;
+    }
     case kKeyHome:
         if (!ctrl)
             fCursor = 0;
@@ -251,7 +294,7 @@ bool TDebugConsole::HandleKey(uint16_t character, int keyCode, int modifiers)
         else
             fOutputPage = 0;
         break;
-    case kKeyEnd:
+    default:
         if (!ctrl)
             fCursor = length;
         else if (fViewer != eOutputViewer)
@@ -259,69 +302,58 @@ bool TDebugConsole::HandleKey(uint16_t character, int keyCode, int modifiers)
         else
             fOutputPage = kLastPage;
         break;
-    case kKeyUp:
-        if (alt && !fHistory.empty())
-        {
-            const int newest = static_cast<int>(fHistory.size()) - 1;
-            RecallHistory(fHistoryPosition <= 0 ? newest : std::min(fHistoryPosition - 1, newest));
-        }
-        else if (!alt && fSelectedRow > 0)
-            --fSelectedRow;
-        break;
-    case kKeyDown:
-        if (alt && !fHistory.empty())
-        {
-            const int newest = static_cast<int>(fHistory.size()) - 1;
-            RecallHistory(fHistoryPosition >= newest ? 0 : fHistoryPosition + 1);
-        }
-        else if (!alt && fSelectedRow < fShownCount - 1 && fSelectedRow < fMaxRows - 1)
-            ++fSelectedRow;
-        break;
-    case kKeyPageUp:
-        if (fViewer != eOutputViewer)
-        {
-            if (fViewerIndex > 0)
-                --fViewerIndex;
-        }
-        else if (fOutputPage > 0)
-            --fOutputPage;
-        break;
-    case kKeyPageDown:
-        if (fViewer != eOutputViewer)
-        {
-            if (fViewerIndex < LastViewerIndex())
-                ++fViewerIndex;
-        }
-        else if (fOutputPage < INT32_MAX)
-            ++fOutputPage;
-        break;
-    default:
-        if (static_cast<int16_t>(character) > 0)
-        {
-            InsertCharacter(wxUniChar(character));
-            textChanged = true;
-            blankTyped = character == ' ';
-        }
-        break;
     }
+}
 
-    // The completion list follows every key.
-    const TToken token = LocateToken();
-    if (blankTyped && !token.inside)
+void TDebugConsole::StepSelection(bool up)
+{
+    if (up && fSelectedRow > 0)
+        --fSelectedRow;
+    else if (!up && fSelectedRow < fShownCount - 1 && fSelectedRow < fMaxRows - 1)
+        ++fSelectedRow;
+}
+
+void TDebugConsole::StepHistory(bool older)
+{
+    const int newest = static_cast<int>(fHistory.size()) - 1;
+    if (older)
+        RecallHistory(fHistoryPosition <= 0 ? newest : std::min(fHistoryPosition - 1, newest));
+    else
+        RecallHistory(fHistoryPosition >= newest ? 0 : fHistoryPosition + 1);
+}
+
+void TDebugConsole::TurnPage(bool forward)
+{
+    if (fViewer != eOutputViewer)
     {
-        recompute = true;
+        if (!forward && fViewerIndex > 0)
+            --fViewerIndex;
+        else if (forward && fViewerIndex < LastViewerIndex())
+            ++fViewerIndex;
+    }
+    else if (!forward && fOutputPage > 0)
+        --fOutputPage;
+    else if (forward && fOutputPage < INT32_MAX)
+        ++fOutputPage;
+}
+
+void TDebugConsole::FollowWithCompletion(TKeyEffect effect)
+{
+    const TToken token = LocateToken();
+    if (effect.blankTyped && !token.inside)
+    {
+        effect.recompute = true;
         fListXPending = true;
     }
-    else if (textChanged && token.index != fCompletionToken)
+    else if (effect.textChanged && token.index != fCompletionToken)
         HideList();
 
-    if (accept)
+    if (effect.accept)
         AcceptCandidate();
-    else if (recompute)
+    else if (effect.recompute)
         Recompute();
-    else if (textChanged)
+    else if (effect.textChanged)
         FilterCandidates(token.text);
-    return true;
 }
 
 int TDebugConsole::TextWidth(const wxString& text) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/files/TPerfTimer.h"
+#include "data/model/TObjectList.h"
 #include "engine/shell/TConsoleService.h"
 
 #include <wx/arrstr.h>
@@ -151,6 +152,10 @@ public:
 
     // "Total size of all active animations in graphics memory: " and the figure.
     static wxString FormatAnimationsMemory();
+    // The object of the table named so in the engine's game; empty when there is none.
+    static TBrelloquinObject FindByName(int table, const wxString& name);
+    // The objects of a table of the engine's game, in table order.
+    static TObjectList TableObjects(int table);
     // The value of a colour name (any case); false for a word that names no colour.
     static bool FindColourName(const wxString& name, int& colour);
 
@@ -194,13 +199,22 @@ private:
     void ReadArgument(int slot);
     void ReadValueWord();
     void ReadObjectWord();
-    void ReadSwitchWord();
-    void ReadTruthWord();
+    // The words that follow the object keyword, by object (and verb).
+    void ReadObjectArguments();
+    // A switch word given as its off and on words (OFF and ON, FALSE and TRUE).
+    void ReadSwitchWord(const char* const (&offOn)[2]);
     void ReadTraceWord();
 
     // The commands, by verb (TDebugConsoleCommands.cpp).
     void ExecuteChange();
     void ExecuteSet();
+    void ExecuteSetCondition();
+    void ExecuteSetValue();
+    void ExecuteSetPlacement();
+    // The character and the object a placement names; else the reply that says why not.
+    wxString FindPlacement(TBrelloquinObject& character, TBrelloquinObject& target) const;
+    void ExecuteSetOutfit();
+    void ExecuteSetTrace();
     void ExecuteSetConsole();
     void ExecutePrint();
     void ExecuteShow();
@@ -210,9 +224,37 @@ private:
     void ExecuteScript();
     void Reply(const wxString& line) { fOutputLines.Add(line); }
     void ReplyNotFound(const wxString& name);
+    static wxString NotFoundText(const wxString& name);
     void WrapOutput();
 
+    // What a key did to the command line, for the completion list that follows every key.
+    struct TKeyEffect
+    {
+        bool textChanged = false;
+        bool blankTyped = false;
+        bool recompute = false;
+        bool accept = false;
+        // The console closed: the list stays as it was.
+        bool closed = false;
+    };
+
+    // The steps of BuildCandidates: the fixed words of a kind (false for a kind whose candidates
+    // are objects), and the objects whose names a kind offers, in their list order.
+    bool AddWordCandidates(ECandidateKind kind);
+    TObjectList CandidateObjects(ECandidateKind kind) const;
+
     // The key table's steps.
+    bool OpenOnTab(int keyCode);
+    // Return, Tab and Escape: take the selected entry, run the line, close, hide the list or clear.
+    TKeyEffect HandleCommandKey(int keyCode);
+    TKeyEffect DeleteCharacter(bool beforeCursor);
+    TKeyEffect TypeCharacter(uint16_t character);
+    // Left, Right, Home and End; with Ctrl, Home and End go to the first or last page or picture.
+    void MoveCursor(int keyCode, bool ctrl);
+    void StepSelection(bool up);
+    void StepHistory(bool older);
+    void TurnPage(bool forward);
+    void FollowWithCompletion(TKeyEffect effect);
     void OnReturn();
     void AcceptCandidate();
     void Recompute();

@@ -25,9 +25,11 @@
 
 #include <wx/ffile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 using namespace consolewords;
 
@@ -77,6 +79,18 @@ bool ReadColour(const wxString& text, int& colour)
     return true;
 }
 
+// The console's settings that take a value word (a number or a colour).
+constexpr int kConsoleValueSettings[] = {
+    TDebugConsole::eConsoleAlpha,   TDebugConsole::eConsoleFont,           TDebugConsole::eConsoleBgColor,
+    TDebugConsole::eConsoleBgAlpha, TDebugConsole::eConsoleCommandBgColor, TDebugConsole::eConsoleCommandBgAlpha,
+};
+
+bool IsConsoleValueSetting(int object)
+{
+    return std::find(std::begin(kConsoleValueSettings), std::end(kConsoleValueSettings), object) !=
+           std::end(kConsoleValueSettings);
+}
+
 TBrelloquinGame* Game()
 {
     TPlayerEngine* engine = TPlayerEngine::GetEngine();
@@ -85,9 +99,8 @@ TBrelloquinGame* Game()
 
 bool FindInTable(int table, const wxString& name, TBrelloquinObject& found)
 {
-    found = TBrelloquinObject();
-    TBrelloquinGame* game = Game();
-    return game && game->FindObjectByName(name, table, found) && !found.IsEmpty();
+    found = TDebugConsole::FindByName(table, name);
+    return !found.IsEmpty();
 }
 
 // The scene object of the scene named so, in list order.
@@ -104,6 +117,22 @@ TBrelloquinObject CurrentCharacterObject()
 }
 
 } // namespace
+
+TBrelloquinObject TDebugConsole::FindByName(int table, const wxString& name)
+{
+    TBrelloquinObject found;
+    if (TBrelloquinGame* game = Game())
+        game->FindObjectByName(name, table, found);
+    return found;
+}
+
+TObjectList TDebugConsole::TableObjects(int table)
+{
+    TObjectList objects;
+    if (TBrelloquinGame* game = Game())
+        game->GetObjects(table, objects, false);
+    return objects;
+}
 
 bool TDebugConsole::FindColourName(const wxString& name, int& colour)
 {
@@ -186,21 +215,12 @@ void TDebugConsole::ReadObjectWord()
         }
 }
 
-void TDebugConsole::ReadSwitchWord()
+void TDebugConsole::ReadSwitchWord(const char* const (&offOn)[2])
 {
     const wxString word = ReadWord();
-    if (word.CmpNoCase("ON") == 0)
+    if (word.CmpNoCase(offOn[1]) == 0)
         fSwitch = eSwitchOn;
-    else if (word.CmpNoCase("OFF") == 0)
-        fSwitch = eSwitchOff;
-}
-
-void TDebugConsole::ReadTruthWord()
-{
-    const wxString word = ReadWord();
-    if (word.CmpNoCase("TRUE") == 0)
-        fSwitch = eSwitchOn;
-    else if (word.CmpNoCase("FALSE") == 0)
+    else if (word.CmpNoCase(offOn[0]) == 0)
         fSwitch = eSwitchOff;
 }
 
@@ -237,74 +257,78 @@ void TDebugConsole::ParseVerb()
     else if (fVerb != eHelp && fVerb != eNoVerb)
     {
         ReadObjectWord();
-        switch (fObject)
-        {
-        case eCharacter:
-        case eCurrentCharacter:
-        case eItem:
-        case eAction:
-        case eAnimation:
-            ReadArgument(0);
-            break;
-        case eScene:
-            ReadArgument(0);
-            if (fVerb == eChange)
-                ReadArgument(1);
-            break;
-        case eCondition:
-            ReadArgument(0);
-            ReadTruthWord();
-            break;
-        case eValue:
-            ReadArgument(0);
-            ReadValueWord();
-            break;
-        case eCharacterToObject:
-        case eCharacterToScene:
-        case eOutfit:
-        case eObjectAnimation:
-        case eCharacterAnimation:
-            ReadArgument(0);
-            ReadArgument(1);
-            break;
-        case eCharacterToSceneObject:
-            ReadArgument(0);
-            ReadArgument(1);
-            ReadArgument(2);
-            break;
-        case eTrace:
-            ReadTraceWord();
-            if (fVerb == eSet)
-                ReadSwitchWord();
-            break;
-        case eConsoleAlpha:
-        case eConsoleFont:
-        case eConsoleBgColor:
-        case eConsoleBgAlpha:
-        case eConsoleCommandBgColor:
-        case eConsoleCommandBgAlpha:
-            ReadValueWord();
-            break;
-        case eConsoleTextWrap:
-        case eAnimationDetails:
-            ReadSwitchWord();
-            break;
-        case eTextures:
-            if (fVerb == eShow)
-                ReadSwitchWord();
-            break;
-        default:
-            break;
-        }
+        ReadObjectArguments();
     }
     if (!fRest.empty())
         fExtraWords = true;
     fRest.clear();
 }
 
+void TDebugConsole::ReadObjectArguments()
+{
+    switch (fObject)
+    {
+    case eCharacter:
+    case eCurrentCharacter:
+    case eItem:
+    case eAction:
+    case eAnimation:
+        ReadArgument(0);
+        break;
+    case eScene:
+        ReadArgument(0);
+        if (fVerb == eChange)
+            ReadArgument(1);
+        break;
+    case eCondition:
+        ReadArgument(0);
+        ReadSwitchWord(kTruthWords);
+        break;
+    case eValue:
+        ReadArgument(0);
+        ReadValueWord();
+        break;
+    case eCharacterToObject:
+    case eCharacterToScene:
+    case eOutfit:
+    case eObjectAnimation:
+    case eCharacterAnimation:
+        ReadArgument(0);
+        ReadArgument(1);
+        break;
+    case eCharacterToSceneObject:
+        ReadArgument(0);
+        ReadArgument(1);
+        ReadArgument(2);
+        break;
+    case eTrace:
+        ReadTraceWord();
+        if (fVerb == eSet)
+            ReadSwitchWord(kSwitchWords);
+        break;
+    case eConsoleTextWrap:
+    case eAnimationDetails:
+        ReadSwitchWord(kSwitchWords);
+        break;
+    case eTextures:
+        if (fVerb == eShow)
+            ReadSwitchWord(kSwitchWords);
+        break;
+    default:
+        if (IsConsoleValueSetting(fObject))
+            ReadValueWord();
+        break;
+    }
+}
+
+wxString TDebugConsole::NotFoundText(const wxString& name)
+{
+    return wxString::Format("Object %s Not Found", name);
+}
+
 void TDebugConsole::ReplyNotFound(const wxString& name)
 {
-    Reply(wxString::Format("Object %s Not Found", name));
+    Reply(NotFoundText(name));
 }
 
 void TDebugConsole::Execute()
@@ -412,124 +436,126 @@ void TDebugConsole::ExecuteChange()
 
 void TDebugConsole::ExecuteSet()
 {
-    TPlayerEngine* engine = TPlayerEngine::GetEngine();
-    TSceneRuntime* sceneRuntime = engine->GetScene();
-    TBrelloquinObject character;
-    TBrelloquinObject found;
     switch (fObject)
     {
     case eCurrentCharacter:
         fObject = eCharacter;
         return ExecuteChange();
     case eCondition:
-        if (fSwitch == eNoSwitch)
-            return Reply("Invalid Command Argument");
-        if (!FindInTable(EGameTable::eConditions, fArguments[0], found))
-            return ReplyNotFound(fArguments[0]);
-        Reply(TCondition(found).SetValue(fSwitch == eSwitchOn) ? "Condition Changed" : "Condition Not Changed");
-        return;
+        return ExecuteSetCondition();
     case eValue:
-    {
-        int number = 0;
-        if (!ReadNumberInRange(fValueText, INT_MIN, INT_MAX, number))
-            return Reply("Invalid Command Value");
-        if (!FindInTable(EGameTable::eValues, fArguments[0], found))
-            return ReplyNotFound(fArguments[0]);
-        if (found.GetInt(XN_ValueInt) == number)
-            return Reply("Value Not Changed");
-        found.SetInt(XN_ValueInt, number, true);
-        Reply("Value Changed");
-        return;
-    }
+        return ExecuteSetValue();
     case eCharacterToObject:
-    {
-        const bool haveCharacter = FindInTable(EGameTable::eCharacters, fArguments[0], character);
-        TBrelloquinObject object;
-        if (!(sceneRuntime && FindSceneObject(sceneRuntime->GetSceneObject(), fArguments[1], object)))
-            FindInTable(EGameTable::eObjects, fArguments[1], object);
-        if (!haveCharacter)
-            return ReplyNotFound(fArguments[0]);
-        if (object.IsEmpty())
-            return ReplyNotFound(fArguments[1]);
-        if (sceneRuntime)
-            sceneRuntime->PlaceCharacterAtObject(character, object, -1);
-        Reply("Character Set To Object");
-        return;
-    }
     case eCharacterToScene:
-    {
-        TBrelloquinObject scene;
-        if (!FindInTable(EGameTable::eCharacters, fArguments[0], character))
-            return ReplyNotFound(fArguments[0]);
-        if (!FindInTable(EGameTable::eScenes, fArguments[1], scene))
-            return ReplyNotFound(fArguments[1]);
-        if (scene.GetBool(XN_SceneIsMenu))
-            return Reply("Scene Is Not A Playable Scene");
-        TObjectList objects;
-        scene.GetLinks(XN_SceneObjects, false, objects);
-        if (objects.Empty())
-            return Reply("Scene Has No Objects");
-        if (objects.Front()->IsEmpty())
-            return ReplyNotFound("\"Scene Object\"");
-        if (sceneRuntime)
-            sceneRuntime->PlaceCharacterAtObject(character, *objects.Front(), -1);
-        Reply("Character Set To Object");
-        return;
-    }
     case eCharacterToSceneObject:
-    {
-        TBrelloquinObject scene;
-        TBrelloquinObject object;
-        if (!FindInTable(EGameTable::eCharacters, fArguments[0], character))
-            return ReplyNotFound(fArguments[0]);
-        if (!FindInTable(EGameTable::eScenes, fArguments[1], scene))
-            return ReplyNotFound(fArguments[1]);
-        if (!FindSceneObject(scene, fArguments[2], object))
-            return ReplyNotFound(fArguments[2]);
-        if (sceneRuntime)
-            sceneRuntime->PlaceCharacterAtObject(character, object, -1);
-        Reply("Character Set To Object");
-        return;
-    }
+        return ExecuteSetPlacement();
     case eOutfit:
-    {
-        TBrelloquinObject outfit;
-        if (!FindInTable(EGameTable::eCharacters, fArguments[0], character))
-            return ReplyNotFound(fArguments[0]);
-        if (!FindInTable(EGameTable::eOutfits, fArguments[1], outfit))
-            return ReplyNotFound(fArguments[1]);
-        TBrelloquinObject parent;
-        outfit.GetParent(parent);
-        if (!(parent == character))
-            return Reply("Outfit Does Not Belong To Character");
-        character.SetLink(XN_CharacterCurrentOutfit, outfit, true);
-        Reply("Outfit Changed");
-        return;
-    }
+        return ExecuteSetOutfit();
     case eTrace:
-        if (fTraceKind == 0 || fSwitch == eNoSwitch)
-            return Reply("Invalid Command Argument");
-        if (fSwitch == eSwitchOff)
-            return ExecuteClear();
-        TraceFlags |= fTraceKind;
-        Reply("Trace Added");
-        return;
+        return ExecuteSetTrace();
     case eConsoleTextWrap:
-        if (fSwitch == eNoSwitch)
-            return Reply("Invalid Command Argument");
-        fTextWrap = fSwitch == eSwitchOn;
-        return;
-    case eConsoleAlpha:
-    case eConsoleFont:
-    case eConsoleBgColor:
-    case eConsoleBgAlpha:
-    case eConsoleCommandBgColor:
-    case eConsoleCommandBgAlpha:
         return ExecuteSetConsole();
     default:
+        if (IsConsoleValueSetting(fObject))
+            return ExecuteSetConsole();
         Reply("Invalid Command Argument");
         return;
     }
+}
+
+void TDebugConsole::ExecuteSetCondition()
+{
+    TBrelloquinObject found;
+    if (fSwitch == eNoSwitch)
+        return Reply("Invalid Command Argument");
+    if (!FindInTable(EGameTable::eConditions, fArguments[0], found))
+        return ReplyNotFound(fArguments[0]);
+    Reply(TCondition(found).SetValue(fSwitch == eSwitchOn) ? "Condition Changed" : "Condition Not Changed");
+}
+
+void TDebugConsole::ExecuteSetValue()
+{
+    int number = 0;
+    TBrelloquinObject found;
+    if (!ReadNumberInRange(fValueText, INT_MIN, INT_MAX, number))
+        return Reply("Invalid Command Value");
+    if (!FindInTable(EGameTable::eValues, fArguments[0], found))
+        return ReplyNotFound(fArguments[0]);
+    if (found.GetInt(XN_ValueInt) == number)
+        return Reply("Value Not Changed");
+    found.SetInt(XN_ValueInt, number, true);
+    Reply("Value Changed");
+}
+
+void TDebugConsole::ExecuteSetPlacement()
+{
+    TBrelloquinObject character;
+    TBrelloquinObject target;
+    const wxString refusal = FindPlacement(character, target);
+    if (!refusal.empty())
+        return Reply(refusal);
+    if (TSceneRuntime* sceneRuntime = TPlayerEngine::GetEngine()->GetScene())
+        sceneRuntime->PlaceCharacterAtObject(character, target, -1);
+    Reply("Character Set To Object");
+}
+
+wxString TDebugConsole::FindPlacement(TBrelloquinObject& character, TBrelloquinObject& target) const
+{
+    if (fObject == eCharacterToObject)
+    {
+        // A scene object of the scene shown, else an object of the objects table.
+        const bool haveCharacter = FindInTable(EGameTable::eCharacters, fArguments[0], character);
+        TSceneRuntime* sceneRuntime = TPlayerEngine::GetEngine()->GetScene();
+        if (!(sceneRuntime && FindSceneObject(sceneRuntime->GetSceneObject(), fArguments[1], target)))
+            FindInTable(EGameTable::eObjects, fArguments[1], target);
+        if (!haveCharacter)
+            return NotFoundText(fArguments[0]);
+        return target.IsEmpty() ? NotFoundText(fArguments[1]) : wxString();
+    }
+    TBrelloquinObject scene;
+    if (!FindInTable(EGameTable::eCharacters, fArguments[0], character))
+        return NotFoundText(fArguments[0]);
+    if (!FindInTable(EGameTable::eScenes, fArguments[1], scene))
+        return NotFoundText(fArguments[1]);
+    if (fObject == eCharacterToSceneObject)
+        return FindSceneObject(scene, fArguments[2], target) ? wxString() : NotFoundText(fArguments[2]);
+    // The scene's first object.
+    if (scene.GetBool(XN_SceneIsMenu))
+        return "Scene Is Not A Playable Scene";
+    TObjectList objects;
+    scene.GetLinks(XN_SceneObjects, false, objects);
+    if (objects.Empty())
+        return "Scene Has No Objects";
+    if (objects.Front()->IsEmpty())
+        return NotFoundText("\"Scene Object\"");
+    target = *objects.Front();
+    return wxString();
+}
+
+void TDebugConsole::ExecuteSetOutfit()
+{
+    TBrelloquinObject character;
+    TBrelloquinObject outfit;
+    if (!FindInTable(EGameTable::eCharacters, fArguments[0], character))
+        return ReplyNotFound(fArguments[0]);
+    if (!FindInTable(EGameTable::eOutfits, fArguments[1], outfit))
+        return ReplyNotFound(fArguments[1]);
+    TBrelloquinObject parent;
+    outfit.GetParent(parent);
+    if (!(parent == character))
+        return Reply("Outfit Does Not Belong To Character");
+    character.SetLink(XN_CharacterCurrentOutfit, outfit, true);
+    Reply("Outfit Changed");
+}
+
+void TDebugConsole::ExecuteSetTrace()
+{
+    if (fTraceKind == 0 || fSwitch == eNoSwitch)
+        return Reply("Invalid Command Argument");
+    if (fSwitch == eSwitchOff)
+        return ExecuteClear();
+    TraceFlags |= fTraceKind;
+    Reply("Trace Added");
 }
 
 void TDebugConsole::ExecuteSetConsole()
@@ -538,6 +564,11 @@ void TDebugConsole::ExecuteSetConsole()
     bool ok = false;
     switch (fObject)
     {
+    case eConsoleTextWrap:
+        if (fSwitch == eNoSwitch)
+            return Reply("Invalid Command Argument");
+        fTextWrap = fSwitch == eSwitchOn;
+        return;
     case eConsoleAlpha:
         if ((ok = ReadNumberInRange(fValueText, 10, 100, number)))
             fConsoleAlpha = number / 100.0f;
@@ -720,12 +751,8 @@ void TDebugConsole::ExecuteClear()
 
 void TDebugConsole::ExecuteItem(bool add)
 {
-    TBrelloquinGame* game = Game();
     TBrelloquinObject item;
-    TObjectList objects;
-    if (game)
-        game->GetObjects(EGameTable::eObjects, objects, false);
-    for (const auto& object : objects)
+    for (const auto& object : TableObjects(EGameTable::eObjects))
         if (object->GetBool(XN_ObjectIsItem) && object->GetName() == fArguments[0])
         {
             item = *object;

@@ -30,23 +30,44 @@ void AddSortedNames(TObjectList& objects, wxArrayString& out)
         out.Add(name);
 }
 
-void AddTableNames(int table, wxArrayString& out)
+// The candidates that are the objects of one table.
+struct TTableCandidates
 {
-    TPlayerEngine* engine = TPlayerEngine::GetEngine();
-    if (!engine || !engine->GetGameDatabase())
-        return;
+    TDebugConsole::ECandidateKind kind;
+    int table;
+};
+
+constexpr TTableCandidates kTableCandidates[] = {
+    {TDebugConsole::eKindCharacters, EGameTable::eCharacters}, {TDebugConsole::eKindScenes, EGameTable::eScenes},
+    {TDebugConsole::eKindObjects, EGameTable::eObjects},       {TDebugConsole::eKindConditions, EGameTable::eConditions},
+    {TDebugConsole::eKindValues, EGameTable::eValues},
+};
+
+// The objects of a link list of the object; none for the empty object.
+TObjectList LinkedObjects(const TBrelloquinObject& owner, int fieldId)
+{
     TObjectList objects;
-    engine->GetGameDatabase()->GetObjects(table, objects, false);
-    AddSortedNames(objects, out);
+    if (!owner.IsEmpty())
+        owner.GetLinks(fieldId, false, objects);
+    return objects;
 }
 
-TBrelloquinObject FindByName(int table, const wxString& name)
+TObjectList SceneObjects(const TBrelloquinObject& scene)
 {
-    TPlayerEngine* engine = TPlayerEngine::GetEngine();
-    TBrelloquinObject found;
-    if (engine && engine->GetGameDatabase())
-        engine->GetGameDatabase()->FindObjectByName(name, table, found);
-    return found;
+    return LinkedObjects(scene, XN_SceneObjects);
+}
+
+// The animations of every outfit of the character, list by list.
+TObjectList CharacterAnimations(const TBrelloquinObject& character)
+{
+    static constexpr int kOutfitLists[] = {XN_OutfitRandomAnimations, XN_OutfitStandingAnimations,
+                                           XN_OutfitTalkAnimations, XN_OutfitWalkAnimations};
+    TObjectList animations;
+    for (const auto& outfit : LinkedObjects(character, XN_CharacterOutfits))
+        for (int list : kOutfitLists)
+            for (const auto& animation : LinkedObjects(*outfit, list))
+                animations.PushBack(*animation);
+    return animations;
 }
 
 TBrelloquinObject CurrentScene()
@@ -80,146 +101,79 @@ void TDebugConsole::BuildCandidates(ECandidateKind kind)
     fCandidates.clear();
     fSelectedRow = 0;
     fFirstShown = 0;
+    if (!AddWordCandidates(kind))
+    {
+        TObjectList objects = CandidateObjects(kind);
+        AddSortedNames(objects, fCandidates);
+    }
+    fShownCount = static_cast<int>(fCandidates.size());
+}
+
+bool TDebugConsole::AddWordCandidates(ECandidateKind kind)
+{
     switch (kind)
     {
     case eKindVerbs:
         for (const TWord& verb : kVerbs)
             if (fViewer == eOutputViewer || verb.value == eShow)
                 fCandidates.Add(verb.word);
-        break;
+        return true;
     case eKindVerbObjects:
         for (const TOfferedObject& entry : kOfferedObjects)
             if (entry.verb == fVerb && !(entry.noViewer && fViewer != eOutputViewer))
                 fCandidates.Add(entry.word);
-        break;
-    case eKindTruth:
-        AddWords(kTruthWords, fCandidates);
-        break;
-    case eKindSwitch:
-        AddWords(kSwitchWords, fCandidates);
-        break;
-    case eKindCharacters:
-        AddTableNames(EGameTable::eCharacters, fCandidates);
-        break;
-    case eKindScenes:
-        AddTableNames(EGameTable::eScenes, fCandidates);
-        break;
-    case eKindObjects:
-        AddTableNames(EGameTable::eObjects, fCandidates);
-        break;
-    case eKindConditions:
-        AddTableNames(EGameTable::eConditions, fCandidates);
-        break;
-    case eKindValues:
-        AddTableNames(EGameTable::eValues, fCandidates);
-        break;
-    case eKindSceneObjects:
-    case eKindAnimatedSceneObjects:
-    {
-        TBrelloquinObject scene = CurrentScene();
-        if (kind == eKindSceneObjects && fSceneArgument >= 0 && fSceneArgument <= 2)
-            scene = FindByName(EGameTable::eScenes, fArguments[fSceneArgument]);
-        TObjectList objects;
-        if (!scene.IsEmpty())
-            scene.GetLinks(XN_SceneObjects, false, objects);
-        if (kind == eKindAnimatedSceneObjects)
-        {
-            TObjectList animated;
-            for (const auto& object : objects)
-            {
-                TObjectList animations;
-                object->GetLinks(XN_ObjectAnimations, false, animations);
-                if (!animations.Empty())
-                    animated.PushBack(*object);
-            }
-            objects = animated;
-        }
-        AddSortedNames(objects, fCandidates);
-        break;
-    }
-    case eKindCharacterAnimations:
-    {
-        static constexpr int kOutfitLists[] = {XN_OutfitRandomAnimations, XN_OutfitStandingAnimations,
-                                               XN_OutfitTalkAnimations, XN_OutfitWalkAnimations};
-        const TBrelloquinObject character = FindByName(EGameTable::eCharacters, fArguments[0]);
-        TObjectList outfits;
-        TObjectList animations;
-        if (!character.IsEmpty())
-            character.GetLinks(XN_CharacterOutfits, false, outfits);
-        for (const auto& outfit : outfits)
-            for (int list : kOutfitLists)
-            {
-                TObjectList some;
-                outfit->GetLinks(list, false, some);
-                for (const auto& animation : some)
-                    animations.PushBack(*animation);
-            }
-        AddSortedNames(animations, fCandidates);
-        break;
-    }
-    case eKindObjectAnimations:
-    {
-        const TBrelloquinObject scene = CurrentScene();
-        TBrelloquinObject object;
-        TObjectList animations;
-        if (!scene.IsEmpty() && scene.FindLinkedByName(fArguments[0], XN_SceneObjects, object) && !object.IsEmpty())
-            object.GetLinks(XN_ObjectAnimations, false, animations);
-        AddSortedNames(animations, fCandidates);
-        break;
-    }
-    case eKindItems:
-    {
-        TPlayerEngine* engine = TPlayerEngine::GetEngine();
-        TObjectList objects;
-        TObjectList items;
-        if (engine && engine->GetGameDatabase())
-            engine->GetGameDatabase()->GetObjects(EGameTable::eObjects, objects, false);
-        for (const auto& object : objects)
-            if (object->GetBool(XN_ObjectIsItem))
-                items.PushBack(*object);
-        AddSortedNames(items, fCandidates);
-        break;
-    }
-    case eKindRunningActions:
-    {
-        TObjectList actions;
-        TActionList::Get().ListActiveActions(actions);
-        AddSortedNames(actions, fCandidates);
-        break;
-    }
-    case eKindAnimationInstances:
-    {
-        TObjectList instances;
-        TAnimationList::Get().ListAnimationInstances(instances);
-        AddSortedNames(instances, fCandidates);
-        break;
-    }
-    case eKindOutfits:
-    {
-        const TBrelloquinObject character = FindByName(EGameTable::eCharacters, fArguments[0]);
-        TObjectList outfits;
-        if (!character.IsEmpty())
-            character.GetLinks(XN_CharacterOutfits, false, outfits);
-        AddSortedNames(outfits, fCandidates);
-        break;
-    }
-    case eKindTraceKinds:
-        AddWords(kTraceKindWords, fCandidates);
-        break;
-    case eKindClearObjects:
-        AddWords(kClearWords, fCandidates);
-        break;
-    case eKindNumbers:
-        AddWords(kNumbers, fCandidates);
-        break;
+        return true;
+    case eKindTruth: AddWords(kTruthWords, fCandidates); return true;
+    case eKindSwitch: AddWords(kSwitchWords, fCandidates); return true;
+    case eKindTraceKinds: AddWords(kTraceKindWords, fCandidates); return true;
+    case eKindClearObjects: AddWords(kClearWords, fCandidates); return true;
+    case eKindNumbers: AddWords(kNumbers, fCandidates); return true;
     case eKindColours:
         for (const TWord& colour : kColours)
             fCandidates.Add(colour.word);
+        return true;
+    default: return false;
+    }
+}
+
+TObjectList TDebugConsole::CandidateObjects(ECandidateKind kind) const
+{
+    for (const TTableCandidates& entry : kTableCandidates)
+        if (entry.kind == kind)
+            return TableObjects(entry.table);
+    TObjectList objects;
+    switch (kind)
+    {
+    case eKindSceneObjects:
+    {
+        const bool named = fSceneArgument >= 0 && fSceneArgument <= 2;
+        return SceneObjects(named ? FindByName(EGameTable::eScenes, fArguments[fSceneArgument]) : CurrentScene());
+    }
+    case eKindAnimatedSceneObjects:
+        for (const auto& object : SceneObjects(CurrentScene()))
+            if (!LinkedObjects(*object, XN_ObjectAnimations).Empty())
+                objects.PushBack(*object);
         break;
-    case eKindNone:
+    case eKindCharacterAnimations: return CharacterAnimations(FindByName(EGameTable::eCharacters, fArguments[0]));
+    case eKindObjectAnimations:
+    {
+        TBrelloquinObject object;
+        const TBrelloquinObject scene = CurrentScene();
+        if (!scene.IsEmpty() && scene.FindLinkedByName(fArguments[0], XN_SceneObjects, object) && !object.IsEmpty())
+            return LinkedObjects(object, XN_ObjectAnimations);
         break;
     }
-    fShownCount = static_cast<int>(fCandidates.size());
+    case eKindItems:
+        for (const auto& object : TableObjects(EGameTable::eObjects))
+            if (object->GetBool(XN_ObjectIsItem))
+                objects.PushBack(*object);
+        break;
+    case eKindRunningActions: TActionList::Get().ListActiveActions(objects); break;
+    case eKindAnimationInstances: TAnimationList::Get().ListAnimationInstances(objects); break;
+    case eKindOutfits: return LinkedObjects(FindByName(EGameTable::eCharacters, fArguments[0]), XN_CharacterOutfits);
+    default: break;
+    }
+    return objects;
 }
 
 void TDebugConsole::BuildTokenKinds()

@@ -17,34 +17,32 @@
 #include <iterator>
 #include <type_traits>
 
-namespace {
-
-constexpr const char* kFinalised = "finalised Brelloquin.TBrelloquinObject";
-
-// The metatable of the state, known by its address: a method compares it without a registry
-// lookup.
-const void* gMetatable = nullptr;
-
-// Self of a method. The metatable pushed for the comparison stays on the stack: a method's results
-// are taken from the top, and popping it would cost every call.
-TBrelloquinObject* CheckSelf(lua_State* L)
+template <>
+struct TOwnedKind<TBrelloquinObject>
 {
-    TLuaHost::CheckTime(L);
-    void* block = lua_touserdata(L, 1);
-    if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
-        TBrelloquinObject* self = *static_cast<TBrelloquinObject**>(block);
-        if (!self)
-            luaL_argerror(L, 1, kFinalised);
-        return self;
-    }
-    luaL_typerror(L, 1, kObjectMetatableName);
-    return nullptr;
-}
+    static constexpr const char* kName = kObjectMetatableName;
+    static constexpr const char* kFinalised = kFinalisedObjectText;
+};
+
+namespace {
 
 // The field id argument: a Lua number (a numeric string is refused) that rounds into int.
 bool FieldIdArgument(lua_State* L, int& fieldId)
 {
     return lua_type(L, 2) == LUA_TNUMBER && LuaNumberToIntRounded(lua_tonumber(L, 2), fieldId);
+}
+
+// A getter of one field (getInt, getLinks, ...): pushes the field's value, or nothing when the
+// field id argument is no number that fits. No C++ object of this frame lives across the push.
+template <typename TPush>
+int GetField(lua_State* L, TPush push)
+{
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
+    int fieldId = -1;
+    if (!FieldIdArgument(L, fieldId))
+        return 0;
+    push(*self, fieldId);
+    return 1;
 }
 
 // ---- C++ work of the methods; none of these calls Lua.
@@ -172,26 +170,26 @@ int RaiseSetValueError(lua_State* L, const TBrelloquinObject& self, bool notNumb
 
 int ObjectToString(lua_State* L)
 {
-    const std::string& text = ObjectText(*CheckSelf(L));
+    const std::string& text = ObjectText(*CheckSelf<TBrelloquinObject>(L));
     lua_pushlstring(L, text.data(), text.size());
     return 1;
 }
 
 int IsEmpty(lua_State* L)
 {
-    lua_pushboolean(L, CheckSelf(L)->IsEmpty());
+    lua_pushboolean(L, CheckSelf<TBrelloquinObject>(L)->IsEmpty());
     return 1;
 }
 
 int IsAnyObject(lua_State* L)
 {
-    lua_pushboolean(L, CheckSelf(L)->IsAny());
+    lua_pushboolean(L, CheckSelf<TBrelloquinObject>(L)->IsAny());
     return 1;
 }
 
 int GetId(lua_State* L)
 {
-    const TObjectId id = CheckSelf(L)->GetId();
+    const TObjectId id = CheckSelf<TBrelloquinObject>(L)->GetId();
     lua_createtable(L, 0, 2);
     lua_pushinteger(L, id.fTableId);
     lua_setfield(L, -2, "tableId");
@@ -202,44 +200,42 @@ int GetId(lua_State* L)
 
 int GetParent(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
     self->GetParent(*NewObjectUserdata(L));
     return 1;
 }
 
 int GetObject(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    if (lua_type(L, 2) != LUA_TSTRING)
-        return 0;
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
     size_t length = 0;
-    const char* path = lua_tolstring(L, 2, &length);
-    CheckScriptText(L, length);
+    const char* path = CheckedStringArgument(L, 2, length);
+    if (!path)
+        return 0;
     ResolveRelative(*self, path, length, *NewObjectUserdata(L));
     return 1;
 }
 
 int GetName(lua_State* L)
 {
-    PushLuaText(L, CheckSelf(L)->GetName());
+    PushLuaText(L, CheckSelf<TBrelloquinObject>(L)->GetName());
     return 1;
 }
 
 int SetName(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    if (lua_type(L, 2) != LUA_TSTRING)
-        return 0;
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
     size_t length = 0;
-    const char* name = lua_tolstring(L, 2, &length);
-    CheckScriptText(L, length);
+    const char* name = CheckedStringArgument(L, 2, length);
+    if (!name)
+        return 0;
     SetNameFromLua(*self, name, length);
     return 0;
 }
 
 int SetValue(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
     if (lua_type(L, 2) != LUA_TNUMBER)
         return RaiseSetValueError(L, *self, true);
     int fieldId = -1;
@@ -270,7 +266,7 @@ int SetValue(lua_State* L)
         if (fieldType == ftLink) {
             const TBrelloquinObject* target = *CheckObjectUserdata(L, 3);
             if (!target)
-                luaL_argerror(L, 3, kFinalised);
+                luaL_argerror(L, 3, kFinalisedObjectText);
             stored = self->SetLink(fieldId, *target, true);
         }
         break;
@@ -284,7 +280,7 @@ int SetValue(lua_State* L)
 
 int ClearLink(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
+    const TBrelloquinObject* self = CheckSelf<TBrelloquinObject>(L);
     int fieldId = -1;
     if (FieldIdArgument(L, fieldId))
         self->ClearLink(fieldId, true);
@@ -293,93 +289,57 @@ int ClearLink(lua_State* L)
 
 int GetInt(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    lua_pushinteger(L, self->GetInt(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) { lua_pushinteger(L, self.GetInt(fieldId)); });
 }
 
 int GetFloat(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    lua_pushnumber(L, self->GetFloat(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) { lua_pushnumber(L, self.GetFloat(fieldId)); });
 }
 
 int GetBool(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    lua_pushboolean(L, self->GetBool(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) { lua_pushboolean(L, self.GetBool(fieldId)); });
 }
 
 int GetStr(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    PushLuaText(L, self->GetString(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) { PushLuaText(L, self.GetString(fieldId)); });
 }
 
 int GetPath(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    PushLuaPath(L, self->GetPath(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) { PushLuaPath(L, self.GetPath(fieldId)); });
 }
 
 int GetSprite(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    TLuaHost::PushSprite(L, self->GetSprite(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) {
+        TLuaHost::PushSprite(L, self.GetSprite(fieldId));
+    });
 }
 
 int GetRect(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    TLuaHost::PushRect(L, self->GetRect(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) {
+        TLuaHost::PushRect(L, self.GetRect(fieldId));
+    });
 }
 
 int GetPoint(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    TLuaHost::PushPoint(L, self->GetPoint(fieldId));
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) {
+        TLuaHost::PushPoint(L, self.GetPoint(fieldId));
+    });
 }
 
 int GetLink(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    TBrelloquinObject* target = NewObjectUserdata(L);
-    *target = self->GetLink(fieldId);
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) {
+        // The userdata first: making it may raise, and the link's handle must not exist yet.
+        TBrelloquinObject* target = NewObjectUserdata(L);
+        *target = self.GetLink(fieldId);
+    });
 }
 
 bool GetLinksInStoredOrder(const TBrelloquinObject& self, int fieldId, TObjectList& list)
@@ -391,23 +351,19 @@ bool GetLinksInStoredOrder(const TBrelloquinObject& self, int fieldId, TObjectLi
 template <typename List, auto Get, void (*Push)(lua_State*, const List&)>
 int GetList(lua_State* L)
 {
-    const TBrelloquinObject* self = CheckSelf(L);
-    int fieldId = -1;
-    if (!FieldIdArgument(L, fieldId))
-        return 0;
-    List* list = LuaBox::New<List>(L);
-    if constexpr (std::is_same_v<List, TObjectList>)
-        Get(*self, fieldId, *list);
-    else
-        (self->*Get)(fieldId, *list);
-    Push(L, *list);
-    LuaBox::Destroy<List>(L, -2);
-    lua_remove(L, -2);
-    return 1;
+    return GetField(L, [L](const TBrelloquinObject& self, int fieldId) {
+        List* list = LuaBox::New<List>(L);
+        if constexpr (std::is_same_v<List, TObjectList>)
+            Get(self, fieldId, *list);
+        else
+            (self.*Get)(fieldId, *list);
+        Push(L, *list);
+        LuaBox::Destroy<List>(L, -2);
+        lua_remove(L, -2);
+    });
 }
 
-
-constexpr TLuaMethod kMethods[] = {
+constexpr TLuaMethod kObjectMethods[] = {
     {"isEmpty", &IsEmpty},
     {"isAnyObject", &IsAnyObject},
     {"getId", &GetId},
@@ -434,23 +390,18 @@ constexpr TLuaMethod kMethods[] = {
     {"getInts", &GetList<TIntList, &TBrelloquinObject::GetInts, &TLuaHost::PushIntList>},
     {"getFloats", &GetList<TFloatList, &TBrelloquinObject::GetFloats, &TLuaHost::PushFloatList>},
 };
-static_assert(std::size(kMethods) == 25);
+static_assert(std::size(kObjectMethods) == 25);
 
 } // namespace
 
 void RegisterObjectMetatable(lua_State* L)
 {
-    gMetatable = RegisterClosedMetatable(L, kObjectMetatableName, &CollectOwnedPointer<TBrelloquinObject>, &ObjectToString, kMethods);
+    RegisterOwnedMetatable<TBrelloquinObject>(L, &ObjectToString, kObjectMethods);
 }
 
 TBrelloquinObject* NewObjectUserdata(lua_State* L)
 {
-    auto* block = static_cast<TBrelloquinObject**>(lua_newuserdata(L, sizeof(TBrelloquinObject*)));
-    *block = nullptr;
-    luaL_getmetatable(L, kObjectMetatableName);
-    lua_setmetatable(L, -2);
-    *block = new TBrelloquinObject();
-    return *block;
+    return NewOwnedUserdata<TBrelloquinObject>(L);
 }
 
 void PushObjectUserdata(lua_State* L, const TBrelloquinObject& handle)
@@ -478,7 +429,7 @@ bool ReadObjectUserdata(lua_State* L, TBrelloquinObject& handle, int index)
 {
     const TBrelloquinObject* object = *CheckObjectUserdata(L, index);
     if (!object)
-        luaL_argerror(L, index, kFinalised);
+        luaL_argerror(L, index, kFinalisedObjectText);
     handle = *object;
     return true;
 }

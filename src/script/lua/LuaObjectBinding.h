@@ -9,6 +9,8 @@
 class TBrelloquinObject;
 
 inline constexpr const char* kObjectMetatableName = "Brelloquin.TBrelloquinObject";
+// The argument error of a finalised object userdata.
+inline constexpr const char* kFinalisedObjectText = "finalised Brelloquin.TBrelloquinObject";
 
 // Creates the metatable with its methods in the registry; the stack is left as it was.
 void RegisterObjectMetatable(lua_State* L);

@@ -11,27 +11,14 @@
 #include <cstdint>
 #include <iterator>
 
-namespace {
-
-// The metatable of the state, known by its address: a method compares it without a registry
-// lookup.
-const void* gMetatable = nullptr;
-
-// Self of a method. The metatable pushed for the comparison stays on the stack: a method's results
-// are taken from the top, and popping it would cost every call.
-TSprite* CheckSelf(lua_State* L)
+template <>
+struct TOwnedKind<TSprite>
 {
-    TLuaHost::CheckTime(L);
-    void* block = lua_touserdata(L, 1);
-    if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gMetatable) {
-        TSprite* self = *static_cast<TSprite**>(block);
-        if (!self)
-            luaL_argerror(L, 1, "finalised Brelloquin.TSprite");
-        return self;
-    }
-    luaL_typerror(L, 1, kSpriteMetatableName);
-    return nullptr;
-}
+    static constexpr const char* kName = kSpriteMetatableName;
+    static constexpr const char* kFinalised = "finalised Brelloquin.TSprite";
+};
+
+namespace {
 
 // A key of the table at the index: the number truncated; 0 when missing, no number or out of range.
 int IntegerKey(lua_State* L, int table, const char* key)
@@ -42,16 +29,6 @@ int IntegerKey(lua_State* L, int table, const char* key)
         value = 0;
     lua_pop(L, 1);
     return value;
-}
-
-TSprite* NewSpriteUserdata(lua_State* L)
-{
-    auto* block = static_cast<TSprite**>(lua_newuserdata(L, sizeof(TSprite*)));
-    *block = nullptr;
-    luaL_getmetatable(L, kSpriteMetatableName);
-    lua_setmetatable(L, -2);
-    *block = new TSprite();
-    return *block;
 }
 
 // ---- C++ work; none of these calls Lua.
@@ -78,32 +55,31 @@ const std::string& SpriteText(const TSprite& sprite)
 
 int SpriteToString(lua_State* L)
 {
-    const std::string& text = SpriteText(*CheckSelf(L));
+    const std::string& text = SpriteText(*CheckSelf<TSprite>(L));
     lua_pushlstring(L, text.data(), text.size());
     return 1;
 }
 
-int SetPath(lua_State* L)
+int SpriteSetPath(lua_State* L)
 {
-    TSprite* sprite = CheckSelf(L);
-    if (lua_type(L, 2) != LUA_TSTRING)
-        return 0;
+    TSprite* sprite = CheckSelf<TSprite>(L);
     size_t length = 0;
-    const char* text = lua_tolstring(L, 2, &length);
-    CheckScriptPath(L, length);
+    const char* text = CheckedStringArgument(L, 2, length, &CheckScriptPath);
+    if (!text)
+        return 0;
     SetPathFromLua(*sprite, text, length);
     return 0;
 }
 
-int GetPath(lua_State* L)
+int SpriteGetPath(lua_State* L)
 {
-    PushLuaPath(L, CheckSelf(L)->GetPath());
+    PushLuaPath(L, CheckSelf<TSprite>(L)->GetPath());
     return 1;
 }
 
-int SetRect(lua_State* L)
+int SpriteSetRect(lua_State* L)
 {
-    TSprite* sprite = CheckSelf(L);
+    TSprite* sprite = CheckSelf<TSprite>(L);
     if (lua_type(L, 2) != LUA_TTABLE)
         return 0;
     wxRect cutting(0, 0, 0, 0);
@@ -115,15 +91,15 @@ int SetRect(lua_State* L)
     return 0;
 }
 
-int GetRect(lua_State* L)
+int SpriteGetRect(lua_State* L)
 {
-    TLuaHost::PushRect(L, CheckSelf(L)->GetCutting());
+    TLuaHost::PushRect(L, CheckSelf<TSprite>(L)->GetCutting());
     return 1;
 }
 
-int SetPosition(lua_State* L)
+int SpriteSetPosition(lua_State* L)
 {
-    TSprite* sprite = CheckSelf(L);
+    TSprite* sprite = CheckSelf<TSprite>(L);
     if (lua_type(L, 2) != LUA_TTABLE)
         return 0;
     wxPoint position(0, 0);
@@ -133,9 +109,9 @@ int SetPosition(lua_State* L)
     return 0;
 }
 
-int GetPosition(lua_State* L)
+int SpriteGetPosition(lua_State* L)
 {
-    TLuaHost::PushPoint(L, CheckSelf(L)->GetPosition());
+    TLuaHost::PushPoint(L, CheckSelf<TSprite>(L)->GetPosition());
     return 1;
 }
 
@@ -145,28 +121,28 @@ int CreateSprite(lua_State* L)
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     CheckScriptPath(L, length);
-    SetPathFromLua(*NewSpriteUserdata(L), text, length);
+    SetPathFromLua(*NewOwnedUserdata<TSprite>(L), text, length);
     return 1;
 }
 
-
-constexpr TLuaMethod kMethods[] = {
-    {"setPath", &SetPath},         {"getPath", &GetPath},         {"setRect", &SetRect},
-    {"getRect", &GetRect},         {"setPosition", &SetPosition}, {"getPosition", &GetPosition},
+constexpr TLuaMethod kSpriteMethods[] = {
+    {"setPath", &SpriteSetPath},         {"getPath", &SpriteGetPath},
+    {"setRect", &SpriteSetRect},         {"getRect", &SpriteGetRect},
+    {"setPosition", &SpriteSetPosition}, {"getPosition", &SpriteGetPosition},
 };
 
 } // namespace
 
 void RegisterSpriteBinding(lua_State* L)
 {
-    gMetatable = RegisterClosedMetatable(L, kSpriteMetatableName, &CollectOwnedPointer<TSprite>, &SpriteToString, kMethods);
+    RegisterOwnedMetatable<TSprite>(L, &SpriteToString, kSpriteMethods);
     lua_pushcfunction(L, &CreateSprite);
     lua_setglobal(L, "createSprite");
 }
 
 void PushSpriteUserdata(lua_State* L, const TSprite& sprite)
 {
-    *NewSpriteUserdata(L) = sprite;
+    *NewOwnedUserdata<TSprite>(L) = sprite;
 }
 
 TSprite** CheckSpriteUserdata(lua_State* L, int index)

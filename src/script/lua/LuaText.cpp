@@ -27,6 +27,15 @@ void CheckScriptPath(lua_State* L, size_t length)
                    static_cast<int>(kMaxScriptPath));
 }
 
+const char* CheckedStringArgument(lua_State* L, int index, size_t& length, void (*check)(lua_State*, size_t))
+{
+    if (lua_type(L, index) != LUA_TSTRING)
+        return nullptr;
+    const char* text = lua_tolstring(L, index, &length);
+    check(L, length);
+    return text;
+}
+
 wxString LuaToText(const char* text, size_t length)
 {
     if (length == 0)

@@ -20,6 +20,10 @@ inline constexpr size_t kMaxScriptPath = 4096;
 // length passes the limit. Call from a Lua frame before any C++ object lives on it.
 void CheckScriptText(lua_State* L, size_t length);
 void CheckScriptPath(lua_State* L, size_t length);
+// The string at the stack index with its length, after the check of its length (which may raise);
+// null when the value there is no string.
+const char* CheckedStringArgument(lua_State* L, int index, size_t& length,
+                                  void (*check)(lua_State*, size_t) = &CheckScriptText);
 
 // A text read from Lua. Bytes that are not valid UTF-8 are kept as private-use characters rather
 // than dropping the whole text.

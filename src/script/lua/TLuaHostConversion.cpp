@@ -84,12 +84,58 @@ bool ReadArray(lua_State* L, int index, ReadElement readElement)
     }
 }
 
+// A list of numbers, each element a Lua number the conversion takes.
+template <typename TList, typename T>
+bool ReadNumberList(lua_State* L, TList& list, int index, bool (*convert)(double, T&))
+{
+    return ReadArray(L, index, [&](int element) {
+        T value{};
+        if (lua_type(L, element) != LUA_TNUMBER || !convert(lua_tonumber(L, element), value))
+            return false;
+        list.push_back(value);
+        return true;
+    });
+}
+
+// A list of points or of rects, each element read by the reader of one (from a zero value).
+template <typename TList, typename T>
+bool ReadShapeList(lua_State* L, TList& list, int index, bool (*read)(lua_State*, T&, int))
+{
+    return ReadArray(L, index, [&](int element) {
+        T value{};
+        if (!read(L, value, element))
+            return false;
+        list.push_back(value);
+        return true;
+    });
+}
+
 // The texts of one list count together against kMaxScriptText (one Lua string may fill every
 // element).
 void CheckListText(lua_State* L, size_t& total, size_t length)
 {
     total += std::min(length, kMaxScriptText + 1);
     CheckScriptText(L, total);
+}
+
+// A list of texts or paths: each element a Lua string, checked by the check of one (if any) and
+// counted with the others against kMaxScriptText, then appended.
+template <typename TList>
+bool ReadTextList(lua_State* L, TList& list, int index, void (*check)(lua_State*, size_t),
+                  void (*append)(TList&, const char*, size_t))
+{
+    size_t total = 0;
+    return ReadArray(L, index, [&](int element) {
+        if (lua_type(L, element) != LUA_TSTRING)
+            return false;
+        size_t length = 0;
+        const char* text = lua_tolstring(L, element, &length);
+        if (check)
+            check(L, length);
+        CheckListText(L, total, length);
+        append(list, text, length);
+        return true;
+    });
 }
 
 // ---- C++ work of the readers; none of these calls Lua.
@@ -192,75 +238,32 @@ bool TLuaHost::ReadSprite(lua_State* L, TSprite& sprite, int index)
 
 bool TLuaHost::ReadIntList(lua_State* L, TIntList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        int value = 0;
-        if (lua_type(L, element) != LUA_TNUMBER || !LuaNumberToIntTruncated(lua_tonumber(L, element), value))
-            return false;
-        list.push_back(value);
-        return true;
-    });
+    return ReadNumberList(L, list, index, &LuaNumberToIntTruncated);
 }
 
 bool TLuaHost::ReadFloatList(lua_State* L, TFloatList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        float value = 0;
-        if (lua_type(L, element) != LUA_TNUMBER || !LuaNumberToFloat(lua_tonumber(L, element), value))
-            return false;
-        list.push_back(value);
-        return true;
-    });
+    return ReadNumberList(L, list, index, &LuaNumberToFloat);
 }
 
 bool TLuaHost::ReadPointList(lua_State* L, TPointList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        wxPoint point(0, 0);
-        if (!ReadPoint(L, point, element))
-            return false;
-        list.push_back(point);
-        return true;
-    });
+    return ReadShapeList(L, list, index, &TLuaHost::ReadPoint);
 }
 
 bool TLuaHost::ReadRectList(lua_State* L, TRectList& list, int index)
 {
-    return ReadArray(L, index, [&](int element) {
-        wxRect rect(0, 0, 0, 0);
-        if (!ReadRect(L, rect, element))
-            return false;
-        list.push_back(rect);
-        return true;
-    });
+    return ReadShapeList(L, list, index, &TLuaHost::ReadRect);
 }
 
 bool TLuaHost::ReadStringList(lua_State* L, TStringList& list, int index)
 {
-    size_t total = 0;
-    return ReadArray(L, index, [&](int element) {
-        if (lua_type(L, element) != LUA_TSTRING)
-            return false;
-        size_t length = 0;
-        const char* text = lua_tolstring(L, element, &length);
-        CheckListText(L, total, length);
-        AppendString(list, text, length);
-        return true;
-    });
+    return ReadTextList(L, list, index, nullptr, &AppendString);
 }
 
 bool TLuaHost::ReadPathList(lua_State* L, TPathList& list, int index)
 {
-    size_t total = 0;
-    return ReadArray(L, index, [&](int element) {
-        if (lua_type(L, element) != LUA_TSTRING)
-            return false;
-        size_t length = 0;
-        const char* text = lua_tolstring(L, element, &length);
-        CheckScriptPath(L, length);
-        CheckListText(L, total, length);
-        AppendPath(list, text, length);
-        return true;
-    });
+    return ReadTextList(L, list, index, &CheckScriptPath, &AppendPath);
 }
 
 bool TLuaHost::ReadSpriteList(lua_State* L, TSpriteList& list, int index)
@@ -286,7 +289,7 @@ bool TLuaHost::ReadObjectList(lua_State* L, TObjectList& list, int index)
         case LUA_TUSERDATA: {
             TBrelloquinObject* object = *CheckObjectUserdata(L, element);
             if (!object)
-                luaL_argerror(L, element, "finalised Brelloquin.TBrelloquinObject");
+                luaL_argerror(L, element, kFinalisedObjectText);
             list.PushBack(*object);
             return true;
         }

@@ -16,9 +16,9 @@
 
 namespace {
 
-TBrelloquin* gDatabase = nullptr;
+TBrelloquin* gPathDatabase = nullptr;
 
-// Reads a signed decimal number as "%d" does (leading blanks allowed); false when none can be
+// Reads a signed decimal number as "%d" does (leading white space allowed); false when none can be
 // read or it does not fit an int.
 bool ReadTupleNumber(const wxString& text, size_t& pos, int& value)
 {
@@ -46,21 +46,6 @@ bool ReadTupleNumber(const wxString& text, size_t& pos, int& value)
         return false;
     value = static_cast<int>(number);
     return true;
-}
-
-// "(%d,%d)": the numbers read stay, the others keep their -1.
-void ReadTuple(const wxString& text, int& tableId, int& objectId)
-{
-    size_t pos = 1;
-    int value = 0;
-    if (!ReadTupleNumber(text, pos, value))
-        return;
-    tableId = value;
-    if (pos >= text.length() || text[pos] != ',')
-        return;
-    ++pos;
-    if (ReadTupleNumber(text, pos, value))
-        objectId = value;
 }
 
 // A numeric index: the whole text is decimal digits. An id beyond int selects nothing (-1).
@@ -122,7 +107,8 @@ wxString IndexOf(const TBrelloquinObject& object, const TBrelloquinObject* paren
         if (parent)
             leadsBack = parent->FindLinkedByName(name, fieldId, found) && found == object;
         else
-            leadsBack = gDatabase && gDatabase->FindObjectByName(name, object.GetId().fTableId, found) && found == object;
+            leadsBack = gPathDatabase && gPathDatabase->FindObjectByName(name, object.GetId().fTableId, found) &&
+                        found == object;
     }
     const int objectId = object.GetId().fObjectId;
     return leadsBack || objectId < 0 ? name : wxString::Format("%d", objectId);
@@ -137,12 +123,12 @@ int TableIdOf(const TBrelloquinObject& object)
 
 void TObjectPath::SetDatabase(TBrelloquin* database)
 {
-    gDatabase = database;
+    gPathDatabase = database;
 }
 
 TBrelloquin* TObjectPath::GetDatabase()
 {
-    return gDatabase;
+    return gPathDatabase;
 }
 
 bool TObjectPath::Resolve(const wxString& text, TBrelloquinObject& object)
@@ -151,18 +137,20 @@ bool TObjectPath::Resolve(const wxString& text, TBrelloquinObject& object)
         return false;
     bool ok = false;
     if (text[0] == '(' && text.Last() == ')') {
+        // The numbers read stay, the others keep their -1.
         int tableId = -1;
         int objectId = -1;
-        ReadTuple(text, tableId, objectId);
+        size_t end = 0;
+        ReadTuple(text, tableId, objectId, end);
         if (tableId == -1 && objectId == -1)
             return true;
-        if (!gDatabase)
+        if (!gPathDatabase)
             ok = false;
         else if (tableId == -1) {
-            gDatabase->GetGameObject(object);
+            gPathDatabase->GetGameObject(object);
             ok = true;
         } else
-            ok = gDatabase->GetObject(TObjectId(objectId, -1, tableId, -1), object, true);
+            ok = gPathDatabase->GetObject(TObjectId(objectId, -1, tableId, -1), object, true);
     } else
         ok = ResolveTable(text, object);
     if (!ok)
@@ -170,11 +158,25 @@ bool TObjectPath::Resolve(const wxString& text, TBrelloquinObject& object)
     return ok;
 }
 
+int TObjectPath::ReadTuple(const wxString& text, int& tableId, int& objectId, size_t& pos)
+{
+    pos = 0;
+    if (text.empty() || text[0] != '(')
+        return 0;
+    ++pos;
+    if (!ReadTupleNumber(text, pos, tableId))
+        return 0;
+    if (pos >= text.length() || text[pos] != ',')
+        return 1;
+    ++pos;
+    return ReadTupleNumber(text, pos, objectId) ? 2 : 1;
+}
+
 bool TObjectPath::ResolveTable(const wxString& text, TBrelloquinObject& object)
 {
     const size_t nameEnd = NameEnd(text, 0);
     const wxString tableName = text.substr(0, nameEnd);
-    const int tableId = gDatabase ? gDatabase->GetTableIdByPluralName(tableName, true) : -2;
+    const int tableId = gPathDatabase ? gPathDatabase->GetTableIdByPluralName(tableName, true) : -2;
     if (tableId == -2) {
         wxLogError("Path must start with a valid table-name.");
         return false;
@@ -186,7 +188,7 @@ bool TObjectPath::ResolveTable(const wxString& text, TBrelloquinObject& object)
             wxLogError("Table \"Game\" must not be indexed. There is only one game-object.");
             return false;
         }
-        gDatabase->GetGameObject(object);
+        gPathDatabase->GetGameObject(object);
     } else {
         if (!indexed) {
             wxLogError("Table is missing \"index\". You must give an object-name or a number in square-brackets.");
@@ -197,8 +199,8 @@ bool TObjectPath::ResolveTable(const wxString& text, TBrelloquinObject& object)
             return false;
         int objectId = -1;
         const bool found = ParseNumericIndex(index, objectId)
-                               ? gDatabase->GetObject(TObjectId(objectId, -1, tableId, -1), object, false)
-                               : gDatabase->FindObjectByName(index, tableId, object);
+                               ? gPathDatabase->GetObject(TObjectId(objectId, -1, tableId, -1), object, false)
+                               : gPathDatabase->FindObjectByName(index, tableId, object);
         if (!found) {
             wxLogError("Can't find object \"%s\" in table \"%s\".", index, tableName);
             return false;
@@ -293,7 +295,7 @@ wxString TObjectPath::Build(const TBrelloquinObject& object, bool full)
 
     const TBrelloquinObject& outermost = chain.back();
     const int outerTable = outermost.GetId().fTableId;
-    wxString path = outerTable == -1 || !gDatabase ? wxString("Game") : gDatabase->GetTablePluralName(outerTable, false);
+    wxString path = outerTable == -1 || !gPathDatabase ? wxString("Game") : gPathDatabase->GetTablePluralName(outerTable, false);
     if (outerTable != -1)
         path << "[" << IndexOf(outermost, nullptr, -1) << "]";
     for (size_t i = chain.size() - 1; i-- > 0;) {
@@ -313,12 +315,12 @@ int TObjectPath::FieldIdOfPrefixedName(const wxString& text)
 
 TTableClass* TObjectPath::GetTableClass(int tableId)
 {
-    if (!gDatabase)
+    if (!gPathDatabase)
         return nullptr;
     if (tableId == -1)
-        return gDatabase->GetGameTableClass();
+        return gPathDatabase->GetGameTableClass();
     TTable* table = nullptr;
-    if (tableId < 0 || !gDatabase->GetTable(tableId, table) || !table)
+    if (tableId < 0 || !gPathDatabase->GetTable(tableId, table) || !table)
         return nullptr;
     return table->GetTableClass();
 }

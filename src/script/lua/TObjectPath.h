@@ -22,6 +22,11 @@ public:
     // tuple of the empty object); on failure it is empty and the reason has been logged (an
     // empty text fails without a message).
     static bool Resolve(const wxString& text, TBrelloquinObject& object);
+    // Reads a tuple text as "(%d,%d)" does: "(", the table id, ",", the object id, each a signed
+    // decimal number after any white space. Stops at the first mismatch or at a number beyond int;
+    // returns how many numbers were read into their arguments (0 to 2, the others stay as they
+    // were), with pos behind the last character read.
+    static int ReadTuple(const wxString& text, int& tableId, int& objectId, size_t& pos);
     // The path form: a table part, then field parts.
     static bool ResolveTable(const wxString& text, TBrelloquinObject& object);
     // Walks field parts (".Field" or ".Field[index]") from the object passed in; the handle holds

@@ -148,6 +148,37 @@ TEST_F(ArgParserTest, InferKindLooksAtKeysThenAtTheFirstElement)
     EXPECT_EQ(parser.InferKind(4), eArgVariant);
 }
 
+struct InferCase
+{
+    const char* table;
+    TArgKind kind;
+};
+
+const InferCase kInferred[] = {
+    {"{x=1, y=2}", eArgPoint},
+    {"{x=1, y=2, width=3}", eArgPoint},
+    {"{x=1, width=3, height=4}", eArgVariant},
+    {"{path=1, x=1, y=2}", eArgPoint},
+    {"{3, 4}", eArgFloatList},
+    {"{'a'}", eArgStringList},
+    {"{emptyObject}", eArgObjectList},
+    {"{{x=1, y=2}}", eArgPointList},
+    {"{{x=1, y=2, width=3, height=4}}", eArgRectList},
+    {"{{x=1}}", eArgVariant},
+    {"{n=1, [2]=3}", eArgVariant},
+    {"{}", eArgVariant},
+};
+
+TEST_F(ArgParserTest, InferKindTellsEveryShapeAndListKind)
+{
+    for (const auto& c : kInferred) {
+        SCOPED_TRACE(c.table);
+        SetArguments(c.table);
+        TArgParser parser;
+        EXPECT_EQ(parser.InferKind(1), c.kind);
+    }
+}
+
 class FlagParserTest : public ArgParserTest
 {
 protected:

@@ -186,6 +186,28 @@ TEST_F(LuaTest, ConvertToObjectResolvesTuplesAndPaths)
     EXPECT_FALSE(number.ConvertToObject());
 }
 
+// The marker's tuple reads as the object paths read tuples: white space may stand before each
+// number, nowhere else.
+TEST_F(LuaTest, ConvertToObjectReadsTheMarkerTupleWithWhiteSpaceBeforeEachNumber)
+{
+    struct TMarkerCase
+    {
+        const char* text;
+        bool any;
+    };
+    const TMarkerCase cases[] = {
+        {"( -2, -2)", true}, {"(\t-2,\n-2)", true}, {"(-2 ,-2)", false}, {"(-2,-2 )", false}, {"(-2,-2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TArgValue value;
+        value.SetString(c.text);
+        value.ConvertToObject();
+        EXPECT_EQ(value.GetObject().IsAny(), c.any);
+    }
+    log.Clear();
+}
+
 TEST_F(LuaTest, ConvertToObjectListStopsAtTheFirstTextThatDoesNotResolve)
 {
     TArgValue good;

@@ -26,11 +26,16 @@ using enginetest::EngineHarness;
 
 namespace {
 
+constexpr int kBackspace = 8;
 constexpr int kTab = 9;
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
+constexpr int kDelete = 127;
 constexpr int kUp = 273;
 constexpr int kDown = 274;
+constexpr int kRight = 275;
+constexpr int kLeft = 276;
+constexpr int kHome = 278;
 constexpr int kEnd = 279;
 constexpr int kPageUp = 280;
 constexpr int kLeftCtrl = 0x40;
@@ -257,6 +262,50 @@ TEST_F(DebugConsoleTest, KeyReleaseIsTakenWithoutEffect)
     EXPECT_EQ(Shown(), Words({"SET"}));
 }
 
+// Editing and list keys after a typed line: the line, the cursor, how many entries the list shows
+// and which row is selected.
+struct EditKeysCase
+{
+    const char* typed;
+    std::initializer_list<int> keys;
+    const char* line;
+    int cursor, shown, selected;
+};
+const EditKeysCase kEditKeys[] = {
+    {"SET", {kLeft, kLeft, kBackspace}, "ET", 0, 0, 0},
+    {"SET", {kHome, kDelete}, "ET", 0, 9, 0},
+    {"SET", {kHome, kBackspace}, "SET", 0, 0, 0},
+    {"SET", {kDelete}, "SET", 3, 0, 0},
+    {"SET", {kLeft, kLeft, kLeft, kLeft}, "SET", 0, 0, 0},
+    {"SET", {kLeft, kRight, kRight}, "SET", 3, 0, 0},
+    {"SET", {kHome, kEnd}, "SET", 3, 0, 0},
+    {"SH", {kBackspace}, "S", 1, 2, 0},
+    {"S", {kBackspace}, "", 0, 9, 0},
+    {"S", {kDown}, "S", 1, 2, 1},
+    {"S", {kDown, kDown}, "S", 1, 2, 1},
+    {"S", {kDown, kUp}, "S", 1, 2, 0},
+    {"S", {kUp}, "S", 1, 2, 0},
+    {"S", {kEscape}, "S", 1, 0, 0},
+    {"S", {kEscape, kEscape}, "", 0, 0, 0},
+};
+
+TEST_F(DebugConsoleTest, EditingKeysMoveTheCursorAndTheListFollows)
+{
+    Start();
+    for (const EditKeysCase& c : kEditKeys)
+    {
+        SCOPED_TRACE(c.typed + wxString::Format(" after %zu keys", c.keys.size()));
+        Reopen();
+        Type(c.typed);
+        for (int key : c.keys)
+            Key(key);
+        EXPECT_EQ(fConsole.GetInputLine(), c.line);
+        EXPECT_EQ(fConsole.GetCursor(), c.cursor);
+        EXPECT_EQ(static_cast<int>(Shown().size()), c.shown);
+        EXPECT_EQ(fConsole.GetSelectedRow(), c.selected);
+    }
+}
+
 TEST_F(DebugConsoleTest, HistoryKeepsTwentyFiveLines)
 {
     Start();
@@ -361,6 +410,11 @@ const CommandCase kCommandCases[] = {
     {"SET CHARACTERTOSCENE \"Old Man\" Cellar", "Character Set To Object"},
     {"SET CHARACTERTOSCENEOBJECT Hero Hall Window", "Object Window Not Found"},
     {"SET CHARACTERTOOBJECT Hero Chest", "Character Set To Object"},
+    {"SET CHARACTERTOOBJECT Nobody Nothing", "Object Nobody Not Found"},
+    {"SET CHARACTERTOOBJECT Hero Nothing", "Object Nothing Not Found"},
+    {"SET CHARACTERTOSCENEOBJECT Nobody Hall Door", "Object Nobody Not Found"},
+    {"SET CHARACTERTOSCENEOBJECT Hero Nowhere Door", "Object Nowhere Not Found"},
+    {"SET CHARACTERTOSCENEOBJECT Hero Hall Door", "Character Set To Object"},
     {"SET OUTFIT Hero Nothing", "Object Nothing Not Found"},
     {"ADD ITEM Door", "Object Door Not Found"},
     {"ADD ITEM Chest", "Item Added"},

@@ -7,6 +7,8 @@
 #include "data/game/kinds/world/TScene.h"
 #include "script/lua/TObjectPath.h"
 
+#include <climits>
+
 namespace luatest {
 namespace {
 
@@ -191,6 +193,44 @@ TEST_F(TObjectPathTest, TupleTextsAndFieldLookups)
     EXPECT_EQ(objects->GetType(), ftLinkList);
     EXPECT_EQ(TObjectPath::FindFieldDefinition(TScene::GetTableClass(), XN_GameCurrentScene), nullptr);
     EXPECT_EQ(TObjectPath::FindFieldDefinition(nullptr, XN_SceneObjects), nullptr);
+}
+
+// A tuple reads as "(%d,%d)" reads: any white space before a number, none before the comma.
+struct TTupleCase
+{
+    const char* text;
+    int read;
+    int tableId, objectId;
+    size_t end;
+};
+
+const TTupleCase kTuples[] = {
+    {"(4,7)", 2, 4, 7, 4},
+    {"( 4, 7)", 2, 4, 7, 6},
+    {"(\t-4,\n+7)", 2, -4, 7, 8},
+    {"(\v\f\r4,  7)", 2, 4, 7, 9},
+    {"(4 ,7)", 1, 4, -1, 2},
+    {"(4,7 )", 2, 4, 7, 4},
+    {"(- 4,7)", 0, -1, -1, 2},
+    {"(\u00a04,7)", 0, -1, -1, 1},
+    {"(2147483648,7)", 0, -1, -1, 11},
+    {"(-2147483648,7)", 2, INT_MIN, 7, 14},
+    {"4,7)", 0, -1, -1, 0},
+};
+
+TEST(TObjectPathTuple, ReadsWhiteSpaceBeforeEachNumberOnly)
+{
+    for (const auto& c : kTuples) {
+        const wxString text = wxString::FromUTF8(c.text);
+        SCOPED_TRACE(text.utf8_string());
+        int tableId = -1;
+        int objectId = -1;
+        size_t end = 0;
+        EXPECT_EQ(TObjectPath::ReadTuple(text, tableId, objectId, end), c.read);
+        EXPECT_EQ(tableId, c.tableId);
+        EXPECT_EQ(objectId, c.objectId);
+        EXPECT_EQ(end, c.end);
+    }
 }
 
 } // namespace
