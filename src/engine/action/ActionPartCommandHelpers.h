@@ -7,11 +7,11 @@
 #include "data/model/TBrelloquinObject.h"
 #include "engine/action/TActionCall.h"
 #include "engine/action/TActiveAction.h"
+#include "engine/scene/ClampToInt.h"
 
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 class TPlayerEngine;
@@ -48,12 +48,6 @@ inline int AltInt2(const TActionCall& call)
 inline const wxFileName& Path(const TActionCall& call)
 {
     return call.part->GetPath(XN_ActionPartPath);
-}
-
-// A 64-bit result held to the int range.
-inline int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // An if-command that fails opens a skipped block.

@@ -40,7 +40,6 @@ int Wrap32(int64_t value)
 using actionpart::AltInt;
 using actionpart::AltInt2;
 using actionpart::AltLink;
-using actionpart::ClampToInt;
 using actionpart::Int;
 using actionpart::Link;
 using actionpart::PassIf;

@@ -8,6 +8,7 @@
 #include "engine/action/ActionPartCommandHelpers.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "engine/shell/TPlayerEngine.h"
+#include "engine/shell/TSaveGameSlot.h"
 
 #include <wx/log.h>
 
@@ -17,14 +18,13 @@ namespace actionpart {
 
 namespace {
 
-constexpr int kMenuSlot = -1;
 constexpr int kBookmarks = 100;
 
 // Whether the number names a savegame (the menu's slot only where menuSlot is set); a warning
 // names the part otherwise.
 bool Accepted(const TActionCall& call, int slot, bool menuSlot = true)
 {
-    if ((menuSlot && slot == kMenuSlot) || (slot >= 0 && slot < kBookmarks))
+    if ((menuSlot && slot == TSaveGameSlot::kMenuSlot) || (slot >= 0 && slot < kBookmarks))
         return true;
     const TBrelloquinObject& source = call.action.GetSourceAction();
     wxLogWarning("Action \"%s\" (Id: %d): part %d (command %d) names savegame %d; only -1 and 0 to 99 are "
@@ -76,7 +76,7 @@ void Save(TActionCall& call, int slot, bool menuSlot, bool continueAfter, bool c
 
 void DeleteSaveGame(TActionCall& call)
 {
-    const int slot = Int(call) != 0 ? AltInt(call) : kMenuSlot;
+    const int slot = Int(call) != 0 ? AltInt(call) : TSaveGameSlot::kMenuSlot;
     if (!Accepted(call, slot))
         return;
     if (TPlayerEngine* engine = Engine())
@@ -85,7 +85,7 @@ void DeleteSaveGame(TActionCall& call)
 
 void IfSaveGameExists(TActionCall& call)
 {
-    const int slot = Int(call) != 0 ? Int(call) : kMenuSlot;
+    const int slot = Int(call) != 0 ? Int(call) : TSaveGameSlot::kMenuSlot;
     TPlayerEngine* engine = Engine();
     PassIf(call, Accepted(call, slot) && engine && engine->SaveGameExists(slot));
 }
@@ -102,9 +102,9 @@ void SaveOrLoadGame(TActionCall& call)
 void SaveOrLoadMenuGame(TActionCall& call)
 {
     if (Int(call) == 0)
-        Load(call, kMenuSlot, true);
+        Load(call, TSaveGameSlot::kMenuSlot, true);
     else
-        Save(call, kMenuSlot, true, AltInt(call) != 0, false);
+        Save(call, TSaveGameSlot::kMenuSlot, true, AltInt(call) != 0, false);
 }
 
 void ScrollSavegames(TActionCall& call)

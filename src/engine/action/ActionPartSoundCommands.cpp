@@ -8,7 +8,6 @@
 #include "render/sound/TSoundSystem.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace actionpart {
@@ -23,7 +22,7 @@ int ClampVolume(int64_t volume)
 // A sound's own volume scaled by a user volume in percent, as the sound system scales it.
 int ScaleVolume(int64_t volume, int64_t percent)
 {
-    return static_cast<int>(std::clamp<int64_t>(volume * percent / 100, INT_MIN, INT_MAX));
+    return ClampToInt(volume * percent / 100);
 }
 
 wxString SoundPath(const TActionCall& call)

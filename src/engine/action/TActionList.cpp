@@ -17,7 +17,7 @@
 
 namespace {
 
-bool Tracing()
+bool TracingActions()
 {
     return IsTraceOn(eTraceAction);
 }
@@ -35,7 +35,7 @@ TActionList::~TActionList() = default;
 TActiveAction* TActionList::StartAction(const TBrelloquinObject& action)
 {
     if (action.IsEmpty()) {
-        if (Tracing())
+        if (TracingActions())
             wxLogMessage("Action not added because it is empty: \"%s\" (id: %d)", action.GetName(),
                          action.GetId().fObjectId);
         return nullptr;
@@ -64,7 +64,7 @@ TActiveAction* TActionList::FindRunning(const TBrelloquinObject& action) const
 TActiveAction* TActionList::FindRunningForAdd(const TBrelloquinObject& action) const
 {
     TActiveAction* running = FindRunning(action);
-    if (running && Tracing())
+    if (running && TracingActions())
         wxLogMessage("Action not added because it is already running: \"%s\" (original id: %d)", action.GetName(),
                      action.GetId().fObjectId);
     return running;
@@ -74,7 +74,7 @@ TActiveAction* TActionList::AddActiveAction(const TBrelloquinObject& record, con
 {
     if (TActiveAction* running = FindRunningForAdd(action))
         return running;
-    if (Tracing())
+    if (TracingActions())
         wxLogMessage("Action added: \"%s\" (id: %d, original id: %d)", action.GetName(), record.GetId().fObjectId,
                      action.GetId().fObjectId);
     fActions.push_back(std::make_unique<TActiveAction>(record, action));
@@ -97,11 +97,11 @@ void TActionList::StopAction(const TBrelloquinObject& handle, bool bySource)
             continue;
         running->SetPaused(true);
         running->SetStopped(true);
-        if (Tracing())
+        if (TracingActions())
             wxLogMessage("Action stopped: \"%s\" (id: %d)", running->GetName(), running->GetId().fObjectId);
         return;
     }
-    if (Tracing())
+    if (TracingActions())
         wxLogMessage("Action was not stopped because it is not running: \"%s\" (id: %d)", handle.GetName(), id.fObjectId);
 }
 
@@ -200,14 +200,14 @@ void TActionList::LoadActiveActions(TAssembledActions* assembled)
         const TBrelloquinObject saved(record->GetLink(XN_ActionSavedObject));
         const TBrelloquinObject action(assembled && !saved.IsEmpty() ? assembled->AssembleAgain(saved) : saved);
         if (action.IsEmpty()) {
-            if (Tracing())
+            if (TracingActions())
                 wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). Could not find original action.",
                              record->GetName(), record->GetId().fObjectId);
             record->Delete();
             continue;
         }
         if (FindRunning(action)) {
-            if (Tracing())
+            if (TracingActions())
                 wxLogMessage("Failed to load action: \"%s\" (savegame-id: %d). The action is already running.",
                              record->GetName(), record->GetId().fObjectId);
             record->Delete();
@@ -220,7 +220,7 @@ void TActionList::LoadActiveActions(TAssembledActions* assembled)
         if (saved != action)
             running.SetLink(XN_ActionSavedObject, action, false);
         running.RestoreTimer(*record);
-        if (Tracing())
+        if (TracingActions())
             wxLogMessage("Action loaded: \"%s\" (id: %d)", action.GetName(), action.GetId().fObjectId);
     }
 }

@@ -5,6 +5,7 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
 #include "engine/action/TActionList.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TDisplayObject.h"
 #include "engine/scene/TSceneEngine.h"
@@ -14,7 +15,6 @@
 #include "render/gl/TTextureSprite.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -35,11 +35,6 @@ bool OwnerIsElsewhere(const TBrelloquinObject& owner)
         return !parent.IsEmpty() && parent.GetId().fTableId == eScenes && parent != current;
     }
     return false;
-}
-
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace

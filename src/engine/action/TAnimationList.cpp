@@ -22,14 +22,14 @@ namespace {
 // The box of the console's animation view, in pixels.
 constexpr int kDetailBox = 256;
 
-bool Tracing()
+bool TracingAnimations()
 {
     return IsTraceOn(eTraceAnimation);
 }
 
 void Trace(const char* format, const TBrelloquinObject& object)
 {
-    if (Tracing())
+    if (TracingAnimations())
         wxLogMessage(format, object.GetName(), object.GetId().fObjectId);
 }
 
@@ -344,7 +344,7 @@ void TAnimationList::LoadAnimations()
     for (const auto& record : records) {
         const TBrelloquinObject animation(record->GetLink(XN_AnimationSavedObject));
         if (animation.IsEmpty()) {
-            if (Tracing())
+            if (TracingAnimations())
                 wxLogMessage("Failed to load animation: \"%s\" (savegame-id: %d). Could not find original animation.",
                              record->GetName(), record->GetId().fObjectId);
             continue;

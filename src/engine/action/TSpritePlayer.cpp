@@ -3,6 +3,7 @@
 
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
+#include "engine/scene/ClampToInt.h"
 #include "platform/TRandom.h"
 #include "render/gl/TTextureSprite.h"
 
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 // A draw from 0 to n - 1 (n at least 1).
 int64_t Draw(int64_t n)

@@ -1,6 +1,8 @@
 // Polygons: geometry of outlines stored as point lists with dividing points between polygons.
 #include "engine/character/Polygons.h"
 
+#include "engine/scene/ClampToInt.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -9,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-int ClampToInt(double value)
-{
-    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 // The extent of the points added so far, kept in 64 bits so that the size cannot overflow.
 struct TBounds
@@ -302,7 +299,7 @@ int FlatPointIndex(const TPolygonList& polygons, int polygonCount, int base)
     int64_t index = base;
     for (size_t i = 0; i < count; ++i)
         index += static_cast<int64_t>(polygons.At(i)->size()) + 1;
-    return static_cast<int>(std::clamp<int64_t>(index, INT_MIN, INT_MAX));
+    return ClampToInt(index);
 }
 
 wxPoint GetPolygonVertex(const TPolygonList& polygons, int polygonIndex, int vertexIndex)

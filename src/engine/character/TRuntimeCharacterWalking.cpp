@@ -200,16 +200,10 @@ void TRuntimeCharacter::StartWalkingSound()
     auto* engine = dynamic_cast<TSceneEngine*>(TSceneHost::Get());
     if (!sound || !engine)
         return;
-    const int width = engine->GetGameWindowSize().x;
     const TSceneRuntime* scene = engine->GetScene();
-    const int scroll = scene ? scene->GetScrollPosition().x : 0;
-    int pan = 0;
-    if (width > 0) {
-        const int d = std::clamp(fPosition.x - scroll, 0, width);
-        pan = static_cast<int>(static_cast<float>(d) / static_cast<float>(width) * 200.0f - 100.0f);
-    }
-    const int volume = std::clamp<int>(GetScale(), 0, 100);
-    sound->PlayByCategory(fWalkingSoundPath.GetFullPath(), volume, pan, true, kSoundEffectLoadedWhole);
+    const int64_t scroll = scene ? scene->GetScrollPosition().x : 0;
+    const int pan = WalkingSoundPan(fPosition.x - scroll, engine->GetGameWindowSize().x);
+    sound->PlayByCategory(fWalkingSoundPath.GetFullPath(), WalkingSoundVolume(), pan, true, kSoundEffectLoadedWhole);
     fWalkingSoundPlaying = true;
 }
 

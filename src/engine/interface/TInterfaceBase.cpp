@@ -12,6 +12,7 @@
 #include "engine/interface/TInterfaceHost.h"
 #include "engine/interface/TItemSlotButton.h"
 #include "engine/interface/TScrollButton.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/TCommandState.h"
 #include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
@@ -392,7 +393,7 @@ void TInterfaceBase::Draw()
     const wxRect& rect = GetRect(XN_InterfaceActionTextRect);
     const int64_t x = int64_t{rect.x} + (rect.width >> 1) - (size.x >> 1);
     fonts->DrawText(text, TRuntimeFont::eAlignLeft,
-                    wxPoint(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), rect.y), fVisibility);
+                    wxPoint(ClampToInt(x), rect.y), fVisibility);
 }
 
 void TInterfaceBase::RestoreAfterLoad()

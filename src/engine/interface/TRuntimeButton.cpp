@@ -4,11 +4,6 @@
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/display/TButton.h"
 #include "data/model/TObjectList.h"
-#include "engine/scene/TAnimationInstanceBase.h"
-#include "engine/scene/TAnimationService.h"
-
-#include <algorithm>
-#include <utility>
 
 TRuntimeButton::TRuntimeButton(const TBrelloquinObject& button)
     : TDisplayObject(button)
@@ -35,16 +30,10 @@ void TRuntimeButton::SetActive(bool active)
 {
     if (active == fActive)
         return;
-    TAnimationService* animations = TAnimationService::Get();
     if (active) {
-        fCurrentAnimation = nullptr;
-        const TBrelloquinObject& animation = GetLink(XN_ButtonAnimation);
-        if (!animation.IsEmpty() && animations)
-            fCurrentAnimation = animations->ShowAnimation(animation, false, 100, false);
+        StartOwnAnimation(GetOwnAnimation());
     } else {
-        if (TAnimationInstanceBase* current = std::exchange(fCurrentAnimation, nullptr))
-            if (animations)
-                animations->HideAnimationInstance(current, true);
+        HideCurrentAnimation();
         fActivePicture.ReleaseTexture();
         fInactivePicture.ReleaseTexture();
     }
@@ -66,17 +55,9 @@ void TRuntimeButton::ReleaseGraphics()
     fActive = false;
 }
 
-void TRuntimeButton::OnAnimationStarted(TAnimationInstanceBase* instance)
+TBrelloquinObject TRuntimeButton::GetOwnAnimation() const
 {
-    if (!instance)
-        return;
-    const TBrelloquinObject& own = GetLink(XN_ButtonAnimation);
-    if (!own.IsEmpty() && instance->GetAnimationObject() == own) {
-        fCurrentAnimation = instance;
-        return;
-    }
-    if (std::find(fOtherAnimations.begin(), fOtherAnimations.end(), instance) == fOtherAnimations.end())
-        fOtherAnimations.push_back(instance);
+    return GetLink(XN_ButtonAnimation);
 }
 
 void TRuntimeButton::GetActions(TObjectList& actions)

@@ -20,8 +20,6 @@ public:
     void SetHighlighted(bool highlighted) override;
     // Gives the textures back, hides every animation of the button and hides the button.
     void ReleaseGraphics() override;
-    // ButtonAnimation becomes the current animation; any other is drawn on top.
-    void OnAnimationStarted(TAnimationInstanceBase* instance) override;
     // ButtonActions, by order.
     void GetActions(TObjectList& actions) override;
 
@@ -29,6 +27,10 @@ public:
     TTextureSprite& GetInactivePicture() { return fInactivePicture; }
     // The picture drawn when there is no animation.
     const TTextureSprite* GetCurrentPicture() const { return fSprite; }
+
+protected:
+    // ButtonAnimation: its started instance becomes the current animation; any other is drawn on top.
+    TBrelloquinObject GetOwnAnimation() const override;
 
 private:
     TTextureSprite fActivePicture;

@@ -3,10 +3,10 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/display/TButton.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/TEventRecord.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 TScrollButton::TScrollButton(const TBrelloquinObject& button, TInterfaceBase* owner)
@@ -25,7 +25,7 @@ void TScrollButton::HandleEvent(TEventRecord& event)
             const int64_t position = int64_t{interface.GetInt(XN_InterfaceItemsScrollPosition)} +
                                      (fScrollUp ? -step : step);
             interface.SetInt(XN_InterfaceItemsScrollPosition,
-                             static_cast<int>(std::clamp<int64_t>(position, INT_MIN, INT_MAX)), true);
+                             ClampToInt(position), true);
         }
     }
     TConditionalButton::HandleEvent(event);

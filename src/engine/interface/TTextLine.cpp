@@ -2,6 +2,7 @@
 #include "engine/interface/TTextLine.h"
 
 #include "data/files/GameXMLNames.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "render/gl/TRuntimeFontList.h"
 #include "render/picture/TScrollView.h"
@@ -29,12 +30,6 @@ TPerfTimer& PauseTimer()
 
 // Texts are paused for a menu: a text restored meanwhile is paused as well.
 bool gAllPaused = false;
-
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max()));
-}
 
 } // namespace
 

@@ -13,23 +13,12 @@
 #include "engine/scene/TSceneHost.h"
 #include "engine/scene/TSceneRuntime.h"
 
-namespace {
-
-TBrelloquinObject GameObject()
-{
-    TBrelloquinObject game;
-    TSceneHost::GetGameObject(game);
-    return game;
-}
-
-} // namespace
-
 void TCommandState::ResetEvent()
 {
     fEvent.fKind = eEventNone;
     if (!fEvent.fItemPicked)
         fEvent.fItem.Attach(nullptr);
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = TSceneHost::FindGameObject();
     fEvent.fCharacter = TSceneHost::FindCurrentCharacter();
     if (fEvent.fCharacter && fEvent.fCharacter->GetLink(XN_CharacterScene) != game.GetLink(XN_GameCurrentScene))
         fEvent.fCharacter = nullptr;
@@ -95,7 +84,7 @@ bool TCommandState::ClickWalks() const
 {
     if (!fCurrentObject || !fCurrentObject->IsWalkable() || fEvent.fItemPicked)
         return false;
-    return TButton(GameObject().GetLink(XN_GameActiveCommand)).IsStandardCommand();
+    return TButton(TSceneHost::FindGameObject().GetLink(XN_GameActiveCommand)).IsStandardCommand();
 }
 
 void TCommandState::SetItem(const TBrelloquinObject& item, bool pickUp)
@@ -137,7 +126,7 @@ void TCommandState::DropItem()
 
 void TCommandState::StoreDestinationEvent()
 {
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = TSceneHost::FindGameObject();
     game.SetLink(XN_GameDestinationCommand, fEvent.fCommand, false);
     game.SetLink(XN_GameDestinationItem, fEvent.fItem, false);
     game.SetBool(XN_GameDestinationItemPicked, fEvent.fItemPicked, false);
@@ -148,7 +137,7 @@ void TCommandState::ExecuteDestinationEvent(TDisplayObject* target)
 {
     if (!target)
         return;
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = TSceneHost::FindGameObject();
     fEvent.fCommand = game.GetLink(XN_GameDestinationCommand);
     fEvent.fItem = game.GetLink(XN_GameDestinationItem);
     fEvent.fItemPicked = game.GetBool(XN_GameDestinationItemPicked);
@@ -168,7 +157,7 @@ void TCommandState::OnCharacterArrived(const TBrelloquinObject& character, const
 void TCommandState::SaveObject()
 {
     fSavedObject = fCurrentObject;
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = TSceneHost::FindGameObject();
     if (fSavedObject)
         game.SetLink(XN_GameSavedObject, *fSavedObject, false);
     else
@@ -188,7 +177,7 @@ void TCommandState::RestoreObject()
 
 void TCommandState::LoadSavedObject()
 {
-    const TBrelloquinObject saved = GameObject().GetLink(XN_GameSavedObject);
+    const TBrelloquinObject saved = TSceneHost::FindGameObject().GetLink(XN_GameSavedObject);
     fSavedObject = saved.IsEmpty() ? nullptr : TSceneHost::FindDisplayObjectOf(saved);
 }
 
@@ -199,14 +188,14 @@ void TCommandState::GetActionText(wxString& text) const
         return;
     if (!fEvent.fItemPicked) {
         wxString name;
-        TButton(GameObject().GetLink(XN_GameActiveCommand)).GetName(name);
+        TButton(TSceneHost::FindGameObject().GetLink(XN_GameActiveCommand)).GetName(name);
         text << name;
         if (!text.empty())
             text << " ";
         if (!fEvent.fItem.IsEmpty()) {
             wxString conjunction;
             TObject(fEvent.fItem).GetName(name);
-            TButton(GameObject().GetLink(XN_GameActiveCommand)).GetConjunction(conjunction);
+            TButton(TSceneHost::FindGameObject().GetLink(XN_GameActiveCommand)).GetConjunction(conjunction);
             text << name << " " << conjunction << " ";
         }
     }

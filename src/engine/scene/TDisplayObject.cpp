@@ -27,13 +27,6 @@ namespace {
 // The ButtonType of a command whose unmatched use on a character may give it the item.
 constexpr int kGiveButtonType = 2;
 
-TBrelloquinObject GameObject()
-{
-    TBrelloquinObject game;
-    TSceneHost::GetGameObject(game);
-    return game;
-}
-
 bool IsMenuShown(const TBrelloquinObject& game)
 {
     return game.GetLink(XN_GameCurrentScene).GetBool(XN_SceneIsMenu);
@@ -61,7 +54,7 @@ void TDisplayObject::HandleEvent(TEventRecord& event)
 {
     PreEvent(event);
     TEventResult result;
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = TSceneHost::FindGameObject();
     const bool enterOrLeave = event.fKind == eEventEnter || event.fKind == eEventLeave;
     const bool characterAt = event.fCharacter && IsCharacterAt(*event.fCharacter);
     result.fNear = fNoApproach || characterAt;
@@ -100,7 +93,7 @@ void TDisplayObject::MatchActions(const TObjectList& actions, const std::vector<
                 continue;
             result.fFound = true;
             if (event.fCharacter && !fNoApproach && AlignsCharacter(entry) &&
-                GameObject().GetBool(XN_GameAlignCharacterOnImExecution)) {
+                TSceneHost::FindGameObject().GetBool(XN_GameAlignCharacterOnImExecution)) {
                 const wxPoint& at = event.fCharacter->GetPosition();
                 event.fCharacter->SetInt(XN_CharacterDirection,
                                          VectorAngle(static_cast<float>(fPosition.x - at.x),
@@ -151,12 +144,32 @@ int TDisplayObject::GetDrawOrder()
 
 void TDisplayObject::SetActive(bool active)
 {
-    if (!active && fActive && fCurrentAnimation) {
-        TAnimationInstanceBase* current = std::exchange(fCurrentAnimation, nullptr);
+    if (!active && fActive)
+        HideCurrentAnimation();
+    fActive = active;
+}
+
+TBrelloquinObject TDisplayObject::GetOwnAnimation() const
+{
+    if (GetId().fTableId != eObjects)
+        return TBrelloquinObject();
+    return GetLink(XN_ObjectAnimation);
+}
+
+void TDisplayObject::StartOwnAnimation(const TBrelloquinObject& animation)
+{
+    fCurrentAnimation = nullptr;
+    if (animation.IsEmpty())
+        return;
+    if (TAnimationService* animations = TAnimationService::Get())
+        fCurrentAnimation = animations->ShowAnimation(animation, false, 100, false);
+}
+
+void TDisplayObject::HideCurrentAnimation()
+{
+    if (TAnimationInstanceBase* current = std::exchange(fCurrentAnimation, nullptr))
         if (TAnimationService* animations = TAnimationService::Get())
             animations->HideAnimationInstance(current, true);
-    }
-    fActive = active;
 }
 
 void TDisplayObject::SetHighlighted(bool)
@@ -200,13 +213,9 @@ void TDisplayObject::OnAnimationStarted(TAnimationInstanceBase* instance)
 {
     if (!instance)
         return;
-    // Only scene objects and items have an own animation; other tables do not know the field.
-    if (GetId().fTableId == eObjects) {
-        const TBrelloquinObject& own = GetLink(XN_ObjectAnimation);
-        if (!own.IsEmpty() && instance->GetAnimationObject() == own) {
-            fCurrentAnimation = instance;
-            return;
-        }
+    if (const TBrelloquinObject own = GetOwnAnimation(); !own.IsEmpty() && instance->GetAnimationObject() == own) {
+        fCurrentAnimation = instance;
+        return;
     }
     if (std::find(fOtherAnimations.begin(), fOtherAnimations.end(), instance) == fOtherAnimations.end())
         fOtherAnimations.push_back(instance);
@@ -255,7 +264,7 @@ void TDisplayObject::PostEvent(TEventRecord& event, const TEventResult& result)
         return;
     if (!event.fItemPicked)
         event.fItem.Attach(nullptr);
-    const int behaviour = GameObject().GetInt(XN_GameCommandBehaviour);
+    const int behaviour = TSceneHost::FindGameObject().GetInt(XN_GameCommandBehaviour);
     const bool toStandard = result.fFound ? (behaviour == 0 || behaviour == 2) : behaviour == 0;
     if (!toStandard)
         return;
@@ -338,10 +347,8 @@ bool TDisplayObject::CompareDrawOrder(TDisplayObject* a, TDisplayObject* b)
 
 void TDisplayObject::ReleaseAnimations()
 {
+    HideCurrentAnimation();
     TAnimationService* animations = TAnimationService::Get();
-    if (TAnimationInstanceBase* current = std::exchange(fCurrentAnimation, nullptr))
-        if (animations)
-            animations->HideAnimationInstance(current, true);
     // Hiding tells this object, which takes the instance out of the list; an instance the list
     // does not hide stays in it, so the walk goes over a copy and the list is emptied after it.
     const std::vector<TAnimationInstanceBase*> others = fOtherAnimations;

@@ -95,6 +95,13 @@ public:
 protected:
     // One step of the visibility fade.
     void UpdateVisibility();
+    // The object's own animation: a started instance of it becomes the current animation. Objects
+    // of the Objects table name it in ObjectAnimation; other tables have none.
+    virtual TBrelloquinObject GetOwnAnimation() const;
+    // Shows the animation as the current one (none when it is empty or no animations are kept).
+    void StartOwnAnimation(const TBrelloquinObject& animation);
+    // Hides the current animation and forgets it.
+    void HideCurrentAnimation();
     // Hides the current and every further animation, telling this object, and forgets them.
     void ReleaseAnimations();
 

@@ -4,10 +4,6 @@
 #include "data/files/GameXMLNames.h"
 #include "data/model/TObjectList.h"
 #include "data/game/kinds/core/TText.h"
-#include "engine/scene/TAnimationInstanceBase.h"
-#include "engine/scene/TAnimationService.h"
-
-#include <utility>
 
 TObjectDisplay::TObjectDisplay(const TBrelloquinObject& object)
     : TDisplayObject(object)
@@ -30,23 +26,18 @@ void TObjectDisplay::SetActive(bool active)
 {
     if (active == fActive)
         return;
-    TAnimationService* animations = TAnimationService::Get();
     if (active) {
-        fCurrentAnimation = nullptr;
+        // The own animation starts only when it is one of the object's animations.
         const TBrelloquinObject& own = GetLink(XN_ObjectAnimation);
-        if (!own.IsEmpty()) {
-            TObjectList list;
+        TObjectList list;
+        if (!own.IsEmpty())
             GetLinks(XN_ObjectAnimations, false, list);
-            bool listed = false;
-            for (const auto& animation : list)
-                listed = listed || *animation == own;
-            if (listed && animations)
-                fCurrentAnimation = animations->ShowAnimation(own, false, 100, false);
-        }
+        bool listed = false;
+        for (const auto& animation : list)
+            listed = listed || *animation == own;
+        StartOwnAnimation(listed ? own : TBrelloquinObject());
     } else {
-        if (TAnimationInstanceBase* current = std::exchange(fCurrentAnimation, nullptr))
-            if (animations)
-                animations->HideAnimationInstance(current, true);
+        HideCurrentAnimation();
         fPicture.ReleaseTexture();
     }
     fActive = active;

@@ -10,6 +10,8 @@
 #include "engine/scene/TSceneHost.h"
 #include "render/gl/TTextureSprite.h"
 
+#include <algorithm>
+
 namespace {
 
 TRuntimeCharacterBase::TFactory& Factory()
@@ -87,6 +89,19 @@ void TRuntimeCharacterBase::GetCurrentAnimation(TBrelloquinObject& animation) co
         animation = fCurrentAnimation->GetAnimationObject();
     else
         animation.Attach(nullptr);
+}
+
+int TRuntimeCharacterBase::WalkingSoundVolume()
+{
+    return std::clamp<int>(GetScale(), 0, 100);
+}
+
+int TRuntimeCharacterBase::WalkingSoundPan(int64_t offset, int64_t width)
+{
+    if (width <= 0)
+        return 0;
+    const int64_t d = std::clamp<int64_t>(offset, 0, width);
+    return static_cast<int>(static_cast<float>(d) / static_cast<float>(width) * 200.0f - 100.0f);
 }
 
 int TRuntimeCharacterBase::OppositeDirection(int degrees)

@@ -90,6 +90,13 @@ public:
     virtual void StopWalkingSound() = 0;
     virtual bool IsWalkingSoundPlaying() = 0;
     virtual void GetWalkingSoundPath(wxFileName& path) = 0;
+    // The walking sound's volume: the character's scale, limited to 0..100.
+    int WalkingSoundVolume();
+    // The walking sound's pan for a character offset pixels right of the view's left edge in a
+    // view width pixels wide: -100 at the left edge, 0 in the middle, 100 at the right edge (an
+    // offset outside the view is held to its edge), computed in float and truncated towards zero;
+    // a view without width puts the sound in the middle.
+    static int WalkingSoundPan(int64_t offset, int64_t width);
 
     // Idle animations: a new random delay, and the step of every frame.
     virtual void NewRandomDelay() = 0;

@@ -3,12 +3,25 @@
 
 #include "data/game/TBrelloquinGame.h"
 
+TBrelloquinObject TSceneHost::GameObject() const
+{
+    TBrelloquinObject game;
+    if (const TBrelloquinGame* database = GetGameDatabase())
+        database->GetGameObject(game);
+    return game;
+}
+
 void TSceneHost::GetGameObject(TBrelloquinObject& game)
 {
     game.Attach(nullptr);
     if (TSceneHost* host = Get())
-        if (const TBrelloquinGame* database = host->GetGameDatabase())
-            database->GetGameObject(game);
+        game = host->GameObject();
+}
+
+TBrelloquinObject TSceneHost::FindGameObject()
+{
+    TSceneHost* host = Get();
+    return host ? host->GameObject() : TBrelloquinObject();
 }
 
 TCommandState* TSceneHost::FindCommandState()

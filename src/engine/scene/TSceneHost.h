@@ -4,10 +4,10 @@
 // this interface and installs itself while it exists.
 #pragma once
 
+#include "data/model/TBrelloquinObject.h"
 #include "engine/scene/TServiceSlot.h"
 
 class TBrelloquinGame;
-class TBrelloquinObject;
 class TCommandState;
 class TDisplayObject;
 class TRuntimeCharacterBase;
@@ -42,7 +42,11 @@ public:
     // No item at the pointer any more.
     virtual void ClearItemAtCursor();
 
+    // The game object of this host's game; an empty handle without a game.
+    TBrelloquinObject GameObject() const;
+
     // The game object of the installed host's game; an empty handle without host or game.
+    static TBrelloquinObject FindGameObject();
     static void GetGameObject(TBrelloquinObject& game);
     // The installed host's command state, or null.
     static TCommandState* FindCommandState();

@@ -4,11 +4,13 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/story/TCondition.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/ConditionLeaves.h"
 #include "engine/scene/TAnimationInstanceBase.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/THitFilter.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
+#include "engine/scene/TSceneLightMap.h"
 #include "engine/scene/TSceneRuntime.h"
 #include "render/gl/TRenderer.h"
 
@@ -120,8 +122,7 @@ wxPoint TSceneObject::ParallaxShift(const wxPoint& scroll) const
 {
     // Scroll factors come from game data: the shift is computed wide and kept within int.
     const auto shift = [](int position, int64_t offset) {
-        const int64_t wide = static_cast<int64_t>(position) * offset / 100;
-        return static_cast<int>(std::clamp<int64_t>(wide, INT_MIN, INT_MAX));
+        return ClampToInt(static_cast<int64_t>(position) * offset / 100);
     };
     return {shift(scroll.x, fScrollOffsetX), shift(scroll.y, fScrollOffsetY)};
 }
@@ -160,7 +161,7 @@ void TSceneObject::SetActive(bool active)
 
 void TSceneObject::Draw()
 {
-    fTint = fScene ? TSceneRuntime::BrightnessTint(fScene->GetBrightness()) : -1;
+    fTint = fScene ? TSceneLightMap::BrightnessTint(fScene->GetBrightness()) : -1;
     TDisplayObject::Draw();
     if (fActive && fHasParticles) {
         TSceneRuntime::StepParticles(fParticles, fParticleTimer);

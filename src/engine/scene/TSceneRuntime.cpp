@@ -1,10 +1,9 @@
-// TSceneRuntime: scene entry, the scene's objects and characters, drawing, hit tests, kept objects,
-// the snoop fade and the light map.
+// TSceneRuntime: scene entry, the scene's objects and characters, drawing and hit tests, and the
+// scene's field listener. The light map, the snoop fade and the kept objects are classes of their own.
 #include "engine/scene/TSceneRuntime.h"
 
 #include "data/game/kinds/core/GameTables.h"
 #include "data/files/GameXMLNames.h"
-#include "data/game/TBrelloquinGame.h"
 #include "data/model/TMessage.h"
 #include "data/model/TMessageReceiver.h"
 #include "data/model/TObjectList.h"
@@ -23,17 +22,11 @@
 #include "render/sound/TSoundSystem.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
 constexpr int kFieldChanged = 1;
 const wxPoint kNoPoint(-1, -1);
-
-bool Contains(const std::vector<TDisplayObject*>& list, const TDisplayObject* object)
-{
-    return std::find(list.begin(), list.end(), object) != list.end();
-}
 
 // The interfaces over a frame drawn for a transition; a sliding transition draws them over each of
 // its frames instead, so its pictures leave them out.
@@ -87,30 +80,22 @@ TSceneRuntime::~TSceneRuntime()
     if (!fScene.IsEmpty())
         fScene.RemoveObserver(&fListener);
     ClearSceneObjects();
-    for (TDisplayObject* kept : fKeptObjects)
-        delete kept;
-    fKeptObjects.clear();
-}
-
-TBrelloquinObject TSceneRuntime::GameObject() const
-{
-    TBrelloquinObject game;
-    if (const TBrelloquinGame* database = fEngine.GetGameDatabase())
-        database->GetGameObject(game);
-    return game;
+    fKeptObjects.Clear();
 }
 
 void TSceneRuntime::SetSceneObject(const TBrelloquinObject& scene)
 {
-    BeginEntry(scene);
+    BeginEntry(scene, false);
     fScene = scene;
 }
 
-void TSceneRuntime::BeginEntry(const TBrelloquinObject& scene)
+void TSceneRuntime::BeginEntry(const TBrelloquinObject& scene, bool fade)
 {
     if (!fScene.IsEmpty())
         fScene.RemoveObserver(&fListener);
     scene.AddObserver(&fListener, kFieldChanged);
+    if (fade)
+        DrawOutgoingFrame();
 }
 
 void TSceneRuntime::SwitchScene(const TBrelloquinObject& scene)
@@ -118,19 +103,17 @@ void TSceneRuntime::SwitchScene(const TBrelloquinObject& scene)
     if (TAnimationService* animations = TAnimationService::Get())
         animations->PurgeSceneAnimations();
     fScene = scene;
-    GameObject().SetLink(XN_GameCurrentScene, scene, false);
+    fEngine.GameObject().SetLink(XN_GameCurrentScene, scene, false);
 }
 
 void TSceneRuntime::EnterScene(const TBrelloquinObject& scene, bool fade)
 {
     if (scene.IsEmpty())
         return;
-    BeginEntry(scene);
-    if (fade)
-        DrawOutgoingFrame();
+    BeginEntry(scene, fade);
     SwitchScene(scene);
     ShowScene(fade);
-    fScrolling.KeepCharacterInView(GameObject().GetLink(XN_GameScrollCharacter));
+    fScrolling.KeepCharacterInView(fEngine.GameObject().GetLink(XN_GameScrollCharacter));
 }
 
 void TSceneRuntime::EnterSceneWithCharacter(const TBrelloquinObject& character, const TBrelloquinObject& scene,
@@ -138,9 +121,7 @@ void TSceneRuntime::EnterSceneWithCharacter(const TBrelloquinObject& character, 
 {
     if (scene.IsEmpty())
         return;
-    BeginEntry(scene);
-    if (fade)
-        DrawOutgoingFrame();
+    BeginEntry(scene, fade);
     SwitchScene(scene);
     PutCharacterInScene(character, point, direction, scene);
     ShowScene(fade);
@@ -161,9 +142,7 @@ void TSceneRuntime::EnterSceneAtObject(const TBrelloquinObject& character, const
     const TBrelloquinObject scene = GetObjectScene(object);
     if (scene.IsEmpty())
         return;
-    BeginEntry(scene);
-    if (fade)
-        DrawOutgoingFrame();
+    BeginEntry(scene, fade);
     const wxPoint point = object.GetPoint(XN_ObjectPosition);
     if (direction == -1)
         direction = TRuntimeCharacterBase::OppositeDirection(object.GetInt(XN_ObjectDirection));
@@ -195,7 +174,7 @@ void TSceneRuntime::PutCharacterInScene(const TBrelloquinObject& character, wxPo
 
 void TSceneRuntime::DrawOutgoingFrame()
 {
-    const int effect = GameObject().GetInt(XN_GameFadeEffect);
+    const int effect = fEngine.GameObject().GetInt(XN_GameFadeEffect);
     if (effect == eFadeNo || effect == eFadeIn)
         return;
     UpdateDrawList();
@@ -208,7 +187,7 @@ void TSceneRuntime::DrawOutgoingFrame()
 
 void TSceneRuntime::ShowScene(bool fade)
 {
-    const TBrelloquinObject game = GameObject();
+    const TBrelloquinObject game = fEngine.GameObject();
     const int effect = game.GetInt(XN_GameFadeEffect);
     const int delay = game.GetInt(XN_GameFadeDelay);
     TRenderer* renderer = TRenderer::GetRenderer();
@@ -302,55 +281,13 @@ void TSceneRuntime::SetupScene()
     SetScrollArea(fScene.GetRect(XN_SceneScrollableArea), fBackground.GetCutWidth(), fBackground.GetCutHeight());
     SetScrollOnEdges(fScene.GetBool(XN_SceneScrollOnEdges));
 
-    TActionService* actions = TActionService::Get();
-    TAnimationService* animations = TAnimationService::Get();
-    TRenderer* renderer = TRenderer::GetRenderer();
-    const TBrelloquinObject game = GameObject();
-    const bool isMenu = fScene.GetBool(XN_SceneIsMenu);
-    if (!isMenu) {
-        if (fMenuActive) {
-            if (actions)
-                actions->ResumeAllActions();
-            if (animations)
-                animations->ResumeAllAnimations();
-            TTextLine::ResumeAll();
-            for (TRuntimeCharacterBase* character : fEngine.GetCharacters())
-                character->ResumeTimers();
-            if (renderer)
-                renderer->ClearScreenImage();
-            // The dialog the menu hid comes back.
-            const TBrelloquinObject hidden(game.GetLink(XN_GameHiddenDialog));
-            if (!hidden.IsEmpty()) {
-                fEngine.ShowDialog(hidden);
-                game.ClearLink(XN_GameHiddenDialog, true);
-            }
-            fMenuActive = false;
-        }
+    const TBrelloquinObject game = fEngine.GameObject();
+    if (!fScene.GetBool(XN_SceneIsMenu)) {
+        if (fMenuActive)
+            ResumeAfterMenu(game);
         fLastGameScene = fScene;
     } else if (!fMenuActive) {
-        PauseStopwatch().Restart();
-        if (actions)
-            actions->PauseAllActions();
-        if (animations)
-            animations->PauseAllAnimations();
-        TTextLine::PauseAll();
-        if (renderer)
-            renderer->GrabScreenToImage();
-        // A menu hides the dialog shown and keeps it for the way back.
-        TBrelloquinObject dialog;
-        fEngine.GetDialog(dialog);
-        if (dialog.IsEmpty()) {
-            game.ClearLink(XN_GameHiddenDialog, true);
-        } else {
-            game.SetLink(XN_GameHiddenDialog, dialog, true);
-            fEngine.EndDialog();
-        }
-        if (game.GetBool(XN_GameKeepCharacterSpritesDuringMenus))
-            for (TRuntimeCharacterBase* character : fCharacters)
-                if (character->GetSceneCountdown() <= 0)
-                    character->SetAnimationCountdown(3);
-        fMenuScrollPosition = fEntryScrollPosition;
-        fMenuActive = true;
+        PauseForMenu(game);
     }
 
     if (fMenuScrollPosition == kNoPoint) {
@@ -364,7 +301,58 @@ void TSceneRuntime::SetupScene()
     TTextLine::RestartTalkAnimations(fScene);
     if (TInterfaceHost* interfaces = TInterfaceHost::Get())
         interfaces->LayoutInterfaces(false, nullptr);
+    SelectCursor(game);
+}
 
+void TSceneRuntime::ResumeAfterMenu(const TBrelloquinObject& game)
+{
+    if (TActionService* actions = TActionService::Get())
+        actions->ResumeAllActions();
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->ResumeAllAnimations();
+    TTextLine::ResumeAll();
+    for (TRuntimeCharacterBase* character : fEngine.GetCharacters())
+        character->ResumeTimers();
+    if (TRenderer* renderer = TRenderer::GetRenderer())
+        renderer->ClearScreenImage();
+    // The dialog the menu hid comes back.
+    const TBrelloquinObject hidden(game.GetLink(XN_GameHiddenDialog));
+    if (!hidden.IsEmpty()) {
+        fEngine.ShowDialog(hidden);
+        game.ClearLink(XN_GameHiddenDialog, true);
+    }
+    fMenuActive = false;
+}
+
+void TSceneRuntime::PauseForMenu(const TBrelloquinObject& game)
+{
+    PauseStopwatch().Restart();
+    if (TActionService* actions = TActionService::Get())
+        actions->PauseAllActions();
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->PauseAllAnimations();
+    TTextLine::PauseAll();
+    if (TRenderer* renderer = TRenderer::GetRenderer())
+        renderer->GrabScreenToImage();
+    // A menu hides the dialog shown and keeps it for the way back.
+    TBrelloquinObject dialog;
+    fEngine.GetDialog(dialog);
+    if (dialog.IsEmpty()) {
+        game.ClearLink(XN_GameHiddenDialog, true);
+    } else {
+        game.SetLink(XN_GameHiddenDialog, dialog, true);
+        fEngine.EndDialog();
+    }
+    if (game.GetBool(XN_GameKeepCharacterSpritesDuringMenus))
+        for (TRuntimeCharacterBase* character : fCharacters)
+            if (character->GetSceneCountdown() <= 0)
+                character->SetAnimationCountdown(3);
+    fMenuScrollPosition = fEntryScrollPosition;
+    fMenuActive = true;
+}
+
+void TSceneRuntime::SelectCursor(const TBrelloquinObject& game)
+{
     // A menu shows its own cursor; a game scene the cursor of the command in use, or the dialog's
     // while one is shown.
     TBrelloquinObject dialog;
@@ -379,7 +367,7 @@ void TSceneRuntime::SetupScene()
 void TSceneRuntime::ClearSceneObjects()
 {
     for (TDisplayObject* object : fSceneObjects)
-        if (object->GetSceneCountdown() <= 0 && !Contains(fKeptObjects, object))
+        if (object->GetSceneCountdown() <= 0 && !fKeptObjects.Contains(object))
             delete object;
     fSceneObjects.clear();
     fDrawList.clear();
@@ -396,16 +384,10 @@ void TSceneRuntime::BuildSceneObjects()
         const TBrelloquinObject& object = *objects.At(i);
         if (object.IsEmpty())
             continue;
-        const auto kept = std::find_if(fKeptObjects.begin(), fKeptObjects.end(),
-                                       [&](TDisplayObject* display) { return *display == object; });
-        if (kept != fKeptObjects.end()) {
-            TDisplayObject* display = *kept;
-            fKeptObjects.erase(kept);
-            display->SetSceneCountdown(0);
-            fSceneObjects.push_back(display);
-        } else {
+        if (TDisplayObject* kept = fKeptObjects.Take(object))
+            fSceneObjects.push_back(kept);
+        else
             fSceneObjects.push_back(new TSceneObject(object, this));
-        }
     }
 
     if (TAnimationService* animations = TAnimationService::Get())
@@ -414,15 +396,7 @@ void TSceneRuntime::BuildSceneObjects()
 
     BuildSaveAreas();
 
-    for (auto it = fKeptObjects.begin(); it != fKeptObjects.end();) {
-        (*it)->DecrementSceneCountdown();
-        if ((*it)->GetSceneCountdown() <= 0) {
-            delete *it;
-            it = fKeptObjects.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    fKeptObjects.CountDown();
 
     RefreshCharacters();
     UpdateDrawList();
@@ -433,7 +407,7 @@ void TSceneRuntime::RefreshCharacters()
 {
     const std::vector<TRuntimeCharacterBase*> previous = std::move(fCharacters);
     fCharacters.clear();
-    const bool keepDuringMenus = GameObject().GetBool(XN_GameKeepCharacterSpritesDuringMenus);
+    const bool keepDuringMenus = fEngine.GameObject().GetBool(XN_GameKeepCharacterSpritesDuringMenus);
     const bool isMenu = fScene.GetBool(XN_SceneIsMenu);
     for (TRuntimeCharacterBase* character : fEngine.GetCharacters()) {
         const bool wasHere = std::find(previous.begin(), previous.end(), character) != previous.end();
@@ -487,14 +461,6 @@ void TSceneRuntime::UpdateDrawList()
     fDrawList.insert(fDrawList.end(), sorted.begin() + static_cast<std::ptrdiff_t>(next), sorted.end());
 }
 
-int TSceneRuntime::BrightnessTint(float brightness)
-{
-    if (brightness == 1.0f)
-        return -1;
-    const int b = static_cast<uint8_t>(static_cast<int>(brightness * 255.0f));
-    return static_cast<int>(0xFF000000u + static_cast<uint32_t>(b) * 0x010101u);
-}
-
 void TSceneRuntime::StepParticles(TParticleSystem& particles, TPerfTimer& timer)
 {
     int elapsed = timer.GetElapsed();
@@ -531,7 +497,7 @@ void TSceneRuntime::Draw()
     if (!IsVisible())
         return;
     MakeCurrent();
-    fBackground.Draw(1.0f, BrightnessTint(fBrightness));
+    fBackground.Draw(1.0f, TSceneLightMap::BrightnessTint(fBrightness));
     for (TDisplayObject* object : fDrawList)
         object->Draw();
     DrawSaveSlots();
@@ -606,8 +572,7 @@ void TSceneRuntime::SetSceneCountdown(int which, int count)
     if (which == 0 || which == 1)
         for (TDisplayObject* object : fSceneObjects) {
             object->SetSceneCountdown(count);
-            if (!Contains(fKeptObjects, object))
-                fKeptObjects.push_back(object);
+            fKeptObjects.Keep(object);
         }
     if (which == 0 || which == 2)
         for (TRuntimeCharacterBase* character : fCharacters)
@@ -616,73 +581,28 @@ void TSceneRuntime::SetSceneCountdown(int which, int count)
 
 void TSceneRuntime::ResetKeptObjects()
 {
-    for (TDisplayObject* kept : fKeptObjects) {
-        if (Contains(fSceneObjects, kept))
-            kept->SetSceneCountdown(0);
-        else
-            delete kept;
-    }
-    fKeptObjects.clear();
-}
-
-float TSceneRuntime::TurnRunningSnoopFade(int runningState, int& milliseconds) const
-{
-    if (fSnoopState != runningState || fSnoopDuration <= 0)
-        return -1.0f;
-    const float f = static_cast<float>(fSnoopTimer.GetElapsed()) / static_cast<float>(fSnoopDuration);
-    if (f >= 1.0f)
-        return -1.0f;
-    milliseconds = static_cast<int>(static_cast<float>(milliseconds) * f);
-    return f;
+    fKeptObjects.Reset(fSceneObjects);
 }
 
 void TSceneRuntime::SetSnoopMode(bool on, int milliseconds)
 {
-    if (on) {
-        if (fSnoopState != eSnoopIdle && fSnoopState != eSnoopFadingOut)
-            return;
-        fSnoopStart = 0.0f;
-        fSnoopTarget = 1.0f;
-        if (const float f = TurnRunningSnoopFade(eSnoopFadingOut, milliseconds); f >= 0.0f)
-            fSnoopStart = 1.0f - f;
-        fSnoopDuration = milliseconds;
-        fSnoopState = eSnoopFadingIn;
-        fSnoopTimer.Restart();
-        for (TDisplayObject* object : fDrawList)
-            object->ShowSnoopAnimation(true);
+    if (!on) {
+        fSnoop.FadeOut(milliseconds);
         return;
     }
-    if (fSnoopState != eSnoopShown && fSnoopState != eSnoopFadingIn)
-        return;
-    fSnoopStart = 1.0f;
-    fSnoopTarget = 0.0f;
-    if (const float f = TurnRunningSnoopFade(eSnoopFadingIn, milliseconds); f >= 0.0f)
-        fSnoopStart = f;
-    fSnoopDuration = milliseconds;
-    fSnoopState = eSnoopFadingOut;
-    fSnoopTimer.Restart();
+    if (fSnoop.FadeIn(milliseconds))
+        for (TDisplayObject* object : fDrawList)
+            object->ShowSnoopAnimation(true);
 }
 
 void TSceneRuntime::UpdateSnoopFade()
 {
-    if (fSnoopAlpha != fSnoopTarget) {
-        const int elapsed = fSnoopTimer.GetElapsed();
-        if (fSnoopDuration != 0 && elapsed < fSnoopDuration)
-            fSnoopAlpha = fSnoopStart + (fSnoopTarget - fSnoopStart) * static_cast<float>(std::max(elapsed, 0)) /
-                                            static_cast<float>(fSnoopDuration);
-        else
-            fSnoopAlpha = fSnoopTarget;
+    if (!fSnoop.Update())
         return;
-    }
-    if (fSnoopState == eSnoopFadingOut) {
-        for (TDisplayObject* object : fDrawList)
-            object->ShowSnoopAnimation(false);
-        if (TAnimationService* animations = TAnimationService::Get())
-            animations->DeactivateSnoopAnimations();
-        fSnoopState = eSnoopIdle;
-    } else if (fSnoopState == eSnoopFadingIn) {
-        fSnoopState = eSnoopShown;
-    }
+    for (TDisplayObject* object : fDrawList)
+        object->ShowSnoopAnimation(false);
+    if (TAnimationService* animations = TAnimationService::Get())
+        animations->DeactivateSnoopAnimations();
 }
 
 void TSceneRuntime::NotifyAnimationRemoved(TAnimationInstanceBase* instance)
@@ -693,33 +613,12 @@ void TSceneRuntime::NotifyAnimationRemoved(TAnimationInstanceBase* instance)
 
 void TSceneRuntime::LoadLightMap()
 {
-    fLightMap.Release();
-    fLightMap.FreePixels();
-    const wxFileName& path = fScene.GetPath(XN_SceneLightMap);
-    if (path.GetFullPath().empty() || !path.IsOk())
-        return;
-    // Without a background size there is nothing to scale the light map to.
-    const int width = fBackground.GetCutWidth();
-    const int height = fBackground.GetCutHeight();
-    if (width <= 0 || height <= 0 || !fLightMap.Load(path, 0, 0, 0, 0, TTextureSprite::eLoadPixels) ||
-        fLightMap.GetCutWidth() <= 0 || fLightMap.GetCutHeight() <= 0) {
-        fLightMap.Release();
-        fLightMap.FreePixels();
-        return;
-    }
-    fLightScaleX = static_cast<float>(fLightMap.GetCutWidth()) / static_cast<float>(width);
-    fLightScaleY = static_cast<float>(fLightMap.GetCutHeight()) / static_cast<float>(height);
+    fLightMap.Load(fScene.GetPath(XN_SceneLightMap), fBackground.GetCutWidth(), fBackground.GetCutHeight());
 }
 
 int TSceneRuntime::GetLightColour(const wxPoint& point) const
 {
-    if (!fLightMap.HasPixels()) {
-        const int b = static_cast<int>(fBrightness * 255.0f);
-        return static_cast<int>(0xFF000000u + static_cast<uint32_t>(b) * 0x010101u);
-    }
-    const int x = std::clamp(static_cast<int>(static_cast<float>(point.x) * fLightScaleX), 0, fLightMap.GetWidth() - 1);
-    const int y = std::clamp(static_cast<int>(static_cast<float>(point.y) * fLightScaleY), 0, fLightMap.GetHeight() - 1);
-    return fLightMap.GetPixelColour(wxPoint(x, y), fBrightness);
+    return fLightMap.GetColour(point, fBrightness);
 }
 
 void TSceneRuntime::OnFieldChanged(int fieldId)

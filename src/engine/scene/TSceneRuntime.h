@@ -10,7 +10,10 @@
 #include "data/model/TBrelloquinObject.h"
 #include "data/model/TFieldListener.h"
 #include "data/files/TPerfTimer.h"
+#include "engine/scene/TKeptObjects.h"
+#include "engine/scene/TSceneLightMap.h"
 #include "engine/scene/TSceneScrolling.h"
+#include "engine/scene/TSnoopFade.h"
 #include "render/gl/TGameParticleSystem.h"
 #include "render/picture/TScrollView.h"
 #include "render/gl/TTextureSprite.h"
@@ -42,13 +45,7 @@ public:
         eTunnelEffect = 7,
     };
     // Snoop fade states.
-    enum
-    {
-        eSnoopIdle = 0,
-        eSnoopFadingIn = 1,
-        eSnoopShown = 2,
-        eSnoopFadingOut = 3,
-    };
+    using enum TSnoopFade::EState;
     // A particle step, and the most steps one frame catches up.
     static constexpr int kParticleStepMs = 25;
     static constexpr int kMaxParticleSteps = 40;
@@ -97,8 +94,8 @@ public:
     void ResetKeptObjects();
     void SetSnoopMode(bool on, int milliseconds);
     void UpdateSnoopFade();
-    float GetSnoopAlpha() const { return fSnoopAlpha; }
-    int GetSnoopState() const { return fSnoopState; }
+    float GetSnoopAlpha() const { return fSnoop.GetAlpha(); }
+    int GetSnoopState() const { return fSnoop.GetState(); }
     void NotifyAnimationRemoved(TAnimationInstanceBase* instance);
     // Colour 0xFFBBGGRR of the light at a scene point, scaled by the brightness.
     int GetLightColour(const wxPoint& point) const;
@@ -108,7 +105,8 @@ public:
     void RefreshCharacters();
 
     // The tint of a brightness: -1 (none) at full brightness.
-    static int BrightnessTint(float brightness);
+    static int BrightnessTint(float brightness) { return TSceneLightMap::BrightnessTint(brightness); }
+
     // Steps the particle effect by the time gone in whole 25 ms steps, keeping the remainder.
     static void StepParticles(TParticleSystem& particles, TPerfTimer& timer);
     // The particle camera follows the scroll position.
@@ -133,10 +131,6 @@ public:
     int GetSelectedSlotIndex() const { return fSelectedSlot; }
 
 private:
-    // How far the snoop fade in runningState has come (0 to 1), or -1 when none runs: the fade the
-    // other way starts from there and takes that share of its time (milliseconds is scaled).
-    float TurnRunningSnoopFade(int runningState, int& milliseconds) const;
-
     class TListener : public TFieldListener
     {
     public:
@@ -151,20 +145,26 @@ private:
     };
 
     void OnFieldChanged(int fieldId);
-    // Moves the listener to the new scene and makes it the one shown.
-    void BeginEntry(const TBrelloquinObject& scene);
+    // Moves the listener to the new scene; with fade, draws the old scene's last frame for the
+    // transition to start from.
+    void BeginEntry(const TBrelloquinObject& scene, bool fade);
     void SwitchScene(const TBrelloquinObject& scene);
     void PutCharacterInScene(const TBrelloquinObject& character, wxPoint point, int direction,
                              const TBrelloquinObject& scene);
     void DrawOutgoingFrame();
     void ShowScene(bool fade);
     void SetupScene();
+    // Leaving a menu resumes what it paused and shows the dialog it hid again.
+    void ResumeAfterMenu(const TBrelloquinObject& game);
+    // Entering a menu from a game scene pauses actions, animations and texts and hides the dialog.
+    void PauseForMenu(const TBrelloquinObject& game);
+    void SelectCursor(const TBrelloquinObject& game);
     void BuildSceneObjects();
     void ClearSceneObjects();
+    // The scene's light map, stretched over its background.
     void LoadLightMap();
     void PlaySceneMusic(int volume, int pan);
     TRuntimeCharacterBase* FindCharacter(const TBrelloquinObject& character) const;
-    TBrelloquinObject GameObject() const;
 
     TSceneEngine& fEngine;
     TBrelloquinObject fScene;
@@ -172,9 +172,7 @@ private:
     TSceneScrolling fScrolling;
     float fBrightness = 1.0f;
     TTextureSprite fBackground;
-    TTextureSprite fLightMap;
-    float fLightScaleX = 1.0f;
-    float fLightScaleY = 1.0f;
+    TSceneLightMap fLightMap;
     wxPoint fMenuScrollPosition{-1, -1};
     bool fParticlesOn = false;
     TGameParticleSystem fParticles;
@@ -185,13 +183,8 @@ private:
     std::vector<TDisplayObject*> fSceneObjects;
     std::vector<TRuntimeCharacterBase*> fCharacters;
     std::vector<TDisplayObject*> fDrawList;
-    std::vector<TDisplayObject*> fKeptObjects;
-    int fSnoopState = eSnoopIdle;
-    int fSnoopDuration = 0;
-    TPerfTimer fSnoopTimer;
-    float fSnoopAlpha = 0.0f;
-    float fSnoopStart = 0.0f;
-    float fSnoopTarget = 0.0f;
+    TKeptObjects fKeptObjects;
+    TSnoopFade fSnoop;
 
     // Savegame slots of a menu scene.
     // The areas of a menu scene and its slots (after the scene's objects are built).

@@ -2,19 +2,165 @@
 #include "engine/scene/TSceneScrolling.h"
 
 #include "data/files/GameXMLNames.h"
-#include "data/game/TBrelloquinGame.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneEngine.h"
 #include "engine/scene/TSceneRuntime.h"
 
 namespace {
 
-TBrelloquinObject GameObject(const TSceneEngine& engine)
+// The view as one frame's scrolling finds it, and how far it may move in that frame.
+struct TScrollFrame
 {
-    TBrelloquinObject game;
-    if (const TBrelloquinGame* database = engine.GetGameDatabase())
-        database->GetGameObject(game);
-    return game;
+    TSceneRuntime::TScrollPositionF pos;
+    wxPoint view;
+    // The scene reaches past the view's right (bottom) edge.
+    bool canRight;
+    bool canDown;
+    double step;
+};
+
+TScrollFrame ScrollFrameOf(const TSceneRuntime& scene, double step)
+{
+    const TSceneRuntime::TScrollPositionF pos = scene.GetScrollPositionF();
+    const wxPoint view = scene.GetViewSize();
+    const double sceneWidth = scene.GetSceneWidth();
+    const double sceneHeight = scene.GetSceneHeight();
+    return {pos, view, sceneWidth > pos.x + view.x, sceneHeight > pos.y + view.y, step};
+}
+
+// The character's frame rectangle, or an empty one at its position.
+wxRect CharacterBox(TRuntimeCharacterBase& character)
+{
+    const wxRect frame = character.GetFrameRect();
+    if (frame.IsEmpty())
+        return wxRect(character.GetPosition().x, character.GetPosition().y, 0, 0);
+    return frame;
+}
+
+// The character's box comes within the scroll distance of a view edge, and the view can move there.
+bool NearRightEdge(const TScrollFrame& frame, const wxRect& box, int distance)
+{
+    const int right = box.x + box.width - 1;
+    return frame.canRight && right + distance - frame.pos.x > frame.view.x;
+}
+
+bool NearLeftEdge(const TScrollFrame& frame, const wxRect& box, int distance)
+{
+    return frame.pos.x > 0 && box.x - distance - frame.pos.x < 0;
+}
+
+bool NearTopEdge(const TScrollFrame& frame, const wxRect& box, int distance)
+{
+    return frame.pos.y > 0 && box.y - distance - frame.pos.y < 0;
+}
+
+bool NearBottomEdge(const TScrollFrame& frame, const wxRect& box, int distance)
+{
+    const int bottom = box.y + box.height - 1;
+    return frame.canDown && bottom + distance - frame.pos.y > frame.view.y;
+}
+
+// The view clamps every position to the scroll area: a step that stays put there has ended the
+// scroll (a frame without time passed has not).
+bool MoveViewX(TSceneRuntime& scene, const TScrollFrame& frame, double x)
+{
+    scene.SetScrollX(static_cast<float>(x));
+    return frame.step == 0.0 || scene.GetScrollPositionF().x != frame.pos.x;
+}
+
+bool MoveViewY(TSceneRuntime& scene, const TScrollFrame& frame, double y)
+{
+    scene.SetScrollY(static_cast<float>(y));
+    return frame.step == 0.0 || scene.GetScrollPositionF().y != frame.pos.y;
+}
+
+// One step towards the target on each axis; whether the view moved and has further to go.
+bool StepTowardsPoint(TSceneRuntime& scene, const TScrollFrame& frame, const wxPoint& target)
+{
+    const TSceneRuntime::TScrollPositionF& pos = frame.pos;
+    bool movedX = false;
+    if (frame.canRight && target.x > pos.x)
+        movedX = MoveViewX(scene, frame, pos.x + frame.step) && target.x > scene.GetScrollPositionF().x;
+    else if (pos.x > 0 && target.x < pos.x)
+        movedX = MoveViewX(scene, frame, pos.x - frame.step) && target.x < scene.GetScrollPositionF().x;
+    bool movedY = false;
+    if (frame.canDown && target.y > pos.y)
+        movedY = MoveViewY(scene, frame, pos.y + frame.step) && target.y > scene.GetScrollPositionF().y;
+    else if (pos.y > 0 && target.y < pos.y)
+        movedY = MoveViewY(scene, frame, pos.y - frame.step) && target.y < scene.GetScrollPositionF().y;
+    return movedX || movedY;
+}
+
+// Following starts on an axis when the character comes near a view edge facing it (dir in
+// degrees), and stops when the character walks the other way.
+int FollowHorizontally(int horizontal, const TScrollFrame& frame, const wxRect& box, int distance, int dir,
+                       bool walking)
+{
+    if (horizontal == TSceneScrolling::eScrollStill) {
+        if (NearRightEdge(frame, box, distance) && (dir <= 90 || dir >= 270))
+            return TSceneScrolling::eScrollRight;
+        if (NearLeftEdge(frame, box, distance) && dir >= 90 && dir <= 270)
+            return TSceneScrolling::eScrollLeft;
+    } else if (horizontal == TSceneScrolling::eScrollRight) {
+        if (dir > 90 && dir < 270 && walking)
+            return TSceneScrolling::eScrollStill;
+    } else if ((dir < 90 || dir > 270) && walking) {
+        return TSceneScrolling::eScrollStill;
+    }
+    return horizontal;
+}
+
+int FollowVertically(int vertical, const TScrollFrame& frame, const wxRect& box, int distance, int dir, bool walking)
+{
+    if (vertical == TSceneScrolling::eScrollStill) {
+        if (NearTopEdge(frame, box, distance) && dir <= 180)
+            return TSceneScrolling::eScrollUp;
+        if (NearBottomEdge(frame, box, distance) && dir >= 180)
+            return TSceneScrolling::eScrollDown;
+    } else if (vertical == TSceneScrolling::eScrollUp) {
+        if (dir > 180 && dir < 360 && walking)
+            return TSceneScrolling::eScrollStill;
+    } else if (dir > 0 && dir < 180 && walking) {
+        return TSceneScrolling::eScrollStill;
+    }
+    return vertical;
+}
+
+// One step after the character on each axis that follows it, until the character's point (its
+// box's middle height) is back within half a view; an axis that cannot move any more stops.
+// Whether the view moved.
+bool MoveAfterCharacter(TSceneRuntime& scene, const TScrollFrame& frame, const wxPoint& position, const wxRect& box,
+                        int& horizontal, int& vertical)
+{
+    const TSceneRuntime::TScrollPositionF& pos = frame.pos;
+    const int halfWidth = frame.view.x >> 1;
+    const int halfHeight = frame.view.y >> 1;
+    bool moved = false;
+    if (horizontal == TSceneScrolling::eScrollLeft) {
+        if (pos.x > 0 && position.x - halfWidth - pos.x < 0 && MoveViewX(scene, frame, pos.x - frame.step))
+            moved = true;
+        else
+            horizontal = TSceneScrolling::eScrollStill;
+    } else if (horizontal == TSceneScrolling::eScrollRight) {
+        if (frame.canRight && position.x + halfWidth - pos.x > frame.view.x &&
+            MoveViewX(scene, frame, pos.x + frame.step))
+            moved = true;
+        else
+            horizontal = TSceneScrolling::eScrollStill;
+    }
+    const int middle = (box.y + (box.y + box.height - 1)) >> 1;
+    if (vertical == TSceneScrolling::eScrollUp) {
+        if (pos.y > 0 && middle - halfHeight - pos.y < 0 && MoveViewY(scene, frame, pos.y - frame.step))
+            moved = true;
+        else
+            vertical = TSceneScrolling::eScrollStill;
+    } else if (vertical == TSceneScrolling::eScrollDown) {
+        if (frame.canDown && middle + halfHeight - pos.y > frame.view.y && MoveViewY(scene, frame, pos.y + frame.step))
+            moved = true;
+        else
+            vertical = TSceneScrolling::eScrollStill;
+    }
+    return moved;
 }
 
 } // namespace
@@ -30,17 +176,26 @@ bool TSceneScrolling::IsInSceneShown(const TRuntimeCharacterBase* character) con
     return character && character->GetLink(XN_CharacterScene) == fScene.GetSceneObject();
 }
 
-wxRect TSceneScrolling::CharacterBox(TRuntimeCharacterBase& character)
-{
-    const wxRect frame = character.GetFrameRect();
-    if (frame.IsEmpty())
-        return wxRect(character.GetPosition().x, character.GetPosition().y, 0, 0);
-    return frame;
-}
-
 void TSceneScrolling::StorePosition()
 {
-    GameObject(fEngine).SetPoint(XN_GameScrollPosition, fScene.GetScrollPosition(), false);
+    fEngine.GameObject().SetPoint(XN_GameScrollPosition, fScene.GetScrollPosition(), false);
+}
+
+bool TSceneScrolling::IsBlocked(bool scrollTo, const TRuntimeCharacterBase* scrollCharacter) const
+{
+    // A scroll to a point goes on while the pointer is at an edge or the player's character is
+    // elsewhere; following does not.
+    if (fScene.IsMenuActive() || !scrollCharacter)
+        return true;
+    return !scrollTo && (fEngine.IsMouseAtEdge() || !IsInSceneShown(fEngine.GetCurrentCharacter()));
+}
+
+double TSceneScrolling::StepOfFrame() const
+{
+    const int elapsed = fStopwatch.GetElapsed();
+    const float speed = fEngine.GetScrollSpeed();
+    // A speed of 0 or less still moves, so a scroll to a point always ends.
+    return (elapsed > kLongPauseMs || speed <= 0.0f) ? 1.0 : static_cast<double>(elapsed) * speed;
 }
 
 bool TSceneScrolling::UpdateScrolling()
@@ -49,125 +204,35 @@ bool TSceneScrolling::UpdateScrolling()
         fStarted = true;
         fStopwatch.Restart();
     }
-    const TBrelloquinObject game = GameObject(fEngine);
+    const TBrelloquinObject game = fEngine.GameObject();
     const bool scrollTo = game.GetBool(XN_GameScrollTo);
     TRuntimeCharacterBase* scrollCharacter = fEngine.GetScrollCharacter();
-    TRuntimeCharacterBase* current = fEngine.GetCurrentCharacter();
-    bool blocked = fScene.IsMenuActive() || !scrollCharacter;
-    if (!scrollTo)
-        blocked = blocked || fEngine.IsMouseAtEdge() || !IsInSceneShown(current);
-    if (blocked) {
+    if (IsBlocked(scrollTo, scrollCharacter)) {
         fStopwatch.Restart();
         return false;
     }
 
-    const TSceneRuntime::TScrollPositionF pos = fScene.GetScrollPositionF();
-    const double sceneWidth = fScene.GetSceneWidth();
-    const double sceneHeight = fScene.GetSceneHeight();
-    const wxPoint view = fScene.GetViewSize();
-    const wxPoint target = game.GetPoint(XN_GameScrollToPoint);
-    const wxPoint position = scrollCharacter->GetPosition();
+    const TScrollFrame frame = ScrollFrameOf(fScene, StepOfFrame());
+    // Read in every frame that scrolls, whichever way it scrolls.
     const wxRect box = CharacterBox(*scrollCharacter);
-
-    const int elapsed = fStopwatch.GetElapsed();
-    const float speed = fEngine.GetScrollSpeed();
-    // A speed of 0 or less still moves, so a scroll to a point always ends.
-    const double step = (elapsed > kLongPauseMs || speed <= 0.0f) ? 1.0 : static_cast<double>(elapsed) * speed;
-    const bool canRight = sceneWidth > pos.x + view.x;
-    const bool canDown = sceneHeight > pos.y + view.y;
     bool moved = false;
-
-    // The view clamps every position to the scroll area: a step that stays put there has ended
-    // the scroll (a frame without time passed has not).
-    auto moveX = [&](double x) {
-        fScene.SetScrollX(static_cast<float>(x));
-        return step == 0.0 || fScene.GetScrollPositionF().x != pos.x;
-    };
-    auto moveY = [&](double y) {
-        fScene.SetScrollY(static_cast<float>(y));
-        return step == 0.0 || fScene.GetScrollPositionF().y != pos.y;
-    };
-
     if (scrollTo) {
-        if (canRight && target.x > pos.x) {
-            moved = moveX(pos.x + step) && target.x > fScene.GetScrollPositionF().x;
-        } else if (pos.x > 0 && target.x < pos.x) {
-            moved = moveX(pos.x - step) && target.x < fScene.GetScrollPositionF().x;
-        }
-        bool movedY = false;
-        if (canDown && target.y > pos.y) {
-            movedY = moveY(pos.y + step) && target.y > fScene.GetScrollPositionF().y;
-        } else if (pos.y > 0 && target.y < pos.y) {
-            movedY = moveY(pos.y - step) && target.y < fScene.GetScrollPositionF().y;
-        }
-        moved = moved || movedY;
+        moved = StepTowardsPoint(fScene, frame, game.GetPoint(XN_GameScrollToPoint));
         if (!moved) {
             game.SetBool(XN_GameScrollTo, false, false);
             fScene.SetScrollOnEdges(fScene.GetSceneObject().GetBool(XN_SceneScrollOnEdges));
         }
     } else if (game.GetBool(XN_GameScrollCenterCharacter)) {
         const int dir = scrollCharacter->GetInt(XN_CharacterDirection);
-        const int hd = game.GetInt(XN_GameHorizontalScrollDistance);
-        const int vd = game.GetInt(XN_GameVerticalScrollDistance);
         const bool walking = scrollCharacter->IsWalking();
-        const int right = box.x + box.width - 1;
-        const int bottom = box.y + box.height - 1;
-        int horizontal = game.GetInt(XN_GameScrollDirectionHorizontal);
-        int vertical = game.GetInt(XN_GameScrollDirectionVertical);
-
-        if (horizontal == eScrollStill) {
-            if (canRight && right + hd - pos.x > view.x && (dir <= 90 || dir >= 270))
-                horizontal = eScrollRight;
-            else if (pos.x > 0 && box.x - hd - pos.x < 0 && dir >= 90 && dir <= 270)
-                horizontal = eScrollLeft;
-        } else if (horizontal == eScrollRight) {
-            if (dir > 90 && dir < 270 && walking)
-                horizontal = eScrollStill;
-        } else if ((dir < 90 || dir > 270) && walking) {
-            horizontal = eScrollStill;
-        }
-
-        if (vertical == eScrollStill) {
-            if (pos.y > 0 && box.y - vd - pos.y < 0 && dir <= 180)
-                vertical = eScrollUp;
-            else if (canDown && bottom + vd - pos.y > view.y && dir >= 180)
-                vertical = eScrollDown;
-        } else if (vertical == eScrollUp) {
-            if (dir > 180 && dir < 360 && walking)
-                vertical = eScrollStill;
-        } else if (dir > 0 && dir < 180 && walking) {
-            vertical = eScrollStill;
-        }
-
-        const int halfWidth = view.x >> 1;
-        const int halfHeight = view.y >> 1;
-        if (horizontal == eScrollLeft) {
-            if (pos.x > 0 && position.x - halfWidth - pos.x < 0 && moveX(pos.x - step))
-                moved = true;
-            else
-                horizontal = eScrollStill;
-        } else if (horizontal == eScrollRight) {
-            if (canRight && position.x + halfWidth - pos.x > view.x && moveX(pos.x + step))
-                moved = true;
-            else
-                horizontal = eScrollStill;
-        }
-        const int middle = (box.y + bottom) >> 1;
-        if (vertical == eScrollUp) {
-            if (pos.y > 0 && middle - halfHeight - pos.y < 0 && moveY(pos.y - step))
-                moved = true;
-            else
-                vertical = eScrollStill;
-        } else if (vertical == eScrollDown) {
-            if (canDown && middle + halfHeight - pos.y > view.y && moveY(pos.y + step))
-                moved = true;
-            else
-                vertical = eScrollStill;
-        }
+        int horizontal = FollowHorizontally(game.GetInt(XN_GameScrollDirectionHorizontal), frame, box,
+                                            game.GetInt(XN_GameHorizontalScrollDistance), dir, walking);
+        int vertical = FollowVertically(game.GetInt(XN_GameScrollDirectionVertical), frame, box,
+                                        game.GetInt(XN_GameVerticalScrollDistance), dir, walking);
+        moved = MoveAfterCharacter(fScene, frame, scrollCharacter->GetPosition(), box, horizontal, vertical);
         game.SetInt(XN_GameScrollDirectionHorizontal, horizontal, false);
         game.SetInt(XN_GameScrollDirectionVertical, vertical, false);
     }
-
     StorePosition();
     fStopwatch.Restart();
     return moved;
@@ -176,25 +241,22 @@ bool TSceneScrolling::UpdateScrolling()
 void TSceneScrolling::KeepCharacterInView(const TBrelloquinObject& character)
 {
     TRuntimeCharacterBase* scrollCharacter = fEngine.GetScrollCharacter();
-    const TBrelloquinObject game = GameObject(fEngine);
+    const TBrelloquinObject game = fEngine.GameObject();
     if (fScene.IsMenuActive() || !scrollCharacter || character.IsEmpty() ||
         character != game.GetLink(XN_GameScrollCharacter) || !game.GetBool(XN_GameScrollCenterCharacter) ||
         !IsInSceneShown(scrollCharacter))
         return;
-    const TSceneRuntime::TScrollPositionF pos = fScene.GetScrollPositionF();
-    const wxPoint view = fScene.GetViewSize();
+    const TScrollFrame frame = ScrollFrameOf(fScene, 0.0);
     const wxRect box = CharacterBox(*scrollCharacter);
     const int hd = game.GetInt(XN_GameHorizontalScrollDistance);
     const int vd = game.GetInt(XN_GameVerticalScrollDistance);
-    const int right = box.x + box.width - 1;
-    const int bottom = box.y + box.height - 1;
-    if (fScene.GetSceneWidth() > pos.x + view.x && right + hd - pos.x > view.x)
+    if (NearRightEdge(frame, box, hd))
         game.SetInt(XN_GameScrollDirectionHorizontal, eScrollRight, false);
-    else if (pos.x > 0 && box.x - hd - pos.x < 0)
+    else if (NearLeftEdge(frame, box, hd))
         game.SetInt(XN_GameScrollDirectionHorizontal, eScrollLeft, false);
-    if (pos.y > 0 && box.y - vd - pos.y < 0)
+    if (NearTopEdge(frame, box, vd))
         game.SetInt(XN_GameScrollDirectionVertical, eScrollUp, false);
-    else if (fScene.GetSceneHeight() > pos.y + view.y && bottom + vd - pos.y > view.y)
+    else if (NearBottomEdge(frame, box, vd))
         game.SetInt(XN_GameScrollDirectionVertical, eScrollDown, false);
 }
 
@@ -209,7 +271,7 @@ void TSceneScrolling::CenterOnCharacter()
         fScene.SetScrollX(static_cast<float>(position.x - (view.x >> 1)));
         fScene.SetScrollY(static_cast<float>(position.y - (current->GetSpriteSize().y >> 1) - (view.y >> 1)));
     }
-    const TBrelloquinObject game = GameObject(fEngine);
+    const TBrelloquinObject game = fEngine.GameObject();
     game.SetInt(XN_GameScrollDirectionHorizontal, eScrollStill, false);
     game.SetInt(XN_GameScrollDirectionVertical, eScrollStill, false);
     StorePosition();
@@ -217,7 +279,7 @@ void TSceneScrolling::CenterOnCharacter()
 
 void TSceneScrolling::ScrollToPoint()
 {
-    const TBrelloquinObject game = GameObject(fEngine);
+    const TBrelloquinObject game = fEngine.GameObject();
     const wxPoint target = game.GetPoint(XN_GameScrollToPoint);
     fScene.SetScrollX(static_cast<float>(target.x));
     fScene.SetScrollY(static_cast<float>(target.y));

@@ -40,8 +40,11 @@ public:
 
 private:
     bool IsInSceneShown(const TRuntimeCharacterBase* character) const;
-    // The character's frame rectangle, or an empty one at its position.
-    static wxRect CharacterBox(TRuntimeCharacterBase& character);
+    // No scrolling in a menu or without a scroll character; following waits besides while the
+    // pointer is at an edge or the player's character is in another scene.
+    bool IsBlocked(bool scrollTo, const TRuntimeCharacterBase* scrollCharacter) const;
+    // The pixels this frame may move: the time since the last frame at the scroll speed.
+    double StepOfFrame() const;
     void StorePosition();
 
     TSceneEngine& fEngine;

@@ -1,7 +1,7 @@
 // TLoadingScreen: layout, progress and drawing of the loading screen.
 #include "engine/shell/TLoadingScreen.h"
 
-#include "engine/shell/ClampToInt.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/shell/GameFiles.h"
 #include "engine/shell/TLoadingSettings.h"
 #include "render/sound/TSoundSystem.h"

@@ -3,7 +3,7 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/model/TBrelloquinObject.h"
-#include "engine/shell/ClampToInt.h"
+#include "engine/scene/ClampToInt.h"
 
 void FillLoadingSettings(TLoadingSettings& settings, const TBrelloquinObject& loading)
 {

@@ -4,6 +4,7 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/game/TBrelloquinGame.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TAnimationService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
@@ -35,22 +36,6 @@ constexpr int kWalkingSoundIntervalMs = 500;
 constexpr int kEdgeMargin = 5;
 // After a longer gap (a video, a slow load) edge scrolling moves one pixel only.
 constexpr int kEdgeScrollLongGapMs = 500;
-
-// -100 at the view's left edge, 100 at its right; a view without width is centred. Integer
-// division truncates towards zero, so this is offset x 200 / width - 100 truncated as a whole.
-int WalkingSoundPan(int64_t offset, int64_t width)
-{
-    if (width <= 0)
-        return 0;
-    offset = std::clamp<int64_t>(offset, 0, width);
-    return static_cast<int>((offset * 200 - 100 * width) / width);
-}
-
-// Game values may be extreme: sums are made in 64 bits and kept within int.
-int ClampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 
@@ -108,11 +93,10 @@ void TPlayerEngine::UpdateWalkingSounds()
         {
             if (!character->IsWalkingSoundPlaying())
                 continue;
-            const int pan = WalkingSoundPan(character->GetPosition().x - left, width);
-            const int volume = std::clamp<int>(character->GetScale(), 0, 100);
+            const int pan = TRuntimeCharacterBase::WalkingSoundPan(character->GetPosition().x - left, width);
             wxFileName path;
             character->GetWalkingSoundPath(path);
-            sound->SetVolumeAndPan(path.GetFullPath(), volume, pan);
+            sound->SetVolumeAndPan(path.GetFullPath(), character->WalkingSoundVolume(), pan);
         }
     }
     fWalkingSoundTimer.Restart();

@@ -8,12 +8,12 @@
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TObjectList.h"
 #include "engine/interface/TRuntimeInterface.h"
+#include "engine/scene/ClampToInt.h"
 #include "engine/scene/TActionService.h"
 #include "engine/scene/TRuntimeCharacterBase.h"
 #include "engine/scene/TSceneRuntime.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace {
@@ -29,9 +29,39 @@ enum
     eDisplacementRelative = 5,
 };
 
-int ClampToInt(int64_t value)
+// An interface docked at the start (top or left) of the space the scene keeps along one axis takes
+// a band of its size (of its own extent without one) off that space; its coordinate on the axis.
+int64_t DockAtStart(int64_t& start, int64_t& extent, int64_t size, int64_t own)
 {
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+    const int64_t at = start;
+    const int64_t band = size >= 1 ? size : own;
+    start += band;
+    extent -= band;
+    return at;
+}
+
+// An interface docked at the end (bottom or right): its size comes off the space and its own
+// extent ends where the space ended; without a size its own extent comes off and it starts there.
+int64_t DockAtEnd(int64_t start, int64_t& extent, int64_t size, int64_t own)
+{
+    if (size >= 1) {
+        const int64_t at = start + extent - own;
+        extent -= size;
+        return at;
+    }
+    extent -= own;
+    return start + extent;
+}
+
+// A coordinate before the window's start moves to 0; one whose extent ends past the window's end
+// moves back until it ends there.
+int64_t KeepInWindow(int64_t at, int64_t own, int64_t window)
+{
+    if (at < 0)
+        return 0;
+    if (at + own > window)
+        return window - own;
+    return at;
 }
 
 // Interfaces are hidden by the game, or in a menu scene when the game hides them there.
@@ -131,37 +161,17 @@ void TPlayerEngine::LayoutInterfaces(bool placeAtMouse, TInterfaceBase* which)
             int64_t x = 0;
             int64_t y = 0;
             switch (runtime->GetInt(XN_InterfaceDisplacement)) {
-            case eDisplacementTop: {
-                y = top;
-                const int64_t band = size >= 1 ? size : ownHeight;
-                top += band;
-                height -= band;
+            case eDisplacementTop:
+                y = DockAtStart(top, height, size, ownHeight);
                 break;
-            }
             case eDisplacementBottom:
-                if (size >= 1) {
-                    y = top + height - ownHeight;
-                    height -= size;
-                } else {
-                    height -= ownHeight;
-                    y = top + height;
-                }
+                y = DockAtEnd(top, height, size, ownHeight);
                 break;
-            case eDisplacementLeft: {
-                x = left;
-                const int64_t band = size >= 1 ? size : ownWidth;
-                left += band;
-                width -= band;
+            case eDisplacementLeft:
+                x = DockAtStart(left, width, size, ownWidth);
                 break;
-            }
             case eDisplacementRight:
-                if (size >= 1) {
-                    x = left + width - ownWidth;
-                    width -= size;
-                } else {
-                    width -= ownWidth;
-                    x = left + width;
-                }
+                x = DockAtEnd(left, width, size, ownWidth);
                 break;
             case eDisplacementAbsolute: {
                 const wxPoint offset = runtime->GetPoint(XN_InterfaceOffset);
@@ -178,14 +188,8 @@ void TPlayerEngine::LayoutInterfaces(bool placeAtMouse, TInterfaceBase* which)
                     x = runtime->GetOrigin().x;
                     y = runtime->GetOrigin().y;
                 }
-                if (x < 0)
-                    x = 0;
-                else if (x + ownWidth > windowWidth)
-                    x = windowWidth - ownWidth;
-                if (y < 0)
-                    y = 0;
-                else if (y + ownHeight > windowHeight)
-                    y = windowHeight - ownHeight;
+                x = KeepInWindow(x, ownWidth, windowWidth);
+                y = KeepInWindow(y, ownHeight, windowHeight);
                 break;
             }
             default:

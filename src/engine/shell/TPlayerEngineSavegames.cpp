@@ -23,15 +23,11 @@
 
 namespace {
 
-constexpr int kMenuSlot = -1;
-// The savegame document is the container's first entry.
-constexpr int kDocumentEntry = 0;
-
 // The slot an operation works on: the menu's selected slot (owned by the scene runtime) or a
 // bookmark made for the call. Null when there is none or the number is refused.
 TSaveGameSlot* ChooseSlot(TSceneRuntime& scene, int slot, bool create, std::unique_ptr<TSaveGameSlot>& temporary)
 {
-    if (slot == kMenuSlot)
+    if (slot == TSaveGameSlot::kMenuSlot)
         return scene.GetSelectedSlot(create);
     if (!TSaveGameSlot::IsValidNumber(slot))
         return nullptr;
@@ -105,7 +101,7 @@ bool TPlayerEngine::RestoreSaveGame(TSaveGameSlot* slot)
     if (!TComposedFileRegistry::OpenSaveGameComposedFile(slot->GetFileName(), TScrambleKeys::GetSaveGameKey()))
         return false;
     const wxFileName document(
-        TComposedEntryPath::Make(wxFileName("kxt_savedata.xml"), kComposedSaveGame, -1, kDocumentEntry));
+        TComposedEntryPath::Make(wxFileName("kxt_savedata.xml"), kComposedSaveGame, -1, TSaveGameSlot::kDocumentEntry));
     int version = -1;
     // A savegame that cannot be read whole leaves the game as it was (it is tried on a scratch game).
     if (!fGame->LoadSaveGame(document, fGameFileName, &version))

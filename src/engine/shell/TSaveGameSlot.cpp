@@ -29,8 +29,6 @@ namespace {
 
 // A thumbnail larger than this on a side is refused: the size comes from the game's data.
 constexpr int kMaxThumbnailSide = 4096;
-// Entries of a savegame container.
-constexpr int kDocumentEntry = 0;
 constexpr int kThumbnailEntry = 1;
 
 struct TFolderState
@@ -345,7 +343,7 @@ void TSaveGameSlot::ReadTitle()
     // document is parsed, but no database is built from it.
     fTitle.clear();
     const wxFileName document(TComposedEntryPath::Make(wxFileName(wxString::Format("kxt_savedata%d.xml", fNumber)),
-                                                       kComposedSaveGame, -1, kDocumentEntry));
+                                                       kComposedSaveGame, -1, TSaveGameSlot::kDocumentEntry));
     TXMLReader reader;
     reader.SetSaveGame(true);
     if (TComposedFileRegistry::OpenComposedPath(reader, document.GetFullPath()) && reader.Load() &&

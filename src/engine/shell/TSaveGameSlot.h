@@ -24,6 +24,10 @@ class TSaveGameSlot : public TDisplayObject
 public:
     // Savegame and bookmark numbers run from 0 to 99.
     static constexpr int kMaxNumber = 99;
+    // In place of a number: the slot selected in the menu scene.
+    static constexpr int kMenuSlot = -1;
+    // The savegame document is the container's first entry.
+    static constexpr int kDocumentEntry = 0;
     // The local time a title is made with.
     using TWallClock = std::function<wxDateTime()>;
 

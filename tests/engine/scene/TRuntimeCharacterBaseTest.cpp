@@ -1,11 +1,13 @@
-// Tests of what every runtime character shares: hit tests, name, actions, the opposite direction
-// and the factory through which the engine makes characters.
+// Tests of what every runtime character shares: hit tests, name, actions, the opposite direction,
+// the walking sound's pan and the factory through which the engine makes characters.
 #include "SceneFixtures.h"
 
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/THitFilter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace scenetest;
 
@@ -58,6 +60,38 @@ TEST(TRuntimeCharacterBase, OppositeDirections)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c[0]);
         EXPECT_EQ(c[1], TRuntimeCharacterBase::OppositeDirection(c[0]));
+    }
+}
+
+// The pan a walking sound starts with and the one the frame places it at later come from here, so
+// a walking character's sound does not jump when the frame first places it.
+TEST(TRuntimeCharacterBase, WalkingSoundPanFollowsThePlaceInTheView)
+{
+    struct PanCase
+    {
+        int64_t offset, width;
+        int pan;
+    };
+    const PanCase kCases[] = {
+        {0, 640, -100},
+        {320, 640, 0},
+        {640, 640, 100},
+        {700, 640, 100},
+        {-50, 640, -100},
+        {1, 640, -99},
+        {639, 640, 99},
+        // Computed in float and truncated towards zero: 192 / 640 * 200 lies just above 60.
+        {192, 640, -39},
+        {160, 0, 0},
+        {160, -640, 0},
+        {INT64_MAX, INT64_MAX, 100},
+        {INT64_MIN, 640, -100},
+        {int64_t{INT32_MAX} - int64_t{INT32_MIN}, 640, 100},
+    };
+    for (const PanCase& c : kCases) {
+        SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(c.pan, TRuntimeCharacterBase::WalkingSoundPan(c.offset, c.width));
     }
 }
 
