@@ -46,10 +46,10 @@ bool TDataGroup::ReadXML(TXMLReader& reader, int tableId, int databaseInstance)
 {
     if (!reader.IsName(fTableClass->GetSingularXmlId()))
         return false;
-    const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
-    const int order = reader.GetAttribute(XN_order, TXMLValue(-1)).GetInt();
+    const int objectId = reader.GetInt(XN_id, -1);
+    const int order = reader.GetInt(XN_order, -1);
     fOwner->SetId(TObjectId(objectId, order, tableId, databaseInstance));
-    fName = reader.GetAttribute(XN_name, TXMLValue(wxString())).GetString();
+    fName = reader.GetString(XN_name);
 
     const auto& fields = fTableClass->GetSelectedFields();
     for (const TFieldDefinition* field : fields)
