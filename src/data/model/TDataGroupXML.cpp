@@ -87,15 +87,12 @@ bool TDataGroup::SetupLinks(TBrelloquin& database)
             if (unresolved && link.GetObject().IsEmpty())
                 database.NoteReadProblem();
         } else if (field->GetType() == ftLinkList) {
-            TLinkList& links = AsLinkList(slot);
-            std::vector<bool> unresolved;
-            unresolved.reserve(links.size());
-            for (const TLink& link : links)
-                unresolved.push_back(IsUnresolved(link));
-            database.SetupLinkList(links, *fOwner, fieldId);
-            for (size_t i = 0; i < links.size() && i < unresolved.size(); ++i)
-                if (unresolved[i] && links[i].GetObject().IsEmpty())
+            for (TLink& link : AsLinkList(slot)) {
+                const bool unresolved = IsUnresolved(link);
+                database.SetupLink(link, *fOwner, fieldId);
+                if (unresolved && link.GetObject().IsEmpty())
                     database.NoteReadProblem();
+            }
         }
     }
     return true;
