@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -117,12 +118,18 @@ double PeakMemoryOf(const std::function<bool()>& work)
 // handed back to the system at the end of the run, as a player process does not keep it either.
 // Otherwise whichever side leaves long-lived blocks at the top of the heap keeps its memory
 // between runs and skips the page faults the other side pays for.
-double TimeOnce(const std::function<bool(const std::string&)>& work, const std::string& document, bool& ok)
+// The processor time (user and system) of the run is added to cpuMs: unlike the time that passes,
+// it does not grow when other processes share the machine.
+double TimeOnce(const std::function<bool(const std::string&)>& work, const std::string& document, bool& ok,
+                double& cpuMs)
 {
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     ok = work(document) && ok;
     malloc_trim(0);
-    return MillisecondsSince(start);
+    const double ms = MillisecondsSince(start);
+    cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return ms;
 }
 
 constexpr int kRounds = 6;
@@ -138,22 +145,25 @@ void LoadGame(benchmark::State& state)
         return;
     }
     bool ok = true;
-    TimeOnce(LoadGameOnce, document, ok);
-    TimeOnce(StreamFloor, document, ok);
+    double untimedCpuMs = 0;
+    TimeOnce(LoadGameOnce, document, ok, untimedCpuMs);
+    TimeOnce(StreamFloor, document, ok, untimedCpuMs);
     double loadMs = 0;
     double floorMs = 0;
+    double loadCpuMs = 0;
+    double floorCpuMs = 0;
     int rounds = 0;
     for (auto _ : state)
     {
         if (rounds % 2 == 0)
         {
-            floorMs += TimeOnce(StreamFloor, document, ok);
-            loadMs += TimeOnce(LoadGameOnce, document, ok);
+            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
+            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
         }
         else
         {
-            loadMs += TimeOnce(LoadGameOnce, document, ok);
-            floorMs += TimeOnce(StreamFloor, document, ok);
+            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
+            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
         }
         ++rounds;
     }
@@ -170,6 +180,10 @@ void LoadGame(benchmark::State& state)
     figures.Add("load_game_ms", loadMs / rounds);
     figures.Add("stream_floor_ms", floorMs / rounds);
     figures.Add("load_game_to_stream_floor_ratio", loadMs / floorMs);
+    figures.Add("load_game_cpu_ms", loadCpuMs / rounds);
+    figures.Add("stream_floor_cpu_ms", floorCpuMs / rounds);
+    if (floorCpuMs > 0)
+        figures.Add("load_game_to_stream_floor_cpu_ratio", loadCpuMs / floorCpuMs);
     if (loadPeak >= 0 && floorPeak >= 0)
     {
         figures.Add("load_peak_memory_bytes", loadPeak);

@@ -411,9 +411,16 @@ const char* TXMLReader::FindAttribute(int name) const
     if (key == nullptr)
         return nullptr;
     const TElement& element = fPath[static_cast<size_t>(fDepth)];
-    for (const auto& [attribute, offset] : element.attributes)
-        if (attribute == key)
+    const size_t count = element.attributes.size();
+    size_t at = fNextAttribute < count ? fNextAttribute : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const auto& [attribute, offset] = element.attributes[at];
+        if (attribute == key) {
+            fNextAttribute = at + 1;
             return element.values.c_str() + offset;
+        }
+        at = at + 1 < count ? at + 1 : 0;
+    }
     return nullptr;
 }
 
@@ -525,26 +532,26 @@ bool TXMLReader::HasAttribute(int name) const
 
 wxPoint TXMLReader::ReadPoint() const
 {
-    return wxPoint(GetAttribute(XN_x, -1).GetInt(), GetAttribute(XN_y, -1).GetInt());
+    return wxPoint(GetInt(XN_x, -1), GetInt(XN_y, -1));
 }
 
 wxRect TXMLReader::ReadRect() const
 {
-    const int top = GetAttribute(XN_top, -1).GetInt();
-    const int left = GetAttribute(XN_left, -1).GetInt();
-    const int bottom = GetAttribute(XN_bottom, -1).GetInt();
-    const int right = GetAttribute(XN_right, -1).GetInt();
+    const int top = GetInt(XN_top, -1);
+    const int left = GetInt(XN_left, -1);
+    const int bottom = GetInt(XN_bottom, -1);
+    const int right = GetInt(XN_right, -1);
     return wxRect(left, top, SubtractWrapping(right, left), SubtractWrapping(bottom, top));
 }
 
 TSprite TXMLReader::ReadSprite()
 {
     TSprite sprite;
-    sprite.SetName(GetAttribute(XN_name, wxString()).GetString());
-    sprite.SetPause(GetAttribute(XN_pause, -1).GetInt());
-    sprite.SetPath(GetAttribute(XN_path, wxFileName()).GetPath());
-    const int mode = GetAttribute(XN_Transparency, -1).GetInt();
-    sprite.SetTransparency(mode, mode == TSprite::eTransparencyColorKey ? GetAttribute(XN_TranspColor, -1).GetInt() : 0);
+    sprite.SetName(GetString(XN_name));
+    sprite.SetPause(GetInt(XN_pause, -1));
+    sprite.SetPath(GetPath(XN_path));
+    const int mode = GetInt(XN_Transparency, -1);
+    sprite.SetTransparency(mode, mode == TSprite::eTransparencyColorKey ? GetInt(XN_TranspColor, -1) : 0);
 
     if (!FirstChild())
         return sprite;
@@ -645,17 +652,17 @@ bool TXMLReader::ReadPointList(int name, TPointList& list)
 
 bool TXMLReader::ReadIntList(int name, TIntList& list)
 {
-    return ReadList(name, list, [this] { return GetAttribute(XN_int, -1).GetInt(); });
+    return ReadList(name, list, [this] { return GetInt(XN_int, -1); });
 }
 
 bool TXMLReader::ReadFloatList(int name, TFloatList& list)
 {
-    return ReadList(name, list, [this] { return GetAttribute(XN_float, -1.0f).GetFloat(); });
+    return ReadList(name, list, [this] { return GetFloat(XN_float, -1.0f); });
 }
 
 bool TXMLReader::ReadStringList(int name, TStringList& list)
 {
-    return ReadList(name, list, [this] { return GetAttribute(XN_text, wxString()).GetString(); });
+    return ReadList(name, list, [this] { return GetString(XN_text); });
 }
 
 // Paths in a list are relative to the folder of the file being read (the container's folder for
@@ -664,7 +671,7 @@ bool TXMLReader::ReadPathList(int name, TPathList& list)
 {
     const wxString folder = GetFileName().GetPath();
     return ReadList(name, list, [this, &folder] {
-        wxString text = GetAttribute(XN_path, wxString()).GetString();
+        wxString text = GetString(XN_path);
         text.Replace("\\", "/");
         wxFileName path(folder.empty() ? text : folder + "/" + text);
         path.MakeAbsolute();

@@ -67,6 +67,16 @@ public:
     // A missing or empty attribute gives the default (an empty path for a path default).
     TXMLValue GetAttribute(int name, const TXMLValue& defaultValue) const;
     bool HasAttribute(int name) const;
+    // The same readings for a default of one kind, without making values (the paths of loading).
+    int GetInt(int name, int defaultValue) const { return TXMLValue::ParseInt(FindAttribute(name), defaultValue); }
+    bool GetBool(int name, bool defaultValue) const { return TXMLValue::ParseBool(FindAttribute(name), defaultValue); }
+    float GetFloat(int name, float defaultValue) const
+    {
+        return TXMLValue::ParseFloat(FindAttribute(name), defaultValue);
+    }
+    // A missing attribute gives an empty text or path.
+    wxString GetString(int name) const { return TXMLValue::ParseString(FindAttribute(name)); }
+    wxFileName GetPath(int name) const { return TXMLValue::ParsePath(FindAttribute(name)); }
 
     // Values of the current element.
     wxPoint ReadPoint() const;
@@ -138,6 +148,9 @@ private:
     // fPath[0 .. fDepth] is the path from the root to the cursor; deeper entries are kept for reuse.
     std::vector<TElement> fPath;
     int fDepth = -1;
+    // Where the next attribute search starts: callers ask for an element's attributes mostly in
+    // the order the writer wrote them.
+    mutable size_t fNextAttribute = 0;
     bool fFailed = false;
     // XML name index -> the same text in the stream's dictionary (filled as names are asked for).
     mutable std::vector<const unsigned char*> fInterned;

@@ -84,7 +84,7 @@ const char* SkipToNumber(const char* text, bool& negative)
 }
 
 // The decimal integer at the start of the text, 0 without digits, saturated at the int range.
-int ParseInt(const char* text)
+int ParseIntText(const char* text)
 {
     bool negative = false;
     const char* digits = SkipToNumber(text, negative);
@@ -101,7 +101,7 @@ int ParseInt(const char* text)
 
 // The decimal number at the start of the text with '.' as separator; 0 without a number or when
 // the number lies outside the float range.
-float ParseFloat(const char* text)
+float ParseFloatText(const char* text)
 {
     bool negative = false;
     const char* number = SkipToNumber(text, negative);
@@ -114,11 +114,19 @@ float ParseFloat(const char* text)
     return negative ? -value : value;
 }
 
-wxFileName ParsePath(const char* text)
+// Most attribute texts are ASCII (numbers, names, paths): those are widened without the UTF-8 decoder.
+wxString FromUTF8Text(const char* text)
 {
-    wxString path = wxString::FromUTF8(text);
-    path.Replace("\\", "/");
-    return wxFileName(path);
+    size_t length = 0;
+    bool ascii = true;
+    for (; text[length] != '\0'; ++length)
+        ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+    return ascii ? wxString::FromAscii(text, length) : wxString::FromUTF8(text, length);
+}
+
+bool IsMissing(const char* text)
+{
+    return text == nullptr || *text == '\0';
 }
 
 } // namespace
@@ -183,21 +191,49 @@ wxString TXMLValue::Format() const
 
 TXMLValue TXMLValue::Parse(const TXMLValue& defaultValue, const char* text)
 {
-    if (text == nullptr || *text == '\0')
-        return defaultValue.fKind == ePath ? TXMLValue(wxFileName()) : defaultValue;
     switch (defaultValue.fKind)
     {
-        case eInt: return TXMLValue(ParseInt(text));
-        case eString: return TXMLValue(wxString::FromUTF8(text));
-        case eBool:
-            if (text[1] == '\0' && (text[0] == 'T' || text[0] == 't'))
-                return TXMLValue(true);
-            if (text[1] == '\0' && (text[0] == 'F' || text[0] == 'f'))
-                return TXMLValue(false);
-            return defaultValue;
-        case eFloat: return TXMLValue(ParseFloat(text));
+        case eInt: return TXMLValue(ParseInt(text, defaultValue.fInt));
+        case eString: return IsMissing(text) ? defaultValue : TXMLValue(ParseString(text));
+        case eBool: return TXMLValue(ParseBool(text, defaultValue.fBool));
+        case eFloat: return TXMLValue(ParseFloat(text, defaultValue.fFloat));
         case ePath: return TXMLValue(ParsePath(text));
         case eNone: break;
     }
     return defaultValue;
+}
+
+int TXMLValue::ParseInt(const char* text, int defaultValue)
+{
+    return IsMissing(text) ? defaultValue : ParseIntText(text);
+}
+
+bool TXMLValue::ParseBool(const char* text, bool defaultValue)
+{
+    if (IsMissing(text) || text[1] != '\0')
+        return defaultValue;
+    if (text[0] == 'T' || text[0] == 't')
+        return true;
+    if (text[0] == 'F' || text[0] == 'f')
+        return false;
+    return defaultValue;
+}
+
+float TXMLValue::ParseFloat(const char* text, float defaultValue)
+{
+    return IsMissing(text) ? defaultValue : ParseFloatText(text);
+}
+
+wxString TXMLValue::ParseString(const char* text)
+{
+    return IsMissing(text) ? wxString() : FromUTF8Text(text);
+}
+
+wxFileName TXMLValue::ParsePath(const char* text)
+{
+    if (IsMissing(text))
+        return wxFileName();
+    wxString path = FromUTF8Text(text);
+    path.Replace("\\", "/");
+    return wxFileName(path);
 }

@@ -42,6 +42,12 @@ public:
     // Reads an attribute text (UTF-8, null when missing) as a value of the default's kind. A missing
     // or empty text gives the default, except that a path default then gives an empty path.
     static TXMLValue Parse(const TXMLValue& defaultValue, const char* text);
+    // The same readings of one kind, without making a value.
+    static int ParseInt(const char* text, int defaultValue);
+    static bool ParseBool(const char* text, bool defaultValue);
+    static float ParseFloat(const char* text, float defaultValue);
+    static wxString ParseString(const char* text);
+    static wxFileName ParsePath(const char* text);
 
 private:
     int fInt = 0;

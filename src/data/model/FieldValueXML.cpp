@@ -35,19 +35,19 @@ void ReadFieldAttribute(TXMLReader& reader, int type, int fieldId, void* slot)
 {
     switch (type) {
     case ftBool:
-        AsBool(slot) = reader.GetAttribute(fieldId, TXMLValue(false)).GetBool();
+        AsBool(slot) = reader.GetBool(fieldId, false);
         break;
     case ftInt:
-        AsInt(slot) = reader.GetAttribute(fieldId, TXMLValue(0)).GetInt();
+        AsInt(slot) = reader.GetInt(fieldId, 0);
         break;
     case ftString:
-        AsString(slot) = reader.GetAttribute(fieldId, TXMLValue(wxString())).GetString();
+        AsString(slot) = reader.GetString(fieldId);
         break;
     case ftPath:
-        AsPath(slot) = reader.GetAttribute(fieldId, TXMLValue(wxFileName())).GetPath();
+        AsPath(slot) = reader.GetPath(fieldId);
         break;
     case ftFloat:
-        AsFloat(slot) = reader.GetAttribute(fieldId, TXMLValue(0.0f)).GetFloat();
+        AsFloat(slot) = reader.GetFloat(fieldId, 0.0f);
         break;
     default:
         break;

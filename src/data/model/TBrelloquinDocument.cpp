@@ -404,7 +404,11 @@ bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
 
 void TBrelloquin::ValidateOwnership()
 {
+    size_t count = 1;
+    for (const TTable* table : fTablesInOrder)
+        count += static_cast<size_t>(table->GetCount());
     std::vector<const TBrelloquinObject*> objects;
+    objects.reserve(count);
     if (fGameObject)
         objects.push_back(fGameObject.get());
     for (TTable* table : fTablesInOrder) {
@@ -418,6 +422,7 @@ void TBrelloquin::ValidateOwnership()
     // owning link to it is dropped. An owning link of an object to itself never counts: link
     // setup does not record it as the parent (SetupLink).
     std::unordered_set<const TBrelloquinObject*> owned;
+    owned.reserve(objects.size());
     for (const TBrelloquinObject* holder : objects) {
         for (const auto& field : holder->GetObjectClass()->GetFields()) {
             const int type = field->GetType();
@@ -486,8 +491,10 @@ void TBrelloquin::ValidateOwnership()
     // link into the object where it closes is dropped and that object loses its owner.
     enum { kUnseen = 0, kOnPath, kDone };
     std::unordered_map<const TBrelloquinObject*, int> state;
+    state.reserve(objects.size());
+    std::vector<const TBrelloquinObject*> path;
     for (const TBrelloquinObject* start : objects) {
-        std::vector<const TBrelloquinObject*> path;
+        path.clear();
         const TBrelloquinObject* current = start;
         while (current && state[current] == kUnseen) {
             state[current] = kOnPath;

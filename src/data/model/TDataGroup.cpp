@@ -314,15 +314,16 @@ bool TDataGroup::AddIncomingLink(const TBrelloquinObject& from, int fieldId, boo
 {
     if (fIncomingLinks.size() > kIncomingLinkCap || TBrelloquin::IncomingLinksDisabled())
         return true;
-    TLink record(from, fieldId, parentLink);
+    // Made in place and taken back when it repeats one: a link copied registers its handle anew.
+    fIncomingLinks.emplace_back(from, fieldId, parentLink);
+    const TLink& record = fIncomingLinks.back();
     // Records of stored ids (made by the clipboard) differ by their ids: empty handles compare equal.
-    const bool duplicate = std::any_of(fIncomingLinks.begin(), fIncomingLinks.end(), [&](const TLink& link) {
+    const bool duplicate = std::any_of(fIncomingLinks.begin(), fIncomingLinks.end() - 1, [&](const TLink& link) {
         return link == record && link.GetUnresolvedId() == record.GetUnresolvedId();
     });
     if (duplicate)
-        return false;
-    fIncomingLinks.push_back(std::move(record));
-    return true;
+        fIncomingLinks.pop_back();
+    return !duplicate;
 }
 
 bool TDataGroup::RemoveIncomingLink(const TBrelloquinObject& from, int fieldId)

@@ -46,10 +46,10 @@ bool TDataGroup::ReadXML(TXMLReader& reader, int tableId, int databaseInstance)
 {
     if (!reader.IsName(fTableClass->GetSingularXmlId()))
         return false;
-    const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
-    const int order = reader.GetAttribute(XN_order, TXMLValue(-1)).GetInt();
+    const int objectId = reader.GetInt(XN_id, -1);
+    const int order = reader.GetInt(XN_order, -1);
     fOwner->SetId(TObjectId(objectId, order, tableId, databaseInstance));
-    fName = reader.GetAttribute(XN_name, TXMLValue(wxString())).GetString();
+    fName = reader.GetString(XN_name);
 
     const auto& fields = fTableClass->GetSelectedFields();
     for (const TFieldDefinition* field : fields)
@@ -87,15 +87,12 @@ bool TDataGroup::SetupLinks(TBrelloquin& database)
             if (unresolved && link.GetObject().IsEmpty())
                 database.NoteReadProblem();
         } else if (field->GetType() == ftLinkList) {
-            TLinkList& links = AsLinkList(slot);
-            std::vector<bool> unresolved;
-            unresolved.reserve(links.size());
-            for (const TLink& link : links)
-                unresolved.push_back(IsUnresolved(link));
-            database.SetupLinkList(links, *fOwner, fieldId);
-            for (size_t i = 0; i < links.size() && i < unresolved.size(); ++i)
-                if (unresolved[i] && links[i].GetObject().IsEmpty())
+            for (TLink& link : AsLinkList(slot)) {
+                const bool unresolved = IsUnresolved(link);
+                database.SetupLink(link, *fOwner, fieldId);
+                if (unresolved && link.GetObject().IsEmpty())
                     database.NoteReadProblem();
+            }
         }
     }
     return true;

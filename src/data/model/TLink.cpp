@@ -98,17 +98,17 @@ void TLink::WriteXML(TXMLWriter& writer, int elementNameId) const
 void TLink::ReadXML(TXMLReader& reader)
 {
     Clear();
-    fParentLink = reader.GetAttribute(XN_parentLink, TXMLValue(false)).GetBool();
-    const int tableId = reader.GetAttribute(XN_tableId, TXMLValue(-1)).GetInt();
-    const int version = reader.GetAttribute(XN_version, TXMLValue(-1)).GetInt();
+    fParentLink = reader.GetBool(XN_parentLink, false);
+    const int tableId = reader.GetInt(XN_tableId, -1);
+    const int version = reader.GetInt(XN_version, -1);
     TObjectId& stored = fTarget.GetUnresolvedId();
     stored.fTableId = tableId;
-    stored.fObjectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+    stored.fObjectId = reader.GetInt(XN_id, -1);
     if (version != -2) {
         stored.fOrder = -1;
         stored.fDatabaseInstance = -1;
     }
-    if (reader.GetAttribute(XN_LinkAny, TXMLValue(false)).GetBool())
+    if (reader.GetBool(XN_LinkAny, false))
         fAny = 1;
 }
 

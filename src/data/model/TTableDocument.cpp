@@ -62,13 +62,13 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     }
 
     // The registered id stays: links and lookups rely on it whatever the document claims.
-    const int documentTableId = reader.GetAttribute(XN_tableId, TXMLValue(-1)).GetInt();
+    const int documentTableId = reader.GetInt(XN_tableId, -1);
     if (documentTableId != -1 && documentTableId != fTableId) {
         wxLogWarning("TTable::ReadXML: table %s (id: %d) is marked with id %d in the document; keeping id %d",
                      pluralName, fTableId, documentTableId, fTableId);
         fDatabase->NoteReadProblem();
     }
-    const int documentNextFreeId = reader.GetAttribute(XN_newId, TXMLValue(-1)).GetInt();
+    const int documentNextFreeId = reader.GetInt(XN_newId, -1);
 
     const bool saveGame = reader.IsSaveGame();
     const int singularXmlId = fTableClass->GetSingularXmlId();
@@ -90,7 +90,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 object = CreateObjectForReading(parent, fPluralXmlId);
                 created = true;
             } else if (reader.IsName(singularXmlId)) {
-                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+                const int objectId = reader.GetInt(XN_id, -1);
                 if (objectId >= 0) {
                     object = FindReadObject(fObjects, objectId);
                     if (!object) {

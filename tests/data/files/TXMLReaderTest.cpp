@@ -222,6 +222,31 @@ TEST_F(TXMLReaderTest, ListItemsReadTheirDefaultsWhenAttributesAreMissing)
     EXPECT_EQ(TStringList({""}), strings);
 }
 
+// The typed reads give what GetAttribute gives for a default of their kind, whatever order the
+// attributes are asked for in (the search starts after the last attribute found).
+TEST_F(TXMLReaderTest, TypedReadsAgreeWithGetAttributeInAnyOrder)
+{
+    ASSERT_TRUE(Load("<r x='12' y='-3' int='T' float='2.5' text='Gr\xC3\xBC\xC3\x9F' path='pics\\a.png' name=''/>"));
+    const int order[] = {XN_name, XN_path, XN_x, XN_float, XN_pause, XN_y, XN_text, XN_int, XN_x, XN_x, XN_path};
+    for (const int name : order) {
+        SCOPED_TRACE(GetXMLName(name));
+        EXPECT_EQ(reader.GetAttribute(name, -7).GetInt(), reader.GetInt(name, -7));
+        EXPECT_EQ(reader.GetAttribute(name, true).GetBool(), reader.GetBool(name, true));
+        EXPECT_EQ(reader.GetAttribute(name, 0.5f).GetFloat(), reader.GetFloat(name, 0.5f));
+        EXPECT_EQ(reader.GetAttribute(name, wxString()).GetString(), reader.GetString(name));
+        EXPECT_EQ(reader.GetAttribute(name, wxFileName()).GetPath(), reader.GetPath(name));
+    }
+    EXPECT_EQ(-3, reader.GetInt(XN_y, 0));
+    EXPECT_EQ(12, reader.GetInt(XN_x, 0));
+    EXPECT_TRUE(reader.GetBool(XN_int, false));
+    EXPECT_EQ(2.5f, reader.GetFloat(XN_float, 0.0f));
+    EXPECT_EQ(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F"), reader.GetString(XN_text));
+    EXPECT_EQ(wxFileName("pics/a.png"), reader.GetPath(XN_path));
+    EXPECT_EQ(4, reader.GetInt(XN_pause, 4)) << "missing";
+    EXPECT_EQ(4, reader.GetInt(XN_name, 4)) << "empty";
+    EXPECT_FALSE(reader.GetPath(XN_pause).IsOk());
+}
+
 TEST_F(TXMLReaderTest, SpriteWithOnlyACuttingChild)
 {
     ASSERT_TRUE(Load("<sprite name='n' path='a\\b.png' Transparency='0' TranspColor='9'>"
