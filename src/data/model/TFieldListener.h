@@ -7,10 +7,13 @@ class TBrelloquinObject;
 class TFieldListener
 {
 public:
+    // The one kind of event observers register for and are called with.
+    static constexpr int kFieldChanged = 1;
+
     virtual ~TFieldListener() = default;
 
-    // eventKind is always 1. extra is null after a value store or a whole link-list replacement,
-    // and the field's previous target after a single link changed. Implementers switch on fieldId
-    // and must not add or remove observers of the same object from inside the call.
+    // eventKind is always kFieldChanged. extra is null after a value store or a whole link-list
+    // replacement, and the field's previous target after a single link changed. Implementers switch
+    // on fieldId and must not add or remove observers of the same object from inside the call.
     virtual void OnFieldChanged(int eventKind, int fieldId, const TBrelloquinObject* extra) = 0;
 };

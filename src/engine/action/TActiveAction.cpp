@@ -20,7 +20,7 @@ TActiveAction::TActiveAction(const TBrelloquinObject& record, const TBrelloquinO
     , fSourceAction(action)
 {
     SetName(action.GetName());
-    AddObserver(&fListener, 1);
+    AddObserver(&fListener, TFieldListener::kFieldChanged);
 }
 
 TActiveAction::~TActiveAction()

@@ -43,7 +43,7 @@ TAnimationInstance::TAnimationInstance(TBrelloquinObject activeObject, const TBr
     : TSpritePlayer(std::move(activeObject), animation)
 {
     animation.GetLinks(XN_AnimationPropertyFrames, false, fFrameObjects);
-    AddObserver(&fListener, 1);
+    AddObserver(&fListener, TFieldListener::kFieldChanged);
 }
 
 TAnimationInstance::~TAnimationInstance()

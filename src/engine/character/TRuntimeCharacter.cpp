@@ -27,7 +27,7 @@ TRuntimeCharacter::TRuntimeCharacter(const TBrelloquinObject& character, const T
     SetInt(XN_CharacterAnimState, eNoAnimation, false);
     fPosition = GetPoint(XN_CharacterPosition);
     PlacePrecisely(fPosition);
-    AddObserver(&fListener, 1);
+    AddObserver(&fListener, TFieldListener::kFieldChanged);
     ObserveOutfit(GetLink(XN_CharacterCurrentOutfit));
 }
 
@@ -61,7 +61,7 @@ void TRuntimeCharacter::ObserveOutfit(const TBrelloquinObject& outfit)
         fObservedOutfit.RemoveObserver(&fListener);
     fObservedOutfit = outfit;
     if (!fObservedOutfit.IsEmpty())
-        fObservedOutfit.AddObserver(&fListener, 1);
+        fObservedOutfit.AddObserver(&fListener, TFieldListener::kFieldChanged);
 }
 
 void TRuntimeCharacter::OnFieldChanged(int fieldId)

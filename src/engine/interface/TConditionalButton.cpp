@@ -5,12 +5,6 @@
 #include "engine/interface/TInterfaceBase.h"
 #include "engine/scene/ConditionLeaves.h"
 
-namespace {
-
-constexpr int kFieldChanged = 1;
-
-} // namespace
-
 void TConditionalButton::TListener::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
 {
     fButton.OnFieldChanged(fieldId);
@@ -22,7 +16,7 @@ TConditionalButton::TConditionalButton(const TBrelloquinObject& button, TInterfa
     , fOwner(owner)
 {
     if (!IsEmpty())
-        AddObserver(&fListener, kFieldChanged);
+        AddObserver(&fListener, TFieldListener::kFieldChanged);
     ListenToCondition();
 }
 

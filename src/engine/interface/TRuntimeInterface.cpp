@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kFieldChanged = 1;
-
 void Layout(bool placeAtMouse, TInterfaceBase* which)
 {
     if (TInterfaceHost* host = TInterfaceHost::Get())
@@ -21,7 +19,7 @@ TRuntimeInterface::TRuntimeInterface(const TBrelloquinObject& interface)
 {
     Build();
     if (!IsEmpty())
-        AddObserver(this, kFieldChanged);
+        AddObserver(this, TFieldListener::kFieldChanged);
 }
 
 TRuntimeInterface::~TRuntimeInterface()

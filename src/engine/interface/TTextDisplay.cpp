@@ -8,14 +8,14 @@ TTextDisplay::TTextDisplay(const TBrelloquinObject& record, const TBrelloquinObj
                            const TBrelloquinObject& font, const wxPoint& point, bool background)
     : TTextLine(record, text, fonts, receiver, speaker, alignment, font, point, background)
 {
-    AddObserver(this, 1);
+    AddObserver(this, TFieldListener::kFieldChanged);
 }
 
 TTextDisplay::TTextDisplay(const TBrelloquinObject& record, const TBrelloquinObject& text, TRuntimeFontList& fonts,
                            TMessageReceiver* receiver)
     : TTextLine(record, text, fonts, receiver)
 {
-    AddObserver(this, 1);
+    AddObserver(this, TFieldListener::kFieldChanged);
 }
 
 TTextDisplay::~TTextDisplay()

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFieldChanged = 1;
-
 wxString Describe(const TBrelloquinObject& condition)
 {
     return wxString::Format("'%s' (id: %d)", condition.GetName(), condition.GetId().fObjectId);
@@ -24,7 +22,7 @@ void CollectLeafConditions(const TBrelloquinObject& condition, TFieldListener& l
                            std::vector<TBrelloquinObject>& leaves, std::vector<TBrelloquinObject>& stack)
 {
     if (condition.GetBool(XN_ConditionIsVariable)) {
-        condition.AddObserver(&listener, kFieldChanged);
+        condition.AddObserver(&listener, TFieldListener::kFieldChanged);
         leaves.push_back(condition);
         return;
     }

@@ -18,12 +18,6 @@
 #include <climits>
 #include <cstdint>
 
-namespace {
-
-constexpr int kFieldChanged = 1;
-
-} // namespace
-
 void TSceneObject::TListener::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
 {
     fOwner.OnFieldChanged(fieldId);
@@ -45,7 +39,7 @@ TSceneObject::TSceneObject(const TBrelloquinObject& object, TSceneRuntime* scene
     fPicture.SetScrollFactor(fScrollOffsetX, fScrollOffsetY);
     fHasParticles = !object.GetLink(XN_ObjectParticleSystem).IsEmpty();
     SetActive(EvaluateCondition() != object.GetBool(XN_ObjectConditionNegate));
-    AddObserver(&fListener, kFieldChanged);
+    AddObserver(&fListener, TFieldListener::kFieldChanged);
     const TBrelloquinObject& condition = GetLink(XN_ObjectCondition);
     if (!condition.IsEmpty()) {
         std::vector<TBrelloquinObject> stack;

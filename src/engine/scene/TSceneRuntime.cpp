@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kFieldChanged = 1;
 const wxPoint kNoPoint(-1, -1);
 
 // The interfaces over a frame drawn for a transition; a sliding transition draws them over each of
@@ -93,7 +92,7 @@ void TSceneRuntime::BeginEntry(const TBrelloquinObject& scene, bool fade)
 {
     if (!fScene.IsEmpty())
         fScene.RemoveObserver(&fListener);
-    scene.AddObserver(&fListener, kFieldChanged);
+    scene.AddObserver(&fListener, TFieldListener::kFieldChanged);
     if (fade)
         DrawOutgoingFrame();
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFieldChanged = 1;
-
 // The followed link fields of the game object and the table each must link into.
 struct TLinkField
 {
@@ -62,7 +60,7 @@ void TPlayerGame::RegisterGameListener()
         return;
     TBrelloquinObject gameObject;
     fGame->GetGameObject(gameObject);
-    gameObject.AddObserver(this, kFieldChanged);
+    gameObject.AddObserver(this, TFieldListener::kFieldChanged);
 }
 
 void TPlayerGame::OnFieldChanged(int, int fieldId, const TBrelloquinObject* extra)
