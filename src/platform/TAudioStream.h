@@ -45,6 +45,8 @@ public:
     // Clamped to -1 (left only) .. 1 (right only).
     void SetPan(float pan);
     bool IsSeekable() const;
+    // The sound's own rate, frames a second.
+    int GetSampleRate() const { return fSourceRate; }
     // Positions and lengths count frames of the sound's own rate; -1 length when unknown.
     int64_t GetLength() const;
     void SetPosition(int64_t frame);

@@ -8,20 +8,27 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace {
 
 constexpr int64_t kGrowthStep = 0x400000;
 constexpr int64_t kMaxLength = std::numeric_limits<int32_t>::max();
 
-std::unique_ptr<uint8_t[]> NewBlock(int64_t n)
+using TBlock = std::unique_ptr<uint8_t, TMallocFree>;
+
+void LogOutOfMemory(int64_t n)
 {
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[n > 0 ? n : 1]);
+    wxLogError("TMemoryBuffer: out of memory for %lld bytes", static_cast<long long>(n));
+}
+
+TBlock NewBlock(int64_t n)
+{
+    TBlock block(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n > 0 ? n : 1))));
     if (!block)
-        wxLogError("TMemoryBuffer: out of memory for %lld bytes", static_cast<long long>(n));
+        LogOutOfMemory(n);
     return block;
 }
 
@@ -54,12 +61,15 @@ bool TMemoryBuffer::Grow(int n)
         return false;
     if (fData && fCapacity >= n)
         return true;
-    auto block = NewBlock(n);
-    if (!block)
+    // The bytes in use move with the block; a large block keeps its pages.
+    uint8_t* grown = static_cast<uint8_t*>(std::realloc(fData.get(), static_cast<size_t>(n > 0 ? n : 1)));
+    if (!grown)
+    {
+        LogOutOfMemory(n);
         return false;
-    if (fLength > 0)
-        std::memcpy(block.get(), fData.get(), fLength);
-    fData = std::move(block);
+    }
+    (void)fData.release();
+    fData.reset(grown);
     fCapacity = n;
     return true;
 }
@@ -105,7 +115,7 @@ bool TMemoryBuffer::PushByte(uint8_t b)
 {
     if (!Room(static_cast<int64_t>(fLength) + 1))
         return false;
-    fData[fLength++] = b;
+    fData.get()[fLength++] = b;
     return true;
 }
 
@@ -142,7 +152,7 @@ bool TMemoryBuffer::Compress()
 {
     const double destinationSize = static_cast<double>(static_cast<uint32_t>(fLength)) * 1.001;
     const int64_t offered = static_cast<int64_t>(destinationSize) + 12;
-    std::unique_ptr<uint8_t[]> block;
+    TBlock block;
     uLongf produced = static_cast<uLongf>(offered);
     if (offered <= kMaxLength)
         block = NewBlock(offered);
@@ -160,7 +170,7 @@ bool TMemoryBuffer::Compress()
 
 bool TMemoryBuffer::Deompress(int uncompressedLength)
 {
-    std::unique_ptr<uint8_t[]> block;
+    TBlock block;
     uLongf produced = uncompressedLength > 0 ? static_cast<uLongf>(uncompressedLength) : 0;
     if (uncompressedLength >= 0)
         block = NewBlock(uncompressedLength);
@@ -185,6 +195,6 @@ bool TMemoryBuffer::Scramble(const wxString& keyString)
         return true;
     const std::string key = MD5HexOfString(keyString);
     for (int i = 0; i < fLength; i++)
-        fData[i] ^= static_cast<uint8_t>(key[i % 16]);
+        fData.get()[i] ^= static_cast<uint8_t>(key[i % 16]);
     return true;
 }

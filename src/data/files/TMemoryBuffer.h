@@ -6,7 +6,15 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+
+// The deleter of a TMemoryBuffer's block. Blocks come from malloc, so that growing a large one
+// moves its pages instead of copying (and touching) every byte again.
+struct TMallocFree
+{
+    void operator()(uint8_t* block) const noexcept { std::free(block); }
+};
 
 class TMemoryBuffer
 {
@@ -56,7 +64,7 @@ public:
 private:
     bool Room(int64_t needed);
 
-    std::unique_ptr<uint8_t[]> fData;
+    std::unique_ptr<uint8_t, TMallocFree> fData;
     int fLength = 0;
     int fCapacity = 0;
 };

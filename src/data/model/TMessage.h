@@ -19,6 +19,8 @@ enum TMessageCode : int
     // 2 speech, 3 effect loaded whole).
     kMessagePlaySound = 4098,
     kMessageStopSound = 4100,
+    // Move path to ints[0] milliseconds from its start (a restored text's speech).
+    kMessageSetSoundPosition = 4101,
     // One fade step of a scene transition; ints[0] non-zero finishes the fade at once.
     kMessageFadeStep = 4104,
     kMessageDrawInterfaces = 8193,

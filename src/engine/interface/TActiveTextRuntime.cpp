@@ -10,6 +10,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -152,9 +153,7 @@ void TActiveTextRuntime::Start()
     else
     {
         wxString text = wording;
-        TObjectList values;
-        GetDatabase()->GetObjects(eValues, values, false);
-        if (!TText::ReplaceValueTags(text, values))
+        if (!ReplaceValueTags(text))
         {
             FailOnTag(text);
             return;
@@ -163,6 +162,20 @@ void TActiveTextRuntime::Start()
         NextSegment();
     }
     PlaySpeech();
+}
+
+bool TActiveTextRuntime::ReplaceValueTags(wxString& text) const
+{
+    TObjectList values;
+    GetDatabase()->GetObjects(eValues, values, false);
+    return TText::ReplaceValueTags(text, values);
+}
+
+int TActiveTextRuntime::GetTextSpeed() const
+{
+    TBrelloquinObject game;
+    GetDatabase()->GetGameObject(game);
+    return game.GetInt(XN_GameTextSpeed);
 }
 
 wxString TActiveTextRuntime::ReadTextAndSpeech()
@@ -182,8 +195,56 @@ void TActiveTextRuntime::ResumeSpeech()
 {
     if (IsEmpty() || !IsActive())
         return;
-    ReadTextAndSpeech();
+    const wxString wording = ReadTextAndSpeech();
+    if (fSpeechFile.empty() || !fReceiver)
+        return;
+    // Spoken only, the text is one segment: its speech begins at the start.
+    int64_t start = 0;
+    TBrelloquinObject game;
+    GetDatabase()->GetGameObject(game);
+    wxString text = wording;
+    if (game.GetInt(XN_GameTextOutput) != eOnlySpeechOutput && ReplaceValueTags(text))
+        start = SpeechStartOfSegment(text, GetString(XN_TextRemainingText), GetTextSpeed());
+    if (start < 0)
+        return;
     PlaySpeech();
+    if (start > 0)
+    {
+        TMessage request;
+        request.code = kMessageSetSoundPosition;
+        request.path = wxFileName(fSpeechFile);
+        request.ints[0] = static_cast<int>(std::min(start, kMaxWait));
+        TMessage ignored;
+        fReceiver->HandleMessage(request, ignored);
+    }
+}
+
+int64_t TActiveTextRuntime::SpeechStartOfSegment(const wxString& text, const wxString& remaining, int speed)
+{
+    // The segments before the one shown are those whose rest still holds more pause tags than
+    // the remaining text (the last two differ in whether anything follows).
+    auto countTags = [](const wxString& part) {
+        size_t count = 0;
+        for (size_t at = part.find("<p"); at != wxString::npos; at = part.find("<p", at + 2))
+            ++count;
+        return count;
+    };
+    const size_t remainingTags = countTags(remaining);
+    int64_t start = 0;
+    wxString rest = text;
+    for (;;)
+    {
+        TSegment segment;
+        if (!SplitSegment(rest, speed, true, segment) || !segment.tagged)
+            return start;
+        if (countTags(segment.rest) == remainingTags && segment.rest.empty() == remaining.empty())
+            return start;
+        if (segment.waitForAudio)
+            return -1;
+        if (segment.wait > 0)
+            start += segment.wait;
+        rest = segment.rest;
+    }
 }
 
 void TActiveTextRuntime::PlaySpeech()
@@ -231,45 +292,51 @@ void TActiveTextRuntime::FailOnTag(const wxString& text)
     Stop();
 }
 
+bool TActiveTextRuntime::SplitSegment(const wxString& text, int speed, bool hasSpeech, TSegment& segment)
+{
+    const size_t tag = text.find("<p");
+    if (tag == wxString::npos)
+    {
+        segment.shown = text;
+        segment.rest.clear();
+        segment.wait = -1;
+        segment.waitForAudio = false;
+        segment.tagged = false;
+        return true;
+    }
+    segment.shown = text.substr(0, tag);
+    segment.tagged = true;
+    const size_t close = text.find('>', tag + 2);
+    if (close == wxString::npos ||
+        !ParsePauseTag(text.substr(tag + 2, close - tag - 2), segment.shown.length(), speed, hasSpeech, segment.wait,
+                       segment.waitForAudio))
+        return false;
+    segment.rest = text.substr(close + 1);
+    return true;
+}
+
 void TActiveTextRuntime::NextSegment()
 {
     if (IsEmpty())
         return;
-    wxString remaining = GetString(XN_TextRemainingText);
+    const wxString remaining = GetString(XN_TextRemainingText);
     SetBool(XN_TextWaitForAudio, false, true);
 
-    wxString segment;
-    int wait = -1;
-    const size_t tag = remaining.find("<p");
-    if (tag == wxString::npos)
+    TSegment segment;
+    if (!SplitSegment(remaining, GetTextSpeed(), !fSpeechFile.empty(), segment))
     {
-        segment = remaining;
-        remaining.clear();
+        FailOnTag(remaining);
+        return;
     }
-    else
-    {
-        segment = remaining.substr(0, tag);
-        const size_t close = remaining.find('>', tag + 2);
-        bool waitForAudio = false;
-        TBrelloquinObject game;
-        GetDatabase()->GetGameObject(game);
-        if (close == wxString::npos ||
-            !ParsePauseTag(remaining.substr(tag + 2, close - tag - 2), segment.length(),
-                           game.GetInt(XN_GameTextSpeed), !fSpeechFile.empty(), wait, waitForAudio))
-        {
-            FailOnTag(remaining);
-            return;
-        }
-        if (waitForAudio)
-            SetBool(XN_TextWaitForAudio, true, true);
-        remaining = remaining.substr(close + 1);
+    if (segment.waitForAudio)
+        SetBool(XN_TextWaitForAudio, true, true);
+    if (segment.tagged)
         fSegmentTimer.Restart();
-    }
 
-    SetString(XN_TextRemainingText, remaining, true);
-    SetString(XN_TextCurrentText, segment, true);
-    SetInt(XN_TextTimeToWait, wait, true);
-    if (remaining.empty() && segment.empty() && !GetBool(XN_TextWaitForAudio))
+    SetString(XN_TextRemainingText, segment.rest, true);
+    SetString(XN_TextCurrentText, segment.shown, true);
+    SetInt(XN_TextTimeToWait, segment.wait, true);
+    if (segment.rest.empty() && segment.shown.empty() && !GetBool(XN_TextWaitForAudio))
         Stop();
 }
 

@@ -11,6 +11,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
 class TMessageReceiver;
 
 class TActiveTextRuntime : public TActiveText
@@ -48,6 +50,11 @@ public:
     // speech), otherwise milliseconds. False for an invalid body. speed is GameTextSpeed.
     static bool ParsePauseTag(const wxString& body, size_t segmentLength, int speed, bool hasSpeech, int& wait,
                               bool& waitForAudio);
+    // Where in a text's speech the segment shown stands (remaining: what follows it, as
+    // TextRemainingText holds it): the milliseconds of the timed segments before it, so the words
+    // of the segment begin there. A segment that waits for the user counts nothing (its length is
+    // not known). -1 when a segment before it waited for the speech to end: nothing is left to say.
+    static int64_t SpeechStartOfSegment(const wxString& text, const wxString& remaining, int speed);
 
 protected:
     // For a text that starts later (a text line starts once it knows its speaker and font).
@@ -57,10 +64,27 @@ protected:
     TActiveTextRuntime(const TBrelloquinObject& record, const TBrelloquinObject& text, TNoStart);
     TPerfTimer& GetSegmentTimer() { return fSegmentTimer; }
     // A text that goes on where its record says (a savegame read): the speech file is read again
-    // and played from its start, so that a segment waiting for it goes on waiting.
+    // and played from where the segment shown begins in it, so that a segment waiting for it goes
+    // on waiting.
     void ResumeSpeech();
 
 private:
+    // A segment split off the front of a text.
+    struct TSegment
+    {
+        wxString shown;
+        // What follows the segment's pause tag (empty after the last segment).
+        wxString rest;
+        int wait = -1;
+        bool waitForAudio = false;
+        // The segment ends at a pause tag (the last one does not).
+        bool tagged = false;
+    };
+    // False for an invalid pause tag.
+    static bool SplitSegment(const wxString& text, int speed, bool hasSpeech, TSegment& segment);
+    // The value tags replaced with the game's values; false for an unclosed tag.
+    bool ReplaceValueTags(wxString& text) const;
+    int GetTextSpeed() const;
     // The text of the current language; the speech file becomes its sound (none when the game
     // shows texts only).
     wxString ReadTextAndSpeech();

@@ -44,7 +44,8 @@ public:
     // Before saving: TextTimeElapsed := the segment's time shown, without a running menu pause.
     void SaveElapsed();
     // After a savegame was read: the segment goes on from TextTimeElapsed with the speaker of
-    // TextSpeaker (speaker is its runtime character, or null), and the speech is played again.
+    // TextSpeaker (speaker is its runtime character, or null), and the speech is played again from
+    // where the segment shown begins in it.
     void RestoreAfterLoad(TRuntimeCharacterBase* speaker);
 
     // Entering a menu hides and freezes every text line; leaving it shows them again, and the

@@ -303,6 +303,7 @@ bool TSaveGameSlot::Write(TXMLWriter& writer)
         {
             wxLogWarning("SaveGame: Saving snapshot failed");
             TTempFile::DeleteAll();
+            ShowFailure();
             return false;
         }
     }
@@ -319,7 +320,10 @@ bool TSaveGameSlot::Write(TXMLWriter& writer)
         wxLogWarning("SaveGame: Write to disk failed");
     TTempFile::DeleteAll();
     if (!ok)
+    {
+        ShowFailure();
         return false;
+    }
 
     if (TRenderer* renderer = TRenderer::GetRenderer())
         renderer->RemovePicture(fThumbnail.GetPath().GetFullPath());
@@ -349,10 +353,25 @@ void TSaveGameSlot::ReadTitle()
     if (TComposedFileRegistry::OpenComposedPath(reader, document.GetFullPath()) && reader.Load() &&
         reader.IsName(XN_SaveGame) && reader.FirstChild() && reader.IsName(XN_Game))
         fTitle = reader.GetAttribute(XN_GameSaveGameName, TXMLValue(wxString())).GetString();
+    CentreTitle();
+}
+
+void TSaveGameSlot::CentreTitle()
+{
     wxPoint size(0, 0);
     fFontList->MeasureText(fTitle, size);
     // Each half rounds down on its own, as a shift does.
     fTitleOffset = (fThumbnailWidth >> 1) - (size.x >> 1);
+}
+
+void TSaveGameSlot::ShowFailure()
+{
+    // Until the slot is shown again (and reads its file's title), the player sees that the save
+    // did not happen; the savegame under it is the old one.
+    if (fBookmark || !fFontList)
+        return;
+    fTitle = kSaveFailedTitle;
+    CentreTitle();
 }
 
 void TSaveGameSlot::SetActive(bool active)

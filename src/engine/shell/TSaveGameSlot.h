@@ -49,9 +49,13 @@ public:
     // Deletes the slot's file in both folders; true when it was there and is gone.
     bool DeleteFile() const;
 
+    // The title a slot shown in a menu takes when a save onto it failed.
+    static constexpr const char* kSaveFailedTitle = "Saving failed";
+
     // Writes the savegame document of the writer (and, unless a bookmark, the thumbnail of the
     // renderer's screen image) as the slot's file. The old file is replaced only when the new one
-    // was written whole. On success the slot reads its title and thumbnail again.
+    // was written whole. On success the slot reads its title and thumbnail again; on failure a
+    // slot shown in a menu takes kSaveFailedTitle as its title.
     bool Write(TXMLWriter& writer);
     // The thumbnail: the renderer's screen image resampled to the thumbnail size, as a PNG file.
     bool SaveThumbnail(const wxString& path) const;
@@ -97,6 +101,10 @@ private:
     bool OpenContainer(bool withKey) const;
     // Reads the title of the savegame document in the open container.
     void ReadTitle();
+    // The title's offset that centres it under the thumbnail.
+    void CentreTitle();
+    // A failed save shows in the menu.
+    void ShowFailure();
 
     TTextureSprite fThumbnail;
     bool fThumbnailMissing = false;

@@ -271,6 +271,14 @@ void TMixerSoundSystem::SetPosition(const wxString& name, int position)
         sound->stream->SetPosition(position);
 }
 
+void TMixerSoundSystem::SetPositionMilliseconds(const wxString& name, int milliseconds)
+{
+    std::lock_guard lock(fLock);
+    DispatchStopEvents();
+    if (TSound* sound = FindSound(name))
+        sound->stream->SetPosition(int64_t{milliseconds} * sound->stream->GetSampleRate() / 1000);
+}
+
 void TMixerSoundSystem::SetVolumeAndPan(const wxString& name, int volume, int pan)
 {
     std::lock_guard lock(fLock);

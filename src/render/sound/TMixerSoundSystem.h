@@ -30,6 +30,7 @@ public:
     void Stop(const wxString& name) override;
     void SetVolumeAndPan(const wxString& name, int volume, int pan) override;
     void SetPosition(const wxString& name, int position) override;
+    void SetPositionMilliseconds(const wxString& name, int milliseconds) override;
     bool IsPlaying(const wxString& name) override;
     void FinishFade() override;
     void StartFade(int kind, int milliseconds, bool markAll) override;

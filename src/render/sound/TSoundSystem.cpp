@@ -40,6 +40,9 @@ void TSoundSystem::HandleMessage(const TMessage& request, TMessage& reply)
     case kMessageStopSound:
         Stop(path);
         break;
+    case kMessageSetSoundPosition:
+        SetPositionMilliseconds(path, request.ints[0]);
+        break;
     case kMessageFadeStep:
         FadeStep(request.ints[0] != 0);
         break;

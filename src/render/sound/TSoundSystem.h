@@ -39,7 +39,8 @@ public:
     TSoundSystem(const TSoundSystem&) = delete;
     TSoundSystem& operator=(const TSoundSystem&) = delete;
 
-    // 4096 is playing, 4097 speech volume, 4098 play by category, 4100 stop, 4104 fade step.
+    // 4096 is playing, 4097 speech volume, 4098 play by category, 4100 stop, 4101 position in
+    // milliseconds, 4104 fade step.
     void HandleMessage(const TMessage& request, TMessage& reply) override;
 
     // Sound names are file paths (plain or container entries); volumes and pans are percent.
@@ -53,6 +54,8 @@ public:
     virtual void SetVolumeAndPan(const wxString& name, int volume, int pan) = 0;
     // Position in frames of the sound's own rate.
     virtual void SetPosition(const wxString& name, int position) = 0;
+    // The same in milliseconds from the sound's start, for callers that do not know its rate.
+    virtual void SetPositionMilliseconds(const wxString& name, int milliseconds) = 0;
     virtual bool IsPlaying(const wxString& name) = 0;
     virtual void FinishFade() = 0;
     // markAll sends every sound that plays normally into the fade-out.

@@ -41,6 +41,7 @@ public:
     void Stop(const wxString&) override {}
     void SetVolumeAndPan(const wxString&, int, int) override {}
     void SetPosition(const wxString&, int) override {}
+    void SetPositionMilliseconds(const wxString&, int) override {}
     bool IsPlaying(const wxString&) override { return false; }
     void FinishFade() override {}
     void StartFade(int, int, bool) override {}

@@ -61,6 +61,43 @@ TEST(PauseTag, GivesTheWaitOfItsBody)
     }
 }
 
+struct SpeechStartCase
+{
+    const char* text;
+    // TextRemainingText while the segment is shown.
+    const char* remaining;
+    int speed;
+    int64_t start;
+};
+
+const SpeechStartCase kSpeechStarts[] = {
+    {"a<p1>b<pa>c", "b<pa>c", 100, 0},
+    {"a<p1>b<pa>c", "c", 100, 1000},
+    {"a<p1>b<p500ms>c<pa>d", "d", 100, 1500},
+    {"ab<pt>c<pa>", "", 100, 400},
+    {"a<p2>b", "", 50, 1000},
+    // Whether anything follows tells the last two segments apart.
+    {"a<p1>b", "b", 100, 0},
+    {"a<p1>b<p1>", "", 100, 1000},
+    // A wait for the user has no known length.
+    {"a<p>b<p1>c", "", 100, 1000},
+    // After a wait for the speech to end, nothing is left to say.
+    {"a<pa>b", "", 100, -1},
+    {"a<pa>b<p1>c", "", 100, -1},
+    // Values that changed since the text started: the tags still count.
+    {"a<p1>bbbbb<pa>cc", "c", 100, 1000},
+    // An invalid tag ends the walk where it stands.
+    {"a<p1>b<px>c<pa>d", "d", 100, 1000},
+};
+
+TEST(ActiveText, TheSpeechOfASegmentStartsAfterTheTimedSegmentsBeforeIt)
+{
+    for (const SpeechStartCase& c : kSpeechStarts) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.remaining);
+        EXPECT_EQ(TActiveTextRuntime::SpeechStartOfSegment(c.text, c.remaining, c.speed), c.start);
+    }
+}
+
 // One step of a text's life: the clock moves on (then the frame's timing) or the player skips;
 // then the segment shown (or nullptr once the text ended).
 struct Step

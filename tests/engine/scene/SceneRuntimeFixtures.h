@@ -62,6 +62,7 @@ public:
     void Stop(const wxString& name) override { fCalls.push_back("Stop " + name.ToStdString()); }
     void SetVolumeAndPan(const wxString&, int, int) override {}
     void SetPosition(const wxString&, int) override {}
+    void SetPositionMilliseconds(const wxString&, int) override {}
     bool IsPlaying(const wxString&) override { return false; }
     void FinishFade() override {}
     void StartFade(int kind, int, bool) override { fFadeKinds.push_back(kind); }

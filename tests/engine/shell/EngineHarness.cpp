@@ -265,10 +265,10 @@ GLPixel EngineHarness::PixelAt(int x, int y) const
     return ReadGLPixel(x, y, fResolution.y);
 }
 
-void EngineHarness::PlaySound(int frames)
+std::vector<float> EngineHarness::PlaySound(int frames)
 {
-    ASSERT_NE(fAudio, nullptr) << "the recipe plays no pulled audio";
-    fAudio->Pull(frames);
+    EXPECT_NE(fAudio, nullptr) << "the recipe plays no pulled audio";
+    return fAudio ? fAudio->Pull(frames) : std::vector<float>();
 }
 
 TBrelloquinObject EngineHarness::GameObject()

@@ -122,8 +122,9 @@ public:
 
     // The pixel the last frame drew at (x, y) of the game.
     GLPixel PixelAt(int x, int y) const;
-    // With recipe.pulledAudio: the sounds play on for that many frames (44100 a second).
-    void PlaySound(int frames);
+    // With recipe.pulledAudio: the sounds play on for that many frames (44100 a second); the
+    // frames played, interleaved stereo.
+    std::vector<float> PlaySound(int frames);
 
     TPlayerGame& Engine() { return *fEngine; }
     TBrelloquinGame& Game() { return *fEngine->GetGameDatabase(); }

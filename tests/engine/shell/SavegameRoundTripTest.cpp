@@ -30,6 +30,8 @@ namespace {
 constexpr int kBookmark = 3;
 // The speech of "Speech": one second.
 constexpr int kSpeechFrames = 44100;
+// The speech of "Story": three seconds, each at its own level, so what plays tells where it is.
+constexpr int16_t kStoryLevels[] = {1000, 2000, 3000};
 const wxPoint kTextPoint(200, 150);
 
 TBrelloquinObject AddPart(TBrelloquinGame& game, const TBrelloquinObject& action, int command,
@@ -48,9 +50,10 @@ TBrelloquinObject AddPart(TBrelloquinGame& game, const TBrelloquinObject& action
 }
 
 // Besides the harness's game (with Hero's dialog "Chat"): the value "Done" of Hall, which the
-// actions below count up when they end; the texts "Line" ab<p>c and "Speech" a<pa>b with a second
-// of speech; the endless animation "Torch" of the Door; and the game actions
-// - "Say", "Talk": the text at a point, waited for;
+// actions below count up when they end; the texts "Line" ab<p>c, "Speech" a<pa>b with a second
+// of speech and "Story" a<p1>b<pa>c with three seconds (kStoryLevels); the endless animation
+// "Torch" of the Door; and the game actions
+// - "Say", "Talk", "Tell": the text at a point, waited for;
 // - "Cutscene": a cutscene (the cursor hidden) around a wait of 10 s;
 // - "Wait": a wait of 5 s; "Light": starts "Torch";
 // - "Bookmark": writes the bookmark, leaving itself out of it, then waits a second;
@@ -62,29 +65,39 @@ EngineGameRecipe RoundTripGame(const wxString& folder)
     recipe.pulledAudio = true;
     recipe.hallSize = wxSize(1280, 480);
     recipe.extend = [folder](TBrelloquinGame& game, const TBrelloquinObject& gameObject) {
-        const wxString speech = folder + "/speech.wav";
-        {
-            const std::vector<uint8_t> wav =
-                SoundFixtures::MakeWav(44100, 1, std::vector<int16_t>(kSpeechFrames, 8000));
-            std::ofstream out(speech.fn_str(), std::ios::binary);
+        auto writeSpeech = [&folder](const wxString& name, const std::vector<int16_t>& samples) {
+            const wxString path = folder + "/" + name;
+            const std::vector<uint8_t> wav = SoundFixtures::MakeWav(44100, 1, samples);
+            std::ofstream out(path.fn_str(), std::ios::binary);
             out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-        }
+            return path;
+        };
+        const wxString speech = writeSpeech("speech.wav", std::vector<int16_t>(kSpeechFrames, 8000));
+        std::vector<int16_t> storySamples;
+        for (const int16_t level : kStoryLevels)
+            storySamples.insert(storySamples.end(), kSpeechFrames, level);
+        const wxString story = writeSpeech("story.wav", storySamples);
         const TBrelloquinObject hall = EngineHarness::FindIn(game, eScenes, "Hall");
         const TBrelloquinObject door = EngineHarness::FindIn(game, eObjects, "Door");
         const TBrelloquinObject done = game.CreateNamedObject(eValues, hall, XN_SceneValues, "Done");
         done.SetInt(XN_ValueInt, 0, false);
         const TBrelloquinObject font = EngineHarness::FindIn(game, eFonts, "Main");
 
-        TBrelloquinObject texts[2];
-        const std::pair<const char*, const char*> wordings[] = {{"Line", "ab<p>c"}, {"Speech", "a<pa>b"}};
-        for (int i = 0; i < 2; ++i)
+        TBrelloquinObject texts[3];
+        const struct
+        {
+            const char* name;
+            const char* wording;
+            wxString speech;
+        } wordings[] = {{"Line", "ab<p>c", {}}, {"Speech", "a<pa>b", speech}, {"Story", "a<p1>b<pa>c", story}};
+        for (int i = 0; i < 3; ++i)
         {
             // Texts belong to game objects: each is the name of an item.
             TBrelloquinObject item;
             game.CreateObject(item, eObjects, gameObject, XN_GameItems);
             texts[i] = item.GetLink(XN_ObjectName);
-            texts[i].SetName(wordings[i].first);
-            SetWording(texts[i], wordings[i].second, i == 1 ? speech : wxString());
+            texts[i].SetName(wordings[i].name);
+            SetWording(texts[i], wordings[i].wording, wordings[i].speech);
         }
 
         const TBrelloquinObject torch = game.CreateNamedObject(eAnimations, door, XN_ObjectAnimations, "Torch");
@@ -97,9 +110,9 @@ EngineGameRecipe RoundTripGame(const wxString& folder)
             return game.CreateNamedObject(eActions, gameObject, XN_GameActions, name);
         };
         auto countDone = [&](const TBrelloquinObject& counting) { AddPart(game, counting, 70, done, 1, 1); };
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 3; ++i)
         {
-            const TBrelloquinObject says = action(i == 0 ? "Say" : "Talk");
+            const TBrelloquinObject says = action(i == 0 ? "Say" : i == 1 ? "Talk" : "Tell");
             AddPart(game, says, 71, texts[i], kTextPoint.x, kTextPoint.y, 0, font);
             countDone(says);
         }
@@ -257,6 +270,27 @@ const RoundTripCase kCases[] = {
          t.harness.PlaySound(kSpeechFrames + 4096);
          t.harness.Frame();
          EXPECT_EQ(t.Shown(), "b");
+     }, {}, {}},
+
+    {"the second segment of a text while it is spoken",
+     [](RoundTrip& t) {
+         t.Start("Tell");
+         t.harness.Frame();
+         t.harness.PlaySound(kSpeechFrames);
+         t.harness.Frame(1000);
+         ASSERT_EQ(t.Shown(), "b");
+         t.harness.PlaySound(kSpeechFrames / 2);
+     },
+     [](RoundTrip& t) {
+         const std::vector<float> first = t.harness.PlaySound(1);
+         ASSERT_FALSE(first.empty());
+         EXPECT_FLOAT_EQ(first[0], kStoryLevels[1] / 32768.0f) << "the speech starts again where the segment began";
+         t.harness.PlaySound(2 * kSpeechFrames - 4096);
+         t.harness.Frame();
+         EXPECT_EQ(t.Shown(), "b") << "the segment waits for the rest of the speech";
+         t.harness.PlaySound(8192);
+         t.harness.Frame();
+         EXPECT_EQ(t.Shown(), "c");
      }, {}, {}},
 
     {"a speech-only line",

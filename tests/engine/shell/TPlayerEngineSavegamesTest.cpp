@@ -267,6 +267,7 @@ TEST_F(SavegameTest, FailedWritesLeaveTheOldFileAsItWas)
         Lit().SetBool(XN_ConditionValue, true, true);
         EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
         EXPECT_TRUE(log.Contains("SaveGame: Saving snapshot failed", wxLOG_Warning));
+        EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), wxString(TSaveGameSlot::kSaveFailedTitle));
     }
     EXPECT_EQ(ReadBytes(path), before);
 
@@ -600,11 +601,14 @@ TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
         ASSERT_TRUE(full.IsActive());
         EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
         EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
+        EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), wxString(TSaveGameSlot::kSaveFailedTitle))
+            << "the player sees that the save failed";
     }
     ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
 
     // With room again the game saves.
     ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
+    EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), "Harbour 5.3.2009, 14:07h");
     Lit().SetBool(XN_ConditionValue, false, true);
     ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
     EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));

@@ -127,6 +127,24 @@ TEST_F(TMixerSoundSystemTest, PauseKeepsThePlaceAndResumeGoesOn)
     EXPECT_FALSE(fSounds->IsSeekable("other.wav"));
 }
 
+TEST_F(TMixerSoundSystemTest, APositionInMillisecondsCountsFramesOfTheSoundsOwnRate)
+{
+    // Half a second at one level, then half a second at another, at half the output's rate.
+    constexpr int kHalfRate = kRate / 2;
+    std::vector<int16_t> samples(kHalfRate / 2, 1000);
+    samples.insert(samples.end(), kHalfRate / 2, 3000);
+    const wxString path = fDir.Write("steps.wav", SoundFixtures::MakeWav(kHalfRate, 1, samples));
+    ASSERT_TRUE(fSounds->Play(path, 100, 0, false, false, false));
+    fSounds->SetPositionMilliseconds(path, 600);
+    // Past what the resampler holds back, the second level plays.
+    const std::vector<float> out = Pull(512);
+    EXPECT_NEAR(Level(3000), out[out.size() - 2], Level(30));
+    EXPECT_TRUE(fSounds->IsPlaying(path));
+    fSounds->SetPositionMilliseconds(path, 100);
+    const std::vector<float> early = Pull(512);
+    EXPECT_NEAR(Level(1000), early[early.size() - 2], Level(30));
+}
+
 TEST_F(TMixerSoundSystemTest, UnreadableOrUndecodableFilesFailAndLeaveNothing)
 {
     const wxString garbage = fDir.Write("noise.ogg", std::string(3000, 'x'));

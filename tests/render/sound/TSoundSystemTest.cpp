@@ -36,6 +36,10 @@ public:
         calls.push_back(wxString::Format("SetVolumeAndPan %s %d %d", name, volume, pan).ToStdString());
     }
     void SetPosition(const wxString&, int) override {}
+    void SetPositionMilliseconds(const wxString& name, int milliseconds) override
+    {
+        calls.push_back(wxString::Format("SetPositionMilliseconds %s %d", name, milliseconds).ToStdString());
+    }
     bool IsPlaying(const wxString& name) override { return playing[name]; }
     void FinishFade() override {}
     void StartFade(int, int, bool) override {}
@@ -70,6 +74,8 @@ TEST(TSoundSystem, MessagesDriveTheOperationsAndReply)
     sounds.HandleMessage(Request(kMessageSoundIsPlaying, "speech/a.ogg"), reply);
     EXPECT_EQ(4096, reply.code);
     EXPECT_EQ(1, reply.ints[0]);
+    sounds.HandleMessage(Request(kMessageSetSoundPosition, "speech/a.ogg", 1500), reply);
+    EXPECT_EQ(0, reply.code);
     sounds.HandleMessage(Request(kMessageStopSound, "speech/a.ogg"), reply);
     EXPECT_EQ(0, reply.code);
     sounds.HandleMessage(Request(kMessageSoundIsPlaying, "speech/a.ogg"), reply);
@@ -92,7 +98,8 @@ TEST(TSoundSystem, MessagesDriveTheOperationsAndReply)
     EXPECT_EQ(5, reply.ints[0]);
     EXPECT_EQ(before, sounds.calls.size());
 
-    EXPECT_EQ((std::vector<std::string>{"Play speech/a.ogg 80 -20 0 0 0", "Stop speech/a.ogg", "FadeStep 0", "FadeStep 1"}),
+    EXPECT_EQ((std::vector<std::string>{"Play speech/a.ogg 80 -20 0 0 0", "SetPositionMilliseconds speech/a.ogg 1500",
+                                        "Stop speech/a.ogg", "FadeStep 0", "FadeStep 1"}),
         sounds.calls);
 }
 
