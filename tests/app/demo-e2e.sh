@@ -208,9 +208,17 @@ wait_until "the key in the action text (\"Use Key with\")" action_text_longer_th
 click_on DOOR
 wait_until "the open door" shows $(centre OPEN_DOOR) "$OPEN_DOOR_RGB"
 click_on OPEN_DOOR
-# Escape is pressed on the first sight of the running cutscene, and the player does not go on
-# while we look: it is stopped (SIGSTOP) for each screenshot, which shows the last frame it drew,
-# and for the key; whatever that takes, the Escape is the first thing its next pass takes.
+# In the Hall the player is stopped (SIGSTOP) for each screenshot, which then shows the last frame
+# it drew, and it draws only in the short whiles it runs between screenshots. Escape is pressed
+# while it is stopped, on the first sight of the running cutscene: whatever the screenshot takes,
+# the Escape is the first thing its next pass takes.
+shoot_stopped() {
+    local status=0
+    kill -STOP "$PID"
+    shoot || status=$?
+    kill -CONT "$PID"
+    return "$status"
+}
 bar_hidden() { near "$(colour_at "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y")" "$HALL_BAR_PROBE_RGB"; }
 escape_in_cutscene() {
     local caught=1
@@ -228,13 +236,13 @@ wait_until "the Hall with the command bar hidden by the cutscene" escape_in_cuts
 # command bar still hidden, and only then the command bar again. Escape skips it at once: from
 # the walk or the line straight to the command bar, the character at the target and no text. So
 # no screenshot, from the one Escape was pressed on until the command bar is back, may show the
-# pause: screenshots taken one after another, each far quicker than 10 s, cannot all miss it
-# when the cutscene runs on. They are looked at afterwards, all but the command bar, to keep them
-# close together.
+# pause. Run on, the cutscene would draw its pause before one of the stops and leave it on the
+# screen for that stop's screenshot, unless a single stop lasted the 10 s. The screenshots are
+# looked at afterwards, all but the command bar.
 cp shot.png skip-0.png
 shots=(skip-0.png)
 shot_until_bar_back() {
-    shoot || return 1
+    shoot_stopped || return 1
     cp shot.png "skip-${#shots[@]}.png"
     shots+=("skip-${#shots[@]}.png")
     ! bar_hidden
