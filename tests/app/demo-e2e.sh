@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo game played through the player from outside, as a person plays it: real X events for
 # the mouse and the keys, screenshots of the player's window for what is shown. Every step polls
-# for its outcome for 20 s at most; the whole run has four minutes (the test's timeout). Places
-# and colours come from the layout the demo's generator writes beside the game.
+# for its outcome and ends as soon as it shows; a step fails only after a minute, so that a busy
+# machine cannot fail it (the test's timeout allows every step its minute). Places and colours come
+# from the layout the demo's generator writes beside the game.
 source "$(dirname "$0")/player-test-lib.bash"
 DEMO_DIR="$4"
 BRQ_TOOL="$5"
@@ -11,7 +12,7 @@ with_display
 cp "$DEMO_DIR/demo.brq" .
 source "$DEMO_DIR/demo-layout.sh"
 
-STEP_SECONDS=20
+STEP_SECONDS=60
 STEP=""
 STEP_END=0
 step() {
@@ -30,9 +31,6 @@ wait_until() {
         sleep 0.1
     done
 }
-
-# Milliseconds since an arbitrary start, for the limits below a second.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The player's window: the top-level window whose _NET_WM_NAME is the player's title and whose
 # _NET_WM_PID is the player's process (a name search of xdotool can miss a UTF-8 title).
@@ -58,11 +56,11 @@ start_player() {
     xdotool windowfocus "$WIN"
 }
 
-# Waits (5 s at most) for the player to end and fails unless it ended with 0.
+# Waits (until the step's time is up) for the player to end and fails unless it ended with 0.
 expect_exit_0() {
-    local end=$(($(now_ms) + 5000)) status=0
+    local status=0
     while kill -0 "$PID" 2>/dev/null; do
-        [ "$(now_ms)" -lt "$end" ] || fail "$STEP: the player did not end within 5 s"
+        [ "$SECONDS" -lt "$STEP_END" ] || fail "$STEP: the player did not end"
         sleep 0.1
     done
     wait "$PID" || status=$?
@@ -210,29 +208,56 @@ wait_until "the key in the action text (\"Use Key with\")" action_text_longer_th
 click_on DOOR
 wait_until "the open door" shows $(centre OPEN_DOOR) "$OPEN_DOOR_RGB"
 click_on OPEN_DOOR
-wait_until "the Hall" shows "$HALL_PROBE_X" "$HALL_PROBE_Y" "$HALL_PROBE_RGB"
-wait_until "the cutscene hiding the command bar" shows "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
-press Escape
-escaped=$(now_ms)
-# Screenshots as fast as they can be taken for a second, looked at afterwards, so that the time
-# spent looking does not count: one of them must show the skip done.
-shots=()
-while [ $(($(now_ms) - escaped)) -lt 1000 ]; do
-    import -window "$WIN" "skip-${#shots[@]}.png" 2>/dev/null || break
-    [ $(($(now_ms) - escaped)) -le 1000 ] && shots+=("skip-${#shots[@]}.png")
-done
-skip_shown() {
+# In the Hall the player is stopped (SIGSTOP) for each screenshot, which then shows the last frame
+# it drew, and it draws only in the short whiles it runs between screenshots. Escape is pressed
+# while it is stopped, on the first sight of the running cutscene: whatever the screenshot takes,
+# the Escape is the first thing its next pass takes.
+shoot_stopped() {
+    local status=0
+    kill -STOP "$PID"
+    shoot || status=$?
+    kill -CONT "$PID"
+    return "$status"
+}
+bar_hidden() { near "$(colour_at "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y")" "$HALL_BAR_PROBE_RGB"; }
+escape_in_cutscene() {
+    local caught=1
+    kill -STOP "$PID"
+    if shoot && near "$(colour_at "$HALL_PROBE_X" "$HALL_PROBE_Y")" "$HALL_PROBE_RGB" && bar_hidden; then
+        press Escape
+        caught=0
+    fi
+    kill -CONT "$PID"
+    return "$caught"
+}
+wait_until "the Hall with the command bar hidden by the cutscene" escape_in_cutscene
+# Run to its end, the cutscene shows its line over the Hall (200 ms a character, 3.6 s) while the
+# character walks to the target, then a pause of 10 s with the character there, no text and the
+# command bar still hidden, and only then the command bar again. Escape skips it at once: from
+# the walk or the line straight to the command bar, the character at the target and no text. So
+# no screenshot, from the one Escape was pressed on until the command bar is back, may show the
+# pause. Run on, the cutscene would draw its pause before one of the stops and leave it on the
+# screen for that stop's screenshot, unless a single stop lasted the 10 s. The screenshots are
+# looked at afterwards, all but the command bar.
+cp shot.png skip-0.png
+shots=(skip-0.png)
+shot_until_bar_back() {
+    shoot_stopped || return 1
+    cp shot.png "skip-${#shots[@]}.png"
+    shots+=("skip-${#shots[@]}.png")
+    ! bar_hidden
+}
+wait_until "the command bar back" shot_until_bar_back
+at_target_without_text() {
     near "$(colour_at "$CUTSCENE_PROBE_X" "$CUTSCENE_PROBE_Y")" "$CUTSCENE_PROBE_RGB" &&
         [ "$(count_colour "$CUTSCENE_TEXT_AREA_X" "$CUTSCENE_TEXT_AREA_Y" "$CUTSCENE_TEXT_AREA_W" "$CUTSCENE_TEXT_AREA_H" "$CUTSCENE_TEXT_AREA_RGB")" -eq 0 ]
 }
-skipped=""
-for shot in "${shots[@]}"; do
+for shot in "${shots[@]::${#shots[@]}-1}"; do
     cp "$shot" shot.png
-    skip_shown && { skipped="$shot"; break; }
+    ! at_target_without_text ||
+        fail "$STEP: $shot of ${#shots[@]} screenshots shows the cutscene's pause: Escape did not skip it ($(last_colours))"
 done
-[ -n "$skipped" ] || fail "$STEP: none of ${#shots[@]} screenshots within 1 s of Escape shows the character at the cutscene's target without text"
-wait_until "the character at the cutscene's target, no text" eval 'shoot && skip_shown'
-wait_until "the command bar back" shows_not "$HALL_BAR_PROBE_X" "$HALL_BAR_PROBE_Y" "$HALL_BAR_PROBE_RGB"
+wait_until "the character at the cutscene's target, no text" eval 'shoot && at_target_without_text'
 
 step "7: the dialog with the keeper"
 choose USE

@@ -22,8 +22,9 @@ with_display() {
     fi
     WORK="$(mktemp -d /tmp/brq-app-XXXXXX)"
     # A player still running when the script ends (a failed check) is ended with it: it would keep
-    # the test's output open and hold the test run.
-    trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    # the test's output open and hold the test run. One stopped by the test (SIGSTOP) is continued
+    # to take the signal.
+    trap 'kill $(jobs -p) 2>/dev/null || true; kill -CONT $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
     cd "$WORK"
 }
 
