@@ -59,18 +59,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libX11.so\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
 }
 
-// The leak checker, where its runtime is linked into the program (clang), scans at exit only after
-// the libraries' static destructors have run, and the base library's destructors drop the lists
-// that hold its modules and handlers: a test process ended by exit() (the child of a death test)
-// would report them. Scanning from an exit handler registered after the libraries started runs
-// before their destructors, as with a runtime that is a shared library (gcc), and still sees every
-// block the program itself lost. Weak: a build without the leak checker has no such function.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
-
 int main(int argc, char** argv)
 {
-    if (__lsan_do_leak_check)
-        std::atexit(__lsan_do_leak_check);
     // Mesa's software renderer draws on threads of its own that outlive the tests' window, and its
     // shader disk cache writes on another; the leak scan at exit stops every thread and now and
     // then crashes on one of them. Drawing on the calling thread and no disk cache give the same
