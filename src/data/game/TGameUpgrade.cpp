@@ -21,9 +21,6 @@
 
 namespace {
 
-// Owners never nest this deep in a sound game; a deeper walk is an owner cycle.
-constexpr int kMaxOwnerDepth = 10000;
-
 // A link value taken out of its field without deleting what it owned.
 struct TLinkValue
 {

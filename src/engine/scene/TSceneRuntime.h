@@ -52,7 +52,7 @@ public:
 
     // Starts as if a menu were shown, so the first game scene resumes the (unpaused) game once.
     explicit TSceneRuntime(TSceneEngine& engine);
-    ~TSceneRuntime();
+    virtual ~TSceneRuntime();
     TSceneRuntime(const TSceneRuntime&) = delete;
     TSceneRuntime& operator=(const TSceneRuntime&) = delete;
 
