@@ -21,7 +21,9 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,20 +106,51 @@ void LogDroppedOwningLinks(const TBrelloquinObject& holder, int fieldId, const T
     }
 }
 
-// The real objects of owners, for walks over many objects: one handle serves every look-up (a
-// handle attached again costs no allocation).
+// The real objects of owners, for walks over many objects while no owner changes (or each change
+// is told with SetOwner). One handle serves every look-up (attached again to the same owner it
+// costs nothing), and what was found is kept in a table without look-ups: each object has one
+// place there, which a later object of the same place takes over.
 class TOwnerLookup
 {
 public:
+    explicit TOwnerLookup(size_t objects) : fKnown(std::bit_ceil(std::max<size_t>(2 * objects, 64))) {}
+
     // The real object of the object's owner, or null.
     const TBrelloquinObject* OwnerOf(const TBrelloquinObject& object)
     {
-        object.GetParent(fHandle);
-        return fHandle.IsEmpty() ? nullptr : fHandle.GetTarget();
+        TKnown& known = Place(object.GetTarget());
+        if (known.object != object.GetTarget()) {
+            object.GetParent(fHandle);
+            known = {object.GetTarget(), fHandle.IsEmpty() ? nullptr : fHandle.GetTarget(), false};
+        }
+        return known.owner;
+    }
+    void SetOwner(const TBrelloquinObject& object, const TBrelloquinObject* owner)
+    {
+        Place(object.GetTarget()) = {object.GetTarget(), owner, false};
+    }
+    // Whether a walk up from the object was seen to end (no cycle above it), as far as kept.
+    bool HasEnded(const TBrelloquinObject* object) { return Place(object).object == object && Place(object).ended; }
+    void NoteEnded(const TBrelloquinObject* object)
+    {
+        if (Place(object).object == object)
+            Place(object).ended = true;
     }
 
 private:
+    struct TKnown
+    {
+        const TBrelloquinObject* object = nullptr;
+        const TBrelloquinObject* owner = nullptr;
+        bool ended = false;
+    };
+    TKnown& Place(const TBrelloquinObject* object)
+    {
+        return fKnown[(reinterpret_cast<uintptr_t>(object) / alignof(TBrelloquinObject)) & (fKnown.size() - 1)];
+    }
+
     TBrelloquinObject fHandle;
+    std::vector<TKnown> fKnown;
 };
 
 // Restores the schema of the current version when a read fails after registering an older one.
@@ -457,7 +490,7 @@ void TBrelloquin::ValidateOwnership()
     std::vector<const TFieldDefinition*> linkFields;
     const TTableClass* linkFieldsClass = nullptr;
     std::vector<const TBrelloquinObject*> matched;
-    TOwnerLookup owners;
+    TOwnerLookup owners(objects.size());
     for (const TBrelloquinObject* holder : objects) {
         const TTableClass* holderClass = holder->GetObjectClass();
         if (holderClass != linkFieldsClass) {
@@ -550,17 +583,23 @@ void TBrelloquin::ValidateOwnership()
     }
 
     // Owners must not form a cycle. Owners are seldom deep: where every walk up the owners ends
-    // within a few steps there is none, and no object needs to be remembered.
-    constexpr int kShallowOwners = 64;
+    // within a few steps there is none. A walk stops early at an owner whose own walk ended.
+    constexpr size_t kShallowOwners = 64;
     bool shallow = true;
+    std::vector<const TBrelloquinObject*> walked;
     for (const TBrelloquinObject* start : objects) {
-        const TBrelloquinObject* current = owners.OwnerOf(*start);
-        for (int steps = 0; current && steps < kShallowOwners; ++steps)
+        walked.clear();
+        const TBrelloquinObject* current = start;
+        while (current && !owners.HasEnded(current) && walked.size() <= kShallowOwners) {
+            walked.push_back(current);
             current = owners.OwnerOf(*current);
-        if (current) {
+        }
+        if (current && !owners.HasEnded(current)) {
             shallow = false;
             break;
         }
+        for (const TBrelloquinObject* object : walked)
+            owners.NoteEnded(object);
     }
     if (shallow)
         return;
@@ -587,6 +626,7 @@ void TBrelloquin::ValidateOwnership()
             if (const TFieldDefinition* field = FindLinkField(parent, child.GetParentFieldId()))
                 DropOwningLinks(parent, *field, child);
             child.RecordParent(TBrelloquinObject(), -1);
+            owners.SetOwner(child, nullptr);
         }
         for (const TBrelloquinObject* object : path)
             state[object] = kDone;
