@@ -4,9 +4,10 @@
 // - the engine's WriteSaveGame from a menu slot (state stored, document written, scrambled
 //   container with the thumbnail, atomic replace) against SaveSaveGame into memory plus a plain
 //   write of those bytes to a file;
-// - the engine's RestoreSaveGame of that slot (container, scratch read, ApplySaveGameState) against
-//   libxml2's streaming reader reading every element and attribute value of the same document
-//   from memory: the floor of any reader; the goal is at most 6 times the floor.
+// - the engine's RestoreSaveGame of that slot (container, the check and the one read of the
+//   savegame, ApplySaveGameState) against libxml2's streaming reader reading every element and
+//   attribute value of the same document from memory: the floor of any reader; the goal is at
+//   most 6 times the floor. Both in wall time and in the process's CPU time.
 // Needs an OpenGL window (xvfb-run). The engine runs on a manual clock, so the running texts,
 // actions and animations stay running. Figures are printed last.
 #include "BenchFixtures.h"
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -310,6 +312,7 @@ bool BareWrite(TBrelloquinGame& game, const std::filesystem::path& path, size_t&
 struct TRound
 {
     double writeMs = 0, bareWriteMs = 0, restoreMs = 0, floorMs = 0;
+    double restoreCpuMs = 0, floorCpuMs = 0;
     size_t documentBytes = 0;
 };
 
@@ -333,16 +336,20 @@ const char* RunRound(TSaveGame& game, TRound& round, bool bareFirst)
     };
     const auto restore = [&] {
         TSaveGameSlot slot(false, 0, -1, -1, nullptr);
+        const std::clock_t cpuStart = std::clock();
         const auto start = std::chrono::steady_clock::now();
         restored = engine.RestoreSaveGame(&slot);
         round.restoreMs = MillisecondsSince(start);
+        round.restoreCpuMs = CpuMillisecondsSince(cpuStart);
     };
     const auto streamFloor = [&] {
         std::ifstream file(barePath, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::clock_t cpuStart = std::clock();
         const auto start = std::chrono::steady_clock::now();
         floorRead = ReadWithStreamFloor(bytes.data(), bytes.size());
         round.floorMs = MillisecondsSince(start);
+        round.floorCpuMs = CpuMillisecondsSince(cpuStart);
     };
     // The sides take turns at going first: the second of two runs finds the heap and the page
     // cache as the first left them.
@@ -403,6 +410,8 @@ void SaveGame(benchmark::State& state)
         total.bareWriteMs += round.bareWriteMs;
         total.restoreMs += round.restoreMs;
         total.floorMs += round.floorMs;
+        total.restoreCpuMs += round.restoreCpuMs;
+        total.floorCpuMs += round.floorCpuMs;
         ++rounds;
     }
     TBenchFigures& figures = TBenchFigures::Get();
@@ -413,6 +422,10 @@ void SaveGame(benchmark::State& state)
     figures.Add("savegame_restore_ms", total.restoreMs / rounds);
     figures.Add("stream_floor_ms", total.floorMs / rounds);
     figures.Add("restore_to_stream_floor_ratio", total.restoreMs / total.floorMs);
+    // The same sides in CPU time, which the load of a busy machine moves less.
+    figures.Add("savegame_restore_cpu_ms", total.restoreCpuMs / rounds);
+    figures.Add("stream_floor_cpu_ms", total.floorCpuMs / rounds);
+    figures.Add("restore_to_stream_floor_cpu_ratio", total.restoreCpuMs / total.floorCpuMs);
 }
 BENCHMARK(SaveGame)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 

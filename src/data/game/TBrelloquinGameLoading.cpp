@@ -11,7 +11,6 @@ namespace {
 TGameLoader MakeLoader(TBrelloquinGame& game)
 {
     TGameLoader::THooks hooks;
-    hooks.createScratch = [] { return std::make_unique<TBrelloquinGame>(); };
     hooks.upgradeGame = [&game](int fileVersion, bool skipGameChecks) {
         return game.UpgradeGame(fileVersion, skipGameChecks);
     };

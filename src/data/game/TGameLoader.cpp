@@ -4,13 +4,10 @@
 
 #include "data/model/TBrelloquin.h"
 #include "data/model/TGameIdentity.h"
-#include "data/files/XMLNames.h"
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TDataFile.h"
 #include "data/files/TMD5.h"
-#include "data/model/TObjectList.h"
 #include "data/model/TProgressEvent.h"
-#include "data/model/TTable.h"
 #include "data/files/TXMLReader.h"
 
 #include <wx/filefn.h>
@@ -58,23 +55,6 @@ wxString DocumentIdentity(const wxFileName& path)
         return wxString();
     md5.Final();
     return wxString(MD5DigestToHex(md5.GetDigest()));
-}
-
-// Every object of the game's tables, by id and without values: reading a savegame finds the same
-// objects in the scratch database as in the game.
-void CopySkeleton(const TBrelloquin& game, TBrelloquin& scratch)
-{
-    for (TTable* table : game.GetTablesInOrder()) {
-        if (table->IsSaveGameTable())
-            continue;
-        TObjectList objects;
-        table->GetObjects(objects, false);
-        for (const auto& object : objects) {
-            TBrelloquinObject created;
-            scratch.CreateObjectWithId(created, table->GetTableId(), TBrelloquinObject(), -1, object->GetId(), false,
-                                       false);
-        }
-    }
 }
 
 } // namespace
@@ -150,25 +130,6 @@ bool TGameLoader::FinishGameRead(int fileVersion, bool skipGameChecks, wxEvtHand
     return result;
 }
 
-bool TGameLoader::TryOnScratch(TXMLReader& reader)
-{
-    if (!fHooks.createScratch)
-        return true;
-    std::unique_ptr<TBrelloquin> scratch = fHooks.createScratch();
-    if (!scratch)
-        return false;
-    // A new game may come with objects of its own; the scratch holds the running game's alone.
-    scratch->ClearAll();
-    CopySkeleton(fGame, *scratch);
-    int version = -1;
-    reader.Rewind();
-    // The scratch may be left half-filled: it checks that the savegame is this game's as it reads.
-    const bool ok = scratch->Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr,
-                                  TBrelloquin::ESaveGameCheck::eWhileReading);
-    reader.Rewind();
-    return ok;
-}
-
 bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion)
 {
     TXMLReader reader;
@@ -182,15 +143,9 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     // Relative paths inside a savegame resolve as for a document in "savegame" below the game.
     if (gameFile.IsAbsolute() && gameFile.HasName() && !gameFile.GetPath().empty())
         reader.SetDocumentPath(wxFileName(gameFile.GetFullPath() + "/savegame/somesavegame.bqd"));
-    // Another game's savegame is refused before anything is read from it.
-    if (reader.IsName(XN_SaveGame) && !TGameIdentity::IsSaveGameOfThisGame(fGame, reader))
-        return false;
-    if (!TryOnScratch(reader))
-        return false;
+    // The read checks the savegame whole before it changes anything: one read, into the game.
     int version = -1;
-    const TBrelloquin::ESaveGameCheck check =
-        fHooks.createScratch ? TBrelloquin::ESaveGameCheck::eChecked : TBrelloquin::ESaveGameCheck::eBeforeReading;
-    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr, check))
+    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr))
         return false;
     if (outSaveVersion) {
         *outSaveVersion = version;

@@ -1,13 +1,12 @@
 // TGameLoader: fills a game database from a game document or a savegame document: the current
 // folder rule, the preliminary and the full read, the upgrade of older data and the return of the
-// schema to the current version. A savegame is tried on a scratch database first, so a savegame
-// that cannot be read leaves the running game as it was.
+// schema to the current version. A savegame that cannot be read whole leaves the running game as
+// it was (the read checks it before it changes anything).
 #pragma once
 
 #include <wx/filename.h>
 
 #include <functional>
-#include <memory>
 
 class TBrelloquin;
 class TMessageReceiver;
@@ -19,8 +18,6 @@ class TGameLoader
 public:
     struct THooks
     {
-        // A new empty database of the game's schema, for trying a savegame.
-        std::function<std::unique_ptr<TBrelloquin>()> createScratch;
         // Upgrades the game just read from a document of the version; false fails the load.
         std::function<bool(int fileVersion, bool skipGameChecks)> upgradeGame;
         // Completes the runtime fields of a savegame of the version.
@@ -46,8 +43,6 @@ private:
     // Ends a full read: upgrade, schema back to the current version, not modified.
     void DropPartialGame();
     bool FinishGameRead(int fileVersion, bool skipGameChecks, wxEvtHandler* handler);
-    // The running game gets the savegame only when a scratch copy of it read the savegame whole.
-    bool TryOnScratch(TXMLReader& reader);
 
     TBrelloquin& fGame;
     THooks fHooks;

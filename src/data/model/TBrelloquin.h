@@ -151,15 +151,11 @@ public:
     // Game documents are read from this data version up to the current one; savegames from 0.
     static constexpr int kOldestGameVersion = 99;
 
-    // How a savegame read makes sure that the savegame is this game's (it names objects the game
-    // has): before anything is read, which reads the document's start twice; while the tables are
-    // read, failing at the end, for a database that a failed read may leave half-filled (a trial
-    // copy of the game); or not at all, when a trial copy has read the same savegame.
-    enum class ESaveGameCheck { eBeforeReading, eWhileReading, eChecked };
-
+    // A savegame is walked whole before anything of the database changes (this game's, a version
+    // read here, every element where the read looks for it): one that cannot be read whole is
+    // refused, with the read's own message, and leaves the database as it was.
     bool Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
-              TMessageReceiver* receiver, wxEvtHandler* handler,
-              ESaveGameCheck saveGameCheck = ESaveGameCheck::eBeforeReading);
+              TMessageReceiver* receiver, wxEvtHandler* handler);
     // The preliminary read: the game object and the preload tables, links left unresolved.
     bool Load(const wxFileName& path, TXMLReader& reader, int& fileVersion);
     bool LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
@@ -179,18 +175,10 @@ public:
     // Problems the last read repaired or passed over (bad fields, ids, links), each logged.
     int GetReadProblemCount() const { return fReadProblems; }
     void NoteReadProblem() { ++fReadProblems; }
-    // Counted by the tables while a savegame is read: an object of the game that it names.
-    void CountSaveGameObject(bool exists)
-    {
-        ++fSaveGameNamed;
-        fSaveGameMissing += exists ? 0 : 1;
-    }
 
 private:
     // Leaves every object at most one owning link and no cycle of owners.
     void ValidateOwnership();
 
     int fReadProblems = 0;
-    int fSaveGameNamed = 0;
-    int fSaveGameMissing = 0;
 };

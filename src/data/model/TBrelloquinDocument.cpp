@@ -21,7 +21,9 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,12 +106,52 @@ void LogDroppedOwningLinks(const TBrelloquinObject& holder, int fieldId, const T
     }
 }
 
-const TBrelloquinObject* ParentOf(const TBrelloquinObject& object)
+// The real objects of owners, for walks over many objects while no owner changes (or each change
+// is told with SetOwner). One handle serves every look-up (attached again to the same owner it
+// costs nothing), and what was found is kept in a table without look-ups: each object has one
+// place there, which a later object of the same place takes over.
+class TOwnerLookup
 {
-    TBrelloquinObject parent;
-    object.GetParent(parent);
-    return parent.IsEmpty() ? nullptr : parent.GetTarget();
-}
+public:
+    explicit TOwnerLookup(size_t objects) : fKnown(std::bit_ceil(std::max<size_t>(2 * objects, 64))) {}
+
+    // The real object of the object's owner, or null.
+    const TBrelloquinObject* OwnerOf(const TBrelloquinObject& object)
+    {
+        TKnown& known = Place(object.GetTarget());
+        if (known.object != object.GetTarget()) {
+            object.GetParent(fHandle);
+            known = {object.GetTarget(), fHandle.IsEmpty() ? nullptr : fHandle.GetTarget(), false};
+        }
+        return known.owner;
+    }
+    void SetOwner(const TBrelloquinObject& object, const TBrelloquinObject* owner)
+    {
+        Place(object.GetTarget()) = {object.GetTarget(), owner, false};
+    }
+    // Whether a walk up from the object was seen to end (no cycle above it), as far as kept.
+    bool HasEnded(const TBrelloquinObject* object) { return Place(object).object == object && Place(object).ended; }
+    void NoteEnded(const TBrelloquinObject* object)
+    {
+        if (Place(object).object == object)
+            Place(object).ended = true;
+    }
+
+private:
+    struct TKnown
+    {
+        const TBrelloquinObject* object = nullptr;
+        const TBrelloquinObject* owner = nullptr;
+        bool ended = false;
+    };
+    TKnown& Place(const TBrelloquinObject* object)
+    {
+        return fKnown[(reinterpret_cast<uintptr_t>(object) / alignof(TBrelloquinObject)) & (fKnown.size() - 1)];
+    }
+
+    TBrelloquinObject fHandle;
+    std::vector<TKnown> fKnown;
+};
 
 // Restores the schema of the current version when a read fails after registering an older one.
 class TSchemaGuard
@@ -161,52 +203,84 @@ bool SaveGameFits(int named, int missing)
     return true;
 }
 
-// The reader is on the root of a savegame: counts the objects of the game it names and those the
-// database lacks, then returns to the root.
-bool SaveGameFitsGame(const TBrelloquin& database, TXMLReader& reader)
+// The reader is on the root of a savegame. Walks the document as the read will, without reading
+// any object: true when the read cannot fail (it is this game's savegame, of a version read here,
+// with the game object and every table's element where the read looks for them), else false with
+// the message the read would log. The reader is left on the root again. Reading the savegame once,
+// into the running game, is then safe: nothing of a savegame that fails here is applied.
+bool SaveGameReadsWhole(const TBrelloquin& database, TXMLReader& reader, bool gameObjectOnly)
 {
+    if (!reader.IsName(XN_SaveGame)) {
+        wxLogError("The document is not a savegame document");
+        return false;
+    }
+    if (!TGameIdentity::IsSaveGameOfThisGame(database, reader))
+        return false;
+    const int version = reader.GetAttribute(XN_version, TXMLValue(-1)).GetInt();
+    if (version < 0 || version > database.GetCurrentVersion()) {
+        wxLogError("The data version %d of the savegame document is not supported (0 to %d)", version,
+                   database.GetCurrentVersion());
+        return false;
+    }
+    TBrelloquinObject gameObject;
+    database.GetGameObject(gameObject);
+    const TTableClass* gameClass = database.GetGameTableClass();
+    if (gameObject.IsEmpty() || !gameClass)
+        return false;
+    reader.SetVersions(version, database.GetCurrentVersion());
+    if (!reader.FirstChild()) {
+        wxLogError("The savegame document holds no game object");
+        return false;
+    }
+    bool whole = reader.IsName(gameClass->GetSingularXmlId());
+    if (!whole)
+        wxLogError("Problem reading the game object");
     int named = 0;
     int missing = 0;
-    if (reader.FirstChild()) {
-        while (reader.NextSibling()) {
-            const TTable* table = nullptr;
-            for (const TTable* candidate : database.GetTablesInOrder())
-                if (candidate->GetTableClass() && !candidate->IsSaveGameTable() &&
-                    reader.IsName(candidate->GetPluralXmlId()))
-                    table = candidate;
-            if (!table || !reader.FirstChild())
-                continue;
-            const int singularXmlId = table->GetTableClass()->GetSingularXmlId();
-            do {
-                if (!reader.IsName(singularXmlId))
-                    continue;
-                ++named;
-                const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
-                if (objectId < 0 || !table->FindById(TObjectId(objectId, -1, table->GetTableId(), database.GetInstance())))
-                    ++missing;
-            } while (reader.NextSibling());
-            reader.ToParent();
+    for (const TTable* table : database.GetTablesInOrder()) {
+        if (!whole || gameObjectOnly)
+            break;
+        const TTableClass* tableClass = table->GetTableClass();
+        if (!tableClass) {
+            whole = false;
+            break;
         }
+        if (!tableClass->IsInDocument(reader))
+            continue;
+        if (!reader.NextSibling() || !reader.IsName(table->GetPluralXmlId())) {
+            wxLogError("Problem reading from table %d %s", table->GetTableId(), GetXMLName(table->GetPluralXmlId()));
+            whole = false;
+            break;
+        }
+        // The run-time tables hold objects of their own; the others name objects of the game.
+        if (table->IsSaveGameTable() || !reader.FirstChild())
+            continue;
+        const int singularXmlId = tableClass->GetSingularXmlId();
+        do {
+            if (!reader.IsName(singularXmlId))
+                continue;
+            ++named;
+            const int objectId = reader.GetAttribute(XN_id, TXMLValue(-1)).GetInt();
+            if (objectId < 0 || !table->FindById(TObjectId(objectId, -1, table->GetTableId(), database.GetInstance())))
+                ++missing;
+        } while (reader.NextSibling());
         reader.ToParent();
     }
-    return SaveGameFits(named, missing);
+    reader.ToParent();
+    return whole && !reader.HasFailed() && SaveGameFits(named, missing);
 }
 
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
-                       TMessageReceiver* receiver, wxEvtHandler* handler, ESaveGameCheck saveGameCheck)
+                       TMessageReceiver* receiver, wxEvtHandler* handler)
 {
     fReadProblems = 0;
-    fSaveGameNamed = 0;
-    fSaveGameMissing = 0;
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
     // Checked before anything is cleared: a refused savegame leaves the running game as it was.
-    if (saveGame && reader.IsName(XN_SaveGame) &&
-        (!TGameIdentity::IsSaveGameOfThisGame(*this, reader) ||
-         (saveGameCheck == ESaveGameCheck::eBeforeReading && !SaveGameFitsGame(*this, reader))))
+    if (saveGame && !SaveGameReadsWhole(*this, reader, gameObjectOnly))
         return false;
     if (saveGame)
         ClearSaveGameTables();
@@ -288,8 +362,6 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
             if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
                 return false;
         }
-        if (saveGame && saveGameCheck == ESaveGameCheck::eWhileReading && !SaveGameFits(fSaveGameNamed, fSaveGameMissing))
-            return false;
         if (!preloadOnly)
             SetupLinks(mode, handler);
     }
@@ -411,37 +483,42 @@ void TBrelloquin::ValidateOwnership()
     objects.reserve(count);
     if (fGameObject)
         objects.push_back(fGameObject.get());
-    for (TTable* table : fTablesInOrder) {
-        TObjectList list;
-        table->GetObjects(list, false);
-        for (size_t i = 0; i < list.Size(); ++i)
-            objects.push_back(list.At(i)->GetTarget());
-    }
+    for (TTable* table : fTablesInOrder)
+        table->ForEachObject([&objects](const TBrelloquinObject& object) { objects.push_back(&object); });
 
     // Every object keeps the one owning link that matches the parent it recorded; any other
     // owning link to it is dropped. An owning link of an object to itself never counts: link
-    // setup does not record it as the parent (SetupLink).
-    std::unordered_set<const TBrelloquinObject*> owned;
-    owned.reserve(objects.size());
+    // setup does not record it as the parent (SetupLink). The link that matches names the holder
+    // and the field the object recorded, so only a repeat in that same list can match twice: the
+    // first of the repeats is kept.
+    std::vector<const TFieldDefinition*> linkFields;
+    const TTableClass* linkFieldsClass = nullptr;
+    std::vector<const TBrelloquinObject*> matched;
+    TOwnerLookup owners(objects.size());
     for (const TBrelloquinObject* holder : objects) {
-        for (const auto& field : holder->GetObjectClass()->GetFields()) {
-            const int type = field->GetType();
-            if (type != ftLink && type != ftLinkList)
-                continue;
+        const TTableClass* holderClass = holder->GetObjectClass();
+        if (holderClass != linkFieldsClass) {
+            linkFieldsClass = holderClass;
+            linkFields.clear();
+            for (const auto& field : holderClass->GetFields())
+                if (field->GetType() == ftLink || field->GetType() == ftLinkList)
+                    linkFields.push_back(field.get());
+        }
+        for (const TFieldDefinition* field : linkFields) {
             void* slot = holder->GetDataGroup()->GetValueSlot(*field);
             if (!slot)
                 continue;
             const int fieldId = field->GetFieldId();
-            auto offends = [&](const TLink& link) {
-                const TBrelloquinObject& target = link.GetObject();
-                if (!link.IsParentLink() || link.IsAny() || target.IsEmpty())
-                    return false;
-                const bool recorded = ParentOf(target) == holder && target.GetParentFieldId() == fieldId;
-                return !(recorded && owned.insert(target.GetTarget()).second);
+            auto owning = [](const TLink& link) {
+                return link.IsParentLink() && !link.IsAny() && !link.GetObject().IsEmpty();
             };
-            if (type == ftLink) {
+            auto matches = [&](const TLink& link) {
+                const TBrelloquinObject& target = link.GetObject();
+                return owners.OwnerOf(target) == holder && target.GetParentFieldId() == fieldId;
+            };
+            if (field->GetType() == ftLink) {
                 TLink& link = AsLink(slot);
-                if (offends(link)) {
+                if (owning(link) && !matches(link)) {
                     const TBrelloquinObject target(&link.GetObject());
                     LogDroppedOwningLinks(*holder, fieldId, target, 1, *this);
                     NoteReadProblem();
@@ -450,8 +527,30 @@ void TBrelloquin::ValidateOwnership()
                 }
                 continue;
             }
-            // One pass over the list: a crafted list may repeat an owning link many thousand times.
             TLinkList& links = AsLinkList(slot);
+            // Most lists are sound: one pass finds out without changing anything.
+            bool sound = true;
+            matched.clear();
+            for (const TLink& link : links) {
+                if (!owning(link))
+                    continue;
+                if (!matches(link)) {
+                    sound = false;
+                    break;
+                }
+                matched.push_back(link.GetObject().GetTarget());
+            }
+            if (sound && matched.size() > 1) {
+                std::sort(matched.begin(), matched.end());
+                sound = std::adjacent_find(matched.begin(), matched.end()) == matched.end();
+            }
+            if (sound)
+                continue;
+            // One pass over the list: a crafted list may repeat an owning link many thousand times.
+            std::unordered_set<const TBrelloquinObject*> owned;
+            auto offends = [&](const TLink& link) {
+                return owning(link) && !(matches(link) && owned.insert(link.GetObject().GetTarget()).second);
+            };
             std::vector<const TBrelloquinObject*> droppedTargets;
             std::unordered_set<const TBrelloquinObject*> stillLinked;
             TBrelloquinObject firstDropped;
@@ -487,8 +586,29 @@ void TBrelloquin::ValidateOwnership()
         }
     }
 
-    // Owners must not form a cycle: where a walk up the owners comes back to itself, the owning
-    // link into the object where it closes is dropped and that object loses its owner.
+    // Owners must not form a cycle. Owners are seldom deep: where every walk up the owners ends
+    // within a few steps there is none. A walk stops early at an owner whose own walk ended.
+    constexpr size_t kShallowOwners = 64;
+    bool shallow = true;
+    std::vector<const TBrelloquinObject*> walked;
+    for (const TBrelloquinObject* start : objects) {
+        walked.clear();
+        const TBrelloquinObject* current = start;
+        while (current && !owners.HasEnded(current) && walked.size() <= kShallowOwners) {
+            walked.push_back(current);
+            current = owners.OwnerOf(*current);
+        }
+        if (current && !owners.HasEnded(current)) {
+            shallow = false;
+            break;
+        }
+        for (const TBrelloquinObject* object : walked)
+            owners.NoteEnded(object);
+    }
+    if (shallow)
+        return;
+    // Where a walk up the owners comes back to itself, the owning link into the object where it
+    // closes is dropped and that object loses its owner.
     enum { kUnseen = 0, kOnPath, kDone };
     std::unordered_map<const TBrelloquinObject*, int> state;
     state.reserve(objects.size());
@@ -499,7 +619,7 @@ void TBrelloquin::ValidateOwnership()
         while (current && state[current] == kUnseen) {
             state[current] = kOnPath;
             path.push_back(current);
-            current = ParentOf(*current);
+            current = owners.OwnerOf(*current);
         }
         if (current && state[current] == kOnPath) {
             const TBrelloquinObject child(current);
@@ -511,6 +631,7 @@ void TBrelloquin::ValidateOwnership()
             if (const TFieldDefinition* field = FindLinkField(parent, child.GetParentFieldId()))
                 DropOwningLinks(parent, *field, child);
             child.RecordParent(TBrelloquinObject(), -1);
+            owners.SetOwner(child, nullptr);
         }
         for (const TBrelloquinObject* object : path)
             state[object] = kDone;

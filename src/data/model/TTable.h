@@ -32,6 +32,13 @@ public:
     bool GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const;
     bool GetObjects(TObjectList& objects, bool sortByOrder) const;
     int GetCount() const { return static_cast<int>(fObjects.size()); }
+    // Calls visit with each real object, by id, without making handles.
+    template <typename TVisit>
+    void ForEachObject(TVisit&& visit) const
+    {
+        for (const auto& object : fObjects)
+            visit(*object);
+    }
     int GetDataSize() const;
     int GetObjectDataSize(const TBrelloquinObject& object) const;
 

@@ -98,8 +98,6 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                         object = found != keptById.end() ? found->second : nullptr;
                     }
                 }
-                if (!IsSaveGameTable())
-                    fDatabase->CountSaveGameObject(object != nullptr);
                 if (!object && IsSaveGameTable()) {
                     object = CreateObjectForReading(TBrelloquinObject(), -1);
                     created = true;

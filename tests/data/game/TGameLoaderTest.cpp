@@ -23,7 +23,6 @@ struct TUpgradeCalls
 TGameLoader MakeLoader(TDocumentDatabase& game, TUpgradeCalls& calls)
 {
     TGameLoader::THooks hooks;
-    hooks.createScratch = [] { return std::make_unique<TDocumentDatabase>(); };
     hooks.upgradeGame = [&game, &calls](int version, bool) {
         calls.gameVersions.push_back(version);
         if (version < kObsoleteUntil)

@@ -729,6 +729,100 @@ TEST(DatabaseDocument, ASavegameOfAnotherGameIsRefused)
     }
 }
 
+// The element named name in the text renamed to other, start and end tags.
+std::string RenameElement(std::string text, const std::string& name, const std::string& other)
+{
+    for (const std::string& tag : {"<" + name + " ", "<" + name + ">", "<" + name + "/", "</" + name + ">"}) {
+        const std::string renamed = tag.substr(0, tag.size() - name.size() - 1) + other + tag.back();
+        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + renamed.size()))
+            text.replace(at, tag.size(), renamed);
+    }
+    return text;
+}
+
+// The text without the element named name (the first one, with everything inside it).
+std::string RemoveElement(std::string text, const std::string& name)
+{
+    const size_t start = text.find("<" + name + " ");
+    const size_t end = text.find("</" + name + ">", start);
+    return text.erase(start, end + name.size() + 3 - start);
+}
+
+// A savegame is read once, into the running game: one that cannot be read whole is found out
+// before anything changes, with the read's own message.
+TEST(DatabaseDocument, ASavegameThatCannotBeReadWholeChangesNothing)
+{
+    TDocumentDatabase game;
+    Populate(game);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 33, false);
+    const std::string saved = WriteDocument(game, TBrelloquin::kSaveGameDocument);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 90, false);
+    const std::string running = WriteDocument(game, TBrelloquin::kSaveGameDocument);
+    ASSERT_NE(saved, running);
+
+    const std::string version = "version=\"" + std::to_string(kCurrentVersion) + "\"";
+    std::string newer = saved;
+    newer.replace(newer.find(version), version.size(), "version=\"" + std::to_string(kCurrentVersion + 1) + "\"");
+    // The scenes come before the objects, the objects before the runtime table.
+    std::string endsEarly = saved;
+    endsEarly.erase(endsEarly.find("<Objects "), endsEarly.find("</SaveGame>") - endsEarly.find("<Objects "));
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"another root", RenameElement(saved, "SaveGame", "SavedGame"), "The document is not a savegame document"},
+        {"a newer version", newer, "The data version 122 of the savegame document is not supported (0 to 121)"},
+        {"no game object", saved.substr(0, saved.find("<Game ")) + "</SaveGame>",
+         "The savegame document holds no game object"},
+        {"another element for the game object", RenameElement(saved, "Game", "Gamer"),
+         "Problem reading the game object"},
+        {"a table left out", RemoveElement(saved, "Objects"), "Problem reading from table 1 Objects"},
+        {"the runtime table renamed", RenameElement(saved, "TextsSave", "Broken"),
+         "Problem reading from table 2 TextsSave"},
+        {"the tables end early", endsEarly, "Problem reading from table 1 Objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLogCapture log;
+        EXPECT_FALSE(ReadDocument(game, c.text, TBrelloquin::kSaveGameDocument));
+        EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
+        EXPECT_EQ(running, WriteDocument(game, TBrelloquin::kSaveGameDocument));
+    }
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(game, saved, TBrelloquin::kSaveGameDocument));
+    EXPECT_EQ(33, game.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+}
+
+// Owners far above an object are followed too: a cycle at the top of a long chain of owners is
+// broken where it closes, and the chain below it is kept.
+TEST(DatabaseDocument, ACycleAboveALongChainOfOwnersIsBroken)
+{
+    constexpr int kChain = 200;
+    // Object 1 owns object 0, and each object owns the one after it.
+    std::string objects = ObjectElement(0, OwningLink(1));
+    for (int id = 1; id < kChain; ++id)
+        objects += ObjectElement(id, OwningLink(id == 1 ? 0 : id + 1) + (id == 1 ? OwningLink(2) : ""));
+    objects.replace(objects.rfind(OwningLink(kChain)), OwningLink(kChain).size(), "");
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, kChain), TBrelloquin::kGameDocument));
+    EXPECT_EQ(1, db.GetReadProblemCount());
+    EXPECT_TRUE(log.Contains("'o0' (id: 0) in table Objects is its own owner through 'o1' (id: 1)", wxLOG_Warning));
+
+    // From the last object the walk up the owners reaches object 0, which has none now.
+    TBrelloquinObject current = db.Find(kObjects, kChain - 1);
+    int steps = 0;
+    for (TBrelloquinObject up; steps <= kChain; ++steps, current = up) {
+        current.GetParent(up);
+        if (up.IsEmpty())
+            break;
+    }
+    EXPECT_EQ(kChain - 1, steps);
+    EXPECT_EQ(db.Find(kObjects, 0), current);
+}
+
 TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)
 {
     const std::string document = ObjectsDocument(
