@@ -589,31 +589,29 @@ void TXMLReader::ReadOlderTransparency(TSprite& sprite) const
         sprite.SetTransparency(TSprite::eTransparencyUndefined, 0);
 }
 
-bool TXMLReader::ReadPointElement(int name, wxPoint& point)
+template <typename TValue, typename TRead>
+bool TXMLReader::ReadValueElement(int name, TValue& value, TRead read)
 {
     const bool matched = IsName(name);
     if (matched)
-        point = ReadPoint();
+        value = read();
     NextSibling();
     return matched;
+}
+
+bool TXMLReader::ReadPointElement(int name, wxPoint& point)
+{
+    return ReadValueElement(name, point, [this] { return ReadPoint(); });
 }
 
 bool TXMLReader::ReadRectElement(int name, wxRect& rect)
 {
-    const bool matched = IsName(name);
-    if (matched)
-        rect = ReadRect();
-    NextSibling();
-    return matched;
+    return ReadValueElement(name, rect, [this] { return ReadRect(); });
 }
 
 bool TXMLReader::ReadSpriteElement(int name, TSprite& sprite)
 {
-    const bool matched = IsName(name);
-    if (matched)
-        sprite = ReadSprite();
-    NextSibling();
-    return matched;
+    return ReadValueElement(name, sprite, [this] { return ReadSprite(); });
 }
 
 template <typename TList, typename TReadItem>

@@ -143,6 +143,9 @@ private:
     // Reads every child element of the current element as one item, then returns to it.
     template <typename TList, typename TReadItem>
     bool ReadList(int name, TList& list, TReadItem readItem);
+    // Reads the current element with read() when it is the named one, then moves past it.
+    template <typename TValue, typename TRead>
+    bool ReadValueElement(int name, TValue& value, TRead read);
 
     std::unique_ptr<_xmlTextReader, TStreamDeleter> fStream;
     // fPath[0 .. fDepth] is the path from the root to the cursor; deeper entries are kept for reuse.

@@ -316,16 +316,7 @@ void TBrelloquin::CollectDeletion(const TBrelloquinObject& object, TObjectList& 
         if (depth > 1 || depth < -9)
             CollectDeletion(link.GetObject(), deleted, referrers, depth - 1, forbidden, messageKey, visited);
     };
-    for (const auto& field : object.GetObjectClass()->GetFields()) {
-        void* slot = object.GetDataGroup()->GetValueSlot(*field);
-        if (!slot)
-            continue;
-        if (field->GetType() == ftLink)
-            visit(AsLink(slot));
-        else if (field->GetType() == ftLinkList)
-            for (const TLink& link : AsLinkList(slot))
-                visit(link);
-    }
+    object.GetDataGroup()->ForEachLink(visit);
     TObjectList external;
     object.GetDataGroup()->CollectExternalReferrers(external);
     for (const auto& referrer : external)

@@ -38,17 +38,7 @@ bool OwnsTransitively(const TBrelloquinObject& owner, const TBrelloquinObject& o
             if (link.IsParentLink() && !child.IsEmpty() && seen.insert(child.GetTarget()).second)
                 pending.push_back(child.GetTarget());
         };
-        const TDataGroup* group = current->GetDataGroup();
-        for (const auto& field : group->GetTableClass()->GetFields()) {
-            void* slot = group->GetValueSlot(*field);
-            if (!slot)
-                continue;
-            if (field->GetType() == ftLink)
-                visit(AsLink(slot));
-            else if (field->GetType() == ftLinkList)
-                for (const TLink& link : AsLinkList(slot))
-                    visit(link);
-        }
+        current->GetDataGroup()->ForEachLink(visit);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // current and an obsolete value block, the observers of its fields and the links pointing at it.
 #pragma once
 
+#include "data/model/FieldValue.h"
 #include "data/model/TFieldDefinition.h"
 #include "data/model/TLink.h"
 #include "data/model/TTableClass.h"
@@ -67,6 +68,22 @@ public:
     void AddObserver(TFieldListener* listener, int eventKind);
     void RemoveObserver(TFieldListener* listener);
     void NotifyObservers(int fieldId, int eventKind, bool notify, const TBrelloquinObject* extra) const;
+
+    // Calls visit(const TLink&) for each link this group holds, field by field in the class's order.
+    template <typename TVisit>
+    void ForEachLink(TVisit visit) const
+    {
+        for (const auto& field : fTableClass->GetFields()) {
+            void* slot = GetValueSlot(*field);
+            if (!slot)
+                continue;
+            if (field->GetType() == ftLink)
+                visit(AsLink(slot));
+            else if (field->GetType() == ftLinkList)
+                for (const TLink& link : AsLinkList(slot))
+                    visit(link);
+        }
+    }
 
     // Whole-object operations.
     bool WriteXML(TXMLWriter& writer) const;
