@@ -1,8 +1,10 @@
 // How fast a game document is written as it grows: a game of about 30 MB of document and one ten
 // times as large (objects with large polygons), each written whole by the XML writer into memory,
 // the step that savegames, `brq-tool convert` and the export share. Both sizes are timed alike in
-// the same run; the larger must be written at no less than 1/1.3 of the smaller one's speed.
+// the same run, in alternating rounds; the larger must be written at no less than 1/1.3 of the
+// smaller one's speed.
 // Figures are printed last.
+#include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
 #include "data/files/GameXMLNames.h"
@@ -13,16 +15,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
 // Each object's polygon: about 100 KB of document.
 constexpr int kPointsPerObject = 3500;
 constexpr int kObjectsPer30MB = 300;
-constexpr int kIterations = 3;
+// Rounds, each writing both documents once.
+constexpr int kRounds = 4;
 
 // A game whose document is about megabytes MB: scenes of objects with large polygons.
 std::unique_ptr<TBrelloquinGame> MakeGame(int megabytes)
@@ -46,41 +47,50 @@ std::unique_ptr<TBrelloquinGame> MakeGame(int megabytes)
     return game;
 }
 
-// Megabytes per second by document size, as measured.
-std::map<int, double>& Speeds()
+// Writes the game's document once into memory; its length in bytes, or -1 when it failed.
+double WriteOnce(TBrelloquinGame& game, double& milliseconds)
 {
-    static std::map<int, double> speeds;
-    return speeds;
+    const auto start = std::chrono::steady_clock::now();
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    const bool written = writer.Begin(wxFileName()) && game.Write(TBrelloquin::kGameDocument, writer, nullptr);
+    writer.Finish(false);
+    milliseconds = MillisecondsSince(start);
+    return written ? static_cast<double>(writer.GetBuffer().GetLength()) : -1;
 }
 
+// Each round writes both documents, in alternating order, so that a change of the machine's speed
+// during the run falls on both sizes alike.
 void DocumentWrite(benchmark::State& state)
 {
-    const int megabytes = static_cast<int>(state.range(0));
-    const std::unique_ptr<TBrelloquinGame> game = MakeGame(megabytes);
-    double milliseconds = 0;
-    double bytes = 0;
+    const std::unique_ptr<TBrelloquinGame> small = MakeGame(30);
+    const std::unique_ptr<TBrelloquinGame> large = MakeGame(300);
+    TAlternatingRounds rounds;
+    double smallBytes = 0, largeBytes = 0;
+    bool failed = false;
+    auto side = [&failed](TBrelloquinGame& game, double& bytes) {
+        double milliseconds = 0;
+        const double length = WriteOnce(game, milliseconds);
+        failed = failed || length < 0;
+        bytes = length;
+        return milliseconds;
+    };
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TXMLWriter writer;
-        writer.SetSaveGame(false);
-        bool written = writer.Begin(wxFileName()) && game->Write(TBrelloquin::kGameDocument, writer, nullptr);
-        writer.Finish(false);
-        milliseconds += MillisecondsSince(start);
-        bytes += writer.GetBuffer().GetLength();
-        if (!written) {
+        rounds.Run([&] { return side(*small, smallBytes); }, [&] { return side(*large, largeBytes); });
+        if (failed) {
             state.SkipWithError("the document could not be written");
             return;
         }
     }
-    const std::string size = std::to_string(megabytes) + "mb";
-    const double speed = bytes / 1e6 / (milliseconds / 1000.0);
-    Speeds()[megabytes] = speed;
+    const double smallSpeed = smallBytes / 1e6 / (rounds.GetFirstMeanMs() / 1000.0);
+    const double largeSpeed = largeBytes / 1e6 / (rounds.GetSecondMeanMs() / 1000.0);
     TBenchFigures& figures = TBenchFigures::Get();
-    figures.Add("document_write_bytes_" + size, bytes / static_cast<double>(state.iterations()));
-    figures.Add("document_write_mb_per_s_" + size, speed);
-    if (Speeds().count(30) && Speeds().count(300))
-        figures.Add("document_write_speed_ratio_30mb_to_300mb", Speeds()[30] / Speeds()[300]);
+    figures.Add("document_write_bytes_30mb", smallBytes);
+    figures.Add("document_write_mb_per_s_30mb", smallSpeed);
+    figures.Add("document_write_bytes_300mb", largeBytes);
+    figures.Add("document_write_mb_per_s_300mb", largeSpeed);
+    figures.Add("document_write_speed_ratio_30mb_to_300mb", smallSpeed / largeSpeed);
 }
-BENCHMARK(DocumentWrite)->Arg(30)->Arg(300)->Iterations(kIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocumentWrite)->Iterations(kRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
