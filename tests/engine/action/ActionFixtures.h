@@ -4,6 +4,7 @@
 // actions with parts. The process-wide lists are emptied when a fixture ends.
 #pragma once
 
+#include "ActionPartBuilder.h"
 #include "ScopedClock.h"
 #include "data/game/KindTestGame.h"
 #include "engine/action/TActionList.h"
@@ -151,14 +152,7 @@ public:
     TBrelloquinObject AddPart(const TBrelloquinObject& action, int command, const TBrelloquinObject& link = {},
                               int i = 0, int i2 = 0, const TBrelloquinObject& altLink = {}, int i3 = 0)
     {
-        const TBrelloquinObject part = fGame.Create(eActionParts, action, XN_ActionActionParts);
-        part.SetInt(XN_ActionPartCommand, command, false);
-        part.SetLink(XN_ActionPartLink, link, false);
-        part.SetLink(XN_ActionPartAltLink, altLink, false);
-        part.SetInt(XN_ActionPartInt, i, false);
-        part.SetInt(XN_ActionPartAltInt, i2, false);
-        part.SetInt(XN_ActionPartAltInt2, i3, false);
-        return part;
+        return AddActionPart(fGame, action, command, link, i, i2, altLink, i3);
     }
     int CountObjects(int tableId) const
     {

@@ -2,6 +2,7 @@
 // saved, changed, restored, and what the player shows and runs equals what was saved (without a
 // warning or an error logged), and the game goes on from there as it would have.
 #include "EngineHarness.h"
+#include "../action/ActionPartBuilder.h"
 #include "ShellFixtures.h"
 #include "SoundFixtures.h"
 #include "ScopedLogCapture.h"
@@ -33,21 +34,6 @@ constexpr int kSpeechFrames = 44100;
 // The speech of "Story": three seconds, each at its own level, so what plays tells where it is.
 constexpr int16_t kStoryLevels[] = {1000, 2000, 3000};
 const wxPoint kTextPoint(200, 150);
-
-TBrelloquinObject AddPart(TBrelloquinGame& game, const TBrelloquinObject& action, int command,
-                          const TBrelloquinObject& link = {}, int i = 0, int i2 = 0, int i3 = 0,
-                          const TBrelloquinObject& altLink = {})
-{
-    TBrelloquinObject part;
-    game.CreateObject(part, eActionParts, action, XN_ActionActionParts);
-    part.SetInt(XN_ActionPartCommand, command, false);
-    part.SetLink(XN_ActionPartLink, link, false);
-    part.SetLink(XN_ActionPartAltLink, altLink, false);
-    part.SetInt(XN_ActionPartInt, i, false);
-    part.SetInt(XN_ActionPartAltInt, i2, false);
-    part.SetInt(XN_ActionPartAltInt2, i3, false);
-    return part;
-}
 
 // Besides the harness's game (with Hero's dialog "Chat"): the value "Done" of Hall, which the
 // actions below count up when they end; the texts "Line" ab<p>c, "Speech" a<pa>b with a second
@@ -109,27 +95,27 @@ EngineGameRecipe RoundTripGame(const wxString& folder)
         auto action = [&](const wxString& name) {
             return game.CreateNamedObject(eActions, gameObject, XN_GameActions, name);
         };
-        auto countDone = [&](const TBrelloquinObject& counting) { AddPart(game, counting, 70, done, 1, 1); };
+        auto countDone = [&](const TBrelloquinObject& counting) { AddActionPart(game, counting, 70, done, 1, 1); };
         for (int i = 0; i < 3; ++i)
         {
             const TBrelloquinObject says = action(i == 0 ? "Say" : i == 1 ? "Talk" : "Tell");
-            AddPart(game, says, 71, texts[i], kTextPoint.x, kTextPoint.y, 0, font);
+            AddActionPart(game, says, 71, texts[i], kTextPoint.x, kTextPoint.y, font);
             countDone(says);
         }
         const TBrelloquinObject cutscene = action("Cutscene");
-        AddPart(game, cutscene, 144, {}, 0);
-        AddPart(game, cutscene, 30, {}, 10, 1);
-        AddPart(game, cutscene, 144, {}, 1);
+        AddActionPart(game, cutscene, 144, {}, 0);
+        AddActionPart(game, cutscene, 30, {}, 10, 1);
+        AddActionPart(game, cutscene, 144, {}, 1);
         countDone(cutscene);
         const TBrelloquinObject wait = action("Wait");
-        AddPart(game, wait, 30, {}, 5, 1);
+        AddActionPart(game, wait, 30, {}, 5, 1);
         countDone(wait);
-        AddPart(game, action("Light"), 19, torch);
+        AddActionPart(game, action("Light"), 19, torch);
         const TBrelloquinObject bookmark = action("Bookmark");
-        AddPart(game, bookmark, 145, {}, 1, kBookmark, 0);
-        AddPart(game, bookmark, 30, {}, 1, 1);
+        AddActionPart(game, bookmark, 145, {}, 1, kBookmark, {}, 0);
+        AddActionPart(game, bookmark, 30, {}, 1, 1);
         countDone(bookmark);
-        AddPart(game, action("Load"), 145, {}, 0, kBookmark);
+        AddActionPart(game, action("Load"), 145, {}, 0, kBookmark);
         // Hall's floor: a way system whose border holds the lower half of the scene.
         const TBrelloquinObject floor = game.CreateNamedObject(eWaySystems, hall, XN_SceneWaySystems, "Floor");
         floor.SetPoints(XN_WaySystemBorder, {{0, 240}, {1279, 240}, {1279, 479}, {0, 479}}, false);
@@ -140,7 +126,7 @@ EngineGameRecipe RoundTripGame(const wxString& folder)
 
         const TBrelloquinObject knock = action("Knock");
         knock.SetInt(XN_ActionExecutionType, 'k', false);
-        AddPart(game, knock, 30, {}, 1, 1);
+        AddActionPart(game, knock, 30, {}, 1, 1);
         countDone(knock);
     };
     return recipe;
