@@ -3,6 +3,8 @@
 // commands and of cutscene skipping.
 #pragma once
 
+#include "ActionPartBuilder.h"
+
 #include "data/files/GameXMLNames.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/model/TObjectList.h"
@@ -106,13 +108,8 @@ struct CommandWorld : ::testing::Test
     }
     TBrelloquinObject AddPart(const TBrelloquinObject& action, const TPart& spec)
     {
-        const TBrelloquinObject part = Make(eActionParts, action, XN_ActionActionParts, "");
-        part.SetInt(XN_ActionPartCommand, spec.command, false);
-        part.SetLink(XN_ActionPartLink, Resolve(spec.l), false);
-        part.SetLink(XN_ActionPartAltLink, Resolve(spec.l2), false);
-        part.SetInt(XN_ActionPartInt, spec.i, false);
-        part.SetInt(XN_ActionPartAltInt, spec.i2, false);
-        part.SetInt(XN_ActionPartAltInt2, spec.i3, false);
+        const TBrelloquinObject part = AddActionPart(harness.Game(), action, spec.command, Resolve(spec.l), spec.i,
+                                                     spec.i2, Resolve(spec.l2), spec.i3);
         part.SetPath(XN_ActionPartPath, wxFileName(spec.path), false);
         return part;
     }
