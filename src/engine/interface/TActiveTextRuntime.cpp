@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -222,28 +223,37 @@ void TActiveTextRuntime::ResumeSpeech()
 int64_t TActiveTextRuntime::SpeechStartOfSegment(const wxString& text, const wxString& remaining, int speed)
 {
     // The segments before the one shown are those whose rest still holds more pause tags than
-    // the remaining text (the last two differ in whether anything follows).
-    auto countTags = [](const wxString& part) {
-        size_t count = 0;
-        for (size_t at = part.find("<p"); at != wxString::npos; at = part.find("<p", at + 2))
-            ++count;
-        return count;
+    // the remaining text (the last two differ in whether anything follows). The text comes from a
+    // savegame: it is walked once by position, never copied or counted again per segment.
+    auto tagsFrom = [](const wxString& part) {
+        std::vector<size_t> at;
+        for (size_t found = part.find("<p"); found != wxString::npos; found = part.find("<p", found + 2))
+            at.push_back(found);
+        return at;
     };
-    const size_t remainingTags = countTags(remaining);
+    const size_t remainingTags = tagsFrom(remaining).size();
+    const std::vector<size_t> tags = tagsFrom(text);
     int64_t start = 0;
-    wxString rest = text;
+    size_t from = 0;
     for (;;)
     {
-        TSegment segment;
-        if (!SplitSegment(rest, speed, true, segment) || !segment.tagged)
+        const auto tag = std::lower_bound(tags.begin(), tags.end(), from);
+        if (tag == tags.end())
             return start;
-        if (countTags(segment.rest) == remainingTags && segment.rest.empty() == remaining.empty())
+        const size_t close = text.find('>', *tag + 2);
+        int wait = -1;
+        bool waitForAudio = false;
+        if (close == wxString::npos ||
+            !ParsePauseTag(text.substr(*tag + 2, close - *tag - 2), *tag - from, speed, true, wait, waitForAudio))
             return start;
-        if (segment.waitForAudio)
+        from = close + 1;
+        const auto tagsInRest = static_cast<size_t>(tags.end() - std::lower_bound(tags.begin(), tags.end(), from));
+        if (tagsInRest == remainingTags && (from == text.length()) == remaining.empty())
+            return start;
+        if (waitForAudio)
             return -1;
-        if (segment.wait > 0)
-            start += segment.wait;
-        rest = segment.rest;
+        if (wait > 0)
+            start += wait;
     }
 }
 
