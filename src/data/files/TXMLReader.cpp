@@ -237,10 +237,8 @@ bool TXMLReader::LoadFromString(const wxString& text)
 bool TXMLReader::LoadFromBytes(const void* bytes, size_t length)
 {
     fFileBytes.Free();
-    if (bytes == nullptr)
-        length = 0;
-    fTextBytes.assign(static_cast<const char*>(bytes), length);
-    return Parse(fTextBytes.data(), fTextBytes.size());
+    fTextBytes = std::string();
+    return Parse(bytes, bytes == nullptr ? 0 : length);
 }
 
 bool TXMLReader::Parse(const void* bytes, size_t length)

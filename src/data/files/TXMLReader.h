@@ -45,6 +45,8 @@ public:
     // libxml2 cannot parse fails here, before any of it is read.
     bool Load();
     bool LoadFromString(const wxString& text);
+    // Reads the bytes where they are, without a copy: they must stay as they are until the reader
+    // is closed or loads another document.
     bool LoadFromBytes(const void* bytes, size_t length);
     // Frees the document and the bytes and closes the file.
     void Close();
@@ -158,8 +160,8 @@ private:
     // XML name index -> the same text in the stream's dictionary (filled as names are asked for).
     mutable std::vector<const unsigned char*> fInterned;
     TMemoryBuffer fFileBytes;
-    std::string fTextBytes; // the bytes of a document read from a text or from memory
-    // The bytes the stream reads: those of the file or the text.
+    std::string fTextBytes; // the bytes of a document read from a text
+    // The bytes the stream reads: those of the file, the text or the caller's memory.
     const char* fBytes = nullptr;
     size_t fLength = 0;
 };

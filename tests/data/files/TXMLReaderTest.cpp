@@ -47,8 +47,14 @@ class TXMLReaderTest : public testing::Test
 protected:
     void SetUp() override { RegisterBaseXMLNames(); }
 
-    bool Load(const std::string& text) { return reader.LoadFromBytes(text.data(), text.size()); }
+    // The reader reads the bytes where they are: the fixture keeps them.
+    bool Load(std::string text)
+    {
+        document = std::move(text);
+        return reader.LoadFromBytes(document.data(), document.size());
+    }
 
+    std::string document;
     TXMLReader reader;
 };
 
