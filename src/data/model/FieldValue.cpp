@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -17,23 +18,31 @@ T& Inline(void* slot)
     return *static_cast<T*>(slot);
 }
 
-template <typename T>
-T*& Pointer(void* slot)
+// Calls visit with a null pointer of the C++ type that holds a value of the field type, and
+// answers false for a type without values. Every value lives in its slot of the value block.
+template <typename TVisit>
+bool VisitValueType(int type, TVisit visit)
 {
-    return *static_cast<T**>(slot);
-}
-
-template <typename T>
-void MakePointer(void* slot)
-{
-    new (slot) T*(new T());
-}
-
-template <typename T>
-void DestroyPointer(void* slot)
-{
-    delete Pointer<T>(slot);
-    Pointer<T>(slot) = nullptr;
+    switch (type) {
+    case ftBool: visit(static_cast<bool*>(nullptr)); return true;
+    case ftInt: visit(static_cast<int*>(nullptr)); return true;
+    case ftFloat: visit(static_cast<float*>(nullptr)); return true;
+    case ftPoint: visit(static_cast<wxPoint*>(nullptr)); return true;
+    case ftRect: visit(static_cast<wxRect*>(nullptr)); return true;
+    case ftString: visit(static_cast<wxString*>(nullptr)); return true;
+    case ftPath: visit(static_cast<wxFileName*>(nullptr)); return true;
+    case ftRectList: visit(static_cast<TRectList*>(nullptr)); return true;
+    case ftSpriteList: visit(static_cast<TSpriteList*>(nullptr)); return true;
+    case ftPointList: visit(static_cast<TPointList*>(nullptr)); return true;
+    case ftStringList: visit(static_cast<TStringList*>(nullptr)); return true;
+    case ftIntList: visit(static_cast<TIntList*>(nullptr)); return true;
+    case ftPathList: visit(static_cast<TPathList*>(nullptr)); return true;
+    case ftFloatList: visit(static_cast<TFloatList*>(nullptr)); return true;
+    case ftSprite: visit(static_cast<TSprite*>(nullptr)); return true;
+    case ftLink: visit(static_cast<TLink*>(nullptr)); return true;
+    case ftLinkList: visit(static_cast<TLinkList*>(nullptr)); return true;
+    default: return false;
+    }
 }
 
 // The shared fallback of a type, reset each time it is handed out.
@@ -52,12 +61,6 @@ T& Access(void* slot, const char* message)
     return slot ? Inline<T>(slot) : Fallback<T>(message);
 }
 
-template <typename T>
-T& AccessPointer(void* slot, const char* message)
-{
-    return slot ? *Pointer<T>(slot) : Fallback<T>(message);
-}
-
 template <typename List, typename Equal>
 bool ListsEqual(const List& a, const List& b, Equal equal)
 {
@@ -69,88 +72,37 @@ int PathLength(const wxFileName& path)
     return static_cast<int>(path.GetFullPath().length());
 }
 
-constexpr int kPointerSize = static_cast<int>(sizeof(void*));
-
 } // namespace
 
 int GetFieldValueSize(int type)
 {
-    switch (type) {
-    case ftBool:
-        return 1;
-    case ftInt:
-    case ftFloat:
-        return 4;
-    case ftPoint:
-        return 8;
-    case ftRect:
-        return 16;
-    case ftString:
-    case ftPath:
-    case ftRectList:
-    case ftSpriteList:
-    case ftPointList:
-    case ftStringList:
-    case ftIntList:
-    case ftPathList:
-    case ftFloatList:
-    case ftSprite:
-    case ftLink:
-    case ftLinkList:
-        return kPointerSize;
-    default:
-        return 0;
-    }
+    int size = 0;
+    VisitValueType(type, [&size](auto* value) { size = static_cast<int>(sizeof(*value)); });
+    return size;
 }
 
 int GetFieldValueAlignment(int type)
 {
-    switch (type) {
-    case ftBool:
-        return 1;
-    case ftInt:
-    case ftFloat:
-    case ftPoint:
-    case ftRect:
-        return 4;
-    default:
-        return GetFieldValueSize(type) > 0 ? kPointerSize : 1;
-    }
+    int alignment = 1;
+    VisitValueType(type, [&alignment](auto* value) { alignment = static_cast<int>(alignof(decltype(*value))); });
+    return alignment;
 }
 
 const void* GetFieldValueAddress(int type, const void* slot)
 {
-    switch (type) {
-    case ftBool:
-    case ftInt:
-    case ftFloat:
-    case ftPoint:
-    case ftRect: return slot;
-    default: return GetFieldValueSize(type) > 0 ? *static_cast<void* const*>(slot) : nullptr;
-    }
+    return GetFieldValueSize(type) > 0 ? slot : nullptr;
 }
 
 void MakeFieldValue(int type, void* slot)
 {
     switch (type) {
-    case ftBool: new (slot) bool(false); break;
     case ftInt: new (slot) int(-1); break;
     case ftFloat: new (slot) float(-1.0f); break;
     case ftPoint: new (slot) wxPoint(0, 0); break;
     case ftRect: new (slot) wxRect(0, 0, 0, 0); break;
-    case ftString: MakePointer<wxString>(slot); break;
-    case ftPath: MakePointer<wxFileName>(slot); break;
-    case ftRectList: MakePointer<TRectList>(slot); break;
-    case ftSpriteList: MakePointer<TSpriteList>(slot); break;
-    case ftPointList: MakePointer<TPointList>(slot); break;
-    case ftStringList: MakePointer<TStringList>(slot); break;
-    case ftIntList: MakePointer<TIntList>(slot); break;
-    case ftPathList: MakePointer<TPathList>(slot); break;
-    case ftFloatList: MakePointer<TFloatList>(slot); break;
-    case ftSprite: MakePointer<TSprite>(slot); break;
-    case ftLink: MakePointer<TLink>(slot); break;
-    case ftLinkList: MakePointer<TLinkList>(slot); break;
-    default: break;
+    default:
+        VisitValueType(type, [slot](auto* value) { new (slot) std::remove_pointer_t<decltype(value)>(); });
+        break;
     }
 }
 
@@ -180,22 +132,10 @@ void ClearFieldValue(int type, void* slot)
 
 void DestroyFieldValue(int type, void* slot)
 {
-    ClearFieldValue(type, slot);
-    switch (type) {
-    case ftString: DestroyPointer<wxString>(slot); break;
-    case ftPath: DestroyPointer<wxFileName>(slot); break;
-    case ftRectList: DestroyPointer<TRectList>(slot); break;
-    case ftSpriteList: DestroyPointer<TSpriteList>(slot); break;
-    case ftPointList: DestroyPointer<TPointList>(slot); break;
-    case ftStringList: DestroyPointer<TStringList>(slot); break;
-    case ftIntList: DestroyPointer<TIntList>(slot); break;
-    case ftPathList: DestroyPointer<TPathList>(slot); break;
-    case ftFloatList: DestroyPointer<TFloatList>(slot); break;
-    case ftSprite: DestroyPointer<TSprite>(slot); break;
-    case ftLink: DestroyPointer<TLink>(slot); break;
-    case ftLinkList: DestroyPointer<TLinkList>(slot); break;
-    default: break;
-    }
+    VisitValueType(type, [slot](auto* value) {
+        using T = std::remove_pointer_t<decltype(value)>;
+        static_cast<T*>(slot)->~T();
+    });
 }
 
 int CompareFieldValues(int type, void* slot, const void* value)
@@ -317,18 +257,18 @@ int& AsInt(void* slot) { return Access<int>(slot, "value for int is NULL"); }
 float& AsFloat(void* slot) { return Access<float>(slot, "value for float is NULL"); }
 wxRect& AsRect(void* slot) { return Access<wxRect>(slot, "value for rect is NULL"); }
 wxPoint& AsPoint(void* slot) { return Access<wxPoint>(slot, "value for point is NULL"); }
-wxString& AsString(void* slot) { return AccessPointer<wxString>(slot, "value for string is NULL"); }
-wxFileName& AsPath(void* slot) { return AccessPointer<wxFileName>(slot, "value for path is NULL"); }
-TSprite& AsSprite(void* slot) { return AccessPointer<TSprite>(slot, "value for sprite is NULL"); }
-TLink& AsLink(void* slot) { return AccessPointer<TLink>(slot, "value for TLink is NULL"); }
-TLinkList& AsLinkList(void* slot) { return AccessPointer<TLinkList>(slot, "value for list is NULL"); }
-TRectList& AsRectList(void* slot) { return AccessPointer<TRectList>(slot, "value for list is NULL"); }
-TPointList& AsPointList(void* slot) { return AccessPointer<TPointList>(slot, "value for list is NULL"); }
-TPathList& AsPathList(void* slot) { return AccessPointer<TPathList>(slot, "value for list is NULL"); }
-TIntList& AsIntList(void* slot) { return AccessPointer<TIntList>(slot, "value for list is NULL"); }
-TFloatList& AsFloatList(void* slot) { return AccessPointer<TFloatList>(slot, "value for list is NULL"); }
-TStringList& AsStringList(void* slot) { return AccessPointer<TStringList>(slot, "value for list is NULL"); }
-TSpriteList& AsSpriteList(void* slot) { return AccessPointer<TSpriteList>(slot, "value for list is NULL"); }
+wxString& AsString(void* slot) { return Access<wxString>(slot, "value for string is NULL"); }
+wxFileName& AsPath(void* slot) { return Access<wxFileName>(slot, "value for path is NULL"); }
+TSprite& AsSprite(void* slot) { return Access<TSprite>(slot, "value for sprite is NULL"); }
+TLink& AsLink(void* slot) { return Access<TLink>(slot, "value for TLink is NULL"); }
+TLinkList& AsLinkList(void* slot) { return Access<TLinkList>(slot, "value for list is NULL"); }
+TRectList& AsRectList(void* slot) { return Access<TRectList>(slot, "value for list is NULL"); }
+TPointList& AsPointList(void* slot) { return Access<TPointList>(slot, "value for list is NULL"); }
+TPathList& AsPathList(void* slot) { return Access<TPathList>(slot, "value for list is NULL"); }
+TIntList& AsIntList(void* slot) { return Access<TIntList>(slot, "value for list is NULL"); }
+TFloatList& AsFloatList(void* slot) { return Access<TFloatList>(slot, "value for list is NULL"); }
+TStringList& AsStringList(void* slot) { return Access<TStringList>(slot, "value for list is NULL"); }
+TSpriteList& AsSpriteList(void* slot) { return Access<TSpriteList>(slot, "value for list is NULL"); }
 
 bool RectListsEqual(const TRectList& a, const TRectList& b)
 {

@@ -39,7 +39,7 @@ enum TFieldType : int
     ftLinkList = 17,
 };
 
-// Bytes a value of the type takes in a value block; pointer types hold one owning pointer.
+// Bytes a value of the type takes in a value block: every value lives in its slot.
 int GetFieldValueSize(int type);
 // Alignment of a slot of the type inside a block.
 int GetFieldValueAlignment(int type);
@@ -49,8 +49,8 @@ void ClearFieldValue(int type, void* slot);
 void DestroyFieldValue(int type, void* slot);
 // 0 when equal; lists (and links lists) always differ.
 int CompareFieldValues(int type, void* slot, const void* value);
-// The address of the value held in a slot: the slot itself for inline types, the separately
-// held value for pointer types (the form CompareFieldValues and AssignFieldValue take).
+// The address of the value held in a slot (the form CompareFieldValues and AssignFieldValue
+// take): the slot itself; null for a type without values.
 const void* GetFieldValueAddress(int type, const void* slot);
 // Copies types 0..15; link values change only through the link operations.
 void AssignFieldValue(int type, void* slot, const void* value);

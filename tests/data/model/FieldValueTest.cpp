@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -13,15 +14,19 @@ namespace {
 class Slot
 {
 public:
-    explicit Slot(int type) : fType(type) { MakeFieldValue(fType, fBytes); }
-    ~Slot() { DestroyFieldValue(fType, fBytes); }
+    explicit Slot(int type)
+        : fType(type), fBytes(std::make_unique<std::byte[]>(static_cast<size_t>(GetFieldValueSize(type))))
+    {
+        MakeFieldValue(fType, fBytes.get());
+    }
+    ~Slot() { DestroyFieldValue(fType, fBytes.get()); }
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
-    void* Get() { return fBytes; }
+    void* Get() { return fBytes.get(); }
 
 private:
     int fType;
-    alignas(std::max_align_t) std::byte fBytes[16];
+    std::unique_ptr<std::byte[]> fBytes;
 };
 
 } // namespace
@@ -30,7 +35,8 @@ TEST(FieldValue, SlotSizes)
 {
     const struct { int type; int size; } cases[] = {
         {ftBool, 1}, {ftInt, 4}, {ftFloat, 4}, {ftNoType, 0}, {ftPoint, 8}, {ftRect, 16},
-        {ftString, int(sizeof(void*))}, {ftLinkList, int(sizeof(void*))}, {18, 0},
+        {ftString, int(sizeof(wxString))}, {ftPath, int(sizeof(wxFileName))}, {ftSprite, int(sizeof(TSprite))},
+        {ftLink, int(sizeof(TLink))}, {ftLinkList, int(sizeof(TLinkList))}, {18, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

@@ -25,10 +25,8 @@ TEST(FieldValueXML, MissingAttributesReadAsEmptyValues)
     ReadFieldAttribute(reader, ftBool, XN_SceneIsMenu, &flag);
     ReadFieldAttribute(reader, ftInt, XN_SceneMusicVolume, &number);
     ReadFieldAttribute(reader, ftFloat, XN_SceneBrightness, &real);
-    wxString* textSlot = &text;
-    wxFileName* pathSlot = &path;
-    ReadFieldAttribute(reader, ftString, XN_SceneName, &textSlot);
-    ReadFieldAttribute(reader, ftPath, XN_SceneKey, &pathSlot);
+    ReadFieldAttribute(reader, ftString, XN_SceneName, &text);
+    ReadFieldAttribute(reader, ftPath, XN_SceneKey, &path);
     EXPECT_FALSE(flag);
     EXPECT_EQ(0, number);
     EXPECT_EQ(0.0f, real);
