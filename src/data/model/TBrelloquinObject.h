@@ -7,6 +7,7 @@
 
 #include "data/model/FieldValue.h"
 #include "data/model/TObjectId.h"
+#include "platform/TBlockPool.h"
 
 #include <vector>
 
@@ -18,7 +19,7 @@ class TLink;
 class TObjectList;
 class TTableClass;
 
-class TBrelloquinObject
+class TBrelloquinObject : public TPooledObject
 {
 public:
     TBrelloquinObject();

@@ -43,9 +43,9 @@ bool OwnsTransitively(const TBrelloquinObject& owner, const TBrelloquinObject& o
     return false;
 }
 
-std::unique_ptr<std::byte[]> AllocateBlock(int size)
+TPooledBytes AllocateBlock(int size)
 {
-    return size > 0 ? std::make_unique<std::byte[]>(static_cast<size_t>(size)) : nullptr;
+    return MakePooledBytes(size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 } // namespace

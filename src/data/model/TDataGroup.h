@@ -6,6 +6,7 @@
 #include "data/model/TFieldDefinition.h"
 #include "data/model/TLink.h"
 #include "data/model/TTableClass.h"
+#include "platform/TBlockPool.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@ class TSQLWriter;
 class TXMLReader;
 class TXMLWriter;
 
-class TDataGroup
+class TDataGroup : public TPooledObject
 {
 public:
     TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
@@ -126,8 +127,8 @@ private:
     std::vector<TObserver> fObservers;
     TTableClass* fTableClass;
     TLinkList fIncomingLinks;
-    std::unique_ptr<std::byte[]> fCurrentBlock;
-    std::unique_ptr<std::byte[]> fObsoleteBlock;
+    TPooledBytes fCurrentBlock;
+    TPooledBytes fObsoleteBlock;
     TBrelloquinObject* fOwner;
     TBrelloquin* fDatabase;
     mutable TNotifyGuard* fNotifyGuard = nullptr;

@@ -1,0 +1,265 @@
+// TBlockPool: regions of kRegionSize bytes, aligned to their size, each cut into blocks of one size
+// class. A region starts with its header, so a block finds its region by rounding its address down.
+#include "platform/TBlockPool.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRQ_POOL_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BRQ_POOL_SANITIZED 1
+#endif
+
+#ifdef BRQ_POOL_SANITIZED
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr size_t kGranule = 16;
+constexpr size_t kClassCount = TBlockPool::kMaxPooledSize / kGranule;
+
+// A free block holds the next free block of its region.
+struct TFreeBlock
+{
+    TFreeBlock* next;
+};
+
+// What the address checker and the leak checker must know of the pool's bytes: free bytes may not
+// be read, and the blocks in use hold the only pointers to much of the heap (each region is a root
+// of the leak scan). A freed block is cleared first, so that no stale pointer in it keeps a lost
+// allocation looking reachable; its first bytes then hold the link to the next free block.
+void Poison(void* bytes, size_t size)
+{
+#ifdef BRQ_POOL_SANITIZED
+    ASAN_POISON_MEMORY_REGION(bytes, size);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+void Unpoison(void* bytes, size_t size)
+{
+#ifdef BRQ_POOL_SANITIZED
+    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+void ClearFreed(void* bytes, size_t size)
+{
+#ifdef BRQ_POOL_SANITIZED
+    std::memset(bytes, 0, size);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+} // namespace
+
+struct TBlockPool::TState
+{
+    struct TRegion
+    {
+        size_t classIndex;
+        size_t blockSize;
+        size_t used = 0;       // blocks handed out and not freed
+        std::byte* unused;     // start of the bytes never handed out
+        std::byte* end;
+        TFreeBlock* free = nullptr;
+        // The class's regions that have room, as a list.
+        TRegion* previous = nullptr;
+        TRegion* next = nullptr;
+        bool listed = false;
+    };
+
+    struct TSizeClass
+    {
+        TRegion* withRoom = nullptr;
+        size_t regions = 0;
+    };
+
+    mutable std::mutex mutex;
+    TSizeClass classes[kClassCount];
+    size_t regionCount = 0;
+
+    static constexpr size_t kHeaderSize = (sizeof(TRegion) + kGranule - 1) / kGranule * kGranule;
+
+    static TRegion* RegionOf(void* block)
+    {
+        return reinterpret_cast<TRegion*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t(kRegionSize) - 1));
+    }
+
+    void List(TRegion* region)
+    {
+        TSizeClass& sizeClass = classes[region->classIndex];
+        region->previous = nullptr;
+        region->next = sizeClass.withRoom;
+        if (sizeClass.withRoom)
+            sizeClass.withRoom->previous = region;
+        sizeClass.withRoom = region;
+        region->listed = true;
+    }
+
+    void Unlist(TRegion* region)
+    {
+        TSizeClass& sizeClass = classes[region->classIndex];
+        if (region->previous)
+            region->previous->next = region->next;
+        else
+            sizeClass.withRoom = region->next;
+        if (region->next)
+            region->next->previous = region->previous;
+        region->previous = region->next = nullptr;
+        region->listed = false;
+    }
+
+    // A new region of the class, aligned to its size, or null when the system has no memory.
+    TRegion* NewRegion(size_t classIndex)
+    {
+        // Twice the size, then the parts outside the aligned region are given back.
+        void* mapped = mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (start + kRegionSize - 1) & ~(uintptr_t(kRegionSize) - 1);
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (aligned + kRegionSize < start + 2 * kRegionSize)
+            munmap(reinterpret_cast<void*>(aligned + kRegionSize), start + 2 * kRegionSize - aligned - kRegionSize);
+        auto* bytes = reinterpret_cast<std::byte*>(aligned);
+        TSizeClass& sizeClass = classes[classIndex];
+        // A class's first region stays in small pages: a small game keeps a small footprint.
+        if (sizeClass.regions > 0)
+            madvise(bytes, kRegionSize, MADV_HUGEPAGE);
+#ifdef BRQ_POOL_SANITIZED
+        __lsan_register_root_region(bytes, kRegionSize);
+#endif
+        auto* region = new (bytes) TRegion;
+        region->classIndex = classIndex;
+        region->blockSize = (classIndex + 1) * kGranule;
+        region->unused = bytes + kHeaderSize;
+        region->end = bytes + kRegionSize;
+        Poison(region->unused, static_cast<size_t>(region->end - region->unused));
+        ++sizeClass.regions;
+        ++regionCount;
+        List(region);
+        return region;
+    }
+
+    void ReleaseRegion(TRegion* region)
+    {
+        if (region->listed)
+            Unlist(region);
+        --classes[region->classIndex].regions;
+        --regionCount;
+        Unpoison(region, kRegionSize);
+#ifdef BRQ_POOL_SANITIZED
+        __lsan_unregister_root_region(region, kRegionSize);
+#endif
+        region->~TRegion();
+        munmap(region, kRegionSize);
+    }
+
+    static bool HasRoom(const TRegion& region)
+    {
+        return region.free || static_cast<size_t>(region.end - region.unused) >= region.blockSize;
+    }
+};
+
+TBlockPool::TBlockPool() : fState(new TState) {}
+
+TBlockPool::~TBlockPool()
+{
+    for (TState::TSizeClass& sizeClass : fState->classes)
+        while (sizeClass.withRoom && sizeClass.withRoom->used == 0)
+            fState->ReleaseRegion(sizeClass.withRoom);
+    delete fState;
+}
+
+TBlockPool& TBlockPool::Shared()
+{
+    // Never destroyed: objects made in it may go as late as the last static destructor.
+    static TBlockPool* const pool = new TBlockPool;
+    return *pool;
+}
+
+void* TBlockPool::Allocate(size_t size)
+{
+    if (size > kMaxPooledSize)
+        return ::operator new(size);
+    const size_t classIndex = size == 0 ? 0 : (size - 1) / kGranule;
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    TState::TRegion* region = fState->classes[classIndex].withRoom;
+    if (!region) {
+        region = fState->NewRegion(classIndex);
+        if (!region)
+            throw std::bad_alloc();
+    }
+    void* block;
+    if (region->free) {
+        block = region->free;
+        Unpoison(block, region->blockSize);
+        region->free = region->free->next;
+    } else {
+        block = region->unused;
+        region->unused += region->blockSize;
+        Unpoison(block, region->blockSize);
+    }
+    ++region->used;
+    if (!TState::HasRoom(*region))
+        fState->Unlist(region);
+    return block;
+}
+
+void TBlockPool::Free(void* block, size_t size)
+{
+    if (!block)
+        return;
+    if (size > kMaxPooledSize) {
+        ::operator delete(block);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    TState::TRegion* region = TState::RegionOf(block);
+    ClearFreed(block, region->blockSize);
+    auto* freed = static_cast<TFreeBlock*>(block);
+    freed->next = region->free;
+    Poison(freed, region->blockSize);
+    region->free = freed;
+    --region->used;
+    if (region->used == 0) {
+        fState->ReleaseRegion(region);
+        return;
+    }
+    if (!region->listed)
+        fState->List(region);
+}
+
+size_t TBlockPool::GetRegionCount() const
+{
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    return fState->regionCount;
+}
+
+TPooledBytes MakePooledBytes(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    auto* bytes = static_cast<std::byte*>(TBlockPool::Shared().Allocate(size));
+    std::memset(bytes, 0, size);
+    return TPooledBytes(bytes, TPooledBytesDeleter{size});
+}

@@ -1,0 +1,59 @@
+// TBlockPool: memory for the many small blocks of a loaded game (its objects, their data and value
+// blocks). Blocks of one size are cut from regions of their own; once a size has filled a region,
+// its further regions ask the system for large pages, so that reading a game of a hundred thousand
+// objects touches a few dozen large pages instead of tens of thousands of small ones (each first
+// touch of a page is a fault, and on a virtual machine an expensive one). A region goes back to the
+// system when its last block is freed. Thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+class TBlockPool
+{
+public:
+    // Blocks up to this size come from regions; larger ones from the general heap.
+    static constexpr size_t kMaxPooledSize = 4096;
+    // A region's size and alignment.
+    static constexpr size_t kRegionSize = size_t(2) << 20;
+
+    TBlockPool();
+    ~TBlockPool();
+    TBlockPool(const TBlockPool&) = delete;
+    TBlockPool& operator=(const TBlockPool&) = delete;
+
+    // The pool of the process's game data.
+    static TBlockPool& Shared();
+
+    // A block of at least size bytes, aligned for any object; throws std::bad_alloc when the system
+    // has no memory left, as operator new does.
+    void* Allocate(size_t size);
+    // Frees a block of this pool, with the size it was asked for; null is ignored.
+    void Free(void* block, size_t size);
+
+    // The regions the pool holds from the system now.
+    size_t GetRegionCount() const;
+
+private:
+    struct TState;
+    TState* fState;
+};
+
+// A base whose objects, and those of the classes derived from it, are made in the shared pool
+// when made with new.
+struct TPooledObject
+{
+    static void* operator new(size_t size) { return TBlockPool::Shared().Allocate(size); }
+    static void operator delete(void* block, size_t size) { TBlockPool::Shared().Free(block, size); }
+};
+
+// A block of bytes in the shared pool, freed with the size it was made with.
+struct TPooledBytesDeleter
+{
+    size_t size = 0;
+    void operator()(std::byte* bytes) const { TBlockPool::Shared().Free(bytes, size); }
+};
+using TPooledBytes = std::unique_ptr<std::byte[], TPooledBytesDeleter>;
+
+// Zeroed bytes in the shared pool; none for a size of 0.
+TPooledBytes MakePooledBytes(size_t size);

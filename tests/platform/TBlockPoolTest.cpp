@@ -1,0 +1,133 @@
+#include "platform/TBlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRQ_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BRQ_TEST_SANITIZED 1
+#endif
+
+#ifdef BRQ_TEST_SANITIZED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+TEST(TBlockPool, BlocksAreAlignedSeparateAndKeepWhatIsWritten)
+{
+    TBlockPool pool;
+    const size_t sizes[] = {0, 1, 15, 16, 17, 104, 504, 4095, 4096, 4097, 100000};
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (int round = 0; round < 50; ++round)
+        for (size_t size : sizes) {
+            SCOPED_TRACE(size);
+            auto* block = static_cast<unsigned char*>(pool.Allocate(size));
+            ASSERT_NE(nullptr, block);
+            EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % 16);
+            std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
+            blocks.emplace_back(block, size);
+        }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto [block, size] = blocks[i];
+        for (size_t at = 0; at < size; at += 97)
+            ASSERT_EQ(static_cast<unsigned char>(i & 0xFF), block[at]) << "block " << i << " of " << size;
+    }
+    for (const auto& [block, size] : blocks)
+        pool.Free(block, size);
+}
+
+TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
+{
+    TBlockPool pool;
+    EXPECT_EQ(0u, pool.GetRegionCount());
+    // More blocks of one size than a region holds, and blocks above the pooled size (from the heap).
+    constexpr size_t kSize = 504;
+    const size_t count = 3 * TBlockPool::kRegionSize / kSize;
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < count; ++i)
+        blocks.push_back(pool.Allocate(kSize));
+    void* large = pool.Allocate(TBlockPool::kMaxPooledSize + 1);
+    EXPECT_EQ(4u, pool.GetRegionCount());
+    // Every other block freed: the regions stay, and their free blocks are used again first.
+    for (size_t i = 0; i < count; i += 2)
+        pool.Free(blocks[i], kSize);
+    for (size_t i = 0; i < count; i += 2)
+        blocks[i] = pool.Allocate(kSize);
+    EXPECT_EQ(4u, pool.GetRegionCount());
+    for (void* block : blocks)
+        pool.Free(block, kSize);
+    pool.Free(large, TBlockPool::kMaxPooledSize + 1);
+    pool.Free(nullptr, kSize);
+    EXPECT_EQ(0u, pool.GetRegionCount());
+}
+
+struct TPooledSample : TPooledObject
+{
+    explicit TPooledSample(int value) : fValue(value) {}
+    virtual ~TPooledSample() = default;
+    int fValue;
+};
+
+struct TLargerPooledSample : TPooledSample
+{
+    TLargerPooledSample() : TPooledSample(2) {}
+    char fMore[3000] = {};
+};
+
+TEST(TBlockPool, ObjectsOfPooledClassesAreMadeAndDeletedThroughTheSharedPool)
+{
+    const size_t before = TBlockPool::Shared().GetRegionCount();
+    std::vector<TPooledSample*> samples;
+    for (int i = 0; i < 100; ++i)
+        samples.push_back(i % 2 ? new TPooledSample(1) : new TLargerPooledSample);
+    EXPECT_LT(before, TBlockPool::Shared().GetRegionCount());
+    // Deleted through the base: the pool is told the size of what was made.
+    for (TPooledSample* sample : samples)
+        delete sample;
+    EXPECT_EQ(before, TBlockPool::Shared().GetRegionCount());
+    const TPooledBytes bytes = MakePooledBytes(300);
+    for (size_t i = 0; i < 300; ++i)
+        ASSERT_EQ(std::byte{0}, bytes[i]);
+    EXPECT_EQ(nullptr, MakePooledBytes(0));
+}
+
+#ifdef BRQ_TEST_SANITIZED
+TEST(TBlockPoolDeathTest, AFreedBlockCannotBeRead)
+{
+    TBlockPool pool;
+    auto* kept = static_cast<int*>(pool.Allocate(64));
+    auto* block = static_cast<int*>(pool.Allocate(64));
+    block[3] = 7;
+    pool.Free(block, 64);
+    EXPECT_DEATH((void)*static_cast<volatile int*>(&block[3]), "use-after-poison");
+    pool.Free(kept, 64);
+}
+
+// Out of line, so that no copy of the pointer stays in the caller's frame or registers.
+__attribute__((noinline)) void** BlockHoldingTheOnlyPointerToAnAllocation(TBlockPool& pool)
+{
+    auto** block = static_cast<void**>(pool.Allocate(sizeof(void*)));
+    *block = std::malloc(1000);
+    return block;
+}
+
+TEST(TBlockPool, WhatBlocksPointAtIsNoLeak)
+{
+    TBlockPool pool;
+    void** block = BlockHoldingTheOnlyPointerToAnAllocation(pool);
+    EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
+    std::free(*block);
+    pool.Free(block, sizeof(void*));
+}
+#endif
+
+} // namespace
