@@ -1,5 +1,6 @@
-// TBlockPool: regions of kRegionSize bytes, aligned to their size, each cut into blocks of one size
-// class. A region starts with its header, so a block finds its region by rounding its address down.
+// TBlockPool: regions aligned to kRegionSize bytes (of that size, or smaller for a size class's
+// first), each cut into blocks of one size class. A region starts with its header, so a block finds
+// its region by rounding its address down.
 #include "platform/TBlockPool.h"
 
 #include <sys/mman.h>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr size_t kGranule = 16;
 constexpr size_t kClassCount = TBlockPool::kMaxPooledSize / kGranule;
+constexpr size_t kFirstRegionSize = size_t(256) << 10;
 
 // A free block holds the next free block of its region.
 struct TFreeBlock
@@ -127,10 +129,15 @@ struct TBlockPool::TState
         region->listed = false;
     }
 
-    // A new region of the class, aligned to its size, or null when the system has no memory.
+    // A new region of the class, aligned to kRegionSize, or null when the system has no memory.
+    // A class's first region is a small one in small pages: a small game keeps a small footprint.
+    // Its further regions are whole and in large pages.
     TRegion* NewRegion(size_t classIndex)
     {
-        // Twice the size, then the parts outside the aligned region are given back.
+        TSizeClass& sizeClass = classes[classIndex];
+        const bool first = sizeClass.regions == 0;
+        const size_t size = first ? kFirstRegionSize : kRegionSize;
+        // Twice the alignment, then the parts outside the aligned region are given back.
         void* mapped = mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             return nullptr;
@@ -138,21 +145,18 @@ struct TBlockPool::TState
         const uintptr_t aligned = (start + kRegionSize - 1) & ~(uintptr_t(kRegionSize) - 1);
         if (aligned > start)
             munmap(mapped, aligned - start);
-        if (aligned + kRegionSize < start + 2 * kRegionSize)
-            munmap(reinterpret_cast<void*>(aligned + kRegionSize), start + 2 * kRegionSize - aligned - kRegionSize);
+        munmap(reinterpret_cast<void*>(aligned + size), start + 2 * kRegionSize - aligned - size);
         auto* bytes = reinterpret_cast<std::byte*>(aligned);
-        TSizeClass& sizeClass = classes[classIndex];
-        // A class's first region stays in small pages: a small game keeps a small footprint.
-        if (sizeClass.regions > 0)
-            madvise(bytes, kRegionSize, MADV_HUGEPAGE);
+        if (!first)
+            madvise(bytes, size, MADV_HUGEPAGE);
 #ifdef BRQ_POOL_SANITIZED
-        __lsan_register_root_region(bytes, kRegionSize);
+        __lsan_register_root_region(bytes, size);
 #endif
         auto* region = new (bytes) TRegion;
         region->classIndex = classIndex;
         region->blockSize = (classIndex + 1) * kGranule;
         region->unused = bytes + kHeaderSize;
-        region->end = bytes + kRegionSize;
+        region->end = bytes + size;
         Poison(region->unused, static_cast<size_t>(region->end - region->unused));
         ++sizeClass.regions;
         ++regionCount;
@@ -166,12 +170,13 @@ struct TBlockPool::TState
             Unlist(region);
         --classes[region->classIndex].regions;
         --regionCount;
-        Unpoison(region, kRegionSize);
+        const size_t size = static_cast<size_t>(region->end - reinterpret_cast<std::byte*>(region));
+        Unpoison(region, size);
 #ifdef BRQ_POOL_SANITIZED
-        __lsan_unregister_root_region(region, kRegionSize);
+        __lsan_unregister_root_region(region, size);
 #endif
         region->~TRegion();
-        munmap(region, kRegionSize);
+        munmap(region, size);
     }
 
     static bool HasRoom(const TRegion& region)

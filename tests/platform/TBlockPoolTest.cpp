@@ -56,13 +56,14 @@ TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
     for (size_t i = 0; i < count; ++i)
         blocks.push_back(pool.Allocate(kSize));
     void* large = pool.Allocate(TBlockPool::kMaxPooledSize + 1);
-    EXPECT_EQ(4u, pool.GetRegionCount());
+    const size_t regions = pool.GetRegionCount();
+    EXPECT_GT(regions, 2u);
     // Every other block freed: the regions stay, and their free blocks are used again first.
     for (size_t i = 0; i < count; i += 2)
         pool.Free(blocks[i], kSize);
     for (size_t i = 0; i < count; i += 2)
         blocks[i] = pool.Allocate(kSize);
-    EXPECT_EQ(4u, pool.GetRegionCount());
+    EXPECT_EQ(regions, pool.GetRegionCount());
     for (void* block : blocks)
         pool.Free(block, kSize);
     pool.Free(large, TBlockPool::kMaxPooledSize + 1);
@@ -98,6 +99,23 @@ TEST(TBlockPool, ObjectsOfPooledClassesAreMadeAndDeletedThroughTheSharedPool)
     for (size_t i = 0; i < 300; ++i)
         ASSERT_EQ(std::byte{0}, bytes[i]);
     EXPECT_EQ(nullptr, MakePooledBytes(0));
+}
+
+TEST(TBlockPool, ContainersGrowAndShrinkInThePool)
+{
+    const size_t before = TBlockPool::Shared().GetRegionCount();
+    {
+        std::vector<int, TPoolAllocator<int>> numbers;
+        for (int i = 0; i < 5000; ++i) // past the pooled size: the last growths come from the heap
+            numbers.push_back(i);
+        std::vector<int, TPoolAllocator<int>> copy = numbers;
+        copy.resize(10);
+        copy.shrink_to_fit();
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(i, numbers[static_cast<size_t>(i)]);
+        EXPECT_EQ(9, copy.back());
+    }
+    EXPECT_EQ(before, TBlockPool::Shared().GetRegionCount());
 }
 
 #ifdef BRQ_TEST_SANITIZED
