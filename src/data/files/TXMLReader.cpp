@@ -167,16 +167,16 @@ size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
             i = SkipDeclaration(bytes, length, i + 2);
         } else {
             // A start, end or empty-element tag: each attribute has one '=' outside the quotes.
+            // Values, most of a tag's bytes, are passed over whole.
             const size_t start = i;
             int attributes = 0;
-            char quote = 0;
             for (++i; i < length; ++i) {
                 const char c = bytes[i];
-                if (quote != 0) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
+                if (c == '"' || c == '\'') {
+                    const void* close = std::memchr(bytes + i + 1, c, length - i - 1);
+                    if (close == nullptr)
+                        return length;
+                    i = static_cast<size_t>(static_cast<const char*>(close) - bytes);
                 } else if (c == '=') {
                     if (++attributes > limit)
                         return start;
