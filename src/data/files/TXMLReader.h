@@ -62,8 +62,8 @@ public:
     // is closed or loads another document.
     bool LoadFromBytes(const void* bytes, size_t length, ECheck check = ECheck::eWhole);
     // Reads the rest of the document when it is not yet known to be well-formed: false when it is
-    // not (nothing logged yet), true when it is or when no document is loaded. The cursor stays
-    // where it is; a move into what was passed reads the document again from its start.
+    // not (nothing logged yet), true when it is or when no document is loaded. The cursor is then
+    // on the root element; a move into what was passed reads the document again from its start.
     bool ReadToEnd();
     // Logs why ReadToEnd answered false, with the message a check on loading logs for the
     // document: the same line and text.
