@@ -73,13 +73,14 @@ bool StreamFloor(const std::string& document)
     return ReadWithStreamFloor(document.data(), document.size());
 }
 
-// The player's load: the bytes parsed by the reader and read into a new game, then the reader's
-// document and the game released.
+// The player's load: the bytes parsed by the reader, checked as they are read into a new game,
+// then the reader's document and the game released.
 bool LoadGameOnce(const std::string& document)
 {
     TXMLReader reader;
     TBrelloquinGame game;
-    return reader.LoadFromBytes(document.data(), document.size()) && game.LoadFromReader(reader, false, nullptr, nullptr);
+    return reader.LoadFromBytes(document.data(), document.size(), TXMLReader::ECheck::eAsRead) &&
+           game.LoadFromReader(reader, false, nullptr, nullptr);
 }
 
 // A "VmRSS:" or "VmHWM:" line of /proc/self/status in bytes; -1 when it cannot be read.

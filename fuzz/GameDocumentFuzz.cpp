@@ -1,6 +1,7 @@
-// Fuzz target: arbitrary bytes as a game document through the whole load the player does: the
-// preliminary read of the loading screens and languages, then the full read with link setup,
-// ownership repairs and the upgrade of older versions with the game checks.
+// Fuzz target: arbitrary bytes as a game document through the whole load the player does, the
+// document checked as it is read: the preliminary read of the loading screens and languages, then
+// the full read with link setup, ownership repairs and the upgrade of older versions with the game
+// checks.
 #include "data/game/TBrelloquinGame.h"
 #include "data/files/TXMLReader.h"
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TXMLReader reader;
-    if (!reader.LoadFromBytes(data, size))
+    if (!reader.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead))
         return 0;
     TBrelloquinGame game;
     int version = -1;

@@ -1,6 +1,7 @@
 // Fuzz target: reads arbitrary bytes as an XML document, then walks every element, reading every
 // attribute in every value kind and every element form, point, rectangle, sprite and list. The
-// reader must take only what libxml2's tree parse takes, and read all of it without a break.
+// reader must take only what libxml2's tree parse takes, and read all of it without a break. The
+// same bytes checked as they are read must be judged as the check on loading judges them.
 #include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
@@ -117,6 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xmlFreeDoc(tree);
     // The reader refuses some documents libxml2 takes (too many attributes), never the other way.
     if (loaded && !parsed)
+        std::abort();
+    TXMLReader streamed;
+    const bool streamLoaded = streamed.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead);
+    if (streamLoaded)
+        WalkValues(streamed);
+    if (loaded != (streamLoaded && streamed.ReadToEnd()))
         std::abort();
     if (!loaded)
         return 0;

@@ -1,4 +1,5 @@
-// TXMLReader: the check of the whole document, the streaming cursor over libxml2's text reader
+// TXMLReader: the check of the whole document (on loading, or where the stream breaks off), the
+// streaming cursor over libxml2's text reader
 // (no network, no DTD loading, no entity substitution) and the readers of the element forms
 // written by TXMLWriter.
 #include "data/files/TXMLReader.h"
@@ -166,16 +167,16 @@ size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
             i = SkipDeclaration(bytes, length, i + 2);
         } else {
             // A start, end or empty-element tag: each attribute has one '=' outside the quotes.
+            // Values, most of a tag's bytes, are passed over whole.
             const size_t start = i;
             int attributes = 0;
-            char quote = 0;
             for (++i; i < length; ++i) {
                 const char c = bytes[i];
-                if (quote != 0) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
+                if (c == '"' || c == '\'') {
+                    const void* close = std::memchr(bytes + i + 1, c, length - i - 1);
+                    if (close == nullptr)
+                        return length;
+                    i = static_cast<size_t>(static_cast<const char*>(close) - bytes);
                 } else if (c == '=') {
                     if (++attributes > limit)
                         return start;
@@ -214,7 +215,7 @@ TXMLReader::~TXMLReader()
     Close();
 }
 
-bool TXMLReader::Load()
+bool TXMLReader::Load(ECheck check)
 {
     fTextBytes = std::string();
     if (ReadAll(fFileBytes, 0) <= 0)
@@ -223,7 +224,7 @@ bool TXMLReader::Load()
         fFileBytes.Unscramble(GetKeyString());
     if (IsCompressed() && !fFileBytes.Deompress(GetOriginalLength()))
         return false;
-    return Parse(fFileBytes.GetData(), static_cast<size_t>(fFileBytes.GetLength()));
+    return Parse(fFileBytes.GetData(), static_cast<size_t>(fFileBytes.GetLength()), check);
 }
 
 bool TXMLReader::LoadFromString(const wxString& text)
@@ -231,21 +232,24 @@ bool TXMLReader::LoadFromString(const wxString& text)
     fFileBytes.Free();
     const wxScopedCharBuffer utf8 = text.utf8_str();
     fTextBytes.assign(utf8.data(), utf8.length());
-    return Parse(fTextBytes.data(), fTextBytes.size());
+    return Parse(fTextBytes.data(), fTextBytes.size(), ECheck::eWhole);
 }
 
-bool TXMLReader::LoadFromBytes(const void* bytes, size_t length)
+bool TXMLReader::LoadFromBytes(const void* bytes, size_t length, ECheck check)
 {
     fFileBytes.Free();
     fTextBytes = std::string();
-    return Parse(bytes, bytes == nullptr ? 0 : length);
+    return Parse(bytes, bytes == nullptr ? 0 : length, check);
 }
 
-bool TXMLReader::Parse(const void* bytes, size_t length)
+bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
 {
     fStream.reset();
     fDepth = -1;
     fFailed = false;
+    fForm = eFormUnknown;
+    fFaultLine = 0;
+    fFaultMessage.clear();
     fBytes = nullptr;
     fLength = 0;
     if (bytes == nullptr || length == 0)
@@ -264,16 +268,47 @@ bool TXMLReader::Parse(const void* bytes, size_t length)
         return false;
     }
     EnsureParserReady();
-    int line = 0;
-    wxString message;
-    if (!CheckWellFormed(text, length, line, message))
-    {
-        wxLogError("TXMLReader: the document is not well-formed XML (line %d: %s)", line, message);
-        return false;
+    if (check == ECheck::eWhole) {
+        fForm = CheckWellFormed(text, length, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
+        if (fForm == eMalformed) {
+            LogFault();
+            return false;
+        }
     }
     fBytes = text;
     fLength = length;
-    return Restart();
+    if (Restart())
+        return true;
+    // A fault before the root element fails the load either way, with the same message.
+    LogFault();
+    return false;
+}
+
+bool TXMLReader::ReadToEnd()
+{
+    if (fForm == eFormUnknown && fStream && !fFailed) {
+        // The elements of the cursor's path end before the document does.
+        for (int depth = fDepth; depth >= 0 && !fFailed; --depth)
+            CloseElement(fPath[static_cast<size_t>(depth)], depth);
+        if (!fFailed) {
+            int result = 0;
+            while ((result = xmlTextReaderRead(fStream.get())) == 1) {
+            }
+            if (result == 0)
+                fForm = eWellFormed;
+            else
+                Broken(true);
+        }
+    }
+    if (fDepth > 0)
+        fDepth = 0;
+    return fForm != eMalformed;
+}
+
+void TXMLReader::LogFault() const
+{
+    if (fForm == eMalformed)
+        wxLogError("TXMLReader: the document is not well-formed XML (line %d: %s)", fFaultLine, fFaultMessage);
 }
 
 bool TXMLReader::Restart()
@@ -324,10 +359,27 @@ bool TXMLReader::Advance()
         return false;
     if (xmlTextReaderRead(fStream.get()) == 1)
         return true;
-    fFailed = true;
-    wxLogError("TXMLReader: the document broke off while being read (line %d)",
-               xmlTextReaderGetParserLineNumber(fStream.get()));
+    Broken(false);
     return false;
+}
+
+void TXMLReader::Broken(bool pastRoot)
+{
+    fFailed = true;
+    const int line = xmlTextReaderGetParserLineNumber(fStream.get());
+    // The stream's message for a fault is not always the one a check of the whole document gives
+    // (nor its line), so where the stream breaks off the check tells what is wrong, as on loading.
+    if (fForm == eFormUnknown)
+        fForm = CheckWellFormed(fBytes, fLength, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
+    if (fForm == eMalformed)
+        return;
+    // What follows the root element counts as far as a check reads it (up to a zero byte); the
+    // stream is stricter there, but the cursor has nothing more to read.
+    if (pastRoot) {
+        fFailed = false;
+        return;
+    }
+    wxLogError("TXMLReader: the document broke off while being read (line %d)", line);
 }
 
 int TXMLReader::NodeType() const
@@ -428,6 +480,9 @@ void TXMLReader::Close()
     fInterned.clear();
     fDepth = -1;
     fFailed = false;
+    fForm = eFormUnknown;
+    fFaultLine = 0;
+    fFaultMessage.clear();
     fBytes = nullptr;
     fLength = 0;
     fFileBytes.Free();

@@ -1,5 +1,6 @@
 // TXMLReader: loads one XML document (a plain file, a packed-container entry or a text), checks it
-// with libxml2 and walks its elements with one cursor over libxml2's streaming reader, reading
+// with libxml2, whole on loading or as it is read, and walks its elements with one cursor over
+// libxml2's streaming reader, reading
 // attributes by XML name index and the element forms of points, rectangles, sprites and lists
 // written by TXMLWriter. No element tree is built: the cursor keeps the elements from the root to
 // the current one, and a step back into elements already passed reads the document again from
@@ -37,17 +38,36 @@ public:
     // before it is parsed.
     static constexpr int kMaxAttributesPerElement = 1000;
 
+    // When a loaded document is known to be one libxml2 can parse.
+    enum class ECheck
+    {
+        // Parsed whole on loading, before any of it is read: a document libxml2 cannot parse
+        // fails the load.
+        eWhole,
+        // Found out as the cursor reads it, in the same pass: a reader of the whole document ends
+        // with ReadToEnd, before it trusts what it read, and logs the fault with LogFault.
+        eAsRead
+    };
+
     TXMLReader();
     ~TXMLReader() override;
 
     // Reads the open file or container window whole, unscrambles and decompresses it as its flags
-    // say and checks that it is well-formed; the cursor is then on the root element. A document
-    // libxml2 cannot parse fails here, before any of it is read.
-    bool Load();
+    // say and checks that it is well-formed as asked; the cursor is then on the root element. A
+    // document libxml2 cannot parse as far as the root element fails here either way.
+    bool Load(ECheck check = ECheck::eWhole);
+    // Texts are small: they are checked whole.
     bool LoadFromString(const wxString& text);
     // Reads the bytes where they are, without a copy: they must stay as they are until the reader
     // is closed or loads another document.
-    bool LoadFromBytes(const void* bytes, size_t length);
+    bool LoadFromBytes(const void* bytes, size_t length, ECheck check = ECheck::eWhole);
+    // Reads the rest of the document when it is not yet known to be well-formed: false when it is
+    // not (nothing logged yet), true when it is or when no document is loaded. The cursor is then
+    // on the root element; a move into what was passed reads the document again from its start.
+    bool ReadToEnd();
+    // Logs why ReadToEnd answered false, with the message a check on loading logs for the
+    // document: the same line and text.
+    void LogFault() const;
     // Frees the document and the bytes and closes the file.
     void Close();
     void Rewind();
@@ -61,8 +81,9 @@ public:
     std::string GetName() const;
     // Where the cursor is: its depth below the root and its place among its parent's elements.
     std::pair<int, int> GetPosition() const;
-    // The document broke off while being read (it was checked whole before, so only a failed
-    // allocation gets here); logged once, and every move answers false from then on.
+    // The document broke off while being read: at a fault of a document checked as it is read
+    // (kept for LogFault), or else only at a failed allocation (logged once). Every move answers
+    // false from then on.
     bool HasFailed() const { return fFailed; }
 
     bool IsName(int name) const;
@@ -124,14 +145,25 @@ private:
         std::string values;                  // the values, each ended by a zero
     };
 
-    // Checks the bytes whole and puts the cursor on the root element.
-    bool Parse(const void* bytes, size_t length);
+    // What is known of the document's form.
+    enum EForm
+    {
+        eFormUnknown, // not read to its end yet
+        eWellFormed,
+        eMalformed    // fFaultLine and fFaultMessage say why
+    };
+
+    // Checks the bytes as asked and puts the cursor on the root element.
+    bool Parse(const void* bytes, size_t length, ECheck check);
     // A new stream over the bytes with the cursor on the root element.
     bool Restart();
     // Reads the stream to the start of the cursor's element again.
     bool Reseek();
-    // The next node of the stream; false (logged) at a break or an early end.
+    // The next node of the stream; false at a break or an early end (see Broken).
     bool Advance();
+    // The stream broke off; pastRoot: after the end of the root element. Finds out whether the
+    // document is well-formed where that was not known, and logs a break it does not explain.
+    void Broken(bool pastRoot);
     // The stream's node type and depth.
     int NodeType() const;
     int NodeDepth() const;
@@ -157,6 +189,9 @@ private:
     // the order the writer wrote them.
     mutable size_t fNextAttribute = 0;
     bool fFailed = false;
+    EForm fForm = eFormUnknown;
+    int fFaultLine = 0;
+    wxString fFaultMessage;
     // XML name index -> the same text in the stream's dictionary (filled as names are asked for).
     mutable std::vector<const unsigned char*> fInterned;
     TMemoryBuffer fFileBytes;

@@ -57,6 +57,11 @@ wxString DocumentIdentity(const wxFileName& path)
     return wxString(MD5DigestToHex(md5.GetDigest()));
 }
 
+void LogUnreadableSaveGame(const wxFileName& saveGame)
+{
+    wxLogError("Could not read the savegame %s", saveGame.GetFullPath());
+}
+
 } // namespace
 
 TGameLoader::TGameLoader(TBrelloquin& game, THooks hooks) : fGame(game), fHooks(std::move(hooks)) {}
@@ -136,17 +141,23 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     reader.SetSaveGame(true);
     reader.SetDocumentPath(saveGame);
     // The engine keeps savegames inside the savegame container: an entry path opens its entry.
-    if (!TComposedFileRegistry::OpenComposedPath(reader, saveGame.GetFullPath()) || !reader.Load()) {
-        wxLogError("Could not read the savegame %s", saveGame.GetFullPath());
+    if (!TComposedFileRegistry::OpenComposedPath(reader, saveGame.GetFullPath()) ||
+        !reader.Load(TXMLReader::ECheck::eAsRead)) {
+        LogUnreadableSaveGame(saveGame);
         return false;
     }
     // Relative paths inside a savegame resolve as for a document in "savegame" below the game.
     if (gameFile.IsAbsolute() && gameFile.HasName() && !gameFile.GetPath().empty())
         reader.SetDocumentPath(wxFileName(gameFile.GetFullPath() + "/savegame/somesavegame.bqd"));
-    // The read checks the savegame whole before it changes anything: one read, into the game.
+    // The read checks the savegame whole, its form included, before it changes anything: then
+    // one read into the game.
     int version = -1;
-    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr))
+    if (!fGame.Read(TBrelloquin::kSaveGameDocument, reader, version, false, false, nullptr, nullptr)) {
+        // As when it is refused on loading: a savegame that is not well-formed is unreadable.
+        if (!reader.ReadToEnd())
+            LogUnreadableSaveGame(saveGame);
         return false;
+    }
     if (outSaveVersion) {
         *outSaveVersion = version;
         if (fHooks.upgradeSaveGame)

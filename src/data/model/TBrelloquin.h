@@ -153,7 +153,9 @@ public:
 
     // A savegame is walked whole before anything of the database changes (this game's, a version
     // read here, every element where the read looks for it): one that cannot be read whole is
-    // refused, with the read's own message, and leaves the database as it was.
+    // refused, with the read's own message, and leaves the database as it was. A document that
+    // turns out not well-formed fails with the reader's message alone, the messages of the part
+    // read before the fault dropped; a game document's objects read by then are dropped too.
     bool Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
               TMessageReceiver* receiver, wxEvtHandler* handler);
     // The preliminary read: the game object and the preload tables, links left unresolved.
@@ -181,4 +183,8 @@ private:
     void ValidateOwnership();
 
     int fReadProblems = 0;
+
+    // Read's steps, its messages logged as they come.
+    bool ReadDocument(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
+                      TMessageReceiver* receiver, wxEvtHandler* handler);
 };

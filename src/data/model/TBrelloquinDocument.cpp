@@ -5,6 +5,7 @@
 
 #include "data/files/GameXMLNames.h"
 #include "data/files/TComposedFileRegistry.h"
+#include "data/files/THeldLog.h"
 #include "data/model/TDataGroup.h"
 #include "data/model/TGameIdentity.h"
 #include "data/model/TMessage.h"
@@ -174,15 +175,29 @@ private:
     bool fArmed = false;
 };
 
-// Entry paths open their container entry, other paths the plain file.
+void LogUnreadable(const wxFileName& path)
+{
+    wxLogError("Could not read the document %s", path.GetFullPath());
+}
+
+// After a failed read of a document checked as it was read: a document that is not well-formed
+// gets the same second message as one refused on loading.
+void LogIfMalformed(TXMLReader& reader, const wxFileName& path)
+{
+    if (!reader.ReadToEnd())
+        LogUnreadable(path);
+}
+
+// Entry paths open their container entry, other paths the plain file. The document is checked as
+// the read goes (TBrelloquin::Read reads it to its end).
 bool OpenAndParse(TXMLReader& reader, const wxFileName& path)
 {
     if (!TComposedFileRegistry::OpenComposedPath(reader, path.GetFullPath())) {
         wxLogError("Could not open the document %s", path.GetFullPath());
         return false;
     }
-    if (!reader.Load()) {
-        wxLogError("Could not read the document %s", path.GetFullPath());
+    if (!reader.Load(TXMLReader::ECheck::eAsRead)) {
+        LogUnreadable(path);
         return false;
     }
     return true;
@@ -205,9 +220,10 @@ bool SaveGameFits(int named, int missing)
 
 // The reader is on the root of a savegame. Walks the document as the read will, without reading
 // any object: true when the read cannot fail (it is this game's savegame, of a version read here,
-// with the game object and every table's element where the read looks for them), else false with
-// the message the read would log. The reader is left on the root again. Reading the savegame once,
-// into the running game, is then safe: nothing of a savegame that fails here is applied.
+// with the game object and every table's element where the read looks for them, well-formed to its
+// end), else false with the message the read would log (a fault of its form is left for the read
+// to log). The reader is left on the root again. Reading the savegame once more, into the running
+// game, is then safe: nothing of a savegame that fails here is applied.
 bool SaveGameReadsWhole(const TBrelloquin& database, TXMLReader& reader, bool gameObjectOnly)
 {
     if (!reader.IsName(XN_SaveGame)) {
@@ -267,13 +283,31 @@ bool SaveGameReadsWhole(const TBrelloquin& database, TXMLReader& reader, bool ga
         reader.ToParent();
     }
     reader.ToParent();
-    return whole && !reader.HasFailed() && SaveGameFits(named, missing);
+    return whole && !reader.HasFailed() && reader.ReadToEnd() && SaveGameFits(named, missing);
 }
 
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
                        TMessageReceiver* receiver, wxEvtHandler* handler)
+{
+    // A document checked as it is read is known to be well-formed only at its end.
+    THeldLog held;
+    const bool read = ReadDocument(mode, reader, fileVersion, gameObjectOnly, preloadOnly, receiver, handler);
+    if (reader.ReadToEnd()) {
+        held.PassOn();
+        return read;
+    }
+    held.Drop();
+    reader.LogFault();
+    // A savegame's form was checked before anything changed; a game's objects are dropped.
+    if (mode == kGameDocument)
+        ClearAll();
+    return false;
+}
+
+bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly,
+                               bool preloadOnly, TMessageReceiver* receiver, wxEvtHandler* handler)
 {
     fReadProblems = 0;
     const bool saveGame = mode == kSaveGameDocument;
@@ -365,8 +399,8 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
         if (!preloadOnly)
             SetupLinks(mode, handler);
     }
-    // The document was checked whole when it was loaded: only a failed allocation breaks it off.
-    if (reader.HasFailed())
+    // A document checked as it is read counts once it is read to its end.
+    if (reader.HasFailed() || !reader.ReadToEnd())
         return false;
     schema.Disarm();
     return true;
@@ -382,6 +416,8 @@ bool TBrelloquin::Load(const wxFileName& path, TXMLReader& reader, int& fileVers
     if (!OpenAndParse(reader, path))
         return false;
     const bool ok = Read(kGameDocument, reader, fileVersion, false, true, nullptr, nullptr);
+    if (!ok)
+        LogIfMalformed(reader, path);
     // The preliminary read never upgrades: values of older fields are not needed afterwards.
     // (A failed read has restored the schema already.)
     if (ok && fileVersion != fCurrentVersion)
@@ -416,6 +452,8 @@ bool TBrelloquin::LoadSaveGame(const wxFileName& path, const wxFileName& gamePat
         if (gamePath.IsOk())
             reader.SetDocumentPath(wxFileName(gamePath.GetFullPath() + "/savegame/somesavegame.bqd"));
         const bool ok = Read(kSaveGameDocument, reader, fileVersion, gameObjectOnly, false, nullptr, nullptr);
+        if (!ok)
+            LogIfMalformed(reader, path);
         reader.Close();
         return ok;
     }
@@ -428,6 +466,8 @@ bool TBrelloquin::LoadSaveGame(const wxFileName& path, const wxFileName& gamePat
     const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
     if (ok)
         fModified = false;
+    else
+        LogIfMalformed(reader, path);
     reader.Close();
     return ok;
 }

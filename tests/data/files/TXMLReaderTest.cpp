@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -548,19 +549,26 @@ TEST_F(TXMLReaderTest, EveryWalkEndsWhereATreeWalkEnds)
     }
 }
 
+namespace
+{
+
+// Documents libxml2 takes or refuses in many ways.
+const std::string kDocumentsToJudge[] = {
+    "<r/>", "<r/>trailing", "<r/><r/>", "<r><a></r>", "<r>", "<?xml version='1.0'?>", "   ", "<r>&u;</r>",
+    "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a/>'>]><r>&e;</r>",
+    "<!DOCTYPE r [<!ENTITY e '<a>'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a>'>]><r/>", "<p:r/>",
+    "<r xmlns:p=''/>", "<r a='1' a='2'/>", "<r a='<'/>", "<r>\xC3\x28</r>", "<r>&#0;</r>",
+    "<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE4'/>", "\xEF\xBB\xBF<r/>", "<r/><!-- end --><?pi?>",
+    "<r><![CDATA[<a>]]></r>", "<r><!-- -- --></r>", "<r a='1'b='2'/>", "<1r/>", "<r>]]></r>",
+    "<!DOCTYPE r SYSTEM 'missing.dtd'><r/>", "<!DOCTYPE r [<!ATTLIST r a CDATA #REQUIRED>]><r/>",
+};
+
+} // namespace
+
 // The reader takes and refuses exactly the documents libxml2's tree parse takes and refuses.
 TEST_F(TXMLReaderTest, RefusesWhatATreeParseRefuses)
 {
-    const std::string documents[] = {
-        "<r/>", "<r/>trailing", "<r/><r/>", "<r><a></r>", "<r>", "<?xml version='1.0'?>", "   ", "<r>&u;</r>",
-        "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a/>'>]><r>&e;</r>",
-        "<!DOCTYPE r [<!ENTITY e '<a>'>]><r>&e;</r>", "<!DOCTYPE r [<!ENTITY e '<a>'>]><r/>", "<p:r/>",
-        "<r xmlns:p=''/>", "<r a='1' a='2'/>", "<r a='<'/>", "<r>\xC3\x28</r>", "<r>&#0;</r>",
-        "<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE4'/>", "\xEF\xBB\xBF<r/>", "<r/><!-- end --><?pi?>",
-        "<r><![CDATA[<a>]]></r>", "<r><!-- -- --></r>", "<r a='1'b='2'/>", "<1r/>", "<r>]]></r>",
-        "<!DOCTYPE r SYSTEM 'missing.dtd'><r/>", "<!DOCTYPE r [<!ATTLIST r a CDATA #REQUIRED>]><r/>",
-    };
-    for (const std::string& document : documents) {
+    for (const std::string& document : kDocumentsToJudge) {
         SCOPED_TRACE(document);
         wxLogNull quiet;
         const TTreeCursor tree(document);
@@ -572,6 +580,113 @@ TEST_F(TXMLReaderTest, RefusesWhatATreeParseRefuses)
         }
         EXPECT_FALSE(reader.HasFailed());
     }
+}
+
+namespace
+{
+
+// Many elements around a fault deep inside them: the stream reads far before it meets the fault.
+std::string LongDocument(const std::string& middle, const std::string& end = "</r>")
+{
+    std::string half;
+    for (int i = 0; i < 400; ++i)
+        half += "<a x='" + std::to_string(i) + "'><b/></a>\n";
+    return "<r>\n" + half + middle + half + end;
+}
+
+// Every element of the document in document order, as far as the cursor gets.
+void WalkAll(TXMLReader& reader)
+{
+    if (reader.FirstChild()) {
+        do
+            WalkAll(reader);
+        while (reader.NextSibling());
+        reader.ToParent();
+    }
+}
+
+// The messages logged, one text each.
+std::vector<wxString> Texts(const ScopedLogCapture& log)
+{
+    std::vector<wxString> texts;
+    for (const ScopedLogCapture::Entry& entry : log.Entries())
+        texts.push_back(entry.text);
+    return texts;
+}
+
+} // namespace
+
+// A document checked as it is read is judged as a check on loading judges it, when it is read to
+// its end however far the cursor went: the same answer and the same message, line and text.
+TEST_F(TXMLReaderTest, ADocumentCheckedAsItIsReadIsJudgedAsOnLoading)
+{
+    std::vector<std::string> documents(std::begin(kDocumentsToJudge), std::end(kDocumentsToJudge));
+    const std::string late[] = {
+        LongDocument("<c>\x01</c>"),          // a character XML does not allow
+        LongDocument("<c x='1' x='2'/>"),      // an attribute twice
+        LongDocument("<c></d>"),               // an end tag of another element
+        LongDocument("<c>&undefined;</c>"),    // an entity never declared
+        LongDocument("", "</r"),               // a broken end tag of the root
+        LongDocument("", "</q>"),              // the root's end tag misnamed
+        LongDocument("", ""),                  // cut off before the root's end
+        LongDocument("", "</r>trailing"),      // text after the root
+        LongDocument("", "</r><r/>"),          // a second root
+        LongDocument("", "</r><!-- c --><?pi?>"),
+    };
+    documents.insert(documents.end(), std::begin(late), std::end(late));
+    for (const std::string& text : documents) {
+        for (const int steps : {0, 1, 100000}) {
+            SCOPED_TRACE(text.substr(0, 40) + " ... " + text.substr(text.size() > 20 ? text.size() - 20 : 0));
+            SCOPED_TRACE(steps);
+            std::vector<wxString> expected;
+            bool whole = false;
+            {
+                ScopedLogCapture log;
+                whole = Load(text);
+                expected = Texts(log);
+            }
+            ScopedLogCapture log;
+            TXMLReader streamed;
+            const bool loaded = streamed.LoadFromBytes(text.data(), text.size(), TXMLReader::ECheck::eAsRead);
+            if (!loaded) {
+                // A fault before the root element fails the load as on loading.
+                EXPECT_FALSE(whole);
+                EXPECT_EQ(expected, Texts(log));
+                continue;
+            }
+            EXPECT_TRUE(log.Entries().empty());
+            // Partly read, or read as far as the cursor gets.
+            if (steps == 1)
+                streamed.FirstChild();
+            else if (steps > 1)
+                WalkAll(streamed);
+            EXPECT_TRUE(log.Entries().empty()) << "a fault met on the way is kept until asked for";
+            EXPECT_EQ(whole, streamed.ReadToEnd());
+            EXPECT_EQ(whole, streamed.ReadToEnd()) << "asked again";
+            streamed.LogFault();
+            EXPECT_EQ(expected, Texts(log));
+        }
+    }
+}
+
+// Read to its end, the reader is on the root again and reads any element once more.
+TEST_F(TXMLReaderTest, ReadToEndLeavesTheCursorOnTheRoot)
+{
+    const std::string text = LongDocument("<c x='7'><d/></c>");
+    ASSERT_TRUE(reader.LoadFromBytes(text.data(), text.size(), TXMLReader::ECheck::eAsRead));
+    ASSERT_TRUE(reader.FirstChild());
+    ASSERT_TRUE(reader.FirstChild());
+    ASSERT_TRUE(reader.ReadToEnd());
+    EXPECT_EQ(std::make_pair(0, 0), reader.GetPosition());
+    EXPECT_FALSE(reader.NextSibling());
+    ASSERT_TRUE(reader.FirstChild());
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(reader.NextSibling());
+    EXPECT_EQ("c", reader.GetName());
+    EXPECT_EQ(7, reader.GetInt(XN_x, -1));
+    ASSERT_TRUE(reader.FirstChild());
+    EXPECT_EQ("d", reader.GetName());
+    EXPECT_FALSE(reader.HasFailed());
 }
 
 namespace

@@ -255,3 +255,140 @@ TEST(TGameLoader, FailedSaveGameLeavesTheRunningGameAsItWas)
         EXPECT_TRUE(calls.saveVersions.empty());
     }
 }
+
+namespace {
+
+// Ways to break a document late, after every object was read: each takes the document's text.
+struct TLateFault
+{
+    const char* what;
+    std::string (*breakText)(std::string text);
+};
+const TLateFault kLateFaults[] = {
+    {"a broken end tag after the last table",
+     [](std::string text) { return text.erase(text.rfind('>'), 1); }},
+    {"text after the root", [](std::string text) { return text + "garbage"; }},
+    {"a second root", [](std::string text) { return text + "<SaveGame/>"; }},
+    {"a bad character deep inside",
+     [](std::string text) { return text.insert(text.find('<', text.size() * 3 / 4), "\x01"); }},
+    {"an end tag of another element", [](std::string text) { return text.replace(text.rfind("</"), 2, "</x"); }},
+    {"cut off before the root's end", [](std::string text) { return text.substr(0, text.rfind("</")); }},
+};
+
+// Many scenes and objects before the end of the document; the game object's bad id makes the
+// read log a warning at its start.
+void PopulateLarge(TDocumentDatabase& db)
+{
+    Populate(db);
+    for (int s = 0; s < 150; ++s) {
+        TBrelloquinObject scene = db.NewScene(wxString::Format("scene %d", s));
+        db.NewObject(scene, "lamp").SetInt(XN_ObjectVisibility, s, false);
+    }
+}
+
+// What a check of the whole document on loading logs for the text.
+wxString WholeCheckMessage(const std::string& text)
+{
+    ScopedLogCapture log;
+    TXMLReader reader;
+    EXPECT_FALSE(reader.LoadFromBytes(text.data(), text.size()));
+    return log.Entries().size() == 1 ? log.Entries()[0].text : wxString("(not one message)");
+}
+
+} // namespace
+
+// A game document broken after all its objects fails every load with the message a check on
+// loading gives, followed by the loader's own, and none from the part read before the fault;
+// nothing of it stays in the game.
+TEST(TGameLoader, AGameBrokenLateFailsWithTheFaultAloneAndLeavesNoGame)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TDocumentDatabase written;
+    PopulateLarge(written);
+    std::string sound = WriteDocument(written, TBrelloquin::kGameDocument);
+    const size_t gameId = sound.find(" id=\"", sound.find("<Game "));
+    sound.insert(gameId + 5, "-");
+    {
+        // The fixture's read logs its own warning when the document is sound.
+        TDocumentDatabase game;
+        ScopedLogCapture log;
+        int version = -1;
+        ASSERT_TRUE(game.LoadSaveGame(wxFileName(folder.Write("sound.xml", sound)), wxFileName(), version,
+                                      TBrelloquin::kGameDocument, false, nullptr, nullptr));
+        EXPECT_TRUE(log.Contains("the game object has the invalid id", wxLOG_Warning));
+    }
+    enum { kWithProgress, kInTwoReads, kDatabaseAlone };
+    for (const TLateFault& fault : kLateFaults) {
+        const std::string text = fault.breakText(sound);
+        const wxString expected = WholeCheckMessage(text);
+        ASSERT_TRUE(expected.StartsWith("TXMLReader: the document is not well-formed XML (line ")) << expected;
+        const wxString path = folder.Write("game.xml", text);
+        for (const int way : {kWithProgress, kInTwoReads, kDatabaseAlone}) {
+            SCOPED_TRACE(wxString::Format("%s, way %d", fault.what, way).ToStdString());
+            TDocumentDatabase game;
+            Populate(game);
+            TUpgradeCalls calls;
+            TGameLoader loader = MakeLoader(game, calls);
+            ScopedLogCapture log;
+            bool loaded = true;
+            if (way == kWithProgress) {
+                loaded = loader.LoadWithProgress(wxFileName(path), false, nullptr, nullptr);
+            } else if (way == kInTwoReads) {
+                TXMLReader reader;
+                loaded = loader.Load(wxFileName(path), reader);
+            } else {
+                int version = -1;
+                loaded = game.LoadSaveGame(wxFileName(path), wxFileName(), version, TBrelloquin::kGameDocument,
+                                           false, nullptr, nullptr);
+            }
+            EXPECT_FALSE(loaded);
+            ASSERT_EQ(2u, log.Entries().size());
+            EXPECT_EQ(expected, log.Entries()[0].text);
+            EXPECT_TRUE(log.Entries()[1].text.StartsWith("Could not read the document ")) << log.Entries()[1].text;
+            for (const int table : {kScenes, kObjects, kLoadings})
+                EXPECT_EQ(0, game.GetObjectCount(table)) << "table " << table;
+            EXPECT_TRUE(calls.gameVersions.empty());
+        }
+    }
+}
+
+// A savegame broken after all its objects is refused with the message a check on loading gives,
+// followed by the loader's own; the running game stays as it was.
+TEST(TGameLoader, ASaveGameBrokenLateIsRefusedWithTheFaultAlone)
+{
+    ScopedTempDir folder;
+    TDocumentDatabase game;
+    PopulateLarge(game);
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 33, false);
+    // One object the game no longer has: a sound savegame logs a warning for it.
+    TBrelloquinObject gone = game.NewScene("gone");
+    const std::string sound = SaveGameText(game);
+    ASSERT_TRUE(gone.Delete());
+    game.Find(kScenes, 0).SetInt(XN_SceneMusicVolume, 90, false);
+    const std::string before = SaveGameText(game);
+    for (const TLateFault& fault : kLateFaults) {
+        SCOPED_TRACE(fault.what);
+        const std::string text = fault.breakText(sound);
+        const wxString expected = WholeCheckMessage(text);
+        ASSERT_TRUE(expected.StartsWith("TXMLReader: the document is not well-formed XML (line ")) << expected;
+        const wxString path = folder.Write("bad.xml", text);
+        TUpgradeCalls calls;
+        TGameLoader loader = MakeLoader(game, calls);
+        ScopedLogCapture log;
+        int version = -1;
+        EXPECT_FALSE(loader.LoadSaveGame(wxFileName(path), wxFileName(), &version));
+        ASSERT_EQ(2u, log.Entries().size());
+        EXPECT_EQ(expected, log.Entries()[0].text);
+        EXPECT_EQ("Could not read the savegame " + path, log.Entries()[1].text);
+        EXPECT_EQ(before, SaveGameText(game)) << "nothing of the savegame was applied";
+        EXPECT_TRUE(calls.saveVersions.empty());
+    }
+    // The fixture's savegame is sound: it is read with its warning.
+    TUpgradeCalls calls;
+    TGameLoader loader = MakeLoader(game, calls);
+    ScopedLogCapture log;
+    ASSERT_TRUE(loader.LoadSaveGame(wxFileName(folder.Write("sound.xml", sound)), wxFileName(), nullptr));
+    EXPECT_TRUE(log.Contains("that do not exist in this game", wxLOG_Warning));
+    EXPECT_EQ(33, game.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+}
