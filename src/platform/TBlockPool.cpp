@@ -5,10 +5,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -96,7 +98,9 @@ struct TBlockPool::TState
 
     mutable std::mutex mutex;
     TSizeClass classes[kClassCount];
-    size_t regionCount = 0;
+    // Every region's start, in order: a freed block is the pool's when its region is one of them
+    // (a larger block came from the general heap, never from inside a region).
+    std::vector<TRegion*> regions;
 
     static constexpr size_t kHeaderSize = (sizeof(TRegion) + kGranule - 1) / kGranule * kGranule;
 
@@ -159,7 +163,7 @@ struct TBlockPool::TState
         region->end = bytes + size;
         Poison(region->unused, static_cast<size_t>(region->end - region->unused));
         ++sizeClass.regions;
-        ++regionCount;
+        regions.insert(std::upper_bound(regions.begin(), regions.end(), region), region);
         List(region);
         return region;
     }
@@ -169,7 +173,7 @@ struct TBlockPool::TState
         if (region->listed)
             Unlist(region);
         --classes[region->classIndex].regions;
-        --regionCount;
+        regions.erase(std::lower_bound(regions.begin(), regions.end(), region));
         const size_t size = static_cast<size_t>(region->end - reinterpret_cast<std::byte*>(region));
         Unpoison(region, size);
 #ifdef BRQ_POOL_SANITIZED
@@ -178,6 +182,8 @@ struct TBlockPool::TState
         region->~TRegion();
         munmap(region, size);
     }
+
+    bool Holds(TRegion* region) const { return std::binary_search(regions.begin(), regions.end(), region); }
 
     static bool HasRoom(const TRegion& region)
     {
@@ -230,16 +236,17 @@ void* TBlockPool::Allocate(size_t size)
     return block;
 }
 
-void TBlockPool::Free(void* block, size_t size)
+void TBlockPool::Free(void* block)
 {
     if (!block)
         return;
-    if (size > kMaxPooledSize) {
+    std::unique_lock<std::mutex> lock(fState->mutex);
+    TState::TRegion* region = TState::RegionOf(block);
+    if (!fState->Holds(region)) {
+        lock.unlock();
         ::operator delete(block);
         return;
     }
-    std::lock_guard<std::mutex> lock(fState->mutex);
-    TState::TRegion* region = TState::RegionOf(block);
     ClearFreed(block, region->blockSize);
     auto* freed = static_cast<TFreeBlock*>(block);
     freed->next = region->free;
@@ -257,7 +264,7 @@ void TBlockPool::Free(void* block, size_t size)
 size_t TBlockPool::GetRegionCount() const
 {
     std::lock_guard<std::mutex> lock(fState->mutex);
-    return fState->regionCount;
+    return fState->regions.size();
 }
 
 TPooledBytes MakePooledBytes(size_t size)
@@ -266,5 +273,5 @@ TPooledBytes MakePooledBytes(size_t size)
         return nullptr;
     auto* bytes = static_cast<std::byte*>(TBlockPool::Shared().Allocate(size));
     std::memset(bytes, 0, size);
-    return TPooledBytes(bytes, TPooledBytesDeleter{size});
+    return TPooledBytes(bytes);
 }

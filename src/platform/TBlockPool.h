@@ -29,8 +29,8 @@ public:
     // A block of at least size bytes, aligned for any object; throws std::bad_alloc when the system
     // has no memory left, as operator new does.
     void* Allocate(size_t size);
-    // Frees a block of this pool, with the size it was asked for; null is ignored.
-    void Free(void* block, size_t size);
+    // Frees a block of this pool (of any size); null is ignored.
+    void Free(void* block);
 
     // The regions the pool holds from the system now.
     size_t GetRegionCount() const;
@@ -45,14 +45,13 @@ private:
 struct TPooledObject
 {
     static void* operator new(size_t size) { return TBlockPool::Shared().Allocate(size); }
-    static void operator delete(void* block, size_t size) { TBlockPool::Shared().Free(block, size); }
+    static void operator delete(void* block) { TBlockPool::Shared().Free(block); }
 };
 
-// A block of bytes in the shared pool, freed with the size it was made with.
+// A block of bytes in the shared pool.
 struct TPooledBytesDeleter
 {
-    size_t size = 0;
-    void operator()(std::byte* bytes) const { TBlockPool::Shared().Free(bytes, size); }
+    void operator()(std::byte* bytes) const { TBlockPool::Shared().Free(bytes); }
 };
 using TPooledBytes = std::unique_ptr<std::byte[], TPooledBytesDeleter>;
 
@@ -76,7 +75,7 @@ struct TPoolAllocator
             throw std::bad_array_new_length();
         return static_cast<T*>(TBlockPool::Shared().Allocate(count * sizeof(T)));
     }
-    void deallocate(T* elements, size_t count) { TBlockPool::Shared().Free(elements, count * sizeof(T)); }
+    void deallocate(T* elements, size_t) { TBlockPool::Shared().Free(elements); }
 
     template <typename U>
     bool operator==(const TPoolAllocator<U>&) const { return true; }

@@ -42,7 +42,7 @@ TEST(TBlockPool, BlocksAreAlignedSeparateAndKeepWhatIsWritten)
             ASSERT_EQ(static_cast<unsigned char>(i & 0xFF), block[at]) << "block " << i << " of " << size;
     }
     for (const auto& [block, size] : blocks)
-        pool.Free(block, size);
+        pool.Free(block);
 }
 
 TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
@@ -60,14 +60,14 @@ TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
     EXPECT_GT(regions, 2u);
     // Every other block freed: the regions stay, and their free blocks are used again first.
     for (size_t i = 0; i < count; i += 2)
-        pool.Free(blocks[i], kSize);
+        pool.Free(blocks[i]);
     for (size_t i = 0; i < count; i += 2)
         blocks[i] = pool.Allocate(kSize);
     EXPECT_EQ(regions, pool.GetRegionCount());
     for (void* block : blocks)
-        pool.Free(block, kSize);
-    pool.Free(large, TBlockPool::kMaxPooledSize + 1);
-    pool.Free(nullptr, kSize);
+        pool.Free(block);
+    pool.Free(large);
+    pool.Free(nullptr);
     EXPECT_EQ(0u, pool.GetRegionCount());
 }
 
@@ -91,10 +91,12 @@ TEST(TBlockPool, ObjectsOfPooledClassesAreMadeAndDeletedThroughTheSharedPool)
     for (int i = 0; i < 100; ++i)
         samples.push_back(i % 2 ? new TPooledSample(1) : new TLargerPooledSample);
     EXPECT_LT(before, TBlockPool::Shared().GetRegionCount());
-    // Deleted through the base: the pool is told the size of what was made.
+    // Deleted through the base, whatever their size.
     for (TPooledSample* sample : samples)
         delete sample;
     EXPECT_EQ(before, TBlockPool::Shared().GetRegionCount());
+    // A block larger than the pooled size is freed through the pool too.
+    const TPooledBytes large = MakePooledBytes(TBlockPool::kMaxPooledSize * 3);
     const TPooledBytes bytes = MakePooledBytes(300);
     for (size_t i = 0; i < 300; ++i)
         ASSERT_EQ(std::byte{0}, bytes[i]);
@@ -125,9 +127,9 @@ TEST(TBlockPoolDeathTest, AFreedBlockCannotBeRead)
     auto* kept = static_cast<int*>(pool.Allocate(64));
     auto* block = static_cast<int*>(pool.Allocate(64));
     block[3] = 7;
-    pool.Free(block, 64);
+    pool.Free(block);
     EXPECT_DEATH((void)*static_cast<volatile int*>(&block[3]), "use-after-poison");
-    pool.Free(kept, 64);
+    pool.Free(kept);
 }
 
 // Out of line, so that no copy of the pointer stays in the caller's frame or registers.
@@ -144,7 +146,7 @@ TEST(TBlockPool, WhatBlocksPointAtIsNoLeak)
     void** block = BlockHoldingTheOnlyPointerToAnAllocation(pool);
     EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
     std::free(*block);
-    pool.Free(block, sizeof(void*));
+    pool.Free(block);
 }
 #endif
 
