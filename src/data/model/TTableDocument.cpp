@@ -69,6 +69,8 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         fDatabase->NoteReadProblem();
     }
     const int documentNextFreeId = reader.GetInt(XN_newId, -1);
+    // The objects are searched and merged below slot by slot: the gaps of removed objects go first.
+    CloseGaps();
 
     const bool saveGame = reader.IsSaveGame();
     const int singularXmlId = fTableClass->GetSingularXmlId();
@@ -197,7 +199,7 @@ bool TTable::WriteXML(TXMLWriter& writer)
     writer.WriteAttribute(XN_tableId, TXMLValue(fTableId));
     writer.EndStartTag(true);
     const bool saveGame = writer.IsSaveGame();
-    for (const auto& object : fObjects) {
+    for (const auto& object : Objects()) {
         if (object->IsEmpty())
             continue;
         if (!saveGame) {
@@ -215,7 +217,7 @@ bool TTable::WriteXML(TXMLWriter& writer)
 
 bool TTable::SetupLinks(TBrelloquin& database)
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->GetDataGroup()->SetupLinks(database);
     if (!IsSaveGameTable())
         return true;
@@ -230,8 +232,8 @@ bool TTable::SetupLinks(TBrelloquin& database)
     while (removed) {
         removed = false;
         std::vector<TBrelloquinObject> orphans;
-        orphans.reserve(fObjects.size());
-        for (const auto& object : fObjects)
+        orphans.reserve(Objects().size());
+        for (const auto& object : Objects())
             if (object->GetLink(fSavedObjectFieldId).IsEmpty())
                 orphans.emplace_back(object.get());
         for (const TBrelloquinObject& orphan : orphans)
@@ -243,7 +245,7 @@ bool TTable::SetupLinks(TBrelloquin& database)
 
 void TTable::ValidateParentLinks()
 {
-    for (const auto& object : fObjects) {
+    for (const auto& object : Objects()) {
         TBrelloquinObject parent;
         object->GetParent(parent);
         if (parent.IsEmpty())
@@ -255,12 +257,12 @@ void TTable::ValidateParentLinks()
 
 void TTable::AllocateObsoleteBlocks()
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->AllocateObsoleteBlock();
 }
 
 void TTable::FreeObsoleteBlocks()
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->FreeObsoleteBlock();
 }
