@@ -40,7 +40,7 @@ TBrelloquinObject::TBrelloquinObject(int objectId, int order, int tableId, int d
                                      TBrelloquin* database, TTableClass* tableClass)
     : fId(objectId, order, tableId, databaseInstance), fDatabase(database)
 {
-    fDataGroup = new TDataGroup(database, tableClass, this);
+    fDataGroup = TDataGroup::Create(database, tableClass, this);
 }
 
 TBrelloquinObject::TBrelloquinObject(const TBrelloquinObject* other)

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -58,10 +61,28 @@ struct TDataGroup::TNotifyGuard
     TNotifyGuard* outer = nullptr;
 };
 
-TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+TDataGroup* TDataGroup::Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+{
+    constexpr size_t kAlignment = alignof(std::max_align_t);
+    constexpr size_t kBlockOffset = (sizeof(TDataGroup) + kAlignment - 1) / kAlignment * kAlignment;
+    const size_t blockSize = static_cast<size_t>(std::max(tableClass->GetCurrentBlockSize(), 0));
+    const size_t size = blockSize > 0 ? kBlockOffset + blockSize : sizeof(TDataGroup);
+    std::unique_ptr<void, void (*)(void*)> memory(::operator new(size), [](void* p) { ::operator delete(p); });
+    std::byte* block = nullptr;
+    if (blockSize > 0) {
+        block = static_cast<std::byte*>(memory.get()) + kBlockOffset;
+        std::memset(block, 0, blockSize);
+    }
+    TDataGroup* group = new (memory.get()) TDataGroup(database, tableClass, owner, block);
+    memory.release();
+    return group;
+}
+
+TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner,
+                       std::byte* currentBlock)
     : fName(GetDefaultObjectName())
     , fTableClass(tableClass)
-    , fCurrentBlock(AllocateBlock(tableClass->GetCurrentBlockSize()))
+    , fCurrentBlock(currentBlock)
     , fObsoleteBlock(AllocateBlock(tableClass->GetObsoleteBlockSize()))
     , fOwner(owner)
     , fDatabase(database)

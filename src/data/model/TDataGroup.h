@@ -21,8 +21,11 @@ class TXMLWriter;
 class TDataGroup
 {
 public:
-    TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
+    // A group with the current value block behind it, in one allocation: an object's group and
+    // block are made, touched and freed together.
+    static TDataGroup* Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
     ~TDataGroup();
+    static void operator delete(void* memory) { ::operator delete(memory); }
     TDataGroup(const TDataGroup&) = delete;
     TDataGroup& operator=(const TDataGroup&) = delete;
 
@@ -102,11 +105,13 @@ public:
     {
         if (definition.GetOffset() == -1)
             return nullptr;
-        std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock.get();
+        std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock;
         return block ? block + definition.GetOffset() : nullptr;
     }
 
 private:
+    TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner, std::byte* currentBlock);
+
     // The warning of a read that found no value: an empty field of the right type, or none.
     void WarnNoValue(int fieldId, bool emptyField) const;
 
@@ -126,7 +131,8 @@ private:
     std::vector<TObserver> fObservers;
     TTableClass* fTableClass;
     TLinkList fIncomingLinks;
-    std::unique_ptr<std::byte[]> fCurrentBlock;
+    // Behind this group in its allocation (see Create); null for a class without current fields.
+    std::byte* fCurrentBlock;
     std::unique_ptr<std::byte[]> fObsoleteBlock;
     TBrelloquinObject* fOwner;
     TBrelloquin* fDatabase;
