@@ -61,21 +61,54 @@ struct TDataGroup::TNotifyGuard
     TNotifyGuard* outer = nullptr;
 };
 
-TDataGroup* TDataGroup::Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+namespace {
+
+constexpr size_t kBlockOffset = (sizeof(TDataGroup) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                alignof(std::max_align_t);
+
+size_t CurrentBlockSize(const TTableClass* tableClass)
 {
-    constexpr size_t kAlignment = alignof(std::max_align_t);
-    constexpr size_t kBlockOffset = (sizeof(TDataGroup) + kAlignment - 1) / kAlignment * kAlignment;
-    const size_t blockSize = static_cast<size_t>(std::max(tableClass->GetCurrentBlockSize(), 0));
-    const size_t size = blockSize > 0 ? kBlockOffset + blockSize : sizeof(TDataGroup);
-    std::unique_ptr<void, void (*)(void*)> memory(::operator new(size), [](void* p) { ::operator delete(p); });
+    return static_cast<size_t>(std::max(tableClass->GetCurrentBlockSize(), 0));
+}
+
+} // namespace
+
+size_t TDataGroup::GetAllocationSize(const TTableClass* tableClass)
+{
+    const size_t blockSize = CurrentBlockSize(tableClass);
+    return blockSize > 0 ? kBlockOffset + blockSize : sizeof(TDataGroup);
+}
+
+TDataGroup* TDataGroup::CreateAt(void* memory, TBrelloquin* database, TTableClass* tableClass,
+                                 TBrelloquinObject* owner)
+{
+    const size_t blockSize = CurrentBlockSize(tableClass);
     std::byte* block = nullptr;
     if (blockSize > 0) {
-        block = static_cast<std::byte*>(memory.get()) + kBlockOffset;
+        block = static_cast<std::byte*>(memory) + kBlockOffset;
         std::memset(block, 0, blockSize);
     }
-    TDataGroup* group = new (memory.get()) TDataGroup(database, tableClass, owner, block);
+    return new (memory) TDataGroup(database, tableClass, owner, block);
+}
+
+TDataGroup* TDataGroup::Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+{
+    std::unique_ptr<void, void (*)(void*)> memory(::operator new(GetAllocationSize(tableClass)),
+                                                  [](void* p) { ::operator delete(p); });
+    TDataGroup* group = CreateAt(memory.get(), database, tableClass, owner);
     memory.release();
+    group->fOwnAllocation = true;
     return group;
+}
+
+void TDataGroup::Destroy(TDataGroup* group)
+{
+    if (!group)
+        return;
+    if (group->fOwnAllocation)
+        delete group;
+    else
+        group->~TDataGroup();
 }
 
 TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner,

@@ -24,6 +24,12 @@ public:
     // A group with the current value block behind it, in one allocation: an object's group and
     // block are made, touched and freed together.
     static TDataGroup* Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
+    // The same in memory of GetAllocationSize bytes, aligned for any value, that the caller owns.
+    static size_t GetAllocationSize(const TTableClass* tableClass);
+    static TDataGroup* CreateAt(void* memory, TBrelloquin* database, TTableClass* tableClass,
+                                TBrelloquinObject* owner);
+    // Ends a group of Create or CreateAt, and frees the allocation of Create.
+    static void Destroy(TDataGroup* group);
     ~TDataGroup();
     static void operator delete(void* memory) { ::operator delete(memory); }
     TDataGroup(const TDataGroup&) = delete;
@@ -127,6 +133,8 @@ private:
     void* FindLinkSlot(int fieldId, int& type) const;
 
     bool fModified = false;
+    // Made by Create: the group owns its allocation.
+    bool fOwnAllocation = false;
     wxString fName;
     std::vector<TObserver> fObservers;
     TTableClass* fTableClass;

@@ -59,7 +59,7 @@ void TTable::CloseGaps() const
 {
     if (fGapCount == 0)
         return;
-    std::erase_if(fObjects, [](const std::unique_ptr<TBrelloquinObject>& slot) { return !slot; });
+    std::erase_if(fObjects, [](const TBrelloquinObject::TStored& slot) { return !slot; });
     fGapIds.clear();
     fGapCount = 0;
 }
@@ -220,8 +220,7 @@ bool TTable::GetTypeInfo(int& pluralXmlId, TTableClass*& tableClass) const
 
 TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId)
 {
-    auto object = std::make_unique<TBrelloquinObject>(objectId, order, fTableId, fDatabaseInstance, fDatabase,
-                                                      fTableClass);
+    auto object = TBrelloquinObject::MakeStored(objectId, order, fTableId, fDatabaseInstance, fDatabase, fTableClass);
     object->SetParent(parent, parentFieldId);
     return object.release();
 }
@@ -232,7 +231,7 @@ void TTable::Insert(TBrelloquinObject* object)
     TObjectSlots& objects = Objects();
     auto position = std::upper_bound(objects.begin(), objects.end(), objectId,
                                      [](int key, const auto& entry) { return key < entry->GetId().fObjectId; });
-    objects.insert(position, std::unique_ptr<TBrelloquinObject>(object));
+    objects.insert(position, TBrelloquinObject::TStored(object));
     if (fNameIndexBuilt)
         fPendingNames.push_back(object);
 }
@@ -337,7 +336,7 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
     // Its slot stays as a gap until the next walk over the table.
     if (fGapCount == 0)
         fGapIds.assign(fObjects.size(), 0);
-    std::unique_ptr<TBrelloquinObject> removed = std::move(fObjects[position]);
+    TBrelloquinObject::TStored removed = std::move(fObjects[position]);
     fGapIds[position] = id.fObjectId;
     ++fGapCount;
     removed.reset();
@@ -349,12 +348,19 @@ void TTable::Clear()
     fNameIndex.clear();
     fPendingNames.clear();
     fNameIndexBuilt = false;
+    EmptyHandles();
     TObjectSlots objects = std::move(fObjects);
     fObjects.clear();
     fGapIds.clear();
     fGapCount = 0;
     objects.clear();
     fNextFreeId = 0;
+}
+
+void TTable::EmptyHandles()
+{
+    for (const auto& object : Objects())
+        object->EmptyHandles();
 }
 
 bool TTable::IsSaveGameTable() const

@@ -20,6 +20,9 @@ class TXMLWriter;
 class TTable
 {
 public:
+    // The table's objects by id, each stored with its data group.
+    using TObjectSlots = std::vector<TBrelloquinObject::TStored>;
+
     TTable(TBrelloquin* database, int pluralXmlId, int tableId, const wxString& enumName, int databaseInstance,
            TTableClass* tableClass, int savedObjectFieldId, bool preload);
     ~TTable();
@@ -62,6 +65,8 @@ public:
     bool RemoveObject(const TBrelloquinObject& object);
     void UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint);
     void Clear();
+    // Empties every handle of the table's objects, ahead of their release (see Clear).
+    void EmptyHandles();
     bool IsSaveGameTable() const;
     void ClearIfSaveGameTable();
 
@@ -79,8 +84,6 @@ public:
     void FreeObsoleteBlocks();
 
 private:
-    using TObjectSlots = std::vector<std::unique_ptr<TBrelloquinObject>>;
-
     // The objects by id, with the gaps of removed objects closed first: every walk over the
     // table and every change of its order goes through here.
     TObjectSlots& Objects() const
