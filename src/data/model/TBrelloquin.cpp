@@ -418,6 +418,9 @@ void TBrelloquin::ClearAll()
         fGameTableClass->SelectFields(false, false, false);
         fGameObject->GetDataGroup()->ResetValues();
     }
+    // All handles first: the links between objects of different tables need no unhooking then.
+    for (TTable* table : fTablesInOrder)
+        table->EmptyHandles();
     for (TTable* table : fTablesInOrder) {
         table->GetTableClass()->SelectFields(false, false, false);
         table->Clear();

@@ -10,6 +10,8 @@
 #include "data/model/TTableClass.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace {
 
@@ -40,7 +42,36 @@ TBrelloquinObject::TBrelloquinObject(int objectId, int order, int tableId, int d
                                      TBrelloquin* database, TTableClass* tableClass)
     : fId(objectId, order, tableId, databaseInstance), fDatabase(database)
 {
-    fDataGroup = new TDataGroup(database, tableClass, this);
+    fDataGroup = TDataGroup::Create(database, tableClass, this);
+}
+
+TBrelloquinObject::TBrelloquinObject(int objectId, int order, int tableId, int databaseInstance,
+                                     TBrelloquin* database)
+    : fId(objectId, order, tableId, databaseInstance), fDatabase(database)
+{
+}
+
+namespace {
+
+constexpr size_t kStoredGroupOffset = (sizeof(TBrelloquinObject) + alignof(std::max_align_t) - 1) /
+                                      alignof(std::max_align_t) * alignof(std::max_align_t);
+
+} // namespace
+
+TBrelloquinObject::TStored TBrelloquinObject::MakeStored(int objectId, int order, int tableId, int databaseInstance,
+                                                         TBrelloquin* database, TTableClass* tableClass)
+{
+    void* memory = TBlockPool::Shared().Allocate(kStoredGroupOffset + TDataGroup::GetAllocationSize(tableClass));
+    TStored object(new (memory) TBrelloquinObject(objectId, order, tableId, databaseInstance, database));
+    object->fDataGroup = TDataGroup::CreateAt(static_cast<std::byte*>(memory) + kStoredGroupOffset, database,
+                                              tableClass, object.get());
+    return object;
+}
+
+void TBrelloquinObject::TStoredDeleter::operator()(TBrelloquinObject* object) const
+{
+    object->~TBrelloquinObject();
+    TBlockPool::Shared().Free(object);
 }
 
 TBrelloquinObject::TBrelloquinObject(const TBrelloquinObject* other)
@@ -122,10 +153,8 @@ void TBrelloquinObject::Attach(const TBrelloquinObject* other)
 void TBrelloquinObject::Release(bool unregister)
 {
     if (gShuttingDown) {
-        if (IsRealObject()) {
-            delete fDataGroup;
-            fDataGroup = nullptr;
-        }
+        if (IsRealObject())
+            DestroyDataGroup();
         return;
     }
     if (fTarget) {
@@ -155,8 +184,7 @@ void TBrelloquinObject::Release(bool unregister)
         }
         fParent = nullptr;
         fDatabase = nullptr;
-        delete fDataGroup;
-        fDataGroup = nullptr;
+        DestroyDataGroup();
         fParentFieldId = -1;
         fUnresolvedId.fObjectId = -1;
         fId = TObjectId();
@@ -166,6 +194,22 @@ void TBrelloquinObject::Release(bool unregister)
     fParent = nullptr;
     fDatabase = nullptr;
     fAny = 0;
+}
+
+void TBrelloquinObject::DestroyDataGroup()
+{
+    TDataGroup::Destroy(fDataGroup);
+    fDataGroup = nullptr;
+}
+
+void TBrelloquinObject::EmptyHandles()
+{
+    if (gShuttingDown)
+        return;
+    for (TBrelloquinObject* handle : fHandles)
+        if (handle->fTarget == this)
+            handle->Release(false);
+    fHandles.clear();
 }
 
 void TBrelloquinObject::RegisterHandle(TBrelloquinObject* handle)

@@ -9,6 +9,7 @@
 #include "data/model/TObjectId.h"
 #include "platform/TBlockPool.h"
 
+#include <memory>
 #include <vector>
 
 class TBrelloquin;
@@ -28,6 +29,14 @@ public:
     // A real object with a new data group.
     TBrelloquinObject(int objectId, int order, int tableId, int databaseInstance, TBrelloquin* database,
                       TTableClass* tableClass);
+    // A real object of a table: the object and its data group in one allocation.
+    struct TStoredDeleter
+    {
+        void operator()(TBrelloquinObject* object) const;
+    };
+    using TStored = std::unique_ptr<TBrelloquinObject, TStoredDeleter>;
+    static TStored MakeStored(int objectId, int order, int tableId, int databaseInstance, TBrelloquin* database,
+                              TTableClass* tableClass);
     explicit TBrelloquinObject(const TBrelloquinObject* other);
     TBrelloquinObject(const TBrelloquinObject& other);
     TBrelloquinObject(TBrelloquinObject&& other);
@@ -42,6 +51,9 @@ public:
     void Release(bool unregister);
     void RegisterHandle(TBrelloquinObject* handle);
     void RemoveHandle(TBrelloquinObject* handle);
+    // Empties every handle registered with this real object at once (when a whole table or
+    // database goes: the links among its objects then need no unhooking one by one).
+    void EmptyHandles();
 
     // Identity and structure.
     const TBrelloquinObject* GetTarget() const { return fTarget ? fTarget : this; }
@@ -151,6 +163,8 @@ public:
     static bool IsShuttingDown();
 
 private:
+    TBrelloquinObject(int objectId, int order, int tableId, int databaseInstance, TBrelloquin* database);
+    void DestroyDataGroup();
     void MarkDatabaseModified() const;
     // The link list of a field, or nullptr (after the warnings) when it is not a link list.
     TLinkList* FindLinkList(int fieldId) const;

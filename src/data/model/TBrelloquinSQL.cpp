@@ -24,7 +24,7 @@ bool TTable::WriteSQL(TSQLWriter& writer)
 {
     if (!fTableClass->IsInDocument(writer))
         return true;
-    for (const auto& object : fObjects) {
+    for (const auto& object : Objects()) {
         TBrelloquinObject parent;
         object->GetParent(parent);
         if (!object->IsEmpty() && !parent.IsEmpty())

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -58,10 +61,61 @@ struct TDataGroup::TNotifyGuard
     TNotifyGuard* outer = nullptr;
 };
 
-TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+namespace {
+
+constexpr size_t kBlockOffset = (sizeof(TDataGroup) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                alignof(std::max_align_t);
+
+size_t CurrentBlockSize(const TTableClass* tableClass)
+{
+    return static_cast<size_t>(std::max(tableClass->GetCurrentBlockSize(), 0));
+}
+
+} // namespace
+
+size_t TDataGroup::GetAllocationSize(const TTableClass* tableClass)
+{
+    const size_t blockSize = CurrentBlockSize(tableClass);
+    return blockSize > 0 ? kBlockOffset + blockSize : sizeof(TDataGroup);
+}
+
+TDataGroup* TDataGroup::CreateAt(void* memory, TBrelloquin* database, TTableClass* tableClass,
+                                 TBrelloquinObject* owner)
+{
+    const size_t blockSize = CurrentBlockSize(tableClass);
+    std::byte* block = nullptr;
+    if (blockSize > 0) {
+        block = static_cast<std::byte*>(memory) + kBlockOffset;
+        std::memset(block, 0, blockSize);
+    }
+    return new (memory) TDataGroup(database, tableClass, owner, block);
+}
+
+TDataGroup* TDataGroup::Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
+{
+    std::unique_ptr<void, void (*)(void*)> memory(TBlockPool::Shared().Allocate(GetAllocationSize(tableClass)),
+                                                  [](void* p) { TBlockPool::Shared().Free(p); });
+    TDataGroup* group = CreateAt(memory.get(), database, tableClass, owner);
+    memory.release();
+    group->fOwnAllocation = true;
+    return group;
+}
+
+void TDataGroup::Destroy(TDataGroup* group)
+{
+    if (!group)
+        return;
+    if (group->fOwnAllocation)
+        delete group;
+    else
+        group->~TDataGroup();
+}
+
+TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner,
+                       std::byte* currentBlock)
     : fName(GetDefaultObjectName())
     , fTableClass(tableClass)
-    , fCurrentBlock(AllocateBlock(tableClass->GetCurrentBlockSize()))
+    , fCurrentBlock(currentBlock)
     , fObsoleteBlock(AllocateBlock(tableClass->GetObsoleteBlockSize()))
     , fOwner(owner)
     , fDatabase(database)

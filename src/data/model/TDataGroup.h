@@ -22,7 +22,15 @@ class TXMLWriter;
 class TDataGroup : public TPooledObject
 {
 public:
-    TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
+    // A group with the current value block behind it, in one allocation: an object's group and
+    // block are made, touched and freed together.
+    static TDataGroup* Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner);
+    // The same in memory of GetAllocationSize bytes, aligned for any value, that the caller owns.
+    static size_t GetAllocationSize(const TTableClass* tableClass);
+    static TDataGroup* CreateAt(void* memory, TBrelloquin* database, TTableClass* tableClass,
+                                TBrelloquinObject* owner);
+    // Ends a group of Create or CreateAt, and frees the allocation of Create.
+    static void Destroy(TDataGroup* group);
     ~TDataGroup();
     TDataGroup(const TDataGroup&) = delete;
     TDataGroup& operator=(const TDataGroup&) = delete;
@@ -103,11 +111,13 @@ public:
     {
         if (definition.GetOffset() == -1)
             return nullptr;
-        std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock.get();
+        std::byte* block = definition.IsObsolete() ? fObsoleteBlock.get() : fCurrentBlock;
         return block ? block + definition.GetOffset() : nullptr;
     }
 
 private:
+    TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner, std::byte* currentBlock);
+
     // The warning of a read that found no value: an empty field of the right type, or none.
     void WarnNoValue(int fieldId, bool emptyField) const;
 
@@ -123,11 +133,14 @@ private:
     void* FindLinkSlot(int fieldId, int& type) const;
 
     bool fModified = false;
+    // Made by Create: the group owns its allocation.
+    bool fOwnAllocation = false;
     wxString fName;
     std::vector<TObserver> fObservers;
     TTableClass* fTableClass;
     TLinkList fIncomingLinks;
-    TPooledBytes fCurrentBlock;
+    // Behind this group in its allocation (see Create); null for a class without current fields.
+    std::byte* fCurrentBlock;
     TPooledBytes fObsoleteBlock;
     TBrelloquinObject* fOwner;
     TBrelloquin* fDatabase;

@@ -49,13 +49,39 @@ TTable::~TTable()
     Clear();
 }
 
+int TTable::SlotId(size_t index) const
+{
+    const TBrelloquinObject* object = fObjects[index].get();
+    return object ? object->GetId().fObjectId : fGapIds[index];
+}
+
+void TTable::CloseGaps() const
+{
+    if (fGapCount == 0)
+        return;
+    std::erase_if(fObjects, [](const TBrelloquinObject::TStored& slot) { return !slot; });
+    fGapIds.clear();
+    fGapCount = 0;
+}
+
 bool TTable::FindIndexById(const TObjectId& id, int& index) const
 {
-    auto found = std::lower_bound(fObjects.begin(), fObjects.end(), id.fObjectId,
-                                  [](const auto& object, int key) { return object->GetId().fObjectId < key; });
-    if (found == fObjects.end() || (*found)->GetId().fObjectId != id.fObjectId)
+    // A search over the slots, gaps included: looking up objects between removals leaves the gaps.
+    const int key = id.fObjectId;
+    size_t low = 0;
+    size_t high = fObjects.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (SlotId(middle) < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    while (low < fObjects.size() && !fObjects[low] && fGapIds[low] == key)
+        ++low;
+    if (low == fObjects.size() || !fObjects[low] || fObjects[low]->GetId().fObjectId != key)
         return false;
-    index = static_cast<int>(found - fObjects.begin());
+    index = static_cast<int>(low);
     return true;
 }
 
@@ -80,7 +106,8 @@ void TTable::UpdatePendingNames()
 {
     if (!fNameIndexBuilt) {
         fNameIndex.clear();
-        for (const auto& object : fObjects)
+        fNameIndex.reserve(Objects().size());
+        for (const auto& object : Objects())
             fNameIndex.push_back(object.get());
         std::sort(fNameIndex.begin(), fNameIndex.end(), NameLess);
         fPendingNames.clear();
@@ -150,7 +177,7 @@ bool TTable::GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object
                    GetXMLName(fPluralXmlId), fPluralXmlId);
         return false;
     }
-    for (const auto& candidate : fObjects) {
+    for (const auto& candidate : Objects()) {
         const TBrelloquinObject& saved = candidate->GetLink(fSavedObjectFieldId);
         if (!saved.IsEmpty() && saved.GetId() == savedId) {
             object.Attach(candidate.get());
@@ -163,7 +190,7 @@ bool TTable::GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object
 bool TTable::GetObjects(TObjectList& objects, bool sortByOrder) const
 {
     objects.Clear();
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         objects.PushBack(*object);
     if (sortByOrder)
         objects.Sort(CompareObjectsByOrder);
@@ -173,7 +200,7 @@ bool TTable::GetObjects(TObjectList& objects, bool sortByOrder) const
 int TTable::GetDataSize() const
 {
     int size = 0;
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         size += object->EstimateSize(false);
     return size;
 }
@@ -193,8 +220,7 @@ bool TTable::GetTypeInfo(int& pluralXmlId, TTableClass*& tableClass) const
 
 TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId)
 {
-    auto object = std::make_unique<TBrelloquinObject>(objectId, order, fTableId, fDatabaseInstance, fDatabase,
-                                                      fTableClass);
+    auto object = TBrelloquinObject::MakeStored(objectId, order, fTableId, fDatabaseInstance, fDatabase, fTableClass);
     object->SetParent(parent, parentFieldId);
     return object.release();
 }
@@ -202,9 +228,10 @@ TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquin
 void TTable::Insert(TBrelloquinObject* object)
 {
     const int objectId = object->GetId().fObjectId;
-    auto position = std::upper_bound(fObjects.begin(), fObjects.end(), objectId,
+    TObjectSlots& objects = Objects();
+    auto position = std::upper_bound(objects.begin(), objects.end(), objectId,
                                      [](int key, const auto& entry) { return key < entry->GetId().fObjectId; });
-    fObjects.insert(position, std::unique_ptr<TBrelloquinObject>(object));
+    objects.insert(position, TBrelloquinObject::TStored(object));
     if (fNameIndexBuilt)
         fPendingNames.push_back(object);
 }
@@ -257,7 +284,7 @@ TBrelloquinObject* TTable::CreateObjectForReading(const TBrelloquinObject& paren
     TBrelloquinObject* created = MakeObject(-1, GetCount(), TBrelloquinObject(), -1);
     if (parentFieldId != -1)
         created->SetParent(parent, parentFieldId);
-    fObjects.emplace_back(created);
+    Objects().emplace_back(created);
     if (fNameIndexBuilt)
         fPendingNames.push_back(created);
     return created;
@@ -278,7 +305,13 @@ void TTable::CreateSaveGameObject(TBrelloquinObject& object, const TBrelloquinOb
 bool TTable::RemoveObject(const TBrelloquinObject& object)
 {
     const TObjectId id = object.GetId();
-    if (fNameIndexBuilt) {
+    if (fNameIndexBuilt && fGapCount != 0) {
+        // One of many removals: the name index is built again at the next lookup by name, in
+        // place of one pass over it per removed object.
+        fNameIndex.clear();
+        fPendingNames.clear();
+        fNameIndexBuilt = false;
+    } else if (fNameIndexBuilt) {
         int index = -1;
         if (FindIndexByNameAndId(object.GetName(), id.fObjectId, index)) {
             fNameIndex.erase(fNameIndex.begin() + index);
@@ -300,8 +333,12 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
     if (!FindIndexById(id, position))
         return false;
     // Take it out of the table before it goes, so nothing reached while it is destroyed finds it.
-    std::unique_ptr<TBrelloquinObject> removed = std::move(fObjects[position]);
-    fObjects.erase(fObjects.begin() + position);
+    // Its slot stays as a gap until the next walk over the table.
+    if (fGapCount == 0)
+        fGapIds.assign(fObjects.size(), 0);
+    TBrelloquinObject::TStored removed = std::move(fObjects[position]);
+    fGapIds[position] = id.fObjectId;
+    ++fGapCount;
     removed.reset();
     return true;
 }
@@ -311,10 +348,19 @@ void TTable::Clear()
     fNameIndex.clear();
     fPendingNames.clear();
     fNameIndexBuilt = false;
-    std::vector<std::unique_ptr<TBrelloquinObject>> objects = std::move(fObjects);
+    EmptyHandles();
+    TObjectSlots objects = std::move(fObjects);
     fObjects.clear();
+    fGapIds.clear();
+    fGapCount = 0;
     objects.clear();
     fNextFreeId = 0;
+}
+
+void TTable::EmptyHandles()
+{
+    for (const auto& object : Objects())
+        object->EmptyHandles();
 }
 
 bool TTable::IsSaveGameTable() const

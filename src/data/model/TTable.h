@@ -1,6 +1,8 @@
 // TTable: the objects of one table in one database: hands out object ids, keeps its objects sorted
 // by id, keeps a lazily built name index, creates, removes and orders objects, reads and writes
 // its element of a database document, resolves its objects' links and finds savegame objects.
+// A removed object leaves a gap that the next walk over the table closes, so that removing many
+// objects one by one (the upgrade of a game, the end of a savegame) costs linear time.
 #pragma once
 
 #include "data/model/TBrelloquinObject.h"
@@ -18,6 +20,9 @@ class TXMLWriter;
 class TTable
 {
 public:
+    // The table's objects by id, each stored with its data group.
+    using TObjectSlots = std::vector<TBrelloquinObject::TStored>;
+
     TTable(TBrelloquin* database, int pluralXmlId, int tableId, const wxString& enumName, int databaseInstance,
            TTableClass* tableClass, int savedObjectFieldId, bool preload);
     ~TTable();
@@ -31,12 +36,12 @@ public:
     bool FindIndexByNameAndId(const wxString& name, int objectId, int& index);
     bool GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const;
     bool GetObjects(TObjectList& objects, bool sortByOrder) const;
-    int GetCount() const { return static_cast<int>(fObjects.size()); }
+    int GetCount() const { return static_cast<int>(fObjects.size()) - fGapCount; }
     // Calls visit with each real object, by id, without making handles.
     template <typename TVisit>
     void ForEachObject(TVisit&& visit) const
     {
-        for (const auto& object : fObjects)
+        for (const auto& object : Objects())
             visit(*object);
     }
     int GetDataSize() const;
@@ -60,6 +65,8 @@ public:
     bool RemoveObject(const TBrelloquinObject& object);
     void UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint);
     void Clear();
+    // Empties every handle of the table's objects, ahead of their release (see Clear).
+    void EmptyHandles();
     bool IsSaveGameTable() const;
     void ClearIfSaveGameTable();
 
@@ -77,6 +84,16 @@ public:
     void FreeObsoleteBlocks();
 
 private:
+    // The objects by id, with the gaps of removed objects closed first: every walk over the
+    // table and every change of its order goes through here.
+    TObjectSlots& Objects() const
+    {
+        CloseGaps();
+        return fObjects;
+    }
+    void CloseGaps() const;
+    // The object id a slot sorts by: its object's, or the removed object's for a gap.
+    int SlotId(size_t index) const;
     TBrelloquinObject* MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId);
     // Puts a new object into objects by id at its sorted place.
     void Insert(TBrelloquinObject* object);
@@ -94,7 +111,10 @@ private:
     int fSavedObjectFieldId;
     bool fPreload;
     int fNextFreeId = 0;
-    std::vector<std::unique_ptr<TBrelloquinObject>> fObjects;
+    // Sorted by id; a removed object's slot is null (its id in fGapIds) until the gaps close.
+    mutable TObjectSlots fObjects;
+    mutable std::vector<int> fGapIds;
+    mutable int fGapCount = 0;
     std::vector<TBrelloquinObject*> fNameIndex;
     std::vector<TBrelloquinObject*> fPendingNames;
     bool fNameIndexBuilt = false;

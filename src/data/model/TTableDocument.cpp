@@ -21,13 +21,13 @@
 
 namespace {
 
-using TObjectSlots = std::vector<std::unique_ptr<TBrelloquinObject>>;
+using TObjectSlots = TTable::TObjectSlots;
 
 // The first slot whose object id is not below objectId.
 TObjectSlots::iterator LowerBoundById(TObjectSlots& objects, int objectId)
 {
     return std::lower_bound(objects.begin(), objects.end(), objectId,
-                            [](const std::unique_ptr<TBrelloquinObject>& object, int id) {
+                            [](const TBrelloquinObject::TStored& object, int id) {
                                 return object->GetId().fObjectId < id;
                             });
 }
@@ -42,6 +42,51 @@ void ForgetName(std::vector<TBrelloquinObject*>& index, const TBrelloquinObject*
 {
     index.erase(std::remove(index.begin(), index.end(), object), index.end());
 }
+
+// The new objects a table element keeps, by id. While the document names their ids in ascending
+// order, as documents are written, they are searched where they lie; the first id out of order
+// moves the search into a map.
+class TKeptObjects
+{
+public:
+    TBrelloquinObject* Find(int objectId)
+    {
+        if (fSorted)
+            return FindReadObject(fSlots, objectId);
+        auto found = fById.find(objectId);
+        return found != fById.end() ? found->second : nullptr;
+    }
+
+    // Takes the slot unless an object with its id is kept already.
+    bool Keep(TBrelloquinObject::TStored& slot)
+    {
+        const int objectId = slot->GetId().fObjectId;
+        if (fSorted) {
+            if (fSlots.empty() || fSlots.back()->GetId().fObjectId < objectId) {
+                fSlots.push_back(std::move(slot));
+                return true;
+            }
+            if (FindReadObject(fSlots, objectId))
+                return false;
+            fSorted = false;
+            fById.reserve(fSlots.size() * 2);
+            for (const auto& kept : fSlots)
+                fById.emplace(kept->GetId().fObjectId, kept.get());
+        }
+        if (!fById.emplace(objectId, slot.get()).second)
+            return false;
+        fSlots.push_back(std::move(slot));
+        return true;
+    }
+
+    bool IsSorted() const { return fSorted; }
+    TObjectSlots& Slots() { return fSlots; }
+
+private:
+    TObjectSlots fSlots;
+    std::unordered_map<int, TBrelloquinObject*> fById;
+    bool fSorted = true;
+};
 
 } // namespace
 
@@ -69,6 +114,8 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         fDatabase->NoteReadProblem();
     }
     const int documentNextFreeId = reader.GetInt(XN_newId, -1);
+    // The objects are searched and merged below slot by slot: the gaps of removed objects go first.
+    CloseGaps();
 
     const bool saveGame = reader.IsSaveGame();
     const int singularXmlId = fTableClass->GetSingularXmlId();
@@ -77,8 +124,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     // their number when a document lists them in descending order. The first object to name an
     // id keeps it; objects whose id is negative or already taken get a new id at the end, so that
     // they cannot take an id that a later element names.
-    TObjectSlots kept;
-    std::unordered_map<int, TBrelloquinObject*> keptById;
+    TKeptObjects keptObjects;
     TObjectSlots renumbered;
     bool ok = true;
 
@@ -93,10 +139,8 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 const int objectId = reader.GetInt(XN_id, -1);
                 if (objectId >= 0) {
                     object = FindReadObject(fObjects, objectId);
-                    if (!object) {
-                        auto found = keptById.find(objectId);
-                        object = found != keptById.end() ? found->second : nullptr;
-                    }
+                    if (!object)
+                        object = keptObjects.Find(objectId);
                 }
                 if (!object && IsSaveGameTable()) {
                     object = CreateObjectForReading(TBrelloquinObject(), -1);
@@ -113,7 +157,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 FindIndexByNameAndId(oldName, object->GetId().fObjectId, nameIndexHint);
 
             // A new object sits at the end until its id is known; take it out to place it.
-            std::unique_ptr<TBrelloquinObject> slot;
+            TBrelloquinObject::TStored slot;
             if (created) {
                 slot = std::move(fObjects.back());
                 fObjects.pop_back();
@@ -133,9 +177,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
             if (!slot)
                 continue;
             const int objectId = object->GetId().fObjectId;
-            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId) &&
-                keptById.emplace(objectId, object).second) {
-                kept.push_back(std::move(slot));
+            if (objectId >= 0 && objectId < INT_MAX && !FindReadObject(fObjects, objectId) && keptObjects.Keep(slot)) {
                 if (!saveGame)
                     fTableClass->CallOnAfterRead(*object);
             } else {
@@ -145,11 +187,13 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         reader.ToParent();
     }
 
+    TObjectSlots& kept = keptObjects.Slots();
     if (!kept.empty()) {
-        auto byId = [](const std::unique_ptr<TBrelloquinObject>& a, const std::unique_ptr<TBrelloquinObject>& b) {
+        auto byId = [](const TBrelloquinObject::TStored& a, const TBrelloquinObject::TStored& b) {
             return a->GetId().fObjectId < b->GetId().fObjectId;
         };
-        std::sort(kept.begin(), kept.end(), byId);
+        if (!keptObjects.IsSorted())
+            std::sort(kept.begin(), kept.end(), byId);
         const auto middle = static_cast<std::ptrdiff_t>(fObjects.size());
         fObjects.insert(fObjects.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
         std::inplace_merge(fObjects.begin(), fObjects.begin() + middle, fObjects.end(), byId);
@@ -197,7 +241,7 @@ bool TTable::WriteXML(TXMLWriter& writer)
     writer.WriteAttribute(XN_tableId, TXMLValue(fTableId));
     writer.EndStartTag(true);
     const bool saveGame = writer.IsSaveGame();
-    for (const auto& object : fObjects) {
+    for (const auto& object : Objects()) {
         if (object->IsEmpty())
             continue;
         if (!saveGame) {
@@ -215,7 +259,7 @@ bool TTable::WriteXML(TXMLWriter& writer)
 
 bool TTable::SetupLinks(TBrelloquin& database)
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->GetDataGroup()->SetupLinks(database);
     if (!IsSaveGameTable())
         return true;
@@ -230,8 +274,8 @@ bool TTable::SetupLinks(TBrelloquin& database)
     while (removed) {
         removed = false;
         std::vector<TBrelloquinObject> orphans;
-        orphans.reserve(fObjects.size());
-        for (const auto& object : fObjects)
+        orphans.reserve(Objects().size());
+        for (const auto& object : Objects())
             if (object->GetLink(fSavedObjectFieldId).IsEmpty())
                 orphans.emplace_back(object.get());
         for (const TBrelloquinObject& orphan : orphans)
@@ -243,7 +287,7 @@ bool TTable::SetupLinks(TBrelloquin& database)
 
 void TTable::ValidateParentLinks()
 {
-    for (const auto& object : fObjects) {
+    for (const auto& object : Objects()) {
         TBrelloquinObject parent;
         object->GetParent(parent);
         if (parent.IsEmpty())
@@ -255,12 +299,12 @@ void TTable::ValidateParentLinks()
 
 void TTable::AllocateObsoleteBlocks()
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->AllocateObsoleteBlock();
 }
 
 void TTable::FreeObsoleteBlocks()
 {
-    for (const auto& object : fObjects)
+    for (const auto& object : Objects())
         object->FreeObsoleteBlock();
 }

@@ -1,6 +1,7 @@
-// Loads of very large game documents: 100,000 copies of one owning link, 200,000 objects in
-// descending id order. A linear load takes well under a second in a Release build and some ten
-// seconds of CPU in a sanitized one; the quadratic loads they guard against take many minutes
+// Very large game documents: 100,000 copies of one owning link, 200,000 objects in descending id
+// order, 150,000 owned objects deleted one by one after the load (as the upgrade of a game deletes
+// every object's empty sprite). Linear work takes well under a second in a Release build and some
+// ten seconds of CPU in a sanitized one; the quadratic forms they guard against take many minutes
 // there. No test times itself: the CTest timeout of this program (tests/CMakeLists.txt) is the
 // guard.
 #include "data/model/DocumentTestDatabase.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,49 @@ TEST(LargeTable, TwoHundredThousandObjectsInDescendingIdOrderLoad)
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(i, ids[static_cast<size_t>(i)]);
     EXPECT_EQ(count, db.Table(kObjects).GetNextFreeId());
+    EXPECT_EQ(0, db.GetReadProblemCount());
+}
+
+TEST(LargeTable, AHundredAndFiftyThousandOwnedObjectsAreDeletedOneByOne)
+{
+    // Holder 2k owns child 2k+1 through its condition link.
+    constexpr int pairs = 150000;
+    std::string objects;
+    for (int k = 0; k < pairs; ++k) {
+        const std::string holder = std::to_string(2 * k), child = std::to_string(2 * k + 1);
+        objects += "<Object name=\"h" + std::to_string(k) + "\" id=\"" + holder + "\" order=\"" + holder +
+                   "\"><ObjectPosition x=\"0\" y=\"0\"/><ObjectCondition parentLink=\"T\" id=\"" + child +
+                   "\" tableId=\"1\"/><ObjectTexts/></Object><Object name=\"c" + std::to_string(k) + "\" id=\"" +
+                   child + "\" order=\"" + child + "\"/>";
+    }
+    TDocumentDatabase db;
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2 * pairs), TBrelloquin::kGameDocument));
+    ASSERT_EQ(2 * pairs, db.GetObjectCount(kObjects));
+    TBrelloquinObject found;
+    // The name index is in use before the deletions.
+    ASSERT_TRUE(db.FindObjectByName("c7", kObjects, found));
+
+    const TBrelloquinObject firstChild = db.Find(kObjects, 1);
+    for (int k = 0; k < pairs; ++k) {
+        const TBrelloquinObject holder = db.Find(kObjects, 2 * k);
+        ASSERT_FALSE(holder.IsEmpty()) << k;
+        const TBrelloquinObject child(&holder.GetLink(XN_ObjectCondition));
+        ASSERT_EQ(2 * k + 1, child.GetId().fObjectId);
+        ASSERT_TRUE(db.DeleteObject(child)) << k;
+        ASSERT_TRUE(child.IsEmpty()) << k;
+        ASSERT_TRUE(holder.GetLink(XN_ObjectCondition).IsEmpty()) << k;
+    }
+    EXPECT_TRUE(firstChild.IsEmpty());
+    EXPECT_TRUE(db.Find(kObjects, 2 * pairs - 1).IsEmpty());
+
+    const std::vector<int> ids = db.Ids(kObjects);
+    ASSERT_EQ(static_cast<size_t>(pairs), ids.size());
+    for (int k = 0; k < pairs; ++k)
+        ASSERT_EQ(2 * k, ids[static_cast<size_t>(k)]);
+    EXPECT_FALSE(db.FindObjectByName("c7", kObjects, found));
+    ASSERT_TRUE(db.FindObjectByName("h7", kObjects, found));
+    EXPECT_EQ(14, found.GetId().fObjectId);
     EXPECT_EQ(0, db.GetReadProblemCount());
 }
 

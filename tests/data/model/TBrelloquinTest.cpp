@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 using namespace testdb;
 
@@ -258,6 +259,46 @@ TEST(TTable, RemovingAnObjectRenamedBehindTheIndexFindsItsEntryById)
     }
     for (const char* gone : {"a0", "c", "z"})
         EXPECT_FALSE(items->FindObjectByName(gone, found)) << gone;
+}
+
+TEST(TTable, LookupsCreationsAndWalksBetweenRemovalsSeeOnlyTheObjectsLeft)
+{
+    TTestDatabase db;
+    TTable* items = nullptr;
+    ASSERT_TRUE(db.GetTable(kItems, items));
+    TBrelloquinObject room = db.NewRoom();
+    std::vector<TBrelloquinObject> made;
+    for (int i = 0; i < 8; ++i)
+        made.push_back(db.NewItem(room, kRoomItems, wxString::Format("item%d", i)));
+    TBrelloquinObject found;
+    ASSERT_TRUE(items->FindObjectByName("item3", found));
+
+    // Removed out of order, with lookups by id and by name between the removals.
+    for (int removed : {5, 0, 6, 3}) {
+        ASSERT_TRUE(items->RemoveObject(made[static_cast<size_t>(removed)]));
+        EXPECT_EQ(nullptr, items->FindById(TObjectId(removed, 0, kItems, -1))) << removed;
+        EXPECT_NE(nullptr, items->FindById(TObjectId(7, 0, kItems, -1)));
+        EXPECT_NE(nullptr, items->FindById(TObjectId(1, 0, kItems, -1)));
+    }
+    EXPECT_EQ(4, items->GetCount());
+    EXPECT_FALSE(items->FindObjectByName("item3", found));
+    ASSERT_TRUE(items->FindObjectByName("item4", found));
+    EXPECT_EQ(made[4], found);
+
+    // A removed id can be taken again; the walk sees the table in id order.
+    ASSERT_TRUE(items->RemoveObject(made[2]));
+    TBrelloquinObject again;
+    items->CreateObjectWithId(again, TBrelloquinObject(), -1, TObjectId(3, 0, kItems, -1), false, false);
+    ASSERT_EQ(3, again.GetId().fObjectId);
+    again.SetName("again");
+    std::vector<int> ids;
+    items->ForEachObject([&ids](const TBrelloquinObject& object) { ids.push_back(object.GetId().fObjectId); });
+    EXPECT_EQ((std::vector<int>{1, 3, 4, 7}), ids);
+    EXPECT_EQ(items->FindById(TObjectId(3, 0, kItems, -1)), again.GetTarget());
+    ASSERT_TRUE(items->FindObjectByName("again", found));
+    EXPECT_EQ(again, found);
+    for (int gone : {0, 2, 5, 6})
+        EXPECT_TRUE(made[static_cast<size_t>(gone)].IsEmpty()) << gone;
 }
 
 TEST(TTable, SavegameObjectsFindTheirSavedObject)
