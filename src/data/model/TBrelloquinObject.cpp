@@ -62,7 +62,7 @@ TBrelloquinObject::TStored TBrelloquinObject::MakeStored(int objectId, int order
                                                          TBrelloquin* database, TTableClass* tableClass)
 {
     void* memory = TBlockPool::Shared().Allocate(kStoredGroupOffset + TDataGroup::GetAllocationSize(tableClass));
-    TStored object(new (memory) TBrelloquinObject(objectId, order, tableId, databaseInstance, database));
+    TStored object(::new (memory) TBrelloquinObject(objectId, order, tableId, databaseInstance, database));
     object->fDataGroup = TDataGroup::CreateAt(static_cast<std::byte*>(memory) + kStoredGroupOffset, database,
                                               tableClass, object.get());
     return object;

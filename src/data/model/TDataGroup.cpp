@@ -88,7 +88,7 @@ TDataGroup* TDataGroup::CreateAt(void* memory, TBrelloquin* database, TTableClas
         block = static_cast<std::byte*>(memory) + kBlockOffset;
         std::memset(block, 0, blockSize);
     }
-    return new (memory) TDataGroup(database, tableClass, owner, block);
+    return ::new (memory) TDataGroup(database, tableClass, owner, block);
 }
 
 TDataGroup* TDataGroup::Create(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner)
