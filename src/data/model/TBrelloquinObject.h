@@ -41,6 +41,8 @@ public:
     void Release(bool unregister);
     void RegisterHandle(TBrelloquinObject* handle);
     void RemoveHandle(TBrelloquinObject* handle);
+    // Makes room for count more handles on the real object, so that registering them allocates once.
+    void ReserveHandles(size_t count) const;
 
     // Identity and structure.
     const TBrelloquinObject* GetTarget() const { return fTarget ? fTarget : this; }
@@ -57,6 +59,8 @@ public:
     TObjectId& GetUnresolvedId() { return fUnresolvedId; }
     const TObjectId& GetUnresolvedId() const { return fUnresolvedId; }
     void GetParent(TBrelloquinObject& parent) const;
+    // The real object that GetParent would attach a handle to, or null; makes no handle.
+    const TBrelloquinObject* GetParentObject() const;
     int GetParentFieldId() const;
     void SetParent(const TBrelloquinObject& parent, int fieldId);
     // Records parent and field on the real object without touching any link.

@@ -51,6 +51,12 @@ TTable::~TTable()
 
 bool TTable::FindIndexById(const TObjectId& id, int& index) const
 {
+    // Ids are mostly handed out from 0 without gaps: an object is then found at its id.
+    const int key = id.fObjectId;
+    if (key >= 0 && static_cast<size_t>(key) < fObjects.size() && fObjects[key]->GetId().fObjectId == key) {
+        index = key;
+        return true;
+    }
     auto found = std::lower_bound(fObjects.begin(), fObjects.end(), id.fObjectId,
                                   [](const auto& object, int key) { return object->GetId().fObjectId < key; });
     if (found == fObjects.end() || (*found)->GetId().fObjectId != id.fObjectId)
