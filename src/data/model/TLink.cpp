@@ -128,11 +128,22 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& li
         // The old entries go without deleting what they owned: the document states ownership anew.
         links.clear();
         if (reader.FirstChild()) {
+            // Read into a list kept between calls and copied over at its size: a list read
+            // link by link would grow several times. A very long list does not keep its room.
+            constexpr size_t kKeptScratchLinks = 1024;
+            thread_local std::vector<TLink> scratch;
+            scratch.clear();
             do {
-                links.emplace_back();
-                links.back().ReadXML(reader);
+                scratch.emplace_back();
+                scratch.back().ReadXML(reader);
             } while (reader.NextSibling());
             reader.ToParent();
+            links.reserve(scratch.size());
+            links.insert(links.end(), scratch.begin(), scratch.end());
+            if (scratch.capacity() > kKeptScratchLinks)
+                std::vector<TLink>().swap(scratch);
+            else
+                scratch.clear();
         }
     }
     reader.NextSibling();
