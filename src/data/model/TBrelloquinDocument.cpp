@@ -22,7 +22,6 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -107,51 +106,140 @@ void LogDroppedOwningLinks(const TBrelloquinObject& holder, int fieldId, const T
     }
 }
 
-// The real objects of owners, for walks over many objects while no owner changes (or each change
-// is told with SetOwner). One handle serves every look-up (attached again to the same owner it
-// costs nothing), and what was found is kept in a table without look-ups: each object has one
-// place there, which a later object of the same place takes over.
-class TOwnerLookup
+// How many links the link setup is going to point at each object, and how many of its links it
+// is going to record at their targets, counted before the setup: each object's handles and
+// incoming links are then allocated once instead of growing link by link. The counts are kept by
+// table and place in the table, which the setup does not change.
+class TLinkSetupCounts
 {
 public:
-    explicit TOwnerLookup(size_t objects) : fKnown(std::bit_ceil(std::max<size_t>(2 * objects, 64))) {}
-
-    // The real object of the object's owner, or null.
-    const TBrelloquinObject* OwnerOf(const TBrelloquinObject& object)
+    TLinkSetupCounts(const TBrelloquin& database, const TBrelloquinObject* gameObject)
+        : fDatabase(database), fGameObject(gameObject)
     {
-        TKnown& known = Place(object.GetTarget());
-        if (known.object != object.GetTarget()) {
-            object.GetParent(fHandle);
-            known = {object.GetTarget(), fHandle.IsEmpty() ? nullptr : fHandle.GetTarget(), false};
+        for (const TTable* table : database.GetTablesInOrder()) {
+            if (table->GetTableId() < 0)
+                continue;
+            const size_t tableId = static_cast<size_t>(table->GetTableId());
+            if (fByTable.size() <= tableId)
+                fByTable.resize(tableId + 1);
+            fByTable[tableId].resize(static_cast<size_t>(table->GetCount()));
         }
-        return known.owner;
     }
-    void SetOwner(const TBrelloquinObject& object, const TBrelloquinObject* owner)
+
+    // Counts the links of the selected fields of the table's objects, as the setup walks them.
+    void CountTable(const TTable& table)
     {
-        Place(object.GetTarget()) = {object.GetTarget(), owner, false};
+        if (table.GetTableId() < 0)
+            return;
+        std::vector<TCount>& counts = fByTable[static_cast<size_t>(table.GetTableId())];
+        size_t place = 0;
+        table.ForEachObject([&](const TBrelloquinObject& object) { CountLinksOf(object, counts[place++]); });
     }
-    // Whether a walk up from the object was seen to end (no cycle above it), as far as kept.
-    bool HasEnded(const TBrelloquinObject* object) { return Place(object).object == object && Place(object).ended; }
-    void NoteEnded(const TBrelloquinObject* object)
+    void CountGameObject()
     {
-        if (Place(object).object == object)
-            Place(object).ended = true;
+        if (fGameObject)
+            CountLinksOf(*fGameObject, fGame);
+    }
+
+    void Reserve() const
+    {
+        // Incoming links first: making room there copies the records an object already has, and
+        // their handles pass through the handle lists of their sources.
+        ForEachCounted([](const TBrelloquinObject& object, const TCount& count) {
+            if (count.incoming > 0)
+                object.GetDataGroup()->ReserveIncomingLinks(count.incoming);
+        });
+        // Each link's handle registers with its target, each incoming record's with the link's
+        // holder; one place more serves a handle made while the object is looked at afterwards.
+        const bool records = !TBrelloquin::IncomingLinksDisabled();
+        ForEachCounted([records](const TBrelloquinObject& object, const TCount& count) {
+            const size_t handles = count.incoming + (records ? count.outgoing : 0);
+            if (handles > 0)
+                object.ReserveHandles(handles + 1);
+        });
     }
 
 private:
-    struct TKnown
+    struct TCount
     {
-        const TBrelloquinObject* object = nullptr;
-        const TBrelloquinObject* owner = nullptr;
-        bool ended = false;
+        size_t incoming = 0;
+        size_t outgoing = 0;
     };
-    TKnown& Place(const TBrelloquinObject* object)
+
+    void CountLinksOf(const TBrelloquinObject& holder, TCount& holderCount)
     {
-        return fKnown[(reinterpret_cast<uintptr_t>(object) / alignof(TBrelloquinObject)) & (fKnown.size() - 1)];
+        const TDataGroup* group = holder.GetDataGroup();
+        if (!group)
+            return;
+        auto count = [&](const TLink& link) {
+            if (TCount* target = FindTargetCount(link)) {
+                ++target->incoming;
+                ++holderCount.outgoing;
+            }
+        };
+        for (const TFieldDefinition* field : group->GetTableClass()->GetSelectedFields()) {
+            void* slot = group->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            if (field->GetType() == ftLink)
+                count(AsLink(slot));
+            else if (field->GetType() == ftLinkList)
+                for (const TLink& link : AsLinkList(slot))
+                    count(link);
+        }
     }
 
-    TBrelloquinObject fHandle;
-    std::vector<TKnown> fKnown;
+    // The count of the object the link will point at after the setup (as TBrelloquin::ResolveLink
+    // finds it), or null.
+    TCount* FindTargetCount(const TLink& link)
+    {
+        if (link.IsAny())
+            return nullptr;
+        const TObjectId& stored = link.GetUnresolvedId();
+        if (stored.fTableId != -1 && stored.fObjectId != -1)
+            return FindCount(stored, nullptr);
+        const TBrelloquinObject& current = link.GetObject();
+        if (current.IsEmpty())
+            return nullptr;
+        if (current.GetTarget() == fGameObject)
+            return &fGame;
+        return FindCount(current.GetId(), current.GetTarget());
+    }
+
+    // The count of the object of the id in this database; when expected is given, only if it is
+    // that object.
+    TCount* FindCount(const TObjectId& id, const TBrelloquinObject* expected)
+    {
+        TTable* table = nullptr;
+        int place = -1;
+        if (!fDatabase.GetTable(id.fTableId, table) || !table->FindIndexById(id, place))
+            return nullptr;
+        if (expected && table->FindById(id) != expected)
+            return nullptr;
+        const size_t tableId = static_cast<size_t>(id.fTableId);
+        if (tableId >= fByTable.size() || static_cast<size_t>(place) >= fByTable[tableId].size())
+            return nullptr;
+        return &fByTable[tableId][static_cast<size_t>(place)];
+    }
+
+    template <typename TVisit>
+    void ForEachCounted(TVisit visit) const
+    {
+        if (fGameObject)
+            visit(*fGameObject, fGame);
+        for (const TTable* table : fDatabase.GetTablesInOrder()) {
+            if (table->GetTableId() < 0)
+                continue;
+            const std::vector<TCount>& counts = fByTable[static_cast<size_t>(table->GetTableId())];
+            size_t place = 0;
+            table->ForEachObject([&](const TBrelloquinObject& object) { visit(object, counts[place++]); });
+        }
+    }
+
+    const TBrelloquin& fDatabase;
+    const TBrelloquinObject* fGameObject;
+    TCount fGame;
+    std::vector<std::vector<TCount>> fByTable;
 };
 
 // Restores the schema of the current version when a read fails after registering an older one.
@@ -498,6 +586,18 @@ bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
 {
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressSetupLinks%s");
+    TLinkSetupCounts counts(*this, fGameTableClass ? fGameObject.get() : nullptr);
+    for (TTable* table : fTablesInOrder) {
+        if (TTableClass* tableClass = table->GetTableClass()) {
+            tableClass->SelectFields(saveGame, true, false);
+            counts.CountTable(*table);
+        }
+    }
+    if (fGameObject && fGameTableClass) {
+        fGameTableClass->SelectFields(saveGame, true, false);
+        counts.CountGameObject();
+    }
+    counts.Reserve();
     for (TTable* table : fTablesInOrder) {
         TProgressEvent::Post(handler, progress, table->GetTableId(), true);
         if (TTableClass* tableClass = table->GetTableClass()) {
@@ -534,7 +634,6 @@ void TBrelloquin::ValidateOwnership()
     std::vector<const TFieldDefinition*> linkFields;
     const TTableClass* linkFieldsClass = nullptr;
     std::vector<const TBrelloquinObject*> matched;
-    TOwnerLookup owners(objects.size());
     for (const TBrelloquinObject* holder : objects) {
         const TTableClass* holderClass = holder->GetObjectClass();
         if (holderClass != linkFieldsClass) {
@@ -554,7 +653,7 @@ void TBrelloquin::ValidateOwnership()
             };
             auto matches = [&](const TLink& link) {
                 const TBrelloquinObject& target = link.GetObject();
-                return owners.OwnerOf(target) == holder && target.GetParentFieldId() == fieldId;
+                return target.GetParentObject() == holder && target.GetParentFieldId() == fieldId;
             };
             if (field->GetType() == ftLink) {
                 TLink& link = AsLink(slot);
@@ -627,23 +726,17 @@ void TBrelloquin::ValidateOwnership()
     }
 
     // Owners must not form a cycle. Owners are seldom deep: where every walk up the owners ends
-    // within a few steps there is none. A walk stops early at an owner whose own walk ended.
+    // within a few steps there is none.
     constexpr size_t kShallowOwners = 64;
     bool shallow = true;
-    std::vector<const TBrelloquinObject*> walked;
     for (const TBrelloquinObject* start : objects) {
-        walked.clear();
         const TBrelloquinObject* current = start;
-        while (current && !owners.HasEnded(current) && walked.size() <= kShallowOwners) {
-            walked.push_back(current);
-            current = owners.OwnerOf(*current);
-        }
-        if (current && !owners.HasEnded(current)) {
+        for (size_t steps = 0; current && steps <= kShallowOwners; ++steps)
+            current = current->GetParentObject();
+        if (current) {
             shallow = false;
             break;
         }
-        for (const TBrelloquinObject* object : walked)
-            owners.NoteEnded(object);
     }
     if (shallow)
         return;
@@ -659,7 +752,7 @@ void TBrelloquin::ValidateOwnership()
         while (current && state[current] == kUnseen) {
             state[current] = kOnPath;
             path.push_back(current);
-            current = owners.OwnerOf(*current);
+            current = current->GetParentObject();
         }
         if (current && state[current] == kOnPath) {
             const TBrelloquinObject child(current);
@@ -671,7 +764,6 @@ void TBrelloquin::ValidateOwnership()
             if (const TFieldDefinition* field = FindLinkField(parent, child.GetParentFieldId()))
                 DropOwningLinks(parent, *field, child);
             child.RecordParent(TBrelloquinObject(), -1);
-            owners.SetOwner(child, nullptr);
         }
         for (const TBrelloquinObject* object : path)
             state[object] = kDone;

@@ -217,6 +217,12 @@ void TBrelloquinObject::RegisterHandle(TBrelloquinObject* handle)
     fHandles.push_back(handle);
 }
 
+void TBrelloquinObject::ReserveHandles(size_t count) const
+{
+    auto& handles = const_cast<TBrelloquinObject*>(GetTarget())->fHandles;
+    handles.reserve(handles.size() + count);
+}
+
 void TBrelloquinObject::RemoveHandle(TBrelloquinObject* handle)
 {
     while (true) {
@@ -272,6 +278,17 @@ void TBrelloquinObject::SetId(const TObjectId& id)
 void TBrelloquinObject::GetParent(TBrelloquinObject& parent) const
 {
     parent.Attach(IsEmpty() ? nullptr : GetTarget()->fParent);
+}
+
+const TBrelloquinObject* TBrelloquinObject::GetParentObject() const
+{
+    if (IsEmpty())
+        return nullptr;
+    // As Attach sees it: a parent with stored ids, the any mark or no id leaves the handle empty.
+    const TBrelloquinObject* parent = GetTarget()->fParent;
+    if (!parent || parent->fUnresolvedId.fObjectId != -1 || parent->IsAny() || parent->IsEmpty())
+        return nullptr;
+    return parent->GetTarget();
 }
 
 int TBrelloquinObject::GetParentFieldId() const

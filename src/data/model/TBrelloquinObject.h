@@ -54,6 +54,8 @@ public:
     // Empties every handle registered with this real object at once (when a whole table or
     // database goes: the links among its objects then need no unhooking one by one).
     void EmptyHandles();
+    // Makes room for count more handles on the real object, so that registering them allocates once.
+    void ReserveHandles(size_t count) const;
 
     // Identity and structure.
     const TBrelloquinObject* GetTarget() const { return fTarget ? fTarget : this; }
@@ -70,6 +72,8 @@ public:
     TObjectId& GetUnresolvedId() { return fUnresolvedId; }
     const TObjectId& GetUnresolvedId() const { return fUnresolvedId; }
     void GetParent(TBrelloquinObject& parent) const;
+    // The real object that GetParent would attach a handle to, or null; makes no handle.
+    const TBrelloquinObject* GetParentObject() const;
     int GetParentFieldId() const;
     void SetParent(const TBrelloquinObject& parent, int fieldId);
     // Records parent and field on the real object without touching any link.

@@ -363,11 +363,23 @@ bool TDataGroup::AddIncomingLink(const TBrelloquinObject& from, int fieldId, boo
     const TLink& record = fIncomingLinks.back();
     // Records of stored ids (made by the clipboard) differ by their ids: empty handles compare equal.
     const bool duplicate = std::any_of(fIncomingLinks.begin(), fIncomingLinks.end() - 1, [&](const TLink& link) {
+        // Links of other fields or kinds differ without looking at their objects (any links aside).
+        if (!link.IsAny() && !record.IsAny() &&
+            (link.GetFieldId() != record.GetFieldId() || link.IsParentLink() != record.IsParentLink()))
+            return false;
         return link == record && link.GetUnresolvedId() == record.GetUnresolvedId();
     });
     if (duplicate)
         fIncomingLinks.pop_back();
     return !duplicate;
+}
+
+void TDataGroup::ReserveIncomingLinks(size_t count)
+{
+    if (TBrelloquin::IncomingLinksDisabled())
+        return;
+    // A list past the cap takes no more links.
+    fIncomingLinks.reserve(std::min(fIncomingLinks.size() + count, kIncomingLinkCap + 1));
 }
 
 bool TDataGroup::RemoveIncomingLink(const TBrelloquinObject& from, int fieldId)

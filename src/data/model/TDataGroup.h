@@ -69,6 +69,8 @@ public:
     bool GetSortedLinks(int fieldId, TObjectList& objects) const;
     int GetLinkListLength(int fieldId) const;
     bool AddIncomingLink(const TBrelloquinObject& from, int fieldId, bool parentLink);
+    // Makes room for count more incoming links (as many as can be kept), so that adding them allocates once.
+    void ReserveIncomingLinks(size_t count);
     bool RemoveIncomingLink(const TBrelloquinObject& from, int fieldId);
     bool CollectExternalReferrers(TObjectList& referrers) const;
     bool IsReferencedOnlyByChildren() const;

@@ -11,7 +11,7 @@ TLink::TLink(const TBrelloquinObject& target, int fieldId, bool parentLink)
 {
     // A link to the any-object marker is an any link, so documents and the export say so.
     if (target.IsAny())
-        fAny = 1;
+        fAny = true;
     else
         fTarget.Attach(&target);
 }
@@ -38,7 +38,7 @@ TLink& TLink::operator=(const TLink& other)
 TLink TLink::AnyObject()
 {
     TLink link;
-    link.fAny = 1;
+    link.fAny = true;
     return link;
 }
 
@@ -50,7 +50,7 @@ const TBrelloquinObject& TLink::GetAnyObjectMarker()
 
 bool TLink::operator==(const TLink& other) const
 {
-    if (fAny == 1 || other.fAny == 1)
+    if (fAny || other.fAny)
         return fAny == other.fAny;
     return fTarget == other.fTarget && fFieldId == other.fFieldId && fParentLink == other.fParentLink;
 }
@@ -62,12 +62,12 @@ void TLink::Clear()
     fTarget.GetUnresolvedId() = TObjectId();
     fFieldId = -1;
     fParentLink = false;
-    fAny = 0;
+    fAny = false;
 }
 
 const TBrelloquinObject& TLink::GetObject() const
 {
-    return fAny == 1 ? GetAnyObjectMarker() : fTarget;
+    return fAny ? GetAnyObjectMarker() : fTarget;
 }
 
 bool TLink::CompareByOrder(const TLink& a, const TLink& b)
@@ -79,7 +79,7 @@ void TLink::WriteXML(TXMLWriter& writer, int elementNameId) const
 {
     writer.BeginStartTag(elementNameId);
     writer.WriteAttribute(XN_parentLink, TXMLValue(fParentLink));
-    if (fAny == 1)
+    if (fAny)
         writer.WriteAttribute(XN_LinkAny, TXMLValue(true));
     const TObjectId& id = fTarget.GetId();
     const TObjectId& stored = fTarget.GetUnresolvedId();
@@ -109,7 +109,7 @@ void TLink::ReadXML(TXMLReader& reader)
         stored.fDatabaseInstance = -1;
     }
     if (reader.GetBool(XN_LinkAny, false))
-        fAny = 1;
+        fAny = true;
 }
 
 bool TLink::ReadXMLElement(TXMLReader& reader, int elementNameId)
@@ -128,11 +128,22 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& li
         // The old entries go without deleting what they owned: the document states ownership anew.
         links.clear();
         if (reader.FirstChild()) {
+            // Read into a list kept between calls and copied over at its size: a list read
+            // link by link would grow several times. A very long list does not keep its room.
+            constexpr size_t kKeptScratchLinks = 1024;
+            thread_local std::vector<TLink> scratch;
+            scratch.clear();
             do {
-                links.emplace_back();
-                links.back().ReadXML(reader);
+                scratch.emplace_back();
+                scratch.back().ReadXML(reader);
             } while (reader.NextSibling());
             reader.ToParent();
+            links.reserve(scratch.size());
+            links.insert(links.end(), scratch.begin(), scratch.end());
+            if (scratch.capacity() > kKeptScratchLinks)
+                std::vector<TLink>().swap(scratch);
+            else
+                scratch.clear();
         }
     }
     reader.NextSibling();

@@ -34,7 +34,7 @@ public:
     const TObjectId& GetUnresolvedId() const { return fTarget.GetUnresolvedId(); }
     int GetFieldId() const { return fFieldId; }
     bool IsParentLink() const { return fParentLink; }
-    bool IsAny() const { return fAny == 1; }
+    bool IsAny() const { return fAny; }
     TBrelloquin* GetDatabase() const { return fTarget.GetDatabase(); }
 
     // Used while links are resolved after a document was read.
@@ -55,7 +55,8 @@ private:
     TBrelloquinObject fTarget;
     int fFieldId = -1;
     bool fParentLink = false;
-    int fAny = 0;
+    // A bool beside fParentLink: links are many, and this keeps each one 8 bytes smaller.
+    bool fAny = false;
 };
 
 using TLinkList = std::vector<TLink>;

@@ -66,8 +66,14 @@ void TTable::CloseGaps() const
 
 bool TTable::FindIndexById(const TObjectId& id, int& index) const
 {
-    // A search over the slots, gaps included: looking up objects between removals leaves the gaps.
+    // Ids are mostly handed out from 0 without gaps: an object is then found at its id.
     const int key = id.fObjectId;
+    if (key >= 0 && static_cast<size_t>(key) < fObjects.size() && fObjects[static_cast<size_t>(key)] &&
+        fObjects[static_cast<size_t>(key)]->GetId().fObjectId == key) {
+        index = key;
+        return true;
+    }
+    // A search over the slots, gaps included: looking up objects between removals leaves the gaps.
     size_t low = 0;
     size_t high = fObjects.size();
     while (low < high) {

@@ -579,6 +579,98 @@ std::string ObjectsDocument(const std::string& objects, int newId)
                         "\" tableId=\"1\">" + objects + "</Objects><Loadings newId=\"0\" tableId=\"3\"/>");
 }
 
+struct IncomingRecord
+{
+    int source; // an object id, or -1 for the scene
+    int fieldId;
+    bool owning;
+};
+
+struct IncomingCase
+{
+    int target;
+    std::vector<IncomingRecord> records;
+};
+
+// Objects whose ids have gaps (the deleted 3, 4 and 6), plain, repeated and any links between
+// them: the link setup records each link once at its target, in the order it meets them (tables in
+// order, objects by id, fields in the class's order, the game object last).
+TEST(DatabaseDocument, LinkSetupRecordsEachIncomingLinkOnceInOrder)
+{
+    TDocumentDatabase source;
+    TBrelloquinObject scene = source.NewScene("Hall");
+    std::vector<TBrelloquinObject> objects;
+    for (int id = 0; id < 8; ++id)
+        objects.push_back(source.NewObject(scene, wxString::Format("o%d", id)));
+    for (int id : {3, 4, 6})
+        ASSERT_TRUE(source.DeleteObject(objects[id]));
+    objects[0].SetLink(XN_ObjectCondition, objects[2], false);
+    for (int id : {5, 7, 5})
+        objects[0].SetLink(XN_ObjectTexts, objects[id], false);
+    objects[1].SetLinkAny(XN_ObjectCondition, false);
+    objects[1].SetLink(XN_ObjectTexts, objects[7], false);
+    objects[2].SetLink(XN_ObjectCondition, objects[5], false);
+    objects[2].SetLink(XN_ObjectTexts, objects[5], false);
+    objects[5].SetLink(XN_ObjectCondition, objects[0], false);
+    source.Game().SetLink(XN_GameCurrentScene, scene, false);
+    const std::string gameDocument = WriteDocument(source, TBrelloquin::kGameDocument);
+    const std::string saved = WriteDocument(source, TBrelloquin::kSaveGameDocument);
+
+    TDocumentDatabase db;
+    ASSERT_TRUE(ReadDocument(db, gameDocument, TBrelloquin::kGameDocument));
+    EXPECT_EQ(0, db.GetReadProblemCount());
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 5, 7}), db.Ids(kObjects));
+    const TBrelloquinObject hall = db.Find(kScenes, 0);
+    const IncomingCase cases[] = {
+        {0, {{-1, XN_SceneObjects, true}, {5, XN_ObjectCondition, false}}},
+        {1, {{-1, XN_SceneObjects, true}}},
+        {2, {{-1, XN_SceneObjects, true}, {0, XN_ObjectCondition, false}}},
+        {5,
+         {{-1, XN_SceneObjects, true},
+          {0, XN_ObjectTexts, false},
+          {2, XN_ObjectCondition, false},
+          {2, XN_ObjectTexts, false}}},
+        {7, {{-1, XN_SceneObjects, true}, {0, XN_ObjectTexts, false}, {1, XN_ObjectTexts, false}}},
+    };
+    auto expectRecords = [&](const IncomingCase& c) {
+        SCOPED_TRACE(c.target);
+        const TLinkList& records = db.Find(kObjects, c.target).GetIncomingLinks();
+        ASSERT_EQ(c.records.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            const IncomingRecord& expected = c.records[i];
+            EXPECT_EQ(expected.source == -1 ? hall : db.Find(kObjects, expected.source), records[i].GetObject());
+            EXPECT_EQ(expected.fieldId, records[i].GetFieldId());
+            EXPECT_EQ(expected.owning, records[i].IsParentLink());
+        }
+    };
+    for (const IncomingCase& c : cases)
+        expectRecords(c);
+    EXPECT_TRUE(db.Find(kObjects, 1).GetLink(XN_ObjectCondition).IsAny());
+    EXPECT_EQ(3, db.Find(kObjects, 0).GetListLength(XN_ObjectTexts));
+    ASSERT_EQ(1u, hall.GetIncomingLinks().size());
+    EXPECT_EQ(db.Game(), hall.GetIncomingLinks()[0].GetObject());
+
+    // Savegames read over the game set their links up again without repeating a record.
+    for (int read = 0; read < 2; ++read) {
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+    }
+    for (const IncomingCase& c : cases)
+        expectRecords(c);
+    ASSERT_EQ(2u, hall.GetIncomingLinks().size());
+    EXPECT_EQ(XN_GameCurrentScene, hall.GetIncomingLinks()[1].GetFieldId());
+
+    // The records' handles are registered with their sources: the records of one that goes empty.
+    ASSERT_TRUE(db.DeleteObject(db.Find(kObjects, 2)));
+    EXPECT_EQ((std::vector<int>{0, 1, 5, 7}), db.Ids(kObjects));
+    const TLinkList& records = db.Find(kObjects, 5).GetIncomingLinks();
+    ASSERT_EQ(4u, records.size());
+    EXPECT_EQ(db.Find(kObjects, 0), records[1].GetObject());
+    EXPECT_TRUE(records[2].GetObject().IsEmpty());
+    EXPECT_TRUE(records[3].GetObject().IsEmpty());
+}
+
 // An object owned twice and two objects owning each other, as a crafted document can claim.
 TEST(DatabaseDocument, OwnershipIsRepairedAfterLinkSetup)
 {
