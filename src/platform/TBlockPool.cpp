@@ -149,7 +149,9 @@ struct TBlockPool::TState
         const uintptr_t aligned = (start + kRegionSize - 1) & ~(uintptr_t(kRegionSize) - 1);
         if (aligned > start)
             munmap(mapped, aligned - start);
-        munmap(reinterpret_cast<void*>(aligned + size), start + 2 * kRegionSize - aligned - size);
+        // The whole aligned window stays the region's, even where a small region does not use it:
+        // a mapping made there later (the general heap's) would be taken for the region's blocks.
+        munmap(reinterpret_cast<void*>(aligned + kRegionSize), start + kRegionSize - aligned);
         auto* bytes = reinterpret_cast<std::byte*>(aligned);
         if (!first)
             madvise(bytes, size, MADV_HUGEPAGE);
@@ -180,7 +182,7 @@ struct TBlockPool::TState
         __lsan_unregister_root_region(region, size);
 #endif
         region->~TRegion();
-        munmap(region, size);
+        munmap(region, kRegionSize);
     }
 
     bool Holds(TRegion* region) const { return std::binary_search(regions.begin(), regions.end(), region); }

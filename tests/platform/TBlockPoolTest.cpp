@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +71,23 @@ TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
     pool.Free(large);
     pool.Free(nullptr);
     EXPECT_EQ(0u, pool.GetRegionCount());
+}
+
+TEST(TBlockPool, NothingElseIsMappedInsideARegionsWindow)
+{
+    // A size's first region is small; the rest of its aligned window must stay reserved, or a
+    // mapping of the general heap placed there would be taken for the region's blocks when freed.
+    TBlockPool pool;
+    void* block = pool.Allocate(48);
+    const uintptr_t window = reinterpret_cast<uintptr_t>(block) & ~(uintptr_t(TBlockPool::kRegionSize) - 1);
+    for (const uintptr_t at : {window + TBlockPool::kRegionSize / 2, window + TBlockPool::kRegionSize - 4096}) {
+        void* mapped = mmap(reinterpret_cast<void*>(at), 4096, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        EXPECT_EQ(MAP_FAILED, mapped);
+        if (mapped != MAP_FAILED)
+            munmap(mapped, 4096);
+    }
+    pool.Free(block);
 }
 
 struct TPooledSample : TPooledObject
