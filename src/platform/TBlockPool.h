@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 
 class TBlockPool
 {
@@ -57,26 +56,3 @@ using TPooledBytes = std::unique_ptr<std::byte[], TPooledBytesDeleter>;
 
 // Zeroed bytes in the shared pool; none for a size of 0.
 TPooledBytes MakePooledBytes(size_t size);
-
-// The allocator of standard containers whose elements live in the shared pool (containers of up to
-// kMaxPooledSize bytes; larger ones come from the general heap).
-template <typename T>
-struct TPoolAllocator
-{
-    using value_type = T;
-
-    TPoolAllocator() = default;
-    template <typename U>
-    TPoolAllocator(const TPoolAllocator<U>&) {}
-
-    T* allocate(size_t count)
-    {
-        if (count > size_t(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(TBlockPool::Shared().Allocate(count * sizeof(T)));
-    }
-    void deallocate(T* elements, size_t) { TBlockPool::Shared().Free(elements); }
-
-    template <typename U>
-    bool operator==(const TPoolAllocator<U>&) const { return true; }
-};

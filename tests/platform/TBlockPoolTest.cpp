@@ -122,23 +122,6 @@ TEST(TBlockPool, ObjectsOfPooledClassesAreMadeAndDeletedThroughTheSharedPool)
     EXPECT_EQ(nullptr, MakePooledBytes(0));
 }
 
-TEST(TBlockPool, ContainersGrowAndShrinkInThePool)
-{
-    const size_t before = TBlockPool::Shared().GetRegionCount();
-    {
-        std::vector<int, TPoolAllocator<int>> numbers;
-        for (int i = 0; i < 5000; ++i) // past the pooled size: the last growths come from the heap
-            numbers.push_back(i);
-        std::vector<int, TPoolAllocator<int>> copy = numbers;
-        copy.resize(10);
-        copy.shrink_to_fit();
-        for (int i = 0; i < 5000; ++i)
-            ASSERT_EQ(i, numbers[static_cast<size_t>(i)]);
-        EXPECT_EQ(9, copy.back());
-    }
-    EXPECT_EQ(before, TBlockPool::Shared().GetRegionCount());
-}
-
 #ifdef BRQ_TEST_SANITIZED
 TEST(TBlockPoolDeathTest, AFreedBlockCannotBeRead)
 {
