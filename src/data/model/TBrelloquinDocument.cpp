@@ -177,16 +177,7 @@ private:
                 ++holderCount.outgoing;
             }
         };
-        for (const TFieldDefinition* field : group->GetTableClass()->GetSelectedFields()) {
-            void* slot = group->GetValueSlot(*field);
-            if (!slot)
-                continue;
-            if (field->GetType() == ftLink)
-                count(AsLink(slot));
-            else if (field->GetType() == ftLinkList)
-                for (const TLink& link : AsLinkList(slot))
-                    count(link);
-        }
+        group->ForEachSelectedLink(count);
     }
 
     // The count of the object the link will point at after the setup (as TBrelloquin::ResolveLink

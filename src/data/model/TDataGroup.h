@@ -84,16 +84,14 @@ public:
     template <typename TVisit>
     void ForEachLink(TVisit visit) const
     {
-        for (const auto& field : fTableClass->GetFields()) {
-            void* slot = GetValueSlot(*field);
-            if (!slot)
-                continue;
-            if (field->GetType() == ftLink)
-                visit(AsLink(slot));
-            else if (field->GetType() == ftLinkList)
-                for (const TLink& link : AsLinkList(slot))
-                    visit(link);
-        }
+        ForEachLinkOf(fTableClass->GetFields(), visit);
+    }
+    // The same for the fields the table class has selected (those a document read or written now
+    // holds), in the order of the selection.
+    template <typename TVisit>
+    void ForEachSelectedLink(TVisit visit) const
+    {
+        ForEachLinkOf(fTableClass->GetSelectedFields(), visit);
     }
 
     // Whole-object operations.
@@ -119,6 +117,21 @@ public:
 
 private:
     TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner, std::byte* currentBlock);
+
+    template <typename TFields, typename TVisit>
+    void ForEachLinkOf(const TFields& fields, TVisit& visit) const
+    {
+        for (const auto& field : fields) {
+            void* slot = GetValueSlot(*field);
+            if (!slot)
+                continue;
+            if (field->GetType() == ftLink)
+                visit(AsLink(slot));
+            else if (field->GetType() == ftLinkList)
+                for (const TLink& link : AsLinkList(slot))
+                    visit(link);
+        }
+    }
 
     // The warning of a read that found no value: an empty field of the right type, or none.
     void WarnNoValue(int fieldId, bool emptyField) const;
