@@ -102,7 +102,7 @@ struct TBlockPool::TState
     // (a larger block came from the general heap, never from inside a region).
     std::vector<TRegion*> regions;
 
-    static constexpr size_t kHeaderSize = (sizeof(TRegion) + kGranule - 1) / kGranule * kGranule;
+    static constexpr size_t kHeaderSize = AlignedForAnyObject(sizeof(TRegion));
 
     static TRegion* RegionOf(void* block)
     {
@@ -141,6 +141,8 @@ struct TBlockPool::TState
         TSizeClass& sizeClass = classes[classIndex];
         const bool first = sizeClass.regions == 0;
         const size_t size = first ? kFirstRegionSize : kRegionSize;
+        // Room in the list of regions first: nothing may fail once the region is mapped.
+        regions.reserve(regions.size() + 1);
         // Twice the alignment, then the parts outside the aligned region are given back.
         void* mapped = mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
@@ -197,9 +199,9 @@ TBlockPool::TBlockPool() : fState(new TState) {}
 
 TBlockPool::~TBlockPool()
 {
-    for (TState::TSizeClass& sizeClass : fState->classes)
-        while (sizeClass.withRoom && sizeClass.withRoom->used == 0)
-            fState->ReleaseRegion(sizeClass.withRoom);
+    // Every region goes back, with whatever blocks were not freed (the shared pool never goes).
+    while (!fState->regions.empty())
+        fState->ReleaseRegion(fState->regions.back());
     delete fState;
 }
 

@@ -34,6 +34,13 @@ public:
     // The regions the pool holds from the system now.
     size_t GetRegionCount() const;
 
+    // The size rounded up so that what is placed right after it is aligned for any object (blocks
+    // that hold several objects one after the other).
+    static constexpr size_t AlignedForAnyObject(size_t size)
+    {
+        return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    }
+
 private:
     struct TState;
     TState* fState;

@@ -53,8 +53,7 @@ TBrelloquinObject::TBrelloquinObject(int objectId, int order, int tableId, int d
 
 namespace {
 
-constexpr size_t kStoredGroupOffset = (sizeof(TBrelloquinObject) + alignof(std::max_align_t) - 1) /
-                                      alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr size_t kStoredGroupOffset = TBlockPool::AlignedForAnyObject(sizeof(TBrelloquinObject));
 
 } // namespace
 

@@ -63,8 +63,7 @@ struct TDataGroup::TNotifyGuard
 
 namespace {
 
-constexpr size_t kBlockOffset = (sizeof(TDataGroup) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                alignof(std::max_align_t);
+constexpr size_t kBlockOffset = TBlockPool::AlignedForAnyObject(sizeof(TDataGroup));
 
 size_t CurrentBlockSize(const TTableClass* tableClass)
 {
@@ -105,10 +104,10 @@ void TDataGroup::Destroy(TDataGroup* group)
 {
     if (!group)
         return;
-    if (group->fOwnAllocation)
-        delete group;
-    else
-        group->~TDataGroup();
+    const bool ownAllocation = group->fOwnAllocation;
+    group->~TDataGroup();
+    if (ownAllocation)
+        TBlockPool::Shared().Free(group);
 }
 
 TDataGroup::TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner,

@@ -19,7 +19,7 @@ class TSQLWriter;
 class TXMLReader;
 class TXMLWriter;
 
-class TDataGroup : public TPooledObject
+class TDataGroup
 {
 public:
     // A group with the current value block behind it, in one allocation: an object's group and

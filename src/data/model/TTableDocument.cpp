@@ -46,7 +46,7 @@ void ForgetName(std::vector<TBrelloquinObject*>& index, const TBrelloquinObject*
 // The new objects a table element keeps, by id. While the document names their ids in ascending
 // order, as documents are written, they are searched where they lie; the first id out of order
 // moves the search into a map.
-class TKeptObjects
+class TReadObjectsById
 {
 public:
     TBrelloquinObject* Find(int objectId)
@@ -124,7 +124,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     // their number when a document lists them in descending order. The first object to name an
     // id keeps it; objects whose id is negative or already taken get a new id at the end, so that
     // they cannot take an id that a later element names.
-    TKeptObjects keptObjects;
+    TReadObjectsById keptObjects;
     TObjectSlots renumbered;
     bool ok = true;
 
