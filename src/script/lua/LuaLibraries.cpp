@@ -122,6 +122,8 @@ int Load(lua_State* L)
     lua_settop(L, 3);
     TPieceReader reader{false, false};
     const int status = lua_load(L, &ReadPiece, &reader, chunkName);
+    // The pieces come from a script function, which Lua calls in protection.
+    TLuaHost::RaiseIfStopped(L);
     if (status == 0 && reader.refused) {
         lua_pop(L, 1);
         lua_pushstring(L, kBinaryChunkRefused);
@@ -229,6 +231,72 @@ int Clock(lua_State* L)
     return 1;
 }
 
+// ---- The functions through which a script catches errors. A run stopped by its time or its
+// instructions is not theirs to catch: once the protected call is back, the stop goes on to the
+// caller. Lua's own for the rest.
+
+int ProtectedCall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    TLuaHost::RaiseIfStopped(L);
+    lua_pushboolean(L, status == 0);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+// The script's message handler (upvalue 1). Lua runs a handler where the error is raised, and for
+// a stop that is inside the instruction hook, with hooks switched off: there no limit could end a
+// handler. So once the run is stopped the handler is not run and the error passes unchanged.
+int GuardedHandler(lua_State* L)
+{
+    if (TLuaHost::IsStopped()) {
+        lua_settop(L, 1);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int ProtectedCallWithHandler(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    // A handler that is no function stays as it is: Lua answers "error in error handling".
+    if (lua_isfunction(L, 2))
+        lua_pushcclosure(L, &GuardedHandler, 1);
+    lua_insert(L, 1);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+    TLuaHost::RaiseIfStopped(L);
+    lua_pushboolean(L, status == 0);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+}
+
+// Lua's own coroutine.resume, which the host's calls.
+lua_CFunction gLuaResume = nullptr;
+
+int Resume(lua_State* L)
+{
+    const int results = gLuaResume(L);
+    TLuaHost::RaiseIfStopped(L);
+    return results;
+}
+
+// Puts the host's function in the place of Lua's own in the table on top of the stack, and gives
+// back Lua's own.
+lua_CFunction Replace(lua_State* L, const char* name, lua_CFunction function)
+{
+    lua_getfield(L, -1, name);
+    const lua_CFunction original = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    lua_pushcfunction(L, function);
+    lua_setfield(L, -2, name);
+    return original;
+}
+
 void OpenLibrary(lua_State* L, lua_CFunction open, const char* name)
 {
     lua_pushcfunction(L, open);
@@ -245,7 +313,13 @@ struct TReplacement
 // Base functions replaced by the host's own; newproxy is removed because a userdata with a
 // script-defined finaliser would run script code where no error or limit may stop it.
 constexpr TReplacement kBaseFunctions[] = {
-    {"print", &Print}, {"load", &Load}, {"loadstring", &LoadString}, {"loadfile", &LoadFile}, {"dofile", &DoFile},
+    {"print", &Print},
+    {"load", &Load},
+    {"loadstring", &LoadString},
+    {"loadfile", &LoadFile},
+    {"dofile", &DoFile},
+    {"pcall", &ProtectedCall},
+    {"xpcall", &ProtectedCallWithHandler},
     {"newproxy", nullptr},
 };
 constexpr const char* kOsFunctions[] = {"time", "date", "difftime"};
@@ -266,6 +340,10 @@ void OpenLuaLibraries(lua_State* L)
     OpenLuaPatterns(L);
     OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+    lua_getglobal(L, LUA_COLIBNAME);
+    gLuaResume = Replace(L, "resume", &Resume);
+    lua_pop(L, 1);
 
     for (const TReplacement& replacement : kBaseFunctions) {
         if (replacement.function)

@@ -3,7 +3,9 @@
 // no way to run programs, touch files or the environment. print goes to the print hooks,
 // math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only files of the
 // game's folder (links followed), every loader refuses precompiled (binary) chunks, and the pattern
-// functions are the host's own (LuaPatterns).
+// functions are the host's own (LuaPatterns). A run stopped by its budget stays stopped: pcall,
+// xpcall, coroutine.resume and load pass the stop on, and a script's message handler is not run
+// once it is raised.
 #pragma once
 
 #include <lua.hpp>

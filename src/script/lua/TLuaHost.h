@@ -85,6 +85,13 @@ public:
     // from then on stops every thread at its next instruction. Called by the host's functions
     // before they do their work, and by long loops in C. Outside a run it does nothing.
     static void CheckTime(lua_State* L);
+    // Whether the run has been stopped by its time or its instructions: nothing of it may go on,
+    // not even a message handler of the script.
+    static bool IsStopped();
+    // When the run has been stopped, raises the stop again on L and stops L's thread at its next
+    // instruction: for the functions through which a script catches errors (pcall, xpcall,
+    // coroutine.resume, load), so that none of them ends the stop.
+    static void RaiseIfStopped(lua_State* L);
     // Bytes the state holds now.
     static size_t GetMemoryInUse();
 

@@ -72,6 +72,8 @@ protected:
     TBrelloquinObject action;
 };
 
+constexpr const char* kTimeUp = "script stopped: time limit reached";
+
 struct THostileCase
 {
     const char* name;
@@ -86,17 +88,14 @@ const THostileCase kHostileScripts[] = {
      "trapped"},
     {"a pattern deeper than the C stack", "string.find(string.rep('a', 3e5), string.rep('a?', 3e5))",
      "pattern too complex"},
-    {"a backtracking pattern", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
-     "script stopped: time limit reached"},
+    {"a backtracking pattern", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", kTimeUp},
     {"a backtracking plain search", "string.find(string.rep('a', 2^20), string.rep('a', 2^19) .. 'b', 1, true)",
-     "script stopped: time limit reached"},
-    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", "script stopped: time limit reached"},
-    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end",
-     "script stopped: time limit reached"},
-    {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end",
-     "script stopped: time limit reached"},
+     kTimeUp},
+    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", kTimeUp},
+    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end", kTimeUp},
+    {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end", kTimeUp},
     {"100,000 failing object methods", "for i = 1, 100000 do game:getObject('.GameSceneLinks[Nowhere]') end",
-     "script stopped: time limit reached"},
+     kTimeUp},
     {"a print of 100 MB",
      "local s, t = string.rep('x', 2^20), {} for i = 1, 100 do t[i] = s end print(unpack(t))",
      "print: the line is too long for the player"},
@@ -113,6 +112,19 @@ const THostileCase kHostileScripts[] = {
      "stack overflow"},
     {"dofile through a link out of the game's folder", "dofile('linked.lua')",
      "cannot open linked.lua: only files inside the game's folder can be read"},
+    {"a message handler without end, after a body without end",
+     "xpcall(function() while true do end end, function() while true do end end)", kTimeUp},
+    {"a message handler without end, after an error",
+     "xpcall(function() error('a') end, function() while true do end end)", kTimeUp},
+    {"a message handler that hands the stop back to a loop",
+     "while true do xpcall(function() while true do end end, function(m) return m end) end", kTimeUp},
+    {"a message handler without end inside a wrapped coroutine",
+     "coroutine.wrap(function() xpcall(function() error('a') end, function() while true do end end) end)()", kTimeUp},
+    {"resumed coroutines, each with a message handler without end",
+     "while true do coroutine.resume(coroutine.create(function() "
+     "xpcall(function() error('a') end, function() while true do end end) end)) end",
+     kTimeUp},
+    {"a load whose reader runs without end", "while true do load(function() while true do end end) end", kTimeUp},
     {"commands inside a coroutine",
      "local outside = {getObject('Scenes[Kitchen]'):getName(), getTime()} "
      "local inside = {coroutine.wrap(function() "

@@ -210,6 +210,14 @@ const char* const kRunaways[] = {
     "local co = coroutine.wrap(function() while true do end end) co()",
     "while true do coroutine.resume(coroutine.create(function() for i = 1, 1e6 do end end)) end",
     "local function deep(n) return deep(n + 1) end deep(1)",
+    // Lua calls a message handler where the error is raised: for the limit's error that is inside
+    // the instruction hook, where hooks are switched off.
+    "xpcall(function() while true do end end, function() while true do end end)",
+    "xpcall(function() error('a') end, function() while true do end end)",
+    "coroutine.wrap(function() xpcall(function() error('a') end, function() while true do end end) end)()",
+    ("while true do coroutine.resume(coroutine.create(function() "
+     "xpcall(function() error('a') end, function() while true do end end) end)) end"),
+    "while true do load(function() while true do end end) end",
 };
 
 TEST_F(LuaTest, NoProtectedCallOrCoroutineEscapesTheLimit)
