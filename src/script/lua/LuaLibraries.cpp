@@ -7,6 +7,7 @@
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"
 #include "script/lua/LuaPatterns.h"
+#include "script/lua/LuaTableFunctions.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 
@@ -275,14 +276,37 @@ int ProtectedCallWithHandler(lua_State* L)
     return lua_gettop(L);
 }
 
-// Lua's own coroutine.resume, which the host's calls.
+// Lua's own functions, which the host's below call around a check of their own.
 lua_CFunction gLuaResume = nullptr;
+lua_CFunction gLuaCollectGarbage = nullptr;
+lua_CFunction gLuaRepeat = nullptr;
 
 int Resume(lua_State* L)
 {
     const int results = gLuaResume(L);
     TLuaHost::RaiseIfStopped(L);
     return results;
+}
+
+// collectgarbage: one full collection of a large state takes a good part of a second, so each
+// call looks at the clock first.
+int CollectGarbage(lua_State* L)
+{
+    TLuaHost::CheckTime(L);
+    return gLuaCollectGarbage(L);
+}
+
+// string.rep: the empty text repeated is the empty text at once; Lua's own would count to the
+// number given (up to 2^31) without allocating or looking at the clock.
+int Repeat(lua_State* L)
+{
+    size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    if (length > 0)
+        return gLuaRepeat(L);
+    luaL_checkinteger(L, 2);
+    lua_pushliteral(L, "");
+    return 1;
 }
 
 // Puts the host's function in the place of Lua's own in the table on top of the stack, and gives
@@ -340,9 +364,16 @@ void OpenLuaLibraries(lua_State* L)
     OpenLuaPatterns(L);
     OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+    OpenLuaTableFunctions(L);
 
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    gLuaCollectGarbage = Replace(L, "collectgarbage", &CollectGarbage);
+    lua_pop(L, 1);
     lua_getglobal(L, LUA_COLIBNAME);
     gLuaResume = Replace(L, "resume", &Resume);
+    lua_pop(L, 1);
+    lua_getglobal(L, LUA_STRLIBNAME);
+    gLuaRepeat = Replace(L, "rep", &Repeat);
     lua_pop(L, 1);
 
     for (const TReplacement& replacement : kBaseFunctions) {

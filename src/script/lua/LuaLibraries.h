@@ -3,9 +3,10 @@
 // no way to run programs, touch files or the environment. print goes to the print hooks,
 // math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only files of the
 // game's folder (links followed), every loader refuses precompiled (binary) chunks, and the pattern
-// functions are the host's own (LuaPatterns). A run stopped by its budget stays stopped: pcall,
-// xpcall, coroutine.resume and load pass the stop on, and a script's message handler is not run
-// once it is raised.
+// functions (LuaPatterns) and the table functions with unpack (LuaTableFunctions) are the host's
+// own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and load pass the
+// stop on, and a script's message handler is not run once it is raised. collectgarbage and
+// string.rep do not go on for long without a look at the run's clock.
 #pragma once
 
 #include <lua.hpp>

@@ -34,7 +34,7 @@ public:
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
     // A run ends with "script stopped: time limit reached" once this many milliseconds of the
     // player's clock have passed since it started: checked by the instruction hook, the allocator,
-    // the pattern functions and the host's own functions.
+    // the host's own functions and the library functions that loop in C (LuaLibraries).
     static constexpr int64_t kTimeLimitMilliseconds = 5'000;
     // Messages of the same text and level logged during one run are logged once, with their count
     // when the run ends; past this many different ones the rest are only counted.

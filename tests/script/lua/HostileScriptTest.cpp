@@ -125,6 +125,19 @@ const THostileCase kHostileScripts[] = {
      "xpcall(function() error('a') end, function() while true do end end) end)) end",
      kTimeUp},
     {"a load whose reader runs without end", "while true do load(function() while true do end end) end", kTimeUp},
+    {"unpack from 0 to the largest int", "unpack({}, 0, 2^31 - 1)", "too many results to unpack"},
+    {"unpack over every int", "unpack({}, -2^31, 2^31 - 1)", "too many results to unpack"},
+    {"table.insert 2^31 below the first element", "table.insert({}, -2^31 + 2, 1)", kTimeUp},
+    {"table.insert 2e8 below the first element", "table.insert({}, -2e8, 1)", kTimeUp},
+    {"the empty text repeated 2^31 times", "for i = 1, 1e9 do string.rep('', 2^31 - 1) end", kTimeUp},
+    // A table of 30 elements whose length is 2^29: Lua finds a border by doubling from 1.
+    {"table.foreachi over a table of length 2^29 with a C function",
+     "local t = {} for k = 29, 0, -1 do t[2^k] = k end table.foreachi(t, math.randomseed)", kTimeUp},
+    // About 230,000 comparisons, more than 50 looks at the clock apart.
+    {"a sort of 2^14 numbers", "table.sort(loadstring('return {' .. string.rep('0,', 2^14) .. '}')())", kTimeUp},
+    // Each collection looks at the clock, which moves on by a millisecond at each look: 100 are
+    // past the 50 ms budget.
+    {"full collections", "for i = 1, 100 do collectgarbage() end", kTimeUp},
     {"commands inside a coroutine",
      "local outside = {getObject('Scenes[Kitchen]'):getName(), getTime()} "
      "local inside = {coroutine.wrap(function() "
