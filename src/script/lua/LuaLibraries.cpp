@@ -36,9 +36,11 @@ bool Write(const char* text, size_t length)
     return true;
 }
 
-// print: each argument through the global tostring, separated by tabs, as one line.
+// print: each argument through the global tostring, separated by tabs, as one line. A line of up
+// to a megabyte costs the player milliseconds to convert and log: each print looks at the clock.
 int Print(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
     for (int i = 1; i <= count; ++i) {

@@ -5,7 +5,7 @@
 // game's folder (links followed), every loader refuses precompiled (binary) chunks, and the pattern
 // functions (LuaPatterns) and the table functions with unpack (LuaTableFunctions) are the host's
 // own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and load pass the
-// stop on, and a script's message handler is not run once it is raised. collectgarbage and
+// stop on, and a script's message handler is not run once it is raised. print, collectgarbage and
 // string.rep do not go on for long without a look at the run's clock.
 #pragma once
 

@@ -129,6 +129,9 @@ const THostileCase kHostileScripts[] = {
     {"unpack over every int", "unpack({}, -2^31, 2^31 - 1)", "too many results to unpack"},
     {"table.insert 2^31 below the first element", "table.insert({}, -2^31 + 2, 1)", kTimeUp},
     {"table.insert 2e8 below the first element", "table.insert({}, -2e8, 1)", kTimeUp},
+    // Each print looks at the clock, which moves on by a millisecond at each look: 100 prints are
+    // past the 50 ms budget.
+    {"prints of long lines", "local s = string.rep('y', 2^10) for i = 1, 100 do print(s) end", kTimeUp},
     {"the empty text repeated 2^31 times", "for i = 1, 1e9 do string.rep('', 2^31 - 1) end", kTimeUp},
     // A table of 30 elements whose length is 2^29: Lua finds a border by doubling from 1.
     {"table.foreachi over a table of length 2^29 with a C function",
