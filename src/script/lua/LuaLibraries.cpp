@@ -7,11 +7,11 @@
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"
 #include "script/lua/LuaPatterns.h"
+#include "script/lua/LuaScriptFile.h"
 #include "script/lua/LuaTableFunctions.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 
-#include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -469,15 +469,8 @@ bool ReadGameScript(const char* name, size_t length, std::string& content)
     if (folderEnd != realFolder.end() || pathAt == realPath.end())
         return fail("only files inside the game's folder can be read");
 
-    wxLogNull noMessage;
-    wxFFile file(wxString(realPath.c_str(), *wxConvFileName), "rb");
-    if (!file.IsOpened())
-        return fail("no such file");
-    const wxFileOffset size = file.Length();
-    if (size < 0 || static_cast<uint64_t>(size) > TLuaHost::kMemoryLimit)
-        return fail("the file cannot be read");
-    content.resize(static_cast<size_t>(size));
-    if (size > 0 && file.Read(content.data(), content.size()) != content.size())
-        return fail("the file cannot be read");
+    const char* reason = nullptr;
+    if (!ReadLuaScriptFile(realPath.c_str(), TLuaHost::kMemoryLimit, content, reason))
+        return fail(reason);
     return true;
 }

@@ -12,12 +12,12 @@
 #include "script/commands/PlayerCommands.h"
 #include "script/lua/LuaLibraries.h"
 #include "script/lua/LuaObjectBinding.h"
+#include "script/lua/LuaScriptFile.h"
 #include "script/lua/LuaSpriteBinding.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TObjectPath.h"
 #include "platform/TClock.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -347,21 +347,6 @@ int SetGlobalProtected(lua_State* L)
     return 0;
 }
 
-std::string ReadWholeFile(const wxString& path, bool& ok)
-{
-    wxLogNull noMessage;
-    wxFFile file(path, "rb");
-    std::string content;
-    ok = file.IsOpened();
-    const wxFileOffset size = ok ? file.Length() : -1;
-    ok = ok && size >= 0 && static_cast<uint64_t>(size) <= TLuaHost::kMemoryLimit;
-    if (ok) {
-        content.resize(static_cast<size_t>(size));
-        ok = size == 0 || file.Read(content.data(), content.size()) == content.size();
-    }
-    return content;
-}
-
 } // namespace
 
 bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
@@ -596,10 +581,10 @@ bool TLuaHost::RunString(const char* text, size_t length)
 bool TLuaHost::RunFile(const wxFileName& path)
 {
     const wxString fullPath = path.GetFullPath();
-    bool ok = false;
-    std::string content = ReadWholeFile(fullPath, ok);
-    if (!ok) {
-        wxLogError("Failed to load and run file '%s' in Lua: %s", fullPath, "cannot open " + fullPath);
+    std::string content;
+    const char* reason = nullptr;
+    if (!ReadLuaScriptFile(fullPath.fn_str(), kMemoryLimit, content, reason)) {
+        wxLogError("Failed to load and run file '%s' in Lua: cannot open %s: %s", fullPath, fullPath, reason);
         return false;
     }
     // A binary chunk must be seen before the first line is blanked.

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace luatest {
 namespace {
 
@@ -42,6 +44,9 @@ protected:
         std::ofstream(dir.File("outside.lua").fn_str().data()) << "secret = 1 hunter2 +";
         std::filesystem::create_symlink(dir.File("outside.lua").fn_str().data(),
                                         dir.File("game/linked.lua").fn_str().data());
+        wxFileName::Mkdir(dir.File("game/sub"));
+        // Opened for reading, a FIFO waits for a writer that never comes.
+        ASSERT_EQ(mkfifo(dir.File("game/pipe.lua").fn_str(), 0600), 0);
     }
 
     void TearDown() override
@@ -141,6 +146,9 @@ const THostileCase kHostileScripts[] = {
     // Each collection looks at the clock, which moves on by a millisecond at each look: 100 are
     // past the 50 ms budget.
     {"full collections", "for i = 1, 100 do collectgarbage() end", kTimeUp},
+    {"dofile of a FIFO", "dofile('pipe.lua')", "cannot open pipe.lua: not a regular file"},
+    {"loadfile of a FIFO", "assert(loadfile('pipe.lua'))", "cannot open pipe.lua: not a regular file"},
+    {"dofile of a folder", "dofile('sub')", "cannot open sub: not a regular file"},
     {"commands inside a coroutine",
      "local outside = {getObject('Scenes[Kitchen]'):getName(), getTime()} "
      "local inside = {coroutine.wrap(function() "

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace luatest {
 namespace {
 
@@ -363,6 +365,12 @@ TEST_F(LuaTest, RunFileRunsAFileAndReportsWhatFails)
     EXPECT_FALSE(TLuaHost::RunFile(wxFileName(dir.File("none.lua"))));
     EXPECT_TRUE(log.Contains("Failed to load and run file '" + dir.File("none.lua") + "' in Lua: cannot open ",
                              wxLOG_Error));
+
+    // A FIFO is refused without waiting for a writer.
+    ASSERT_EQ(mkfifo(dir.File("pipe.lua").fn_str(), 0600), 0);
+    log.Clear();
+    EXPECT_FALSE(TLuaHost::RunFile(wxFileName(dir.File("pipe.lua"))));
+    EXPECT_TRUE(log.Contains(dir.File("pipe.lua") + ": not a regular file", wxLOG_Error));
 }
 
 TEST_F(LuaTest, PushObjectAndToObjectHandObjectsAcrossTheBorder)
