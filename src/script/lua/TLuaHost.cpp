@@ -426,8 +426,13 @@ void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes, int64_t milli
 
 void TLuaHost::CheckTime(lua_State* L)
 {
-    if (TimeUp())
-        RaiseStop(L);
+    if (!TimeUp()) {
+        sWorkBeforeTimeCheck = kWorkPerTimeCheck;
+        return;
+    }
+    // Every later call looks again, at the remembered answer.
+    sWorkBeforeTimeCheck = 0;
+    RaiseStop(L);
 }
 
 bool TLuaHost::IsStopped()
@@ -440,7 +445,6 @@ void TLuaHost::RaiseIfStopped(lua_State* L)
     if (Stopped())
         RaiseStop(L);
 }
-
 
 size_t TLuaHost::GetMemoryInUse()
 {
