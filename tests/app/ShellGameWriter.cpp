@@ -10,7 +10,12 @@
 // square centred on the pointer, magenta when active and cyan when not.
 //   brq-test-shell-game --verbs OUT.xml
 // writes a 640 x 480 game whose character has a verb interface at the bottom (see WriteVerbsGame).
+//   brq-test-shell-game --scripts OUT.xml SCRIPT...
+// writes the 640 x 480 game of --scene (a scene 640 wide that does not scroll) whose definition
+// scripts, run at the game's start, are the SCRIPTs in their order.
 #include "ShellFixtures.h"
+
+#include "data/game/kinds/story/TScript.h"
 
 #include <wx/init.h>
 
@@ -35,7 +40,8 @@ void FillCursorAnimation(const TBrelloquinObject& animation, const wxString& pic
     animation.SetPoint(XN_AnimationCenter, wxPoint(8, 8), false);
 }
 
-bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneWidth, bool scrollOnEdges)
+bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneWidth, bool scrollOnEdges,
+                    const std::vector<wxString>& definitionScripts = {})
 {
     const auto beside = [&out](const wxString& name) {
         wxFileName file(out);
@@ -85,6 +91,15 @@ bool WriteSceneGame(const wxFileName& out, const wxPoint& resolution, int sceneW
     const TBrelloquinObject look = game.CreateNamedObject(eButtons, verbs, XN_InterfaceButtons, "look");
     look.SetLink(XN_ButtonCursor, cursor, false);
     gameObject.SetLink(XN_GameActiveCommand, look, false);
+
+    for (size_t i = 0; i < definitionScripts.size(); ++i)
+    {
+        TBrelloquinObject script =
+            game.CreateNamedObject(eScripts, gameObject, XN_GameScriptLinks, wxString::Format("script %zu", i));
+        script.SetOrder(static_cast<int>(i));
+        script.SetInt(XN_ScriptType, TScript::eScriptTypeDefinition, false);
+        script.SetString(XN_ScriptScript, definitionScripts[i], false);
+    }
     return game.SaveFile(out, nullptr);
 }
 
@@ -172,13 +187,19 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && wxString(argv[1]) == "--verbs")
         return WriteVerbsGame(wxFileName{wxString(argv[2])}) ? 0 : 1;
+    if (argc >= 3 && wxString(argv[1]) == "--scripts")
+    {
+        const std::vector<wxString> scripts(argv + 3, argv + argc);
+        return WriteSceneGame(wxFileName{wxString(argv[2])}, wxPoint(640, 480), 640, false, scripts) ? 0 : 1;
+    }
     if (argc != 4 && argc != 7)
     {
         std::fprintf(stderr,
                      "usage: %s OUT.xml WIDTH HEIGHT [LOADING_WIDTH LOADING_HEIGHT RRGGBB]\n"
                      "       %s --scene OUT.xml WIDTH HEIGHT SCENE_WIDTH SCROLL_ON_EDGES\n"
-                     "       %s --verbs OUT.xml\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s --verbs OUT.xml\n"
+                     "       %s --scripts OUT.xml SCRIPT...\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const wxFileName out{wxString(argv[1])};

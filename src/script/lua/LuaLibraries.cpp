@@ -7,10 +7,11 @@
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"
 #include "script/lua/LuaPatterns.h"
+#include "script/lua/LuaScriptFile.h"
+#include "script/lua/LuaTableFunctions.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TLuaHost.h"
 
-#include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -35,9 +36,11 @@ bool Write(const char* text, size_t length)
     return true;
 }
 
-// print: each argument through the global tostring, separated by tabs, as one line.
+// print: each argument through the global tostring, separated by tabs, as one line. A line of up
+// to a megabyte costs the player milliseconds to convert and log: each print looks at the clock.
 int Print(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
     for (int i = 1; i <= count; ++i) {
@@ -122,6 +125,8 @@ int Load(lua_State* L)
     lua_settop(L, 3);
     TPieceReader reader{false, false};
     const int status = lua_load(L, &ReadPiece, &reader, chunkName);
+    // The pieces come from a script function, which Lua calls in protection.
+    TLuaHost::RaiseIfStopped(L);
     if (status == 0 && reader.refused) {
         lua_pop(L, 1);
         lua_pushstring(L, kBinaryChunkRefused);
@@ -229,6 +234,95 @@ int Clock(lua_State* L)
     return 1;
 }
 
+// ---- The functions through which a script catches errors. A run stopped by its time or its
+// instructions is not theirs to catch: once the protected call is back, the stop goes on to the
+// caller. Lua's own for the rest.
+
+int ProtectedCall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    TLuaHost::RaiseIfStopped(L);
+    lua_pushboolean(L, status == 0);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+// The script's message handler (upvalue 1). Lua runs a handler where the error is raised, and for
+// a stop that is inside the instruction hook, with hooks switched off: there no limit could end a
+// handler. So once the run is stopped the handler is not run and the error passes unchanged.
+int GuardedHandler(lua_State* L)
+{
+    if (TLuaHost::IsStopped()) {
+        lua_settop(L, 1);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int ProtectedCallWithHandler(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    // A handler that is no function stays as it is: Lua answers "error in error handling".
+    if (lua_isfunction(L, 2))
+        lua_pushcclosure(L, &GuardedHandler, 1);
+    lua_insert(L, 1);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+    TLuaHost::RaiseIfStopped(L);
+    lua_pushboolean(L, status == 0);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+}
+
+// Lua's own functions, which the host's below call around a check of their own.
+lua_CFunction gLuaResume = nullptr;
+lua_CFunction gLuaCollectGarbage = nullptr;
+lua_CFunction gLuaRepeat = nullptr;
+
+int Resume(lua_State* L)
+{
+    const int results = gLuaResume(L);
+    TLuaHost::RaiseIfStopped(L);
+    return results;
+}
+
+// collectgarbage: one full collection of a large state takes a good part of a second, so each
+// call looks at the clock first.
+int CollectGarbage(lua_State* L)
+{
+    TLuaHost::CheckTime(L);
+    return gLuaCollectGarbage(L);
+}
+
+// string.rep: the empty text repeated is the empty text at once; Lua's own would count to the
+// number given (up to 2^31) without allocating or looking at the clock.
+int Repeat(lua_State* L)
+{
+    size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    if (length > 0)
+        return gLuaRepeat(L);
+    luaL_checkinteger(L, 2);
+    lua_pushliteral(L, "");
+    return 1;
+}
+
+// Puts the host's function in the place of Lua's own in the table on top of the stack, and gives
+// back Lua's own.
+lua_CFunction Replace(lua_State* L, const char* name, lua_CFunction function)
+{
+    lua_getfield(L, -1, name);
+    const lua_CFunction original = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    lua_pushcfunction(L, function);
+    lua_setfield(L, -2, name);
+    return original;
+}
+
 void OpenLibrary(lua_State* L, lua_CFunction open, const char* name)
 {
     lua_pushcfunction(L, open);
@@ -245,7 +339,13 @@ struct TReplacement
 // Base functions replaced by the host's own; newproxy is removed because a userdata with a
 // script-defined finaliser would run script code where no error or limit may stop it.
 constexpr TReplacement kBaseFunctions[] = {
-    {"print", &Print}, {"load", &Load}, {"loadstring", &LoadString}, {"loadfile", &LoadFile}, {"dofile", &DoFile},
+    {"print", &Print},
+    {"load", &Load},
+    {"loadstring", &LoadString},
+    {"loadfile", &LoadFile},
+    {"dofile", &DoFile},
+    {"pcall", &ProtectedCall},
+    {"xpcall", &ProtectedCallWithHandler},
     {"newproxy", nullptr},
 };
 constexpr const char* kOsFunctions[] = {"time", "date", "difftime"};
@@ -266,6 +366,17 @@ void OpenLuaLibraries(lua_State* L)
     OpenLuaPatterns(L);
     OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+    OpenLuaTableFunctions(L);
+
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    gLuaCollectGarbage = Replace(L, "collectgarbage", &CollectGarbage);
+    lua_pop(L, 1);
+    lua_getglobal(L, LUA_COLIBNAME);
+    gLuaResume = Replace(L, "resume", &Resume);
+    lua_pop(L, 1);
+    lua_getglobal(L, LUA_STRLIBNAME);
+    gLuaRepeat = Replace(L, "rep", &Repeat);
+    lua_pop(L, 1);
 
     for (const TReplacement& replacement : kBaseFunctions) {
         if (replacement.function)
@@ -358,15 +469,8 @@ bool ReadGameScript(const char* name, size_t length, std::string& content)
     if (folderEnd != realFolder.end() || pathAt == realPath.end())
         return fail("only files inside the game's folder can be read");
 
-    wxLogNull noMessage;
-    wxFFile file(wxString(realPath.c_str(), *wxConvFileName), "rb");
-    if (!file.IsOpened())
-        return fail("no such file");
-    const wxFileOffset size = file.Length();
-    if (size < 0 || static_cast<uint64_t>(size) > TLuaHost::kMemoryLimit)
-        return fail("the file cannot be read");
-    content.resize(static_cast<size_t>(size));
-    if (size > 0 && file.Read(content.data(), content.size()) != content.size())
-        return fail("the file cannot be read");
+    const char* reason = nullptr;
+    if (!ReadLuaScriptFile(realPath.c_str(), TLuaHost::kMemoryLimit, content, reason))
+        return fail(reason);
     return true;
 }

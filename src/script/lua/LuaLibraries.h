@@ -1,9 +1,12 @@
 // LuaLibraries: what game scripts get of Lua's standard libraries. Base (with coroutines), string,
 // table, math and os.time, os.clock, os.date and os.difftime; no io, debug or package library and
 // no way to run programs, touch files or the environment. print goes to the print hooks,
-// math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only files of the
-// game's folder (links followed), every loader refuses precompiled (binary) chunks, and the pattern
-// functions are the host's own (LuaPatterns).
+// math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only regular files
+// of the game's folder (links followed), every loader refuses precompiled (binary) chunks, and the
+// pattern functions (LuaPatterns) and the table functions with unpack (LuaTableFunctions) are the
+// host's own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and load
+// pass the stop on, and a script's message handler is not run once it is raised. print,
+// collectgarbage and string.rep do not go on for long without a look at the run's clock.
 #pragma once
 
 #include <lua.hpp>
@@ -29,7 +32,8 @@ bool IsBinaryChunk(const char* text, size_t length);
 
 // A script file of the game's folder, for dofile and loadfile: the name is relative to the folder
 // of the game file; absolute names and names that leave the folder, also through a symbolic link,
-// are refused without being opened. On failure the content is the reason. Never calls Lua.
+// are refused without being opened, and so is anything that is not a regular file (a FIFO would
+// wait for a writer). On failure the content is the reason. Never calls Lua.
 bool ReadGameScript(const char* name, size_t length, std::string& content);
 // The text of a file for Lua: the first line is blanked when it starts with "#" (line numbers stay).
 void BlankShebangLine(std::string& content);

@@ -81,13 +81,14 @@ T* NewOwnedUserdata(lua_State* L)
     return *block;
 }
 
-// Self of a method (argument 1) after the host's time check: raises the type error naming the kind
-// for another value and kFinalised for a finalised one. The metatable pushed for the comparison
-// stays on the stack: a method's results are taken from the top, and popping it would cost every call.
+// Self of a method (argument 1) after the host's count of the call's work, which looks at the clock
+// every so many calls: raises the type error naming the kind for another value and kFinalised for
+// a finalised one. The metatable pushed for the comparison stays on the stack: a method's results
+// are taken from the top, and popping it would cost every call.
 template <typename T>
 T* CheckSelf(lua_State* L)
 {
-    TLuaHost::CheckTime(L);
+    TLuaHost::CountWork(L);
     void* block = lua_touserdata(L, 1);
     if (block && lua_getmetatable(L, 1) && lua_topointer(L, -1) == gOwnedMetatable<T>) {
         T* self = *static_cast<T**>(block);

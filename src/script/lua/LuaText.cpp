@@ -1,6 +1,8 @@
 // LuaText: UTF-8 conversion at the border to Lua, and the scratch text the pushes go through.
 #include "script/lua/LuaText.h"
 
+#include "script/lua/TLuaHost.h"
+
 #include <wx/strconv.h>
 
 namespace {
@@ -18,6 +20,7 @@ void CheckScriptText(lua_State* L, size_t length)
     if (length > kMaxScriptText)
         luaL_error(L, "text too long for the player: %f bytes (at most %d)", static_cast<double>(length),
                    static_cast<int>(kMaxScriptText));
+    TLuaHost::CountWork(L, static_cast<int64_t>(length / TLuaHost::kTextPerWorkUnit));
 }
 
 void CheckScriptPath(lua_State* L, size_t length)

@@ -17,7 +17,8 @@ inline constexpr size_t kMaxScriptText = size_t{1} << 20;
 // The longest path a script may hand to the player (the system's own limit on a path).
 inline constexpr size_t kMaxScriptPath = 4096;
 // Raise Lua's error "text too long for the player" ("path too long for the player") when the
-// length passes the limit. Call from a Lua frame before any C++ object lives on it.
+// length passes the limit; a text counts as work of the run (TLuaHost::CountWork), which may end
+// it. Call from a Lua frame before any C++ object lives on it.
 void CheckScriptText(lua_State* L, size_t length);
 void CheckScriptPath(lua_State* L, size_t length);
 // The string at the stack index with its length, after the check of its length (which may raise);

@@ -12,12 +12,12 @@
 #include "script/commands/PlayerCommands.h"
 #include "script/lua/LuaLibraries.h"
 #include "script/lua/LuaObjectBinding.h"
+#include "script/lua/LuaScriptFile.h"
 #include "script/lua/LuaSpriteBinding.h"
 #include "script/lua/LuaText.h"
 #include "script/lua/TObjectPath.h"
 #include "platform/TClock.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@ constexpr size_t kLargeAllocation = size_t{64} << 10;
 constexpr size_t kMaxErrorText = size_t{1} << 20;
 
 constexpr const char* kTimeLimitReached = "script stopped: time limit reached";
+constexpr const char* kInstructionLimitReached = "script stopped: instruction limit reached";
 
 struct TEnumeration
 {
@@ -84,6 +85,23 @@ bool TimeUp()
     if (!gTimeUp && TClock::Get().GetCounter() >= gDeadline)
         gTimeUp = true;
     return gTimeUp;
+}
+
+// Whether the run has been stopped: its time is up (seen) or its instructions are used.
+bool Stopped()
+{
+    return gTimeUp || gInstructions >= gInstructionLimit;
+}
+
+void CountInstructions(lua_State* L, lua_Debug*);
+
+// Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
+// pcall in the script can keep it going. Lua runs a message handler at the raise; the script's
+// own handlers are not run once the run is stopped (LuaLibraries).
+int RaiseStop(lua_State* L)
+{
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
+    return luaL_error(L, "%s", gTimeUp ? kTimeLimitReached : kInstructionLimitReached);
 }
 
 // Gathers the warnings and errors logged during one outermost run: each text once, the rest
@@ -171,22 +189,18 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
     return grown;
 }
 
-// Counts the instructions of every thread of a run and watches its time; past a limit every
-// thread stops at its next instruction, so that no pcall in the script can keep it going.
+// Counts the instructions of every thread of a run and watches its time; past a limit the
+// thread stops. Lua runs hooks, and a message handler called from one, with hooks switched off.
 void CountInstructions(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);
     gInstructions += step;
-    const bool instructionsUsed = gInstructions >= gInstructionLimit;
-    if (!instructionsUsed && !TimeUp()) {
+    if (gInstructions < gInstructionLimit && !TimeUp()) {
         if (step != kHookStep)
             lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
         return;
     }
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
-    if (gTimeUp)
-        luaL_error(L, "%s", kTimeLimitReached);
-    luaL_error(L, "script stopped: instruction limit reached");
+    RaiseStop(L);
 }
 
 // A whole budget for what runs next; also takes the trap off a thread stopped at the limit.
@@ -333,21 +347,6 @@ int SetGlobalProtected(lua_State* L)
     return 0;
 }
 
-std::string ReadWholeFile(const wxString& path, bool& ok)
-{
-    wxLogNull noMessage;
-    wxFFile file(path, "rb");
-    std::string content;
-    ok = file.IsOpened();
-    const wxFileOffset size = ok ? file.Length() : -1;
-    ok = ok && size >= 0 && static_cast<uint64_t>(size) <= TLuaHost::kMemoryLimit;
-    if (ok) {
-        content.resize(static_cast<size_t>(size));
-        ok = size == 0 || file.Read(content.data(), content.size()) == content.size();
-    }
-    return content;
-}
-
 } // namespace
 
 bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
@@ -427,12 +426,25 @@ void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes, int64_t milli
 
 void TLuaHost::CheckTime(lua_State* L)
 {
-    if (!TimeUp())
+    if (!TimeUp()) {
+        sWorkBeforeTimeCheck = kWorkPerTimeCheck;
         return;
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
-    luaL_error(L, "%s", kTimeLimitReached);
+    }
+    // Every later call looks again, at the remembered answer.
+    sWorkBeforeTimeCheck = 0;
+    RaiseStop(L);
 }
 
+bool TLuaHost::IsStopped()
+{
+    return Stopped();
+}
+
+void TLuaHost::RaiseIfStopped(lua_State* L)
+{
+    if (Stopped())
+        RaiseStop(L);
+}
 
 size_t TLuaHost::GetMemoryInUse()
 {
@@ -573,10 +585,10 @@ bool TLuaHost::RunString(const char* text, size_t length)
 bool TLuaHost::RunFile(const wxFileName& path)
 {
     const wxString fullPath = path.GetFullPath();
-    bool ok = false;
-    std::string content = ReadWholeFile(fullPath, ok);
-    if (!ok) {
-        wxLogError("Failed to load and run file '%s' in Lua: %s", fullPath, "cannot open " + fullPath);
+    std::string content;
+    const char* reason = nullptr;
+    if (!ReadLuaScriptFile(fullPath.fn_str(), kMemoryLimit, content, reason)) {
+        wxLogError("Failed to load and run file '%s' in Lua: cannot open %s: %s", fullPath, fullPath, reason);
         return false;
     }
     // A binary chunk must be seen before the first line is blanked.

@@ -34,8 +34,18 @@ public:
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
     // A run ends with "script stopped: time limit reached" once this many milliseconds of the
     // player's clock have passed since it started: checked by the instruction hook, the allocator,
-    // the pattern functions and the host's own functions.
+    // the host's own functions and the library functions that loop in C (LuaLibraries).
     static constexpr int64_t kTimeLimitMilliseconds = 5'000;
+    // The host's functions count their work (CountWork) and look at the clock at every this many
+    // units. A unit is a method call or kTextPerWorkUnit bytes of text a script hands over, each
+    // at most some tens of microseconds of the player's work (a failed lookup with its error
+    // message about 10 us, a 4 KB name about 35 us): a run goes at most 64 x 50 us, about 3 ms,
+    // past its limit between two looks, under a thousandth of the budget, also where no
+    // instruction hook runs between the calls (methods called from C by table.foreach or
+    // table.sort). A look costs about 20 ns and a method call about 30 ns: one look in 64 calls
+    // adds about 1% to a call.
+    static constexpr int64_t kWorkPerTimeCheck = 64;
+    static constexpr size_t kTextPerWorkUnit = size_t{4} << 10;
     // Messages of the same text and level logged during one run are logged once, with their count
     // when the run ends; past this many different ones the rest are only counted.
     static constexpr size_t kMaxRunMessages = 100;
@@ -85,6 +95,21 @@ public:
     // from then on stops every thread at its next instruction. Called by the host's functions
     // before they do their work, and by long loops in C. Outside a run it does nothing.
     static void CheckTime(lua_State* L);
+    // Counts work of the host's functions (a method call, a long text) and, once kWorkPerTimeCheck
+    // units have come together (at every call once the time is up), does CheckTime.
+    static void CountWork(lua_State* L, int64_t units = 1)
+    {
+        sWorkBeforeTimeCheck -= units;
+        if (sWorkBeforeTimeCheck <= 0)
+            CheckTime(L);
+    }
+    // Whether the run has been stopped by its time or its instructions: nothing of it may go on,
+    // not even a message handler of the script.
+    static bool IsStopped();
+    // When the run has been stopped, raises the stop again on L and stops L's thread at its next
+    // instruction: for the functions through which a script catches errors (pcall, xpcall,
+    // coroutine.resume, load), so that none of them ends the stop.
+    static void RaiseIfStopped(lua_State* L);
     // Bytes the state holds now.
     static size_t GetMemoryInUse();
 
@@ -117,6 +142,9 @@ public:
     static void PushObjectList(lua_State* L, const TObjectList& list);
 
 private:
+    // Units of work left before the next look at the clock.
+    static inline int64_t sWorkBeforeTimeCheck = kWorkPerTimeCheck;
+
     // The protected build of Init.
     static int BuildState(lua_State* L);
     // The globals, in their order; called inside the protected build.

@@ -111,11 +111,15 @@ bool ReadShapeList(lua_State* L, TList& list, int index, bool (*read)(lua_State*
 }
 
 // The texts of one list count together against kMaxScriptText (one Lua string may fill every
-// element).
+// element), and as the run's work.
 void CheckListText(lua_State* L, size_t& total, size_t length)
 {
+    const size_t before = total;
     total += std::min(length, kMaxScriptText + 1);
-    CheckScriptText(L, total);
+    if (total > kMaxScriptText)
+        CheckScriptText(L, total); // raises "text too long for the player"
+    constexpr size_t kUnit = TLuaHost::kTextPerWorkUnit;
+    TLuaHost::CountWork(L, static_cast<int64_t>(total / kUnit - before / kUnit));
 }
 
 // A list of texts or paths: each element a Lua string, checked by the check of one (if any) and

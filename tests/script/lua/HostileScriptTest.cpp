@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace luatest {
 namespace {
 
@@ -42,6 +44,9 @@ protected:
         std::ofstream(dir.File("outside.lua").fn_str().data()) << "secret = 1 hunter2 +";
         std::filesystem::create_symlink(dir.File("outside.lua").fn_str().data(),
                                         dir.File("game/linked.lua").fn_str().data());
+        wxFileName::Mkdir(dir.File("game/sub"));
+        // Opened for reading, a FIFO waits for a writer that never comes.
+        ASSERT_EQ(mkfifo(dir.File("game/pipe.lua").fn_str(), 0600), 0);
     }
 
     void TearDown() override
@@ -72,6 +77,8 @@ protected:
     TBrelloquinObject action;
 };
 
+constexpr const char* kTimeUp = "script stopped: time limit reached";
+
 struct THostileCase
 {
     const char* name;
@@ -86,17 +93,14 @@ const THostileCase kHostileScripts[] = {
      "trapped"},
     {"a pattern deeper than the C stack", "string.find(string.rep('a', 3e5), string.rep('a?', 3e5))",
      "pattern too complex"},
-    {"a backtracking pattern", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
-     "script stopped: time limit reached"},
+    {"a backtracking pattern", "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", kTimeUp},
     {"a backtracking plain search", "string.find(string.rep('a', 2^20), string.rep('a', 2^19) .. 'b', 1, true)",
-     "script stopped: time limit reached"},
-    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", "script stopped: time limit reached"},
-    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end",
-     "script stopped: time limit reached"},
-    {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end",
-     "script stopped: time limit reached"},
+     kTimeUp},
+    {"a string.rep loop", "while true do local s = string.rep('x', 1e5) end", kTimeUp},
+    {"a protected string.rep loop", "while true do pcall(string.rep, 'x', 1e5) end", kTimeUp},
+    {"100,000 failing getObject calls", "for i = 1, 100000 do getObject('Scenes[Nowhere]') end", kTimeUp},
     {"100,000 failing object methods", "for i = 1, 100000 do game:getObject('.GameSceneLinks[Nowhere]') end",
-     "script stopped: time limit reached"},
+     kTimeUp},
     {"a print of 100 MB",
      "local s, t = string.rep('x', 2^20), {} for i = 1, 100 do t[i] = s end print(unpack(t))",
      "print: the line is too long for the player"},
@@ -113,6 +117,38 @@ const THostileCase kHostileScripts[] = {
      "stack overflow"},
     {"dofile through a link out of the game's folder", "dofile('linked.lua')",
      "cannot open linked.lua: only files inside the game's folder can be read"},
+    {"a message handler without end, after a body without end",
+     "xpcall(function() while true do end end, function() while true do end end)", kTimeUp},
+    {"a message handler without end, after an error",
+     "xpcall(function() error('a') end, function() while true do end end)", kTimeUp},
+    {"a message handler that hands the stop back to a loop",
+     "while true do xpcall(function() while true do end end, function(m) return m end) end", kTimeUp},
+    {"a message handler without end inside a wrapped coroutine",
+     "coroutine.wrap(function() xpcall(function() error('a') end, function() while true do end end) end)()", kTimeUp},
+    {"resumed coroutines, each with a message handler without end",
+     "while true do coroutine.resume(coroutine.create(function() "
+     "xpcall(function() error('a') end, function() while true do end end) end)) end",
+     kTimeUp},
+    {"a load whose reader runs without end", "while true do load(function() while true do end end) end", kTimeUp},
+    {"unpack from 0 to the largest int", "unpack({}, 0, 2^31 - 1)", "too many results to unpack"},
+    {"unpack over every int", "unpack({}, -2^31, 2^31 - 1)", "too many results to unpack"},
+    {"table.insert 2^31 below the first element", "table.insert({}, -2^31 + 2, 1)", kTimeUp},
+    {"table.insert 2e8 below the first element", "table.insert({}, -2e8, 1)", kTimeUp},
+    // Each print looks at the clock, which moves on by a millisecond at each look: 100 prints are
+    // past the 50 ms budget.
+    {"prints of long lines", "local s = string.rep('y', 2^10) for i = 1, 100 do print(s) end", kTimeUp},
+    {"the empty text repeated 2^31 times", "for i = 1, 1e9 do string.rep('', 2^31 - 1) end", kTimeUp},
+    // A table of 30 elements whose length is 2^29: Lua finds a border by doubling from 1.
+    {"table.foreachi over a table of length 2^29 with a C function",
+     "local t = {} for k = 29, 0, -1 do t[2^k] = k end table.foreachi(t, math.randomseed)", kTimeUp},
+    // About 230,000 comparisons, more than 50 looks at the clock apart.
+    {"a sort of 2^14 numbers", "table.sort(loadstring('return {' .. string.rep('0,', 2^14) .. '}')())", kTimeUp},
+    // Each collection looks at the clock, which moves on by a millisecond at each look: 100 are
+    // past the 50 ms budget.
+    {"full collections", "for i = 1, 100 do collectgarbage() end", kTimeUp},
+    {"dofile of a FIFO", "dofile('pipe.lua')", "cannot open pipe.lua: not a regular file"},
+    {"loadfile of a FIFO", "assert(loadfile('pipe.lua'))", "cannot open pipe.lua: not a regular file"},
+    {"dofile of a folder", "dofile('sub')", "cannot open sub: not a regular file"},
     {"commands inside a coroutine",
      "local outside = {getObject('Scenes[Kitchen]'):getName(), getTime()} "
      "local inside = {coroutine.wrap(function() "

@@ -4,15 +4,8 @@
 
 #include "script/lua/LuaPatterns.h"
 
-#include <memory>
-
 namespace luatest {
 namespace {
-
-// Every result of a call (or its error) as one text.
-constexpr const char* kShow = "function show(...) local t = {} for i = 1, select('#', ...) do "
-                              "t[i] = tostring((select(i, ...))) end return select('#', ...) .. ':' .. "
-                              "table.concat(t, '|') end";
 
 const char* const kPatternCalls[] = {
     "string.find('hello world', 'o w')",
@@ -76,18 +69,12 @@ const char* const kPatternCalls[] = {
 
 TEST_F(LuaTest, PatternFunctionsGiveWhatLuasOwnGive)
 {
-    std::unique_ptr<lua_State, decltype(&lua_close)> plain(luaL_newstate(), &lua_close);
-    ASSERT_TRUE(plain);
-    luaL_openlibs(plain.get());
-    ASSERT_EQ(luaL_dostring(plain.get(), kShow), 0);
-    ASSERT_TRUE(Run(kShow));
+    TPlainLua plain;
+    ASSERT_TRUE(plain.IsReady());
+    ASSERT_TRUE(Run(TPlainLua::kShow));
     for (const char* call : kPatternCalls) {
         SCOPED_TRACE(call);
-        const std::string expression = std::string("show(") + call + ")";
-        ASSERT_EQ(luaL_dostring(plain.get(), ("return " + expression).c_str()), 0) << lua_tostring(plain.get(), -1);
-        const std::string expected = lua_tostring(plain.get(), -1);
-        lua_settop(plain.get(), 0);
-        EXPECT_EQ(Eval(expression), expected);
+        EXPECT_EQ(Eval(std::string("show(") + call + ")"), plain.Show(call));
     }
 }
 

@@ -47,6 +47,56 @@ public:
     void SetGameFile(const wxString& path) { fFilePath = wxFileName(path); }
 };
 
+// Lua's own libraries on a state of their own, to compare the host's functions with. Show gives
+// every result of a call (or of an expression) as one text: the count, a colon and the results
+// through tostring joined by "|".
+class TPlainLua
+{
+public:
+    static constexpr const char* kShow = "function show(...) local t = {} for i = 1, select('#', ...) do "
+                                         "t[i] = tostring((select(i, ...))) end return select('#', ...) .. ':' .. "
+                                         "table.concat(t, '|') end";
+
+    TPlainLua()
+        : fState(luaL_newstate())
+    {
+        if (!fState)
+            return;
+        luaL_openlibs(fState);
+        fReady = luaL_dostring(fState, kShow) == 0;
+    }
+    ~TPlainLua()
+    {
+        if (fState)
+            lua_close(fState);
+    }
+    TPlainLua(const TPlainLua&) = delete;
+    TPlainLua& operator=(const TPlainLua&) = delete;
+
+    bool IsReady() const { return fReady; }
+    // Runs script text (helper functions for the calls); false when it fails.
+    bool Run(const std::string& text)
+    {
+        const bool ok = luaL_dostring(fState, text.c_str()) == 0;
+        lua_settop(fState, 0);
+        return ok;
+    }
+
+    // The shown results of the call; "<error> " and the message when it raises.
+    std::string Show(const std::string& call)
+    {
+        const bool ok = luaL_dostring(fState, ("return show(" + call + ")").c_str()) == 0;
+        const char* text = lua_tostring(fState, -1);
+        const std::string result = (ok ? "" : "<error> ") + std::string(text ? text : "");
+        lua_settop(fState, 0);
+        return result;
+    }
+
+private:
+    lua_State* fState;
+    bool fReady = false;
+};
+
 class LuaTest : public ::testing::Test
 {
 protected:

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace luatest {
 namespace {
 
@@ -210,6 +212,14 @@ const char* const kRunaways[] = {
     "local co = coroutine.wrap(function() while true do end end) co()",
     "while true do coroutine.resume(coroutine.create(function() for i = 1, 1e6 do end end)) end",
     "local function deep(n) return deep(n + 1) end deep(1)",
+    // Lua calls a message handler where the error is raised: for the limit's error that is inside
+    // the instruction hook, where hooks are switched off.
+    "xpcall(function() while true do end end, function() while true do end end)",
+    "xpcall(function() error('a') end, function() while true do end end)",
+    "coroutine.wrap(function() xpcall(function() error('a') end, function() while true do end end) end)()",
+    ("while true do coroutine.resume(coroutine.create(function() "
+     "xpcall(function() error('a') end, function() while true do end end) end)) end"),
+    "while true do load(function() while true do end end) end",
 };
 
 TEST_F(LuaTest, NoProtectedCallOrCoroutineEscapesTheLimit)
@@ -355,6 +365,12 @@ TEST_F(LuaTest, RunFileRunsAFileAndReportsWhatFails)
     EXPECT_FALSE(TLuaHost::RunFile(wxFileName(dir.File("none.lua"))));
     EXPECT_TRUE(log.Contains("Failed to load and run file '" + dir.File("none.lua") + "' in Lua: cannot open ",
                              wxLOG_Error));
+
+    // A FIFO is refused without waiting for a writer.
+    ASSERT_EQ(mkfifo(dir.File("pipe.lua").fn_str(), 0600), 0);
+    log.Clear();
+    EXPECT_FALSE(TLuaHost::RunFile(wxFileName(dir.File("pipe.lua"))));
+    EXPECT_TRUE(log.Contains(dir.File("pipe.lua") + ": not a regular file", wxLOG_Error));
 }
 
 TEST_F(LuaTest, PushObjectAndToObjectHandObjectsAcrossTheBorder)

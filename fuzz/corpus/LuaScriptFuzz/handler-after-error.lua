@@ -1,0 +1,1 @@
+xpcall(function() error('a') end, function() while true do end end)
