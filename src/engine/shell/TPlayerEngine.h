@@ -235,7 +235,12 @@ protected:
     void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }
 
 private:
+    // The language asked for at start-up (empty: none) is the chosen one: the first language of
+    // that name, else the game's first language.
     void SelectLanguage(const wxString& language);
+    // The language texts are shown in: the one chosen, at start-up or since by the game writing
+    // GameStandardLanguage; else the game object's GameStandardLanguage; else the first language.
+    TBrelloquinObject LanguageShown() const;
     void DeleteInterfaces();
     // The button or item display of the object in an active interface, or null.
     TDisplayObject* FindInterfaceButton(const TBrelloquinObject& object) const;
@@ -258,6 +263,8 @@ private:
     // Time since the walking sounds were last placed.
     TPerfTimer fWalkingSoundTimer;
     wxFileName fGameFileName;
+    // The language chosen (LanguageShown); empty while none was.
+    TBrelloquinObject fChosenLanguage;
 
     // Texts and the dialog choices.
     std::unique_ptr<TTextDisplay> fCurrentText;

@@ -614,4 +614,74 @@ TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
     EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
 }
 
+// The language shown: the name of TText's current language.
+wxString LanguageShown(EngineHarness& harness)
+{
+    TObjectList languages;
+    harness.Game().GetObjects(eLanguages, languages, false);
+    for (const auto& language : languages)
+        if (language->GetId().fObjectId == TText::GetCurrentLanguageId())
+            return language->GetName();
+    return "(none)";
+}
+
+struct ChosenLanguageCase
+{
+    // Asked for at start-up (-l); empty: none.
+    const char* asked;
+    // After savegame 3 is restored at start-up (-s 3).
+    const char* shownAtStart;
+    // The game writes its language field while it runs (as its action part does); empty: not.
+    const char* chosenByTheGame;
+    // After bookmark 1 is restored in the game.
+    const char* shownAfterLoad;
+};
+// The savegames say "fr" in the game's language field; the game's standard language is "en".
+const ChosenLanguageCase kChosenLanguages[] = {
+    {"de", "de", "", "de"},
+    {"de", "de", "en", "en"},
+    {"", "fr", "", "fr"},
+};
+
+TEST(SavegameLanguageTest, TheLanguageChosenStaysAcrossEveryRestore)
+{
+    for (const ChosenLanguageCase& c : kChosenLanguages)
+    {
+        SCOPED_TRACE(wxString::Format("asked '%s', chosen by the game '%s'", c.asked, c.chosenByTheGame).ToStdString());
+        EngineHarness harness;
+        EngineGameRecipe recipe;
+        recipe.language = c.asked;
+        recipe.extend = [](TBrelloquinGame& game, const TBrelloquinObject& gameObject) {
+            TBrelloquinObject(&gameObject.GetLink(XN_GameStandardLanguage)).SetName("en");
+            game.CreateNamedObject(eLanguages, gameObject, XN_GameLanguages, "de");
+            game.CreateNamedObject(eLanguages, gameObject, XN_GameLanguages, "fr");
+        };
+        ASSERT_TRUE(harness.Start(recipe));
+        EXPECT_EQ(LanguageShown(harness), wxString(*c.asked ? c.asked : "en"));
+
+        // A savegame of a game whose language field said fr: bookmark 1 and savegame 3.
+        const TBrelloquinObject gameObject = harness.GameObject();
+        const TBrelloquinObject standard = gameObject.GetLink(XN_GameStandardLanguage);
+        gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, "fr"), false);
+        TXMLWriter writer;
+        ASSERT_TRUE(harness.Game().SaveSaveGame(writer, wxFileName("kxt_savedata1.xml")));
+        gameObject.SetLink(XN_GameStandardLanguage, standard, false);
+        TSaveGameSlot bookmark(true, 1, 0, 0, nullptr);
+        ASSERT_TRUE(bookmark.Write(writer));
+        const wxString folder = harness.Folder().Path() + "/savegames/";
+        ASSERT_TRUE(wxCopyFile(folder + "bookmark01.dat", folder + "savegame03.dat"));
+
+        harness.Engine().StartSavedOrNewGame(3);
+        harness.Frame();
+        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAtStart)) << "restored at start-up";
+        if (*c.chosenByTheGame)
+            gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, c.chosenByTheGame), true);
+        ASSERT_TRUE(harness.Engine().LoadSaveGame(1));
+        harness.Frame();
+        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAfterLoad)) << "restored in the game";
+        EXPECT_EQ(gameObject.GetLink(XN_GameStandardLanguage), harness.Find(eLanguages, "fr"))
+            << "the game's language field is the savegame's";
+    }
+}
+
 } // namespace
