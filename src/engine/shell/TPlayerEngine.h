@@ -139,7 +139,8 @@ public:
     bool SaveGameExists(int slot);
     // True when a file was deleted.
     bool DeleteSaveGame(int slot);
-    // Reads the slot's file into the game (tried on a scratch game first) and applies it.
+    // Reads the slot's file into the game and applies it. A file that cannot be read whole, or
+    // whose game goes on in no scene of this game, is refused before anything changes: false.
     bool RestoreSaveGame(TSaveGameSlot* slot);
     // The running state into the game object and the run-time objects, before writing.
     void StoreSaveGameState();

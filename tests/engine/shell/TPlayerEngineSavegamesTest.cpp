@@ -36,6 +36,7 @@ using namespace enginetest;
 namespace {
 
 constexpr GLPixel kHall{0x20, 0x40, 0x60};
+constexpr GLPixel kCellar{0x60, 0x30, 0x10};
 constexpr GLPixel kBox{0xFF, 0xFF, 0x00};
 const wxRect kAreas[] = {{10, 10, 80, 60}, {100, 10, 80, 60}, {190, 10, 80, 60}};
 
@@ -128,6 +129,21 @@ protected:
         ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
     }
 
+    // Bookmark number of the running game as it is, but with GameCurrentScene naming target.
+    void WriteBookmarkGoingOnIn(int number, const TBrelloquinObject& target)
+    {
+        const TBrelloquinObject game = fHarness.GameObject();
+        const TBrelloquinObject current = game.GetLink(XN_GameCurrentScene);
+        game.SetLink(XN_GameCurrentScene, target, false);
+        TXMLWriter writer;
+        const bool saved =
+            fHarness.Game().SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number)));
+        game.SetLink(XN_GameCurrentScene, current, false);
+        ASSERT_TRUE(saved);
+        TSaveGameSlot slot(true, number, 0, 0, nullptr);
+        ASSERT_TRUE(slot.Write(writer));
+    }
+
     EngineHarness fHarness;
 };
 
@@ -191,6 +207,64 @@ TEST_F(SavegameTest, FilesThatCannotBeReadLeaveTheGameUntouched)
         EXPECT_TRUE(log.HasErrors() || log.Contains("could not be read", wxLOG_Warning));
         EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
         EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+        EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+    }
+}
+
+TEST_F(SavegameTest, ASavegameThatGoesOnInNoSceneOfTheGameIsRefused)
+{
+    // A scene a game update removed, a character, and no link at all.
+    const TBrelloquinObject gone =
+        fHarness.Game().CreateNamedObject(eScenes, fHarness.GameObject(), XN_GameSceneLinks, "Gone");
+    const int goneId = gone.GetId().fObjectId;
+    WriteBookmarkGoingOnIn(5, gone);
+    ASSERT_TRUE(fHarness.Game().DeleteObject(gone));
+    const TBrelloquinObject heroObject = fHarness.Find(eCharacters, "Hero");
+    WriteBookmarkGoingOnIn(6, heroObject);
+    WriteBookmarkGoingOnIn(7, TBrelloquinObject());
+
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    Lit().SetBool(XN_ConditionValue, true, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(200, 300), false);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+    fHarness.Frame();
+
+    struct BadSceneCase
+    {
+        int number;
+        wxString why;
+    };
+    const BadSceneCase cases[] = {
+        {5, wxString::Format("it goes on in object %d of table Scenes, which is not a scene of this game", goneId)},
+        {6, wxString::Format("it goes on in object %d of table Characters, which is not a scene of this game",
+                             heroObject.GetId().fObjectId)},
+        {7, "it names no scene to go on in"},
+    };
+    for (const BadSceneCase& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        const wxString file = SaveFile(wxString::Format("bookmark%02d.dat", c.number));
+        {
+            ScopedLogCapture log;
+            EXPECT_FALSE(fHarness.Engine().LoadSaveGame(c.number));
+            ASSERT_EQ(log.Entries().size(), 1u) << "one warning, nothing of the read";
+            EXPECT_EQ(log.Entries()[0].level, wxLOG_Warning);
+            EXPECT_EQ(log.Entries()[0].text, "The savegame '" + file + "' is not restored: " + c.why);
+        }
+        fHarness.Frame();
+        EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
+        EXPECT_EQ(fHarness.PixelAt(5, 5), kCellar) << "the Cellar is still shown";
+        EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+        EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+
+        // Asked for at start-up: a new game instead.
+        ASSERT_TRUE(wxCopyFile(file, SaveFile("savegame09.dat")));
+        ScopedLogCapture log;
+        fHarness.Engine().StartSavedOrNewGame(9);
+        EXPECT_TRUE(log.Contains("The savegame '" + SaveFile("savegame09.dat") + "' is not restored: " + c.why,
+                                 wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("Savegame 9 could not be restored; starting a new game", wxLOG_Warning));
+        EXPECT_EQ(log.Entries().size(), 2u);
         EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
     }
 }
@@ -488,6 +562,10 @@ TEST_F(SavegameTest, ASavegameOfAnotherGameIsRefusedAndOneWithoutIdentityLoads)
 
     // Its savegame is bookmark 6; bookmark 7 is one written before savegames carried the identity.
     EngineHarness::FindIn(other, eConditions, "Lit").SetBool(XN_ConditionValue, true, false);
+    // As a running game writes them: they go on in the Hall.
+    TBrelloquinObject otherGame;
+    other.GetGameObject(otherGame);
+    otherGame.SetLink(XN_GameCurrentScene, EngineHarness::FindIn(other, eScenes, "Hall"), false);
     auto writeBookmark = [&](int number) {
         TXMLWriter writer;
         ASSERT_TRUE(other.SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number))));
