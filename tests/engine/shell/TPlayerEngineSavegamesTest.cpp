@@ -28,6 +28,7 @@
 #include <wx/filefn.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -354,6 +355,45 @@ TEST_F(SavegameTest, FailedWritesLeaveTheOldFileAsItWas)
         EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
     }
     ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
+}
+
+TEST_F(SavegameTest, AFailedSaveIntoAnEmptySlotReadsNoSavegame)
+{
+    // The snapshot cannot be made; the disk has room for the thumbnail only (the container adds
+    // its own messages then).
+    struct FailureCase
+    {
+        std::function<void()> fail;
+        const char* warning;
+    };
+    const FailureCase cases[] = {
+        {[] { TRenderer::GetRenderer()->ClearScreenImage(); }, "SaveGame: Saving snapshot failed"},
+        {[] {}, "SaveGame: Write to disk failed"},
+    };
+    for (const FailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.warning);
+        EnterMenu();
+        ASSERT_TRUE(Scene().GetSaveSlots().empty());
+        fHarness.Click(kAreas[0].GetTopLeft() + wxPoint(5, 5));
+        c.fail();
+        ScopedLogCapture log;
+        {
+            ScopedFileSizeLimit full(2048);
+            ASSERT_TRUE(full.IsActive());
+            EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
+        }
+        fHarness.Frame();
+        fHarness.Frame();
+        EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        // Nothing about the picture of a savegame that does not exist.
+        EXPECT_FALSE(log.Contains("The thumbnail of savegame"));
+        EXPECT_FALSE(log.Contains("Could not load picture"));
+        EXPECT_FALSE(wxFileExists(SaveFile("savegame00.dat")));
+        ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+        EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), wxString(TSaveGameSlot::kSaveFailedTitle));
+        TRenderer::GetRenderer()->GrabScreenToImage();
+    }
 }
 
 TEST_F(SavegameTest, MenuClickSelectsTheSlotOfTheArea)
