@@ -6,6 +6,7 @@
 #include "engine/shell/VideoMode.h"
 #include "ext/mdump/TCrashDumper.h"
 #include "platform/TDisplayWatch.h"
+#include "platform/TSdlEvents.h"
 #include "script/commands/TPlayerScriptService.h"
 #include "script/console/TDebugConsole.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 50);
     // SDL is shut down by ShutDown, after the engine and its audio, not at exit.
+    // SIGINT and SIGTERM end the main loop through SDL, and a hang-up (the terminal closed) alike.
+    TSdlEvents::QuitOnHangUp();
 
     TScriptService::Install(&gScriptService);
 

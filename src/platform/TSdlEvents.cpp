@@ -1,9 +1,27 @@
-// TSdlEvents: SDL 1.2 event polling for the main loop and for movies.
+// TSdlEvents: SDL 1.2 event polling for the main loop and for movies, and the hang-up signal.
 #include "platform/TSdlEvents.h"
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
+
 namespace {
+
+// Set by the hang-up handler and taken by the event calls: a signal handler may do no more than
+// this (SDL's queue takes locks and allocates).
+std::atomic<bool> gHangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the hang-up flag is set in a signal handler");
+
+void OnHangUp(int)
+{
+    gHangUp.store(true);
+}
+
+bool TakeHangUp()
+{
+    return gHangUp.exchange(false);
+}
 
 TSdlEvents::TEvent::TButton ButtonOf(Uint8 button)
 {
@@ -18,6 +36,12 @@ TSdlEvents::TEvent::TButton ButtonOf(Uint8 button)
 
 bool TSdlEvents::Poll(TEvent& out)
 {
+    if (TakeHangUp())
+    {
+        out = TEvent();
+        out.type = TEvent::eQuit;
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event))
         return false;
@@ -66,13 +90,16 @@ bool TSdlEvents::Poll(TEvent& out)
 
 void TSdlEvents::Wait()
 {
-    SDL_WaitEvent(nullptr);
+    // SDL's own wait looks for an event every 10 ms and would not see a hang-up: the same wait,
+    // which sees both.
+    while (!gHangUp.load() && SDL_PollEvent(nullptr) == 0)
+        SDL_Delay(10);
 }
 
 void TSdlEvents::TakeMovieKeys(bool& escape, bool& quit)
 {
     escape = false;
-    quit = false;
+    quit = TakeHangUp();
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -88,4 +115,17 @@ void TSdlEvents::PostQuit()
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+bool TSdlEvents::QuitOnHangUp()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+        current.sa_handler != SIG_DFL)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = &OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGHUP, &action, nullptr) == 0;
 }

@@ -1,6 +1,7 @@
 // TSdlEvents: the SDL event queue: as the main loop sees it, one plain record per event; and as
 // seen while a movie plays: every pending event is taken, only Escape released and quit requests
-// count, and a quit request can be put back afterwards.
+// count, and a quit request can be put back afterwards. SDL turns SIGINT and SIGTERM into quit
+// requests; a hang-up (SIGHUP, the terminal that started the player closed) becomes one here.
 #pragma once
 
 class TSdlEvents
@@ -58,4 +59,9 @@ public:
     static void TakeMovieKeys(bool& escape, bool& quit);
     // Queues a quit request for the application's own loop.
     static void PostQuit();
+
+    // From now on a hang-up is a quit request that the calls above take like SDL's own, instead
+    // of ending the process. A hang-up that was ignored when the player started (nohup), or that
+    // has a handler already, is left as it is: false then.
+    static bool QuitOnHangUp();
 };

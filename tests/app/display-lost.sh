@@ -24,15 +24,8 @@ id="$(wait_for_window "$pid")" || fail "no window"
 # The game runs: its first scene is drawn (column 10 of the background).
 expect_pixel "$id" 10 400 "10,64,0" "the first scene is not shown"
 kill "$xserver"
-ended=""
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2> /dev/null || { ended=1; break; }
-    sleep 0.1
-done
-[ -n "$ended" ] || fail "the player still runs 10 s after its display went away"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "exit $status, not 1"
+wait_for_exit "$pid" "the player still runs 10 s after its display went away"
+[ "$EXIT_STATUS" -eq 1 ] || fail "exit $EXIT_STATUS, not 1"
 [ -e bqplayer.dmp ] && fail "a crash report was written: $(cat bqplayer.dmp)"
 [ "$(grep -c "The connection to the display was lost" messages.log)" -eq 1 ] || fail "not one line of the lost display"
 grep -q "Abnormal program termination" messages.log && fail "a crash was logged"

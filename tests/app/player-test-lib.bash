@@ -42,6 +42,21 @@ wait_for_window() {
     return 1
 }
 
+# Waits (up to about 10 s) for the player with the pid to end, then sets EXIT_STATUS to its exit
+# status; fails with the message when it still runs.
+wait_for_exit() {
+    local pid="$1" message="$2"
+    for _ in $(seq 1 100); do
+        if ! kill -0 "$pid" 2> /dev/null; then
+            EXIT_STATUS=0
+            wait "$pid" || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$message"
+}
+
 # The colour of a pixel of a screenshot as "r,g,b".
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

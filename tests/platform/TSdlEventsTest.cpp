@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -70,4 +71,39 @@ TEST(TSdlEvents, AQuitRequestIsTakenAndPutBack)
     SDL_Event event;
     ASSERT_EQ(SDL_PollEvent(&event), 1);
     EXPECT_EQ(event.type, SDL_QUIT);
+}
+
+TEST(TSdlEvents, AHangUpIsAQuitRequestUnlessItWasIgnored)
+{
+    SdlVideo video;
+    ASSERT_TRUE(video.fOk) << SDL_GetError();
+    auto takeQuit = [] {
+        bool quit = false;
+        TSdlEvents::TEvent event;
+        while (TSdlEvents::Poll(event))
+            quit = quit || event.type == TSdlEvents::TEvent::eQuit;
+        return quit;
+    };
+
+    // Ignored when the player started (nohup): it stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    EXPECT_FALSE(TSdlEvents::QuitOnHangUp());
+    std::raise(SIGHUP);
+    EXPECT_FALSE(takeQuit());
+
+    std::signal(SIGHUP, SIG_DFL);
+    ASSERT_TRUE(TSdlEvents::QuitOnHangUp());
+    std::raise(SIGHUP);
+    // The wait ends for it, and the main loop takes it as a quit request, once.
+    TSdlEvents::Wait();
+    EXPECT_TRUE(takeQuit());
+    EXPECT_FALSE(takeQuit());
+
+    // A playing movie takes it too.
+    std::raise(SIGHUP);
+    bool escape = true, quit = false;
+    TSdlEvents::TakeMovieKeys(escape, quit);
+    EXPECT_TRUE(quit);
+    EXPECT_FALSE(escape);
+    std::signal(SIGHUP, SIG_DFL);
 }

@@ -3,6 +3,7 @@
 // data versions, new games, and the ordering of outfit animations before every save.
 #pragma once
 
+#include "data/game/TGameLoader.h"
 #include "data/model/TBrelloquin.h"
 
 class TMessageReceiver;
@@ -41,8 +42,10 @@ public:
     // Opens, parses and reads the whole game in one call, with progress events.
     bool LoadWithProgress(const wxFileName& gameFile, bool skipGameChecks, TMessageReceiver* callback,
                           wxEvtHandler* handler);
-    // Reads a savegame into the game (tried on a scratch game first); upgraded when a version pointer is given.
-    bool LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion);
+    // Reads a savegame into the game (checked whole before anything changes); upgraded when a
+    // version pointer is given. The caller's check, when given, comes first (TGameLoader).
+    bool LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion,
+                      const TGameLoader::TSaveGameCheck& check = {});
     // Brings a game of an older data version up to the current one; repairs and checks every game.
     bool UpgradeGame(int fileVersion, bool skipGameChecks);
     // Completes a savegame of an older data version; always true.

@@ -37,9 +37,10 @@ bool TBrelloquinGame::LoadWithProgress(const wxFileName& gameFile, bool skipGame
     return MakeLoader(*this).LoadWithProgress(gameFile, skipGameChecks, callback, handler);
 }
 
-bool TBrelloquinGame::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion)
+bool TBrelloquinGame::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion,
+                                   const TGameLoader::TSaveGameCheck& check)
 {
-    return MakeLoader(*this).LoadSaveGame(saveGame, gameFile, outSaveVersion);
+    return MakeLoader(*this).LoadSaveGame(saveGame, gameFile, outSaveVersion, check);
 }
 
 bool TBrelloquinGame::UpgradeGame(int fileVersion, bool skipGameChecks)

@@ -135,7 +135,8 @@ bool TGameLoader::FinishGameRead(int fileVersion, bool skipGameChecks, wxEvtHand
     return result;
 }
 
-bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion)
+bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion,
+                               const TSaveGameCheck& check)
 {
     TXMLReader reader;
     reader.SetSaveGame(true);
@@ -149,6 +150,11 @@ bool TGameLoader::LoadSaveGame(const wxFileName& saveGame, const wxFileName& gam
     // Relative paths inside a savegame resolve as for a document in "savegame" below the game.
     if (gameFile.IsAbsolute() && gameFile.HasName() && !gameFile.GetPath().empty())
         reader.SetDocumentPath(wxFileName(gameFile.GetFullPath() + "/savegame/somesavegame.bqd"));
+    if (check) {
+        if (!check(reader))
+            return false;
+        reader.Rewind();
+    }
     // The read checks the savegame whole, its form included, before it changes anything: then
     // one read into the game.
     int version = -1;

@@ -33,8 +33,13 @@ public:
     // Opens, parses and reads the whole game in one call, with progress events.
     bool LoadWithProgress(const wxFileName& gameFile, bool skipGameChecks, TMessageReceiver* callback,
                           wxEvtHandler* handler);
-    // Reads a savegame into the game; with a version pointer the savegame is also upgraded.
-    bool LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion);
+    // A look at a savegame before anything of it is read, in the same pass, the reader on its
+    // root: false refuses the savegame (the check has said why).
+    using TSaveGameCheck = std::function<bool(TXMLReader& reader)>;
+    // Reads a savegame into the game; with a version pointer the savegame is also upgraded. The
+    // check, when given, comes first.
+    bool LoadSaveGame(const wxFileName& saveGame, const wxFileName& gameFile, int* outSaveVersion,
+                      const TSaveGameCheck& check = {});
 
     // Makes the game file's folder the current folder; the name without folder opens it from there.
     static wxFileName EnterGameFolder(const wxFileName& gameFile);

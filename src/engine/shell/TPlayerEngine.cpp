@@ -7,7 +7,6 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/model/TObjectList.h"
 #include "data/files/TScrambleKeys.h"
-#include "data/game/kinds/core/TText.h"
 #include "engine/action/TActionList.h"
 #include "engine/action/TAnimationList.h"
 #include "engine/interface/TTextDisplay.h"
@@ -256,21 +255,34 @@ bool TPlayerEngine::InitGame(TXMLReader& reader, const wxString& language)
 
 void TPlayerEngine::SelectLanguage(const wxString& language)
 {
-    wxString wanted = language;
-    if (wanted.empty())
+    fChosenLanguage = TBrelloquinObject();
+    if (!language.empty())
     {
-        TBrelloquinObject gameObject;
-        fGame->GetGameObject(gameObject);
-        wanted = gameObject.GetLink(XN_GameStandardLanguage).GetName();
+        TObjectList languages;
+        fGame->GetObjects(eLanguages, languages, false);
+        for (const auto& candidate : languages)
+            if (candidate->GetName() == language)
+            {
+                fChosenLanguage = *candidate;
+                break;
+            }
+        if (fChosenLanguage.IsEmpty() && !languages.Empty())
+            fChosenLanguage = *languages.Front();
     }
+    // As the game was read: its language field is no choice.
+    DeriveFromGame(XN_GameStandardLanguage, true);
+}
+
+TBrelloquinObject TPlayerEngine::LanguageShown() const
+{
+    if (!fChosenLanguage.IsEmpty())
+        return fChosenLanguage;
+    TBrelloquinObject gameObject;
+    fGame->GetGameObject(gameObject);
+    const TBrelloquinObject& standard = gameObject.GetLink(XN_GameStandardLanguage);
+    if (!standard.IsEmpty() && standard.GetId().fTableId == eLanguages)
+        return standard;
     TObjectList languages;
     fGame->GetObjects(eLanguages, languages, false);
-    for (const auto& candidate : languages)
-        if (candidate->GetName() == wanted)
-        {
-            TText::SetCurrentLanguage(*candidate);
-            return;
-        }
-    if (!languages.Empty())
-        TText::SetCurrentLanguage(*languages.Front());
+    return languages.Empty() ? TBrelloquinObject() : TBrelloquinObject(*languages.Front());
 }

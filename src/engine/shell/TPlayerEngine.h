@@ -139,7 +139,8 @@ public:
     bool SaveGameExists(int slot);
     // True when a file was deleted.
     bool DeleteSaveGame(int slot);
-    // Reads the slot's file into the game (tried on a scratch game first) and applies it.
+    // Reads the slot's file into the game and applies it. A file that cannot be read whole, or
+    // whose game goes on in no scene of this game, is refused before anything changes: false.
     bool RestoreSaveGame(TSaveGameSlot* slot);
     // The running state into the game object and the run-time objects, before writing.
     void StoreSaveGameState();
@@ -235,7 +236,12 @@ protected:
     void SetScrollCharacter(TRuntimeCharacterBase* character) { fScrollCharacter = character; }
 
 private:
+    // The language asked for at start-up (empty: none) is the chosen one: the first language of
+    // that name, else the game's first language.
     void SelectLanguage(const wxString& language);
+    // The language texts are shown in: the one chosen, at start-up or since by the game writing
+    // GameStandardLanguage; else the game object's GameStandardLanguage; else the first language.
+    TBrelloquinObject LanguageShown() const;
     void DeleteInterfaces();
     // The button or item display of the object in an active interface, or null.
     TDisplayObject* FindInterfaceButton(const TBrelloquinObject& object) const;
@@ -258,6 +264,8 @@ private:
     // Time since the walking sounds were last placed.
     TPerfTimer fWalkingSoundTimer;
     wxFileName fGameFileName;
+    // The language chosen (LanguageShown); empty while none was.
+    TBrelloquinObject fChosenLanguage;
 
     // Texts and the dialog choices.
     std::unique_ptr<TTextDisplay> fCurrentText;

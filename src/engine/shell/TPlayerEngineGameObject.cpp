@@ -31,10 +31,11 @@ void TPlayerEngine::DeriveFromGame(int fieldId, bool restoring)
         fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
         break;
     case XN_GameStandardLanguage:
-        TText::SetCurrentLanguage(gameObject.GetLink(XN_GameStandardLanguage));
-        // Everything else that follows the language (its own listeners) shows it again.
-        if (restoring)
-            gameObject.SetLink(XN_GameStandardLanguage, gameObject.GetLink(XN_GameStandardLanguage), true);
+        // The game writing its language while it runs chooses it, as the player did at start-up;
+        // a restore keeps the language chosen over the one the savegame was written in.
+        if (!restoring && !gameObject.GetLink(XN_GameStandardLanguage).IsEmpty())
+            fChosenLanguage = gameObject.GetLink(XN_GameStandardLanguage);
+        TText::SetCurrentLanguage(LanguageShown());
         break;
     case XN_GameHoldTime:
         fHoldTime = gameObject.GetInt(XN_GameHoldTime);

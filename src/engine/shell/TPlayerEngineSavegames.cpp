@@ -7,8 +7,12 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TScrambleKeys.h"
 #include "data/files/TTempFile.h"
+#include "data/files/TXMLReader.h"
 #include "data/files/TXMLWriter.h"
 #include "data/game/TBrelloquinGame.h"
+#include "data/game/kinds/core/GameTables.h"
+#include "data/model/TGameIdentity.h"
+#include "data/model/TLink.h"
 #include "engine/interface/TRuntimeInterface.h"
 #include "engine/scene/PauseStopwatch.h"
 #include "engine/scene/TActionService.h"
@@ -33,6 +37,44 @@ TSaveGameSlot* ChooseSlot(TSceneRuntime& scene, int slot, bool create, std::uniq
         return nullptr;
     temporary = std::make_unique<TSaveGameSlot>(true, slot, 0, 0, nullptr);
     return temporary.get();
+}
+
+// A savegame goes on in the scene its game object names (GameCurrentScene), which must be one of
+// the game's Scenes: one written before the game lost that scene, or naming an object of another
+// table, would enter no scene at all. The reader is on the savegame's root, before anything of it
+// is read; false with one warning. A savegame of another game, or whose game object cannot be
+// found, passes: the read refuses it and says why.
+bool ContinuesInASceneOfTheGame(const TBrelloquinGame& game, TXMLReader& reader, const wxString& file)
+{
+    TObjectId scene;
+    bool named = false;
+    {
+        wxLogNull quiet;
+        if (!TGameIdentity::IsSaveGameOfThisGame(game, reader) || !reader.FirstChild() || !reader.IsName(XN_Game))
+            return true;
+        for (bool more = reader.FirstChild(); more && !named; more = reader.NextSibling())
+        {
+            if (!reader.IsName(XN_GameCurrentScene))
+                continue;
+            TLink link;
+            link.ReadXML(reader);
+            scene = link.GetUnresolvedId();
+            named = !link.IsAny() && scene.fObjectId >= 0;
+        }
+    }
+    if (!named)
+    {
+        wxLogWarning("The savegame '%s' is not restored: it names no scene to go on in", file);
+        return false;
+    }
+    TBrelloquinObject found;
+    if (scene.fTableId == eScenes &&
+        game.GetObject(TObjectId(scene.fObjectId, -1, eScenes, game.GetInstance()), found, false))
+        return true;
+    wxLogWarning("The savegame '%s' is not restored: it goes on in object %d of table %s, which is not a scene "
+                 "of this game",
+                 file, scene.fObjectId, game.GetTablePluralName(scene.fTableId, false));
+    return false;
 }
 
 } // namespace
@@ -103,10 +145,17 @@ bool TPlayerEngine::RestoreSaveGame(TSaveGameSlot* slot)
     const wxFileName document(
         TComposedEntryPath::Make(wxFileName("kxt_savedata.xml"), kComposedSaveGame, -1, TSaveGameSlot::kDocumentEntry));
     int version = -1;
-    // A savegame that cannot be read whole leaves the game as it was (it is tried on a scratch game).
-    if (!fGame->LoadSaveGame(document, fGameFileName, &version))
+    // A savegame that cannot be read whole, or that goes on in no scene, leaves the game as it was
+    // (the read checks it first).
+    bool placed = true;
+    const wxString file = slot->GetFileName();
+    const auto check = [this, &placed, &file](TXMLReader& reader) {
+        return placed = ContinuesInASceneOfTheGame(*fGame, reader, file);
+    };
+    if (!fGame->LoadSaveGame(document, fGameFileName, &version, check))
     {
-        wxLogWarning("The savegame '%s' could not be read", slot->GetFileName());
+        if (placed)
+            wxLogWarning("The savegame '%s' could not be read", file);
         return false;
     }
     ApplySaveGameState();

@@ -402,6 +402,9 @@ void TSaveGameSlot::SetArea(const wxRect& area)
 
 void TSaveGameSlot::Draw()
 {
+    // A slot whose save failed has no file: no thumbnail to read and nothing to report.
+    if (!fThumbnail.GetTexture() && !fThumbnailMissing && !FileExists())
+        fThumbnailMissing = true;
     if (!fThumbnail.GetTexture() && !fThumbnailMissing)
     {
         // Always from the slot's own file: the registry's savegame container may be another's.
@@ -420,7 +423,10 @@ void TSaveGameSlot::Draw()
             wxLogWarning("The thumbnail of savegame %d cannot be read", fNumber);
         }
     }
-    fThumbnail.Draw(1.0f, -1);
+    // Only a thumbnail read from the slot's file: drawing one without would read it from the
+    // savegame container open in the registry.
+    if (fThumbnail.GetTexture())
+        fThumbnail.Draw(1.0f, -1);
     if (fFontList)
         fFontList->DrawText(fTitle, TRuntimeFont::eAlignLeft, fTitlePosition, 1.0f);
 }

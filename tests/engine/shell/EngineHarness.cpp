@@ -206,7 +206,7 @@ EngineHarness::~EngineHarness()
     TXMLReader reader;
     if (!fEngine->LoadGameFile(path, reader))
         return ::testing::AssertionFailure() << "the game file could not be loaded";
-    if (!fEngine->InitGame(reader, ""))
+    if (!fEngine->InitGame(reader, recipe.language))
         return ::testing::AssertionFailure() << "the game could not be initialised";
     fEngine->RegisterGameListener();
     return ::testing::AssertionSuccess();

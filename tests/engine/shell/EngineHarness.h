@@ -53,6 +53,8 @@ struct EngineGameRecipe
     bool menu = false;
     // The sound system plays through an output that the test pulls (EngineHarness::PlaySound).
     bool pulledAudio = false;
+    // The language asked for at start-up (as with -l); empty: none.
+    wxString language;
     // Runs on the game before it is written, to add or change objects.
     std::function<void(TBrelloquinGame& game, const TBrelloquinObject& gameObject)> extend;
 };

@@ -28,6 +28,7 @@
 #include <wx/filefn.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -36,6 +37,7 @@ using namespace enginetest;
 namespace {
 
 constexpr GLPixel kHall{0x20, 0x40, 0x60};
+constexpr GLPixel kCellar{0x60, 0x30, 0x10};
 constexpr GLPixel kBox{0xFF, 0xFF, 0x00};
 const wxRect kAreas[] = {{10, 10, 80, 60}, {100, 10, 80, 60}, {190, 10, 80, 60}};
 
@@ -128,6 +130,21 @@ protected:
         ASSERT_TRUE(fHarness.Engine().WriteSaveGame(-1));
     }
 
+    // Bookmark number of the running game as it is, but with GameCurrentScene naming target.
+    void WriteBookmarkGoingOnIn(int number, const TBrelloquinObject& target)
+    {
+        const TBrelloquinObject game = fHarness.GameObject();
+        const TBrelloquinObject current = game.GetLink(XN_GameCurrentScene);
+        game.SetLink(XN_GameCurrentScene, target, false);
+        TXMLWriter writer;
+        const bool saved =
+            fHarness.Game().SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number)));
+        game.SetLink(XN_GameCurrentScene, current, false);
+        ASSERT_TRUE(saved);
+        TSaveGameSlot slot(true, number, 0, 0, nullptr);
+        ASSERT_TRUE(slot.Write(writer));
+    }
+
     EngineHarness fHarness;
 };
 
@@ -191,6 +208,64 @@ TEST_F(SavegameTest, FilesThatCannotBeReadLeaveTheGameUntouched)
         EXPECT_TRUE(log.HasErrors() || log.Contains("could not be read", wxLOG_Warning));
         EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
         EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+        EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+    }
+}
+
+TEST_F(SavegameTest, ASavegameThatGoesOnInNoSceneOfTheGameIsRefused)
+{
+    // A scene a game update removed, a character, and no link at all.
+    const TBrelloquinObject gone =
+        fHarness.Game().CreateNamedObject(eScenes, fHarness.GameObject(), XN_GameSceneLinks, "Gone");
+    const int goneId = gone.GetId().fObjectId;
+    WriteBookmarkGoingOnIn(5, gone);
+    ASSERT_TRUE(fHarness.Game().DeleteObject(gone));
+    const TBrelloquinObject heroObject = fHarness.Find(eCharacters, "Hero");
+    WriteBookmarkGoingOnIn(6, heroObject);
+    WriteBookmarkGoingOnIn(7, TBrelloquinObject());
+
+    TRuntimeCharacterBase* hero = fHarness.Character("Hero");
+    Lit().SetBool(XN_ConditionValue, true, true);
+    hero->SetPoint(XN_CharacterPosition, wxPoint(200, 300), false);
+    Scene().EnterScene(fHarness.Find(eScenes, "Cellar"), false);
+    fHarness.Frame();
+
+    struct BadSceneCase
+    {
+        int number;
+        wxString why;
+    };
+    const BadSceneCase cases[] = {
+        {5, wxString::Format("it goes on in object %d of table Scenes, which is not a scene of this game", goneId)},
+        {6, wxString::Format("it goes on in object %d of table Characters, which is not a scene of this game",
+                             heroObject.GetId().fObjectId)},
+        {7, "it names no scene to go on in"},
+    };
+    for (const BadSceneCase& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        const wxString file = SaveFile(wxString::Format("bookmark%02d.dat", c.number));
+        {
+            ScopedLogCapture log;
+            EXPECT_FALSE(fHarness.Engine().LoadSaveGame(c.number));
+            ASSERT_EQ(log.Entries().size(), 1u) << "one warning, nothing of the read";
+            EXPECT_EQ(log.Entries()[0].level, wxLOG_Warning);
+            EXPECT_EQ(log.Entries()[0].text, "The savegame '" + file + "' is not restored: " + c.why);
+        }
+        fHarness.Frame();
+        EXPECT_EQ(Scene().GetSceneObject(), fHarness.Find(eScenes, "Cellar"));
+        EXPECT_EQ(fHarness.PixelAt(5, 5), kCellar) << "the Cellar is still shown";
+        EXPECT_EQ(hero->GetPoint(XN_CharacterPosition), wxPoint(200, 300));
+        EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+
+        // Asked for at start-up: a new game instead.
+        ASSERT_TRUE(wxCopyFile(file, SaveFile("savegame09.dat")));
+        ScopedLogCapture log;
+        fHarness.Engine().StartSavedOrNewGame(9);
+        EXPECT_TRUE(log.Contains("The savegame '" + SaveFile("savegame09.dat") + "' is not restored: " + c.why,
+                                 wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("Savegame 9 could not be restored; starting a new game", wxLOG_Warning));
+        EXPECT_EQ(log.Entries().size(), 2u);
         EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
     }
 }
@@ -280,6 +355,45 @@ TEST_F(SavegameTest, FailedWritesLeaveTheOldFileAsItWas)
         EXPECT_TRUE(log.Contains("SaveGame: Write to disk failed", wxLOG_Warning));
     }
     ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
+}
+
+TEST_F(SavegameTest, AFailedSaveIntoAnEmptySlotReadsNoSavegame)
+{
+    // The snapshot cannot be made; the disk has room for the thumbnail only (the container adds
+    // its own messages then).
+    struct FailureCase
+    {
+        std::function<void()> fail;
+        const char* warning;
+    };
+    const FailureCase cases[] = {
+        {[] { TRenderer::GetRenderer()->ClearScreenImage(); }, "SaveGame: Saving snapshot failed"},
+        {[] {}, "SaveGame: Write to disk failed"},
+    };
+    for (const FailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.warning);
+        EnterMenu();
+        ASSERT_TRUE(Scene().GetSaveSlots().empty());
+        fHarness.Click(kAreas[0].GetTopLeft() + wxPoint(5, 5));
+        c.fail();
+        ScopedLogCapture log;
+        {
+            ScopedFileSizeLimit full(2048);
+            ASSERT_TRUE(full.IsActive());
+            EXPECT_FALSE(fHarness.Engine().WriteSaveGame(-1));
+        }
+        fHarness.Frame();
+        fHarness.Frame();
+        EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        // Nothing about the picture of a savegame that does not exist.
+        EXPECT_FALSE(log.Contains("The thumbnail of savegame"));
+        EXPECT_FALSE(log.Contains("Could not load picture"));
+        EXPECT_FALSE(wxFileExists(SaveFile("savegame00.dat")));
+        ASSERT_EQ(Scene().GetSaveSlots().size(), 1u);
+        EXPECT_EQ(Scene().GetSaveSlots()[0]->GetTitle(), wxString(TSaveGameSlot::kSaveFailedTitle));
+        TRenderer::GetRenderer()->GrabScreenToImage();
+    }
 }
 
 TEST_F(SavegameTest, MenuClickSelectsTheSlotOfTheArea)
@@ -488,6 +602,10 @@ TEST_F(SavegameTest, ASavegameOfAnotherGameIsRefusedAndOneWithoutIdentityLoads)
 
     // Its savegame is bookmark 6; bookmark 7 is one written before savegames carried the identity.
     EngineHarness::FindIn(other, eConditions, "Lit").SetBool(XN_ConditionValue, true, false);
+    // As a running game writes them: they go on in the Hall.
+    TBrelloquinObject otherGame;
+    other.GetGameObject(otherGame);
+    otherGame.SetLink(XN_GameCurrentScene, EngineHarness::FindIn(other, eScenes, "Hall"), false);
     auto writeBookmark = [&](int number) {
         TXMLWriter writer;
         ASSERT_TRUE(other.SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number))));
@@ -612,6 +730,76 @@ TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
     Lit().SetBool(XN_ConditionValue, false, true);
     ASSERT_TRUE(fHarness.Engine().LoadSaveGame(-1));
     EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
+}
+
+// The language shown: the name of TText's current language.
+wxString LanguageShown(EngineHarness& harness)
+{
+    TObjectList languages;
+    harness.Game().GetObjects(eLanguages, languages, false);
+    for (const auto& language : languages)
+        if (language->GetId().fObjectId == TText::GetCurrentLanguageId())
+            return language->GetName();
+    return "(none)";
+}
+
+struct ChosenLanguageCase
+{
+    // Asked for at start-up (-l); empty: none.
+    const char* asked;
+    // After savegame 3 is restored at start-up (-s 3).
+    const char* shownAtStart;
+    // The game writes its language field while it runs (as its action part does); empty: not.
+    const char* chosenByTheGame;
+    // After bookmark 1 is restored in the game.
+    const char* shownAfterLoad;
+};
+// The savegames say "fr" in the game's language field; the game's standard language is "en".
+const ChosenLanguageCase kChosenLanguages[] = {
+    {"de", "de", "", "de"},
+    {"de", "de", "en", "en"},
+    {"", "fr", "", "fr"},
+};
+
+TEST(SavegameLanguageTest, TheLanguageChosenStaysAcrossEveryRestore)
+{
+    for (const ChosenLanguageCase& c : kChosenLanguages)
+    {
+        SCOPED_TRACE(wxString::Format("asked '%s', chosen by the game '%s'", c.asked, c.chosenByTheGame).ToStdString());
+        EngineHarness harness;
+        EngineGameRecipe recipe;
+        recipe.language = c.asked;
+        recipe.extend = [](TBrelloquinGame& game, const TBrelloquinObject& gameObject) {
+            TBrelloquinObject(&gameObject.GetLink(XN_GameStandardLanguage)).SetName("en");
+            game.CreateNamedObject(eLanguages, gameObject, XN_GameLanguages, "de");
+            game.CreateNamedObject(eLanguages, gameObject, XN_GameLanguages, "fr");
+        };
+        ASSERT_TRUE(harness.Start(recipe));
+        EXPECT_EQ(LanguageShown(harness), wxString(*c.asked ? c.asked : "en"));
+
+        // A savegame of a game whose language field said fr: bookmark 1 and savegame 3.
+        const TBrelloquinObject gameObject = harness.GameObject();
+        const TBrelloquinObject standard = gameObject.GetLink(XN_GameStandardLanguage);
+        gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, "fr"), false);
+        TXMLWriter writer;
+        ASSERT_TRUE(harness.Game().SaveSaveGame(writer, wxFileName("kxt_savedata1.xml")));
+        gameObject.SetLink(XN_GameStandardLanguage, standard, false);
+        TSaveGameSlot bookmark(true, 1, 0, 0, nullptr);
+        ASSERT_TRUE(bookmark.Write(writer));
+        const wxString folder = harness.Folder().Path() + "/savegames/";
+        ASSERT_TRUE(wxCopyFile(folder + "bookmark01.dat", folder + "savegame03.dat"));
+
+        harness.Engine().StartSavedOrNewGame(3);
+        harness.Frame();
+        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAtStart)) << "restored at start-up";
+        if (*c.chosenByTheGame)
+            gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, c.chosenByTheGame), true);
+        ASSERT_TRUE(harness.Engine().LoadSaveGame(1));
+        harness.Frame();
+        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAfterLoad)) << "restored in the game";
+        EXPECT_EQ(gameObject.GetLink(XN_GameStandardLanguage), harness.Find(eLanguages, "fr"))
+            << "the game's language field is the savegame's";
+    }
 }
 
 } // namespace
