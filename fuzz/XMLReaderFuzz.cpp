@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -118,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xmlFreeDoc(tree);
     // The reader refuses some documents libxml2 takes (too many attributes), never the other way.
     if (loaded && !parsed)
+        std::abort();
+    // An element of too many attributes has more '=' than the limit; any other document libxml2
+    // takes, the reader takes too.
+    if (parsed && !loaded && std::count(data, data + size, '=') <= TXMLReader::kMaxAttributesPerElement)
         std::abort();
     TXMLReader streamed;
     const bool streamLoaded = streamed.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead);

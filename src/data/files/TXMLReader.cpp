@@ -6,6 +6,7 @@
 
 #include "data/files/XMLNames.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
 #include <libxml/tree.h>
@@ -190,6 +191,22 @@ size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
     return length;
 }
 
+// How many of the bytes the stream reads. A check of the whole document, like libxml2's tree parse,
+// reads a text in an encoding of single bytes up to its first zero byte and no further; the stream
+// is stricter after the root element and breaks off at such a byte before it hands out the last
+// elements, so it is given only the bytes before it. A zero byte before the root's end still ends
+// the stream too early, and the check tells what is wrong, as it always did. In encodings of two or
+// four bytes a character zero bytes belong to the characters: the stream reads those whole.
+size_t StreamLength(const char* bytes, size_t length)
+{
+    const xmlCharEncoding encoding =
+        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
+    if (encoding != XML_CHAR_ENCODING_NONE && encoding != XML_CHAR_ENCODING_UTF8)
+        return length;
+    const void* zero = std::memchr(bytes, 0, length);
+    return zero == nullptr ? length : static_cast<size_t>(static_cast<const char*>(zero) - bytes);
+}
+
 // Wrapping 32-bit arithmetic: the exact inverse of the writer's edges for every value.
 int SubtractWrapping(int a, int b)
 {
@@ -252,6 +269,7 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
     fFaultMessage.clear();
     fBytes = nullptr;
     fLength = 0;
+    fStreamLength = 0;
     if (bytes == nullptr || length == 0)
         return false;
     if (length > static_cast<size_t>(INT_MAX))
@@ -277,6 +295,7 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
     }
     fBytes = text;
     fLength = length;
+    fStreamLength = StreamLength(text, length);
     if (Restart())
         return true;
     // A fault before the root element fails the load either way, with the same message.
@@ -319,7 +338,7 @@ bool TXMLReader::Restart()
     fFailed = false;
     if (fBytes == nullptr)
         return false;
-    fStream.reset(xmlReaderForMemory(fBytes, static_cast<int>(fLength), "", nullptr, kParseOptions));
+    fStream.reset(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", nullptr, kParseOptions));
     if (!fStream) {
         fFailed = true;
         wxLogError("TXMLReader: the document cannot be read: out of memory");
@@ -485,6 +504,7 @@ void TXMLReader::Close()
     fFaultMessage.clear();
     fBytes = nullptr;
     fLength = 0;
+    fStreamLength = 0;
     fFileBytes.Free();
     fTextBytes = std::string();
     TDataFile::Close();

@@ -199,4 +199,6 @@ private:
     // The bytes the stream reads: those of the file, the text or the caller's memory.
     const char* fBytes = nullptr;
     size_t fLength = 0;
+    // Those the stream reads: up to the first zero byte where that ends a check too.
+    size_t fStreamLength = 0;
 };

@@ -99,12 +99,14 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
         wxLogError("Problem reading from table %d %s", fTableId, pluralName);
         return false;
     }
-    if (preloadOnly && !fPreload)
-        return true;
+    // Checked before a table is passed over too: a missing table is named by its own message, not
+    // by that of the next table read.
     if (!reader.IsName(fPluralXmlId)) {
         wxLogError("Problem reading from table %d %s", fTableId, pluralName);
         return false;
     }
+    if (preloadOnly && !fPreload)
+        return true;
 
     // The registered id stays: links and lookups rely on it whatever the document claims.
     const int documentTableId = reader.GetInt(XN_tableId, -1);

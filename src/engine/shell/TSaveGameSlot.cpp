@@ -311,7 +311,9 @@ bool TSaveGameSlot::Write(TXMLWriter& writer)
     TComposedFile container;
     container.Reset(-1, kComposedSaveGame);
     wxString entryPath;
-    bool ok = container.AddBuffer(writer.GetBuffer(), writer.GetDocumentPath(), entryPath, TDataFile::kFlagScrambled);
+    // The document is the entry named by the writer's file name (which only names it: nothing is
+    // written there).
+    bool ok = container.AddBuffer(writer.GetBuffer(), writer.GetFileName(), entryPath, TDataFile::kFlagScrambled);
     if (ok && !fBookmark)
         ok = container.AddFile(wxFileName(thumbnailPath), entryPath, 0, false);
     // The container writer replaces the old file only once the new one is complete on disk.

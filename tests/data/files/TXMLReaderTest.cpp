@@ -552,6 +552,13 @@ TEST_F(TXMLReaderTest, EveryWalkEndsWhereATreeWalkEnds)
 namespace
 {
 
+// The whole literal, zero bytes included.
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
 // Documents libxml2 takes or refuses in many ways.
 const std::string kDocumentsToJudge[] = {
     "<r/>", "<r/>trailing", "<r/><r/>", "<r><a></r>", "<r>", "<?xml version='1.0'?>", "   ", "<r>&u;</r>",
@@ -561,6 +568,13 @@ const std::string kDocumentsToJudge[] = {
     "<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE4'/>", "\xEF\xBB\xBF<r/>", "<r/><!-- end --><?pi?>",
     "<r><![CDATA[<a>]]></r>", "<r><!-- -- --></r>", "<r a='1'b='2'/>", "<1r/>", "<r>]]></r>",
     "<!DOCTYPE r SYSTEM 'missing.dtd'><r/>", "<!DOCTYPE r [<!ATTLIST r a CDATA #REQUIRED>]><r/>",
+    // A zero byte ends the document: after the root it is taken, anywhere before the root's end
+    // it is refused.
+    Bytes("<r/>\0"), "<r><a/></r>\r\n" + std::string(4096, '\0'), Bytes("<r/>\0\0<a/>trailing"),
+    Bytes("<r/><!-- c -->\0"), Bytes("<r>\0</r>"), Bytes("<r a='\0'/>"),
+    Bytes("\0<r/>"), Bytes("<?xml version='1.0'?>\0<r/>"),
+    // Zero bytes inside the characters of an encoding of two bytes a character.
+    Bytes("\xFF\xFE<\0r\0>\0<\0a\0/\0>\0<\0/\0r\0>\0"), Bytes("<\0r\0/\0>\0"),
 };
 
 } // namespace
@@ -632,6 +646,10 @@ TEST_F(TXMLReaderTest, ADocumentCheckedAsItIsReadIsJudgedAsOnLoading)
         LongDocument("", "</r>trailing"),      // text after the root
         LongDocument("", "</r><r/>"),          // a second root
         LongDocument("", "</r><!-- c --><?pi?>"),
+        LongDocument("", Bytes("</r>\0")),   // a zero byte after the root
+        LongDocument("", "</r>\r\n" + std::string(4096, '\0')),
+        LongDocument("", Bytes("</r>\0</r><r/>trailing")), // and what follows it
+        LongDocument(Bytes("<c>\0</c>")),    // a zero byte inside
     };
     documents.insert(documents.end(), std::begin(late), std::end(late));
     for (const std::string& text : documents) {

@@ -65,6 +65,47 @@ TEST(TBrelloquinGameLoading, AGameWrittenLoadedAndWrittenAgainIsTheSame)
     }());
 }
 
+// A game document without one of its tables fails to load with a message that names that table,
+// in the two reads of the player as in the one read of the tools.
+TEST(TBrelloquinGameLoading, AGameWithoutATableFailsNamingThatTable)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase original;
+    const std::string whole = Text(original);
+    auto texts = [](const ScopedLogCapture& log) {
+        std::vector<std::string> texts;
+        for (const ScopedLogCapture::Entry& entry : log.Entries())
+            texts.push_back(std::string(entry.text.utf8_str()));
+        return texts;
+    };
+    struct Case { const char* table; int id; };
+    const Case cases[] = {{"Characters", 0}, {"Interfaces", 1}, {"Fonts", 3}, {"Scenes", 4}, {"Texts", 14},
+                          {"Languages", 18}, {"Values", 20}, {"AreaActions", 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::string text = whole;
+        const size_t start = text.find(std::string("\t<") + c.table + " ");
+        const std::string end = std::string("</") + c.table + ">\r\n";
+        ASSERT_NE(std::string::npos, start);
+        ASSERT_NE(std::string::npos, text.find(end, start));
+        text.erase(start, text.find(end, start) + end.size() - start);
+        const wxFileName path(folder.Write("game.xml", text));
+        const std::vector<std::string> expected = {"Problem reading from table " + std::to_string(c.id) + " " + c.table};
+        {
+            TGameTestDatabase game;
+            TXMLReader reader;
+            ScopedLogCapture log;
+            EXPECT_FALSE(game.Load(path, reader) && game.LoadFromReader(reader, false, nullptr, nullptr));
+            EXPECT_EQ(expected, texts(log)) << "in two reads";
+        }
+        TGameTestDatabase game;
+        ScopedLogCapture log;
+        EXPECT_FALSE(game.LoadWithProgress(path, false, nullptr, nullptr));
+        EXPECT_EQ(expected, texts(log)) << "in one read";
+    }
+}
+
 TEST(TBrelloquinGameLoading, SavegameRoundTripRestoresTheRuntimeState)
 {
     ScopedCurrentFolder keep;

@@ -39,6 +39,7 @@ TEST(LinkXML, WrittenForms)
     }
 }
 
+// A link is read alike on its own and as an entry of a link list (after another entry).
 TEST(LinkXML, ReadLinksAreUnresolved)
 {
     RegisterGameNames();
@@ -48,18 +49,28 @@ TEST(LinkXML, ReadLinksAreUnresolved)
         {"<Link parentLink=\"T\" id=\"4\" tableId=\"2\"/>", 4, 2, true, false},
         {"<Link parentLink=\"F\" version=\"-2\" tableId=\"3\" id=\"7\"/>", 7, 3, false, false},
         {"<Link parentLink=\"F\" LinkAny=\"T\" id=\"-1\" tableId=\"-1\"/>", -1, -1, false, true},
+        {"<Link parentLink=\"F\" id=\"-1\" tableId=\"18\"/>", -1, 18, false, false},
+        {"<Link parentLink=\"F\" version=\"-2\" tableId=\"5\" id=\"-1\"/>", -1, 5, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TXMLReader reader;
         ASSERT_TRUE(reader.LoadFromString(c.text));
-        TLink link = TLink::AnyObject();
-        link.ReadXML(reader);
-        EXPECT_TRUE(link.GetObject().IsAny() == c.any);
-        EXPECT_EQ(c.objectId, link.GetUnresolvedId().fObjectId);
-        EXPECT_EQ(c.tableId, link.GetUnresolvedId().fTableId);
-        EXPECT_EQ(c.parentLink, link.IsParentLink());
-        EXPECT_EQ(c.any, link.IsAny());
+        TLink single = TLink::AnyObject();
+        single.ReadXML(reader);
+        ASSERT_TRUE(reader.LoadFromString(wxString("<GameSceneLinks><Link id=\"1\" tableId=\"0\"/>") + c.text +
+                                          "</GameSceneLinks>"));
+        TLinkList links;
+        ASSERT_TRUE(TLink::ReadLinkList(reader, XN_GameSceneLinks, links));
+        ASSERT_EQ(2u, links.size());
+        for (const TLink* link : {&single, &links[1]}) {
+            SCOPED_TRACE(link == &single ? "on its own" : "in a list");
+            EXPECT_TRUE(link->GetObject().IsAny() == c.any);
+            EXPECT_EQ(c.objectId, link->GetUnresolvedId().fObjectId);
+            EXPECT_EQ(c.tableId, link->GetUnresolvedId().fTableId);
+            EXPECT_EQ(c.parentLink, link->IsParentLink());
+            EXPECT_EQ(c.any, link->IsAny());
+        }
     }
 }
 

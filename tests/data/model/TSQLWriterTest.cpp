@@ -6,6 +6,7 @@
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 #include "data/model/TestDatabase.h"
+#include "data/model/DocumentTestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -99,6 +100,50 @@ TEST_F(SQLExportTest, WritesFieldValuesIntoTheListTables)
     EXPECT_EQ(kItems, query.GetResultInt(0));
     EXPECT_EQ(item.GetId().fObjectId, query.GetResultInt(1));
     EXPECT_TRUE(query.GetResultBool(2));
+}
+
+// A link read with a table but no object (object id -1) is exported with that table, as an entry
+// of a link list as in a link field of its own.
+TEST(SQLExport, AnEmptyLinkKeepsItsTableInAListAsInAField)
+{
+    ScopedTempDir folder;
+    std::string text;
+    {
+        docdb::TDocumentDatabase source;
+        source.NewScene("hall");
+        text = docdb::WriteDocument(source, TBrelloquin::kGameDocument);
+    }
+    const std::string empty = "parentLink=\"F\" id=\"-1\" tableId=\"1\"";
+    const std::string owning = "<Link parentLink=\"T\" id=\"0\" tableId=\"0\"/>";
+    const std::string firstScene = "<GameFirstScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>";
+    ASSERT_NE(std::string::npos, text.find(owning));
+    text.replace(text.find(owning), owning.size(), owning + "<Link " + empty + "/>");
+    ASSERT_NE(std::string::npos, text.find(firstScene));
+    text.replace(text.find(firstScene), firstScene.size(), "<GameFirstScene " + empty + "/>");
+    docdb::TDocumentDatabase db;
+    ASSERT_TRUE(docdb::ReadDocument(db, text, TBrelloquin::kGameDocument));
+    const wxFileName path(folder.File("export.db"));
+    ASSERT_TRUE(db.ExportSQL(path, nullptr));
+
+    ScopedLogCapture log;
+    TSQLWriter reader;
+    ASSERT_TRUE(reader.Open(path));
+    TSQLQuery query(reader.GetConnection());
+    struct Case { int fieldId, sort, tableId, objectId; bool parentLink; };
+    const Case cases[] = {
+        {XN_GameSceneLinks, 0, docdb::kScenes, 0, true},
+        {XN_GameSceneLinks, 1, docdb::kObjects, -1, false},
+        {XN_GameFirstScene, 0, docdb::kObjects, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.fieldId << " entry " << c.sort);
+        query.Query(wxString::Format("SELECT referencedtableid, referencedobjid, parentlink FROM linklist "
+                                     "WHERE tableid=-1 AND attrid=%d AND sort=%d",
+                                     c.fieldId, c.sort));
+        EXPECT_EQ(c.tableId, query.GetResultInt(0));
+        EXPECT_EQ(c.objectId, query.GetResultInt(1));
+        EXPECT_EQ(c.parentLink, query.GetResultBool(2));
+    }
 }
 
 TEST_F(SQLExportTest, FloatsAreStoredWithTheSixDecimalsOfTheRowFormat)

@@ -1,5 +1,6 @@
 // Tests of savegame slots without a running game: file names, the listing of a folder, titles and
 // the folder used when the game's own cannot be made.
+#include "ScopedFileSizeLimit.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
@@ -12,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +137,29 @@ TEST_F(SaveGameFolderTest, WritesBesideTheGameOnlyWhenSaving)
     EXPECT_TRUE(wxFileExists(Folder() + "/bookmark01.dat"));
     EXPECT_TRUE(bookmark.FileExists());
     EXPECT_TRUE(bookmark.DeleteFile());
+    EXPECT_FALSE(bookmark.FileExists());
+}
+
+// On a full disk the failure names the entry that could not be pasted, the savegame document
+// under its own name, and the savegame file.
+TEST_F(SaveGameFolderTest, AWriteOntoAFullDiskNamesTheEntry)
+{
+    TXMLWriter writer;
+    ASSERT_TRUE(writer.Begin(wxFileName("kxt_savedata3.xml")));
+    const std::string document(8192, 'x');
+    writer.GetBuffer().Append(document.data(), document.size());
+    TSaveGameSlot bookmark(true, 3, 0, 0, nullptr);
+    ScopedLogCapture log;
+    {
+        ScopedFileSizeLimit full(1024);
+        ASSERT_TRUE(full.IsActive());
+        EXPECT_FALSE(bookmark.Write(writer));
+    }
+    wxFileName entry("kxt_savedata3.xml");
+    entry.MakeAbsolute();
+    EXPECT_TRUE(log.Contains("Failed to paste data for '" + entry.GetFullPath() + "' into composed file '" +
+                                 Folder() + "/bookmark03.dat'.",
+                             wxLOG_Error));
     EXPECT_FALSE(bookmark.FileExists());
 }
 
