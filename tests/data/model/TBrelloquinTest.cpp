@@ -301,6 +301,101 @@ TEST(TTable, LookupsCreationsAndWalksBetweenRemovalsSeeOnlyTheObjectsLeft)
         EXPECT_TRUE(made[static_cast<size_t>(gone)].IsEmpty()) << gone;
 }
 
+// Steps on the items of one room: 'n' makes item number `item` named name (the next id, or id
+// when it is not -1), 'r' renames it, 'd' deletes it, 'f' looks name up and expects item number
+// `item` (-1: none).
+struct NameStep
+{
+    char op;
+    int item;
+    const char* name;
+    int id = -1;
+};
+struct NameCase
+{
+    const char* what;
+    std::vector<NameStep> steps;
+};
+const NameCase kNameCases[] = {
+    {"a later object of the name, then unrelated deletions",
+     {{'n', 0, "x"}, {'f', 0, "x"}, {'n', 1, "x"}, {'n', 2, "o"}, {'n', 3, "o"}, {'f', 0, "x"}, {'d', 2, ""},
+      {'d', 3, ""}, {'f', 0, "x"}, {'f', -1, "o"}}},
+    {"a renamed object takes the name of one made before it",
+     {{'n', 0, "x"}, {'n', 1, "y"}, {'f', 0, "x"}, {'r', 1, "x"}, {'f', 0, "x"}, {'r', 0, "z"}, {'f', 1, "x"},
+      {'r', 0, "x"}, {'f', 0, "x"}}},
+    {"an object made with a lower id",
+     {{'n', 0, "o"}, {'n', 1, "x", 50}, {'f', 1, "x"}, {'n', 2, "x", 20}, {'f', 2, "x"}, {'d', 2, ""},
+      {'f', 1, "x"}, {'d', 0, ""}, {'f', 1, "x"}}},
+    {"deletions of the name and of others between lookups",
+     {{'n', 0, "x"}, {'n', 1, "x"}, {'n', 2, "o"}, {'n', 3, "x"}, {'n', 4, "o"}, {'n', 5, "x"}, {'f', 0, "x"},
+      {'d', 0, ""}, {'f', 1, "x"}, {'d', 1, ""}, {'f', 3, "x"}, {'d', 2, ""}, {'d', 4, ""}, {'f', 3, "x"},
+      {'n', 6, "o"}, {'d', 3, ""}, {'f', 5, "x"}, {'f', 6, "o"}, {'d', 5, ""}, {'f', -1, "x"}}},
+    {"an id taken again under the same name",
+     {{'n', 0, "x"}, {'n', 1, "x"}, {'f', 0, "x"}, {'d', 0, ""}, {'n', 2, "x", 0}, {'f', 2, "x"}, {'d', 2, ""},
+      {'f', 1, "x"}}},
+};
+
+// Of several objects of one name, the lowest id answers, whatever was made, renamed or deleted
+// in between.
+TEST(TTable, ALookupByNameAnswersTheLowestIdOfTheName)
+{
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        std::vector<TBrelloquinObject> items;
+        for (const NameStep& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << step.op << " " << step.item << " " << step.name);
+            TBrelloquinObject found;
+            switch (step.op) {
+            case 'n':
+                items.resize(static_cast<size_t>(step.item) + 1);
+                db.CreateObjectWithId(items[step.item], kItems, room, kRoomItems, TObjectId(step.id, 0, kItems, -1),
+                                      false, false);
+                items[step.item].SetName(step.name);
+                break;
+            case 'r':
+                items[step.item].SetName(step.name);
+                break;
+            case 'd':
+                ASSERT_TRUE(db.DeleteObject(items[step.item]));
+                break;
+            case 'f':
+                if (step.item < 0) {
+                    EXPECT_FALSE(db.FindObjectByName(step.name, kItems, found));
+                } else {
+                    ASSERT_TRUE(db.FindObjectByName(step.name, kItems, found));
+                    EXPECT_EQ(items[step.item], found);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// More objects of one name go than a lookup passes over before it closes the gaps they leave.
+TEST(TTable, LookupsBetweenTheDeletionsOfManyObjectsOfOneName)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    std::vector<TBrelloquinObject> items;
+    for (int i = 0; i < 150; ++i)
+        items.push_back(db.NewItem(room, kRoomItems, i % 3 == 2 ? "other" : "x"));
+    TBrelloquinObject found;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 2)
+            continue;
+        ASSERT_TRUE(db.FindObjectByName("x", kItems, found));
+        EXPECT_EQ(items[i], found);
+        ASSERT_TRUE(db.DeleteObject(items[i]));
+        ASSERT_TRUE(db.FindObjectByName("other", kItems, found));
+        EXPECT_EQ(items[2], found);
+    }
+    EXPECT_FALSE(db.FindObjectByName("x", kItems, found));
+    EXPECT_EQ(50, db.GetObjectCount(kItems));
+}
+
 TEST(TTable, SavegameObjectsFindTheirSavedObject)
 {
     TTestDatabase db;
