@@ -33,6 +33,22 @@ bool NameLess(const TBrelloquinObject* a, const TBrelloquinObject* b)
 // A lookup that passes this many gaps of its name closes the gaps.
 constexpr size_t kLongGapRun = 64;
 
+// Whether holder's link or link-list field holds an owning link to object.
+bool OwnsThrough(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& object)
+{
+    const int type = holder.GetFieldType(fieldId);
+    void* slot = type == ftLink || type == ftLinkList ? holder.GetValue(fieldId, type) : nullptr;
+    if (!slot)
+        return false;
+    if (type == ftLink) {
+        const TLink& link = AsLink(slot);
+        return link.IsParentLink() && link.GetObject() == object;
+    }
+    const TLinkList& links = AsLinkList(slot);
+    return std::any_of(links.begin(), links.end(),
+                       [&](const TLink& link) { return link.IsParentLink() && link.GetObject() == object; });
+}
+
 } // namespace
 
 TTable::TTable(TBrelloquin* database, int pluralXmlId, int tableId, const wxString& enumName, int databaseInstance,
@@ -358,7 +374,8 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
             CreateObject(object, parent, parentFieldId, callOnCreate);
             return;
         }
-        if (!parent.IsEmpty())
+        // Owned there already, it is not listed a second time.
+        if (!parent.IsEmpty() && !OwnsThrough(parent, parentFieldId, *existing))
             parent.GetDataGroup()->AddOwnedLink(parentFieldId, *existing, false);
         object.Attach(existing);
         return;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace testdb;
@@ -142,6 +144,80 @@ TEST(TBrelloquin, ChangeOrderStopsOnEqualOrders)
     db.SetObjectOrder(a, 0);
     const bool reached = a.ChangeOrder(target);
     EXPECT_TRUE(reached ? a.GetOrder() == 5 : a.GetOrder() == 0);
+}
+
+// States where one of the two objects is not in the list the moves walk. Each ends, and a
+// refusal says which object is missing.
+TEST(TBrelloquin, ChangeOrderEndsWhereTheObjectsAreNotBothInTheList)
+{
+    struct Case
+    {
+        const char* what;
+        // Makes the state in the room that owns o1 (order 0) and o2 (order 2); answers a and b.
+        std::function<std::pair<TBrelloquinObject, TBrelloquinObject>(TTestDatabase&, TBrelloquinObject&,
+                                                                        TBrelloquinObject&, TBrelloquinObject&)>
+            make;
+        bool changed;
+        const char* warning;
+    };
+    // x has no owner but records the room as its parent, with an order between o1's and o2's.
+    auto recordedOnly = [](TTestDatabase& db, TBrelloquinObject& room) {
+        TBrelloquinObject x;
+        db.CreateObject(x, kItems, TBrelloquinObject(), -1);
+        x.SetName("x");
+        x.RecordParent(room, kRoomItems);
+        db.SetObjectOrder(x, 1);
+        return x;
+    };
+    const Case cases[] = {
+        {"b records the parent but is not in its list",
+         [&](TTestDatabase& db, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject&) {
+             return std::pair{o1, recordedOnly(db, room)};
+         },
+         false, "TBrelloquin::ChangeOrder: 'x' (id: 2) is not in field"},
+        {"a records the parent but is not in its list",
+         [&](TTestDatabase& db, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject&) {
+             return std::pair{recordedOnly(db, room), o1};
+         },
+         false, "TBrelloquin::ChangeOrder: 'x' (id: 2) is not in field"},
+        {"a is listed twice",
+         [](TTestDatabase&, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject& o2) {
+             AsLinkList(room.GetValue(kRoomItems, ftLinkList)).emplace_back(o1, kRoomItems, true);
+             return std::pair{o1, o2};
+         },
+         false, nullptr},
+        {"both are in the list", [](TTestDatabase&, TBrelloquinObject&, TBrelloquinObject& o1,
+                                    TBrelloquinObject& o2) { return std::pair{o2, o1}; },
+         true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom("room");
+        TBrelloquinObject o1 = db.NewItem(room, kRoomItems, "o1"), o2 = db.NewItem(room, kRoomItems, "o2");
+        db.SetObjectOrder(o2, 2);
+        auto [a, b] = c.make(db, room, o1, o2);
+        const int target = b.GetOrder();
+        ScopedLogCapture log;
+        EXPECT_EQ(c.changed, db.ChangeOrder(a, b));
+        EXPECT_EQ(c.changed, a.GetOrder() == target);
+        if (c.warning)
+            EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        else
+            EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+TEST(TBrelloquin, AnObjectTakenAgainByIdIsNotListedTwiceByItsOwner)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject item = db.NewItem(room, kRoomItems, "item");
+    TBrelloquinObject again;
+    db.CreateObjectWithId(again, kItems, room, kRoomItems, item.GetId(), true, false);
+    EXPECT_EQ(item, again);
+    EXPECT_EQ(1, room.GetListLength(kRoomItems));
+    EXPECT_EQ(1, db.GetObjectCount(kItems));
 }
 
 TEST(TBrelloquin, ResolvesStoredLinks)
