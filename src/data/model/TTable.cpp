@@ -49,6 +49,18 @@ bool OwnsThrough(const TBrelloquinObject& holder, int fieldId, const TBrelloquin
                        [&](const TLink& link) { return link.IsParentLink() && link.GetObject() == object; });
 }
 
+// The objects that object owns and that outlive it (its records of a savegame cleared, or it
+// removed alone) stop recording it as their owner.
+void ForgetOwner(const TBrelloquinObject& object)
+{
+    const TBrelloquinObject* owner = object.GetTarget();
+    object.GetDataGroup()->ForEachLink([owner](const TLink& link) {
+        const TBrelloquinObject& owned = link.GetObject();
+        if (link.IsParentLink() && owned.GetParentObject() == owner)
+            owned.RecordParent(TBrelloquinObject(), -1);
+    });
+}
+
 } // namespace
 
 TTable::TTable(TBrelloquin* database, int pluralXmlId, int tableId, const wxString& enumName, int databaseInstance,
@@ -423,6 +435,7 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
     if (fGapCount == 0)
         fGapIds.assign(fObjects.size(), 0);
     TBrelloquinObject::TStored removed = std::move(fObjects[position]);
+    ForgetOwner(*removed);
     fGapIds[position] = id.fObjectId;
     ++fGapCount;
     removed.reset();
@@ -457,8 +470,11 @@ bool TTable::IsSaveGameTable() const
 
 void TTable::ClearIfSaveGameTable()
 {
-    if (IsSaveGameTable())
-        Clear();
+    if (!IsSaveGameTable())
+        return;
+    for (const auto& object : Objects())
+        ForgetOwner(*object);
+    Clear();
 }
 
 bool TTable::GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const
