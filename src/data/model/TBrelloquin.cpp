@@ -396,6 +396,9 @@ void TBrelloquin::MoveToParent(const TBrelloquinObject& object, const TBrelloqui
     const TBrelloquinObject moved(&object);
     if (moved.IsEmpty() || newParent.IsEmpty())
         return;
+    // Refused before anything changes: an object moved into itself or into what it owns.
+    if (newParent.GetDataGroup()->RefusesOwnerCycle(fieldId, moved))
+        return;
     ReleaseFromParent(moved);
     moved.RecordParent(newParent, fieldId);
     newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false);

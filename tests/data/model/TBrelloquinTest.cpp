@@ -220,6 +220,41 @@ TEST(TBrelloquin, AnObjectTakenAgainByIdIsNotListedTwiceByItsOwner)
     EXPECT_EQ(1, db.GetObjectCount(kItems));
 }
 
+// Moving an object into itself or into what it owns would leave a cycle of owners that nothing
+// reaches: the move is refused and nothing changes.
+TEST(TBrelloquin, MoveToParentRefusesAnOwnerCycle)
+{
+    struct Case
+    {
+        const char* what;
+        bool intoItself;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"into itself", true, "TDataGroup::AddLinkValue: 'item' (id: 0) cannot own itself; the owning link"},
+        {"into what it owns", false,
+         "TDataGroup::AddLinkValue: 'item' (id: 0) would be its own owner through 'part' (id: 1); the owning link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom("room");
+        TBrelloquinObject item = db.NewItem(room, kRoomItems, "item");
+        TBrelloquinObject part = db.NewItem(item, kItemParts, "part");
+        ScopedLogCapture log;
+        db.MoveToParent(item, c.intoItself ? item : part, kItemParts);
+        EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        TBrelloquinObject parent;
+        item.GetParent(parent);
+        EXPECT_EQ(room, parent);
+        EXPECT_TRUE(room.HasLinkTo(kRoomItems, item));
+        EXPECT_EQ(1, item.GetListLength(kItemParts));
+        EXPECT_EQ(0, part.GetListLength(kItemParts));
+        ASSERT_TRUE(db.DeleteObject(room));
+        EXPECT_EQ(0, db.GetObjectCount(kItems));
+    }
+}
+
 TEST(TBrelloquin, ResolvesStoredLinks)
 {
     TTestDatabase db;
