@@ -359,12 +359,26 @@ bool TBrelloquin::ChangeOrder(const TBrelloquinObject& a, const TBrelloquinObjec
         wxLogWarning("TBrelloquin::ChangeOrder: the objects don't have the same parents");
         return false;
     }
+    // The moves walk a's parent's list: both objects must be in it, or a could swap places with
+    // its neighbours for ever without reaching b's order.
+    const int fieldId = a.GetParentFieldId();
+    TObjectList siblings;
+    parentA.GetLinks(fieldId, true, siblings);
+    for (const TBrelloquinObject* object : {&a, &b}) {
+        if (siblings.Find(*object) == siblings.end()) {
+            wxLogWarning("TBrelloquin::ChangeOrder: '%s' (id: %d) is not in field %s of '%s' (id: %d)",
+                         object->GetName(), object->GetId().fObjectId, GetXMLName(fieldId), parentA.GetName(),
+                         parentA.GetId().fObjectId);
+            return false;
+        }
+    }
     SetModified(true);
     const int target = b.GetOrder();
-    while (a.GetOrder() != target) {
+    // Each move takes a one place nearer b's: more moves than the list has places reach nothing.
+    for (size_t moves = 0; a.GetOrder() != target; ++moves) {
         const int before = a.GetOrder();
         // A refused move, or one that leaves the order as it was (equal order values), ends it.
-        if (!MoveObject(a, before < target ? 1 : 0) || a.GetOrder() == before)
+        if (moves == siblings.Size() || !MoveObject(a, before < target ? 1 : 0) || a.GetOrder() == before)
             return false;
     }
     return true;
@@ -381,6 +395,9 @@ void TBrelloquin::MoveToParent(const TBrelloquinObject& object, const TBrelloqui
 {
     const TBrelloquinObject moved(&object);
     if (moved.IsEmpty() || newParent.IsEmpty())
+        return;
+    // Refused before anything changes: an object moved into itself or into what it owns.
+    if (newParent.GetDataGroup()->RefusesOwnerCycle(fieldId, moved))
         return;
     ReleaseFromParent(moved);
     moved.RecordParent(newParent, fieldId);

@@ -179,8 +179,11 @@ public:
     void NoteReadProblem() { ++fReadProblems; }
 
 private:
-    // Leaves every object at most one owning link and no cycle of owners.
+    // Leaves every object at most one owning link, the one of the owner it records, and no cycle
+    // of owners.
     void ValidateOwnership();
+    // Objects whose recorded owner does not own them (a savegame replaced the link) keep no owner.
+    void DropUnownedRecords(const std::vector<const TBrelloquinObject*>& objects, size_t ownedAsRecorded);
 
     int fReadProblems = 0;
 

@@ -605,6 +605,48 @@ bool TBrelloquin::SetupLinks(int mode, wxEvtHandler* handler)
     return true;
 }
 
+void TBrelloquin::DropUnownedRecords(const std::vector<const TBrelloquinObject*>& objects, size_t ownedAsRecorded)
+{
+    // Mostly every recorded owner owns its object: then there are as many records as links.
+    size_t recorded = 0;
+    for (const TBrelloquinObject* object : objects)
+        if (object->GetParentObject())
+            ++recorded;
+    if (recorded == ownedAsRecorded)
+        return;
+    std::unordered_set<const TBrelloquinObject*> owned;
+    owned.reserve(ownedAsRecorded);
+    for (const TBrelloquinObject* holder : objects) {
+        for (const auto& field : holder->GetObjectClass()->GetFields()) {
+            void* slot = holder->GetDataGroup()->GetValueSlot(*field);
+            if (!slot || (field->GetType() != ftLink && field->GetType() != ftLinkList))
+                continue;
+            auto note = [&](const TLink& link) {
+                const TBrelloquinObject& target = link.GetObject();
+                if (link.IsParentLink() && !link.IsAny() && !target.IsEmpty() && target.GetParentObject() == holder &&
+                    target.GetParentFieldId() == field->GetFieldId())
+                    owned.insert(target.GetTarget());
+            };
+            if (field->GetType() == ftLink)
+                note(AsLink(slot));
+            else
+                std::for_each(AsLinkList(slot).begin(), AsLinkList(slot).end(), note);
+        }
+    }
+    for (const TBrelloquinObject* object : objects) {
+        const TBrelloquinObject* parent = object->GetParentObject();
+        if (!parent || owned.count(object))
+            continue;
+        const TBrelloquinObject child(object);
+        wxLogWarning("TBrelloquin::SetupLinks: %s records %s as its owner, which does not own it through field %s; "
+                     "it has no owner now",
+                     DescribeObject(child, *this), DescribeObject(TBrelloquinObject(parent), *this),
+                     GetXMLName(child.GetParentFieldId()));
+        NoteReadProblem();
+        child.RecordParent(TBrelloquinObject(), -1);
+    }
+}
+
 void TBrelloquin::ValidateOwnership()
 {
     size_t count = 1;
@@ -625,6 +667,8 @@ void TBrelloquin::ValidateOwnership()
     std::vector<const TFieldDefinition*> linkFields;
     const TTableClass* linkFieldsClass = nullptr;
     std::vector<const TBrelloquinObject*> matched;
+    // The owning links kept, each the one of its object's record.
+    size_t ownedAsRecorded = 0;
     for (const TBrelloquinObject* holder : objects) {
         const TTableClass* holderClass = holder->GetObjectClass();
         if (holderClass != linkFieldsClass) {
@@ -648,6 +692,8 @@ void TBrelloquin::ValidateOwnership()
             };
             if (field->GetType() == ftLink) {
                 TLink& link = AsLink(slot);
+                if (owning(link) && matches(link))
+                    ++ownedAsRecorded;
                 if (owning(link) && !matches(link)) {
                     const TBrelloquinObject target(&link.GetObject());
                     LogDroppedOwningLinks(*holder, fieldId, target, 1, *this);
@@ -674,8 +720,10 @@ void TBrelloquin::ValidateOwnership()
                 std::sort(matched.begin(), matched.end());
                 sound = std::adjacent_find(matched.begin(), matched.end()) == matched.end();
             }
-            if (sound)
+            if (sound) {
+                ownedAsRecorded += matched.size();
                 continue;
+            }
             // One pass over the list: a crafted list may repeat an owning link many thousand times.
             std::unordered_set<const TBrelloquinObject*> owned;
             auto offends = [&](const TLink& link) {
@@ -693,6 +741,8 @@ void TBrelloquin::ValidateOwnership()
                     droppedTargets.push_back(links[i].GetObject().GetTarget());
                     continue;
                 }
+                if (owning(links[i]))
+                    ++ownedAsRecorded;
                 if (!links[i].GetObject().IsEmpty())
                     stillLinked.insert(links[i].GetObject().GetTarget());
                 if (kept != i)
@@ -715,6 +765,8 @@ void TBrelloquin::ValidateOwnership()
                     TBrelloquinObject(target).GetDataGroup()->RemoveIncomingLink(*holder, fieldId);
         }
     }
+
+    DropUnownedRecords(objects, ownedAsRecorded);
 
     // Owners must not form a cycle. Owners are seldom deep: where every walk up the owners ends
     // within a few steps there is none.

@@ -804,9 +804,13 @@ bool TBrelloquinObject::SetLinkAny(int fieldId, bool notify) const
 {
     if (IsEmpty() || GetFieldType(fieldId) != ftLink)
         return false;
+    // Clearing the link deletes an owned object, and tells the listeners, who may delete this one.
+    const TBrelloquinObject self(this);
     ClearLink(fieldId, notify);
-    fDataGroup->SetLinkAnyObject(fieldId, notify);
-    MarkDatabaseModified();
+    if (self.IsEmpty())
+        return false;
+    self.fDataGroup->SetLinkAnyObject(fieldId, notify);
+    self.MarkDatabaseModified();
     return true;
 }
 
@@ -820,9 +824,13 @@ bool TBrelloquinObject::RemoveLink(int fieldId, const TBrelloquinObject& target,
         if (!target.GetDataGroup()->RemoveIncomingLink(*this, fieldId))
             return false;
     }
+    // This object may go with what the removal deletes, or with a listener: nothing of it is
+    // touched afterwards.
+    TBrelloquin* database = fDatabase;
     if (!fDataGroup->RemoveLinkValue(fieldId, target, notify))
         return false;
-    MarkDatabaseModified();
+    if (database)
+        database->SetModified(true);
     return true;
 }
 
@@ -830,14 +838,20 @@ bool TBrelloquinObject::SetLinks(int fieldId, const TObjectList& objects, bool n
 {
     if (IsEmpty())
         return false;
+    // Removing the links deletes the objects they own; were this object among what they own, it
+    // would go too: from here on it is reached through a handle that sees it go.
+    const TBrelloquinObject self(this);
     TObjectList current;
     GetSortedLinks(fieldId, current);
     for (const auto& object : current)
-        RemoveLink(fieldId, *object, false);
+        if (!self.IsEmpty())
+            self.RemoveLink(fieldId, *object, false);
     for (const auto& object : objects)
-        if (!object->IsEmpty())
-            SetLink(fieldId, *object, false);
-    fDataGroup->NotifyObservers(fieldId, 1, notify, nullptr);
+        if (!self.IsEmpty() && !object->IsEmpty())
+            self.SetLink(fieldId, *object, false);
+    if (self.IsEmpty())
+        return false;
+    self.fDataGroup->NotifyObservers(fieldId, 1, notify, nullptr);
     return true;
 }
 

@@ -29,19 +29,30 @@ bool OwnsTransitively(const TBrelloquinObject& owner, const TBrelloquinObject& o
     if (owner.IsEmpty())
         return false;
     const TBrelloquinObject* wanted = object.GetTarget();
-    std::vector<const TBrelloquinObject*> pending{owner.GetTarget()};
-    std::unordered_set<const TBrelloquinObject*> seen{owner.GetTarget()};
-    while (!pending.empty()) {
-        const TBrelloquinObject* current = pending.back();
-        pending.pop_back();
+    if (owner.GetTarget() == wanted)
+        return true;
+    // Most objects own nothing (a new one above all): nothing is allocated for them.
+    std::vector<const TBrelloquinObject*> pending;
+    std::unordered_set<const TBrelloquinObject*> seen;
+    const TBrelloquinObject* current = owner.GetTarget();
+    while (current) {
         if (current == wanted)
             return true;
         auto visit = [&](const TLink& link) {
             const TBrelloquinObject& child = link.GetObject();
-            if (link.IsParentLink() && !child.IsEmpty() && seen.insert(child.GetTarget()).second)
+            if (!link.IsParentLink() || child.IsEmpty())
+                return;
+            if (seen.empty())
+                seen.insert(owner.GetTarget());
+            if (seen.insert(child.GetTarget()).second)
                 pending.push_back(child.GetTarget());
         };
         current->GetDataGroup()->ForEachLink(visit);
+        current = nullptr;
+        if (!pending.empty()) {
+            current = pending.back();
+            pending.pop_back();
+        }
     }
     return false;
 }
@@ -235,6 +246,24 @@ bool TDataGroup::AddPlainLink(int fieldId, const TBrelloquinObject& target, bool
     return AddLinkValue(fieldId, target, false, notify);
 }
 
+bool TDataGroup::RefusesOwnerCycle(int fieldId, const TBrelloquinObject& target) const
+{
+    if (target.IsEmpty() || target.IsAny())
+        return false;
+    if (target.GetTarget() == fOwner) {
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) cannot own itself; the owning link in field %s is "
+                     "refused",
+                     fName, fOwner->GetId().fObjectId, GetXMLName(fieldId));
+        return true;
+    }
+    if (!OwnsTransitively(target, *fOwner))
+        return false;
+    wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) would be its own owner through '%s' (id: %d); the owning "
+                 "link in field %s is refused",
+                 target.GetName(), target.GetId().fObjectId, fName, fOwner->GetId().fObjectId, GetXMLName(fieldId));
+    return true;
+}
+
 bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify)
 {
     int type = -1;
@@ -243,6 +272,8 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
         return false;
     const TLink link(target, fieldId, parentLink);
     if (type == ftLinkList) {
+        if (parentLink && RefusesOwnerCycle(fieldId, target))
+            return false;
         MarkModified();
         AsLinkList(slot).push_back(link);
         if (!target.IsEmpty())
@@ -258,6 +289,8 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     // without owner.
     if (current.IsParentLink() && !previous.IsEmpty() && previous == target)
         return true;
+    if (parentLink && RefusesOwnerCycle(fieldId, target))
+        return false;
     // From here on the target is reached through a handle, which sees it go: the caller may have
     // passed the object itself, and the old owned object's deletion and the listeners run first.
     const TBrelloquinObject held(&target);
@@ -269,7 +302,11 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
                          held.GetName(), held.GetId().fObjectId);
             return false;
         }
+        // The removal deletes the old object and tells the listeners, who may delete this one.
+        const TBrelloquinObject self(fOwner);
         RemoveLinkValue(fieldId, previous, notify);
+        if (self.IsEmpty())
+            return false;
         if (hasTarget && held.IsEmpty()) {
             wxLogWarning("TDataGroup::AddLinkValue: the object to link went while the link changed; the field %s "
                          "stays empty",
@@ -296,6 +333,8 @@ bool TDataGroup::RemoveLinkValue(int fieldId, const TBrelloquinObject& target, b
     if (!slot)
         return false;
     MarkModified();
+    // A listener told of the change may delete this group: what the deletion below needs is taken first.
+    TBrelloquin* database = fDatabase;
     TBrelloquinObject owned;
     if (type == ftLink) {
         TLink& link = AsLink(slot);
@@ -316,8 +355,8 @@ bool TDataGroup::RemoveLinkValue(int fieldId, const TBrelloquinObject& target, b
             }
         }
     }
-    if (!owned.IsEmpty() && fDatabase)
-        fDatabase->DeleteChildren(owned);
+    if (!owned.IsEmpty() && database)
+        database->DeleteChildren(owned);
     return true;
 }
 

@@ -64,6 +64,9 @@ public:
     bool AddOwnedLink(int fieldId, const TBrelloquinObject& target, bool notify);
     bool AddPlainLink(int fieldId, const TBrelloquinObject& target, bool notify);
     bool AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify);
+    // Whether an owning link from this group's object to target would make an object its own
+    // owner (target is that object, or owns it); then it logs the refusal.
+    bool RefusesOwnerCycle(int fieldId, const TBrelloquinObject& target) const;
     bool RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify);
     bool SetLinkAnyObject(int fieldId, bool notify);
     bool GetSortedLinks(int fieldId, TObjectList& objects) const;

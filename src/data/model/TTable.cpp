@@ -11,22 +11,54 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace {
 
-bool NameLess(const TBrelloquinObject* a, const TBrelloquinObject* b)
+// (name, id) against (otherName, otherId): below 0, 0 or above 0.
+int CompareNameKeys(const wxString& name, int id, const wxString& otherName, int otherId)
 {
-    return a->GetName().Cmp(b->GetName()) < 0;
+    const int byName = name.Cmp(otherName);
+    if (byName != 0)
+        return byName;
+    return id < otherId ? -1 : (id > otherId ? 1 : 0);
 }
 
-// The position where an object named name belongs in a name-sorted index.
-std::vector<TBrelloquinObject*>::iterator NamePosition(std::vector<TBrelloquinObject*>& index, const wxString& name)
+bool NameLess(const TBrelloquinObject* a, const TBrelloquinObject* b)
 {
-    return std::lower_bound(index.begin(), index.end(), name,
-                            [](const TBrelloquinObject* object, const wxString& key) {
-                                return object->GetName().Cmp(key) < 0;
-                            });
+    return CompareNameKeys(a->GetName(), a->GetId().fObjectId, b->GetName(), b->GetId().fObjectId) < 0;
+}
+
+// A lookup that passes this many gaps of its name closes the gaps.
+constexpr size_t kLongGapRun = 64;
+
+// Whether holder's link or link-list field holds an owning link to object.
+bool OwnsThrough(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& object)
+{
+    const int type = holder.GetFieldType(fieldId);
+    void* slot = type == ftLink || type == ftLinkList ? holder.GetValue(fieldId, type) : nullptr;
+    if (!slot)
+        return false;
+    if (type == ftLink) {
+        const TLink& link = AsLink(slot);
+        return link.IsParentLink() && link.GetObject() == object;
+    }
+    const TLinkList& links = AsLinkList(slot);
+    return std::any_of(links.begin(), links.end(),
+                       [&](const TLink& link) { return link.IsParentLink() && link.GetObject() == object; });
+}
+
+// The objects that object owns and that outlive it (its records of a savegame cleared, or it
+// removed alone) stop recording it as their owner.
+void ForgetOwner(const TBrelloquinObject& object)
+{
+    const TBrelloquinObject* owner = object.GetTarget();
+    object.GetDataGroup()->ForEachLink([owner](const TLink& link) {
+        const TBrelloquinObject& owned = link.GetObject();
+        if (link.IsParentLink() && owned.GetParentObject() == owner)
+            owned.RecordParent(TBrelloquinObject(), -1);
+    });
 }
 
 } // namespace
@@ -112,6 +144,7 @@ void TTable::UpdatePendingNames()
 {
     if (!fNameIndexBuilt) {
         fNameIndex.clear();
+        fNameGaps.clear();
         fNameIndex.reserve(Objects().size());
         for (const auto& object : Objects())
             fNameIndex.push_back(object.get());
@@ -122,19 +155,57 @@ void TTable::UpdatePendingNames()
     }
     if (fPendingNames.empty())
         return;
+    CloseNameGaps();
     std::sort(fPendingNames.begin(), fPendingNames.end(), NameLess);
-    for (TBrelloquinObject* object : fPendingNames)
-        fNameIndex.insert(NamePosition(fNameIndex, object->GetName()), object);
+    const auto middle = static_cast<std::ptrdiff_t>(fNameIndex.size());
+    fNameIndex.insert(fNameIndex.end(), fPendingNames.begin(), fPendingNames.end());
+    std::inplace_merge(fNameIndex.begin(), fNameIndex.begin() + middle, fNameIndex.end(), NameLess);
     fPendingNames.clear();
+}
+
+int TTable::CompareNameEntry(size_t position, const wxString& name, int id) const
+{
+    if (const TBrelloquinObject* object = fNameIndex[position])
+        return CompareNameKeys(object->GetName(), object->GetId().fObjectId, name, id);
+    const TNameKey& gap = fNameGaps.at(position);
+    return CompareNameKeys(gap.name, gap.id, name, id);
+}
+
+size_t TTable::FindNamePosition(const wxString& name, int id) const
+{
+    size_t low = 0;
+    size_t high = fNameIndex.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (CompareNameEntry(middle, name, id) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    // Gaps of this very key (a removed object whose id and name came back) come before the entry.
+    while (low < fNameIndex.size() && !fNameIndex[low] && CompareNameEntry(low, name, id) == 0)
+        ++low;
+    return low;
 }
 
 bool TTable::FindObjectByName(const wxString& name, TBrelloquinObject& object)
 {
     UpdatePendingNames();
-    auto found = NamePosition(fNameIndex, name);
-    if (found == fNameIndex.end() || (*found)->GetName().Cmp(name) != 0)
+    size_t position = FindNamePosition(name, std::numeric_limits<int>::min());
+    // Removed objects of this name may lie before the first one left.
+    size_t passed = 0;
+    while (position < fNameIndex.size() && !fNameIndex[position] && fNameGaps.at(position).name.Cmp(name) == 0) {
+        ++position;
+        ++passed;
+    }
+    TBrelloquinObject* found = nullptr;
+    if (position < fNameIndex.size() && fNameIndex[position] && fNameIndex[position]->GetName().Cmp(name) == 0)
+        found = fNameIndex[position];
+    if (passed > kLongGapRun)
+        CloseNameGaps();
+    if (!found)
         return false;
-    object.Attach(*found);
+    object.Attach(found);
     return true;
 }
 
@@ -142,38 +213,80 @@ bool TTable::FindIndexByNameAndId(const wxString& name, int objectId, int& index
 {
     if (!fNameIndexBuilt)
         return false;
-    for (auto it = NamePosition(fNameIndex, name); it != fNameIndex.end() && (*it)->GetName().Cmp(name) == 0; ++it) {
-        if ((*it)->GetId().fObjectId == objectId) {
-            index = static_cast<int>(it - fNameIndex.begin());
-            return true;
-        }
+    const size_t position = FindNamePosition(name, objectId);
+    if (position == fNameIndex.size() || !fNameIndex[position] || CompareNameEntry(position, name, objectId) != 0)
+        return false;
+    index = static_cast<int>(position);
+    return true;
+}
+
+TBrelloquinObject* TTable::TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint)
+{
+    const TBrelloquinObject* target = object.GetTarget();
+    // Where the index holds it: at the hint, or where its name and id say.
+    size_t position = fNameIndex.size();
+    bool keyed = false;
+    if (indexHint >= 0 && static_cast<size_t>(indexHint) < fNameIndex.size() && fNameIndex[indexHint] == target) {
+        position = static_cast<size_t>(indexHint);
+    } else {
+        position = FindNamePosition(object.GetName(), object.GetId().fObjectId);
+        keyed = position < fNameIndex.size() && fNameIndex[position] == target;
     }
-    return false;
+    if (position == fNameIndex.size() || fNameIndex[position] != target) {
+        auto pending = std::find(fPendingNames.begin(), fPendingNames.end(), target);
+        if (pending != fPendingNames.end()) {
+            TBrelloquinObject* real = *pending;
+            fPendingNames.erase(pending);
+            return real;
+        }
+        // Renamed without the index being told: wherever it is.
+        position = static_cast<size_t>(std::find(fNameIndex.begin(), fNameIndex.end(), target) - fNameIndex.begin());
+        if (position == fNameIndex.size())
+            return nullptr;
+    }
+    TBrelloquinObject* real = fNameIndex[position];
+    // The gap's key must keep the index in order: the object's own where it sat by it, else its
+    // left neighbour's (or the lowest key at the front).
+    TNameKey key{wxString(), std::numeric_limits<int>::min()};
+    if (keyed) {
+        key = TNameKey{real->GetName(), real->GetId().fObjectId};
+    } else if (position > 0) {
+        if (const TBrelloquinObject* before = fNameIndex[position - 1])
+            key = TNameKey{before->GetName(), before->GetId().fObjectId};
+        else
+            key = fNameGaps.at(position - 1);
+    }
+    fNameIndex[position] = nullptr;
+    fNameGaps.emplace(position, std::move(key));
+    if (2 * fNameGaps.size() > fNameIndex.size())
+        CloseNameGaps();
+    return real;
+}
+
+void TTable::CloseNameGaps()
+{
+    if (fNameGaps.empty())
+        return;
+    std::erase(fNameIndex, nullptr);
+    fNameGaps.clear();
+}
+
+void TTable::ForgetName(const TBrelloquinObject* object)
+{
+    std::erase(fPendingNames, object);
+    if (std::find(fNameIndex.begin(), fNameIndex.end(), object) == fNameIndex.end())
+        return;
+    CloseNameGaps();
+    std::erase(fNameIndex, object);
 }
 
 void TTable::UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint)
 {
     if (!fNameIndexBuilt)
         return;
-    const int objectId = object.GetId().fObjectId;
-    auto hasId = [objectId](const TBrelloquinObject* entry) { return entry->GetId().fObjectId == objectId; };
-    auto pending = std::find_if(fPendingNames.begin(), fPendingNames.end(), hasId);
-    TBrelloquinObject* real = nullptr;
-    if (pending != fPendingNames.end()) {
-        real = *pending;
-        fPendingNames.erase(pending);
-    } else if (oldIndexHint >= 0 && oldIndexHint < static_cast<int>(fNameIndex.size()) &&
-               hasId(fNameIndex[oldIndexHint])) {
-        real = fNameIndex[oldIndexHint];
-        fNameIndex.erase(fNameIndex.begin() + oldIndexHint);
-    } else {
-        auto found = std::find_if(fNameIndex.begin(), fNameIndex.end(), hasId);
-        if (found == fNameIndex.end())
-            return;
-        real = *found;
-        fNameIndex.erase(found);
-    }
-    fNameIndex.insert(NamePosition(fNameIndex, real->GetName()), real);
+    // Back in by its new name at the next lookup.
+    if (TBrelloquinObject* real = TakeOutOfNameIndex(object, oldIndexHint))
+        fPendingNames.push_back(real);
 }
 
 bool TTable::GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const
@@ -273,7 +386,8 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
             CreateObject(object, parent, parentFieldId, callOnCreate);
             return;
         }
-        if (!parent.IsEmpty())
+        // Owned there already, it is not listed a second time.
+        if (!parent.IsEmpty() && !OwnsThrough(parent, parentFieldId, *existing))
             parent.GetDataGroup()->AddOwnedLink(parentFieldId, *existing, false);
         object.Attach(existing);
         return;
@@ -311,30 +425,8 @@ void TTable::CreateSaveGameObject(TBrelloquinObject& object, const TBrelloquinOb
 bool TTable::RemoveObject(const TBrelloquinObject& object)
 {
     const TObjectId id = object.GetId();
-    if (fNameIndexBuilt && fGapCount != 0) {
-        // One of many removals: the name index is built again at the next lookup by name, in
-        // place of one pass over it per removed object.
-        fNameIndex.clear();
-        fPendingNames.clear();
-        fNameIndexBuilt = false;
-    } else if (fNameIndexBuilt) {
-        int index = -1;
-        if (FindIndexByNameAndId(object.GetName(), id.fObjectId, index)) {
-            fNameIndex.erase(fNameIndex.begin() + index);
-        } else {
-            // Not where its name says: pending, or renamed without the index being told. Either
-            // way its entry must go, or the index would keep a deleted object.
-            auto hasId = [&](const TBrelloquinObject* entry) { return entry->GetId().fObjectId == id.fObjectId; };
-            auto pending = std::find_if(fPendingNames.begin(), fPendingNames.end(), hasId);
-            if (pending != fPendingNames.end()) {
-                fPendingNames.erase(pending);
-            } else {
-                auto entry = std::find_if(fNameIndex.begin(), fNameIndex.end(), hasId);
-                if (entry != fNameIndex.end())
-                    fNameIndex.erase(entry);
-            }
-        }
-    }
+    if (fNameIndexBuilt)
+        TakeOutOfNameIndex(object, -1);
     int position = -1;
     if (!FindIndexById(id, position))
         return false;
@@ -343,6 +435,7 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
     if (fGapCount == 0)
         fGapIds.assign(fObjects.size(), 0);
     TBrelloquinObject::TStored removed = std::move(fObjects[position]);
+    ForgetOwner(*removed);
     fGapIds[position] = id.fObjectId;
     ++fGapCount;
     removed.reset();
@@ -352,6 +445,7 @@ bool TTable::RemoveObject(const TBrelloquinObject& object)
 void TTable::Clear()
 {
     fNameIndex.clear();
+    fNameGaps.clear();
     fPendingNames.clear();
     fNameIndexBuilt = false;
     EmptyHandles();
@@ -376,8 +470,11 @@ bool TTable::IsSaveGameTable() const
 
 void TTable::ClearIfSaveGameTable()
 {
-    if (IsSaveGameTable())
-        Clear();
+    if (!IsSaveGameTable())
+        return;
+    for (const auto& object : Objects())
+        ForgetOwner(*object);
+    Clear();
 }
 
 bool TTable::GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const

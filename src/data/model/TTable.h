@@ -2,12 +2,14 @@
 // by id, keeps a lazily built name index, creates, removes and orders objects, reads and writes
 // its element of a database document, resolves its objects' links and finds savegame objects.
 // A removed object leaves a gap that the next walk over the table closes, so that removing many
-// objects one by one (the upgrade of a game, the end of a savegame) costs linear time.
+// objects one by one (the upgrade of a game, the end of a savegame) costs linear time; it leaves a
+// gap in the name index too, so that lookups by name between removals never sort it again.
 #pragma once
 
 #include "data/model/TBrelloquinObject.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TBrelloquin;
@@ -32,6 +34,7 @@ public:
     bool GetObject(const TObjectId& id, TBrelloquinObject& object, bool quiet) const;
     TBrelloquinObject* FindById(const TObjectId& id) const;
     bool FindIndexById(const TObjectId& id, int& index) const;
+    // Of several objects of one name, the one with the lowest id answers.
     bool FindObjectByName(const wxString& name, TBrelloquinObject& object);
     bool FindIndexByNameAndId(const wxString& name, int objectId, int& index);
     bool GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const;
@@ -99,6 +102,25 @@ private:
     void Insert(TBrelloquinObject* object);
     // Builds the name index, or merges the pending names into it.
     void UpdatePendingNames();
+    // The name index is sorted by name, then by id. A removed or renamed object's entry becomes a
+    // gap that keeps a key between its neighbours' for the binary searches, until the gaps are
+    // closed in one pass: when they are as many as the entries left, or before the index changes
+    // its order (pending names merged, objects dropped by a read).
+    struct TNameKey
+    {
+        wxString name;
+        int id;
+    };
+    // The order of the entry (or gap) at position against (name, id): below 0, 0 or above 0.
+    int CompareNameEntry(size_t position, const wxString& name, int id) const;
+    // The first position whose key is not below (name, id), past the gaps of that very key.
+    size_t FindNamePosition(const wxString& name, int id) const;
+    // Takes the object out of the name index, leaving a gap, or out of pending names; the real
+    // object, or null when neither holds it.
+    TBrelloquinObject* TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint);
+    void CloseNameGaps();
+    // Takes a new object that a read drops out of the name index and pending names.
+    void ForgetName(const TBrelloquinObject* object);
     // The object's siblings in its parent's list sorted by order, and its place among them.
     bool GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const;
 
@@ -115,7 +137,9 @@ private:
     mutable TObjectSlots fObjects;
     mutable std::vector<int> fGapIds;
     mutable int fGapCount = 0;
+    // Null entries are gaps, their keys in fNameGaps by position.
     std::vector<TBrelloquinObject*> fNameIndex;
+    std::unordered_map<size_t, TNameKey> fNameGaps;
     std::vector<TBrelloquinObject*> fPendingNames;
     bool fNameIndexBuilt = false;
 };

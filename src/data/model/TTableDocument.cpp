@@ -38,11 +38,6 @@ TBrelloquinObject* FindReadObject(TObjectSlots& objects, int objectId)
     return found != objects.end() && (*found)->GetId().fObjectId == objectId ? found->get() : nullptr;
 }
 
-void ForgetName(std::vector<TBrelloquinObject*>& index, const TBrelloquinObject* object)
-{
-    index.erase(std::remove(index.begin(), index.end(), object), index.end());
-}
-
 // The new objects a table element keeps, by id. While the document names their ids in ascending
 // order, as documents are written, they are searched where they lie; the first id out of order
 // moves the search into a map.
@@ -169,10 +164,8 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
                 UpdateNameIndex(*object, nameIndexHint);
             if (!read) {
                 wxLogError("Problem reading from table %d %s", fTableId, pluralName);
-                if (slot) {
-                    ForgetName(fPendingNames, slot.get());
-                    ForgetName(fNameIndex, slot.get());
-                }
+                if (slot)
+                    ForgetName(slot.get());
                 ok = false;
                 break;
             }
@@ -228,6 +221,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     if (!dropped.empty()) {
         auto isDropped = [&dropped](const TBrelloquinObject* object) { return dropped.count(object) != 0; };
         std::erase_if(fPendingNames, isDropped);
+        CloseNameGaps();
         std::erase_if(fNameIndex, isDropped);
     }
     fNextFreeId = static_cast<int>(std::min<long long>(nextFreeId, INT_MAX));

@@ -930,4 +930,78 @@ TEST(DatabaseDocument, UnresolvableLinksAreClearedAndCounted)
     EXPECT_EQ(2, db.GetReadProblemCount());
 }
 
+// The first element named name in the text with its parent-link flag set.
+std::string MarkOwning(std::string text, const std::string& name)
+{
+    const std::string plain = "parentLink=\"F\"";
+    const size_t element = text.find("<" + name + " ");
+    const size_t flag = text.find(plain, element);
+    if (element != std::string::npos && flag != std::string::npos)
+        text.replace(flag, plain.size(), "parentLink=\"T\"");
+    return text;
+}
+
+// A savegame that replaces an owning link list empties it without telling the objects it held:
+// they still record the list's holder as their owner. The read's link setup leaves such an object
+// without owner, instead of a record by which deleting it would report success and delete
+// nothing, or moving it would walk a list it is not in.
+TEST(DatabaseDocument, AnObjectNotInTheListOfTheOwnerItRecordsKeepsNoOwner)
+{
+    TDocumentDatabase db;
+    db.Game().SetName("game");
+    TBrelloquinObject hall = db.NewScene("hall"), cellar = db.NewScene("cellar");
+    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    TLinkList& scenes = AsLinkList(db.Game().GetValue(XN_GameSceneLinks, ftLinkList));
+    scenes.erase(scenes.begin());
+
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, saved, TBrelloquin::kSaveGameDocument));
+    EXPECT_TRUE(log.Contains("'hall' (id: 0) in table Scenes records 'game' (id: 1) in table Game as its owner, which "
+                             "does not own it through field GameSceneLinks; it has no owner now",
+                             wxLOG_Warning));
+    EXPECT_EQ(1, db.GetReadProblemCount());
+    TBrelloquinObject parent;
+    hall.GetParent(parent);
+    EXPECT_TRUE(parent.IsEmpty());
+    cellar.GetParent(parent);
+    EXPECT_EQ(db.Game(), parent);
+    EXPECT_FALSE(db.ChangeOrder(cellar, hall));
+    EXPECT_FALSE(db.DeleteObject(hall)) << "a parentless object of a game table stays";
+    EXPECT_FALSE(hall.IsEmpty());
+    EXPECT_EQ(1, db.Game().GetListLength(XN_GameSceneLinks));
+}
+
+// A savegame's active record owns an object of the game; the next savegame read clears the active
+// records. The object keeps no record of an owner that is gone.
+TEST(DatabaseDocument, AnObjectOwnedByAClearedActiveRecordKeepsNoOwner)
+{
+    TDocumentDatabase db;
+    TBrelloquinObject hall = db.NewScene("hall");
+    TBrelloquinObject lamp = db.NewObject(hall, "lamp");
+    TBrelloquinObject active;
+    db.CreateSaveGameObject(active, kActiveTexts, lamp);
+    const std::string plain = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    const std::string owning = MarkOwning(plain, "TextSavedObject");
+    ASSERT_NE(plain, owning);
+    ASSERT_TRUE(db.DeleteObject(active));
+    const std::string withoutRecords = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    {
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(db, owning, TBrelloquin::kSaveGameDocument));
+        EXPECT_TRUE(log.Contains("'lamp' (id: 0) in table Objects has another owner", wxLOG_Warning));
+    }
+    TBrelloquinObject parent;
+    lamp.GetParent(parent);
+    ASSERT_EQ(kActiveTexts, parent.GetId().fTableId);
+
+    ScopedLogCapture log;
+    ASSERT_TRUE(ReadDocument(db, withoutRecords, TBrelloquin::kSaveGameDocument));
+    EXPECT_EQ(0, db.GetObjectCount(kActiveTexts));
+    lamp.GetParent(parent);
+    EXPECT_TRUE(parent.IsEmpty());
+    EXPECT_FALSE(lamp.IsEmpty());
+    EXPECT_FALSE(db.DeleteObject(lamp));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 } // namespace

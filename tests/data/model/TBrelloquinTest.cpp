@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace testdb;
@@ -142,6 +144,115 @@ TEST(TBrelloquin, ChangeOrderStopsOnEqualOrders)
     db.SetObjectOrder(a, 0);
     const bool reached = a.ChangeOrder(target);
     EXPECT_TRUE(reached ? a.GetOrder() == 5 : a.GetOrder() == 0);
+}
+
+// States where one of the two objects is not in the list the moves walk. Each ends, and a
+// refusal says which object is missing.
+TEST(TBrelloquin, ChangeOrderEndsWhereTheObjectsAreNotBothInTheList)
+{
+    struct Case
+    {
+        const char* what;
+        // Makes the state in the room that owns o1 (order 0) and o2 (order 2); answers a and b.
+        std::function<std::pair<TBrelloquinObject, TBrelloquinObject>(TTestDatabase&, TBrelloquinObject&,
+                                                                        TBrelloquinObject&, TBrelloquinObject&)>
+            make;
+        bool changed;
+        const char* warning;
+    };
+    // x has no owner but records the room as its parent, with an order between o1's and o2's.
+    auto recordedOnly = [](TTestDatabase& db, TBrelloquinObject& room) {
+        TBrelloquinObject x;
+        db.CreateObject(x, kItems, TBrelloquinObject(), -1);
+        x.SetName("x");
+        x.RecordParent(room, kRoomItems);
+        db.SetObjectOrder(x, 1);
+        return x;
+    };
+    const Case cases[] = {
+        {"b records the parent but is not in its list",
+         [&](TTestDatabase& db, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject&) {
+             return std::pair{o1, recordedOnly(db, room)};
+         },
+         false, "TBrelloquin::ChangeOrder: 'x' (id: 2) is not in field"},
+        {"a records the parent but is not in its list",
+         [&](TTestDatabase& db, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject&) {
+             return std::pair{recordedOnly(db, room), o1};
+         },
+         false, "TBrelloquin::ChangeOrder: 'x' (id: 2) is not in field"},
+        {"a is listed twice",
+         [](TTestDatabase&, TBrelloquinObject& room, TBrelloquinObject& o1, TBrelloquinObject& o2) {
+             AsLinkList(room.GetValue(kRoomItems, ftLinkList)).emplace_back(o1, kRoomItems, true);
+             return std::pair{o1, o2};
+         },
+         false, nullptr},
+        {"both are in the list", [](TTestDatabase&, TBrelloquinObject&, TBrelloquinObject& o1,
+                                    TBrelloquinObject& o2) { return std::pair{o2, o1}; },
+         true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom("room");
+        TBrelloquinObject o1 = db.NewItem(room, kRoomItems, "o1"), o2 = db.NewItem(room, kRoomItems, "o2");
+        db.SetObjectOrder(o2, 2);
+        auto [a, b] = c.make(db, room, o1, o2);
+        const int target = b.GetOrder();
+        ScopedLogCapture log;
+        EXPECT_EQ(c.changed, db.ChangeOrder(a, b));
+        EXPECT_EQ(c.changed, a.GetOrder() == target);
+        if (c.warning)
+            EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        else
+            EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+TEST(TBrelloquin, AnObjectTakenAgainByIdIsNotListedTwiceByItsOwner)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    TBrelloquinObject item = db.NewItem(room, kRoomItems, "item");
+    TBrelloquinObject again;
+    db.CreateObjectWithId(again, kItems, room, kRoomItems, item.GetId(), true, false);
+    EXPECT_EQ(item, again);
+    EXPECT_EQ(1, room.GetListLength(kRoomItems));
+    EXPECT_EQ(1, db.GetObjectCount(kItems));
+}
+
+// Moving an object into itself or into what it owns would leave a cycle of owners that nothing
+// reaches: the move is refused and nothing changes.
+TEST(TBrelloquin, MoveToParentRefusesAnOwnerCycle)
+{
+    struct Case
+    {
+        const char* what;
+        bool intoItself;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"into itself", true, "TDataGroup::AddLinkValue: 'item' (id: 0) cannot own itself; the owning link"},
+        {"into what it owns", false,
+         "TDataGroup::AddLinkValue: 'item' (id: 0) would be its own owner through 'part' (id: 1); the owning link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom("room");
+        TBrelloquinObject item = db.NewItem(room, kRoomItems, "item");
+        TBrelloquinObject part = db.NewItem(item, kItemParts, "part");
+        ScopedLogCapture log;
+        db.MoveToParent(item, c.intoItself ? item : part, kItemParts);
+        EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        TBrelloquinObject parent;
+        item.GetParent(parent);
+        EXPECT_EQ(room, parent);
+        EXPECT_TRUE(room.HasLinkTo(kRoomItems, item));
+        EXPECT_EQ(1, item.GetListLength(kItemParts));
+        EXPECT_EQ(0, part.GetListLength(kItemParts));
+        ASSERT_TRUE(db.DeleteObject(room));
+        EXPECT_EQ(0, db.GetObjectCount(kItems));
+    }
 }
 
 TEST(TBrelloquin, ResolvesStoredLinks)
@@ -299,6 +410,101 @@ TEST(TTable, LookupsCreationsAndWalksBetweenRemovalsSeeOnlyTheObjectsLeft)
     EXPECT_EQ(again, found);
     for (int gone : {0, 2, 5, 6})
         EXPECT_TRUE(made[static_cast<size_t>(gone)].IsEmpty()) << gone;
+}
+
+// Steps on the items of one room: 'n' makes item number `item` named name (the next id, or id
+// when it is not -1), 'r' renames it, 'd' deletes it, 'f' looks name up and expects item number
+// `item` (-1: none).
+struct NameStep
+{
+    char op;
+    int item;
+    const char* name;
+    int id = -1;
+};
+struct NameCase
+{
+    const char* what;
+    std::vector<NameStep> steps;
+};
+const NameCase kNameCases[] = {
+    {"a later object of the name, then unrelated deletions",
+     {{'n', 0, "x"}, {'f', 0, "x"}, {'n', 1, "x"}, {'n', 2, "o"}, {'n', 3, "o"}, {'f', 0, "x"}, {'d', 2, ""},
+      {'d', 3, ""}, {'f', 0, "x"}, {'f', -1, "o"}}},
+    {"a renamed object takes the name of one made before it",
+     {{'n', 0, "x"}, {'n', 1, "y"}, {'f', 0, "x"}, {'r', 1, "x"}, {'f', 0, "x"}, {'r', 0, "z"}, {'f', 1, "x"},
+      {'r', 0, "x"}, {'f', 0, "x"}}},
+    {"an object made with a lower id",
+     {{'n', 0, "o"}, {'n', 1, "x", 50}, {'f', 1, "x"}, {'n', 2, "x", 20}, {'f', 2, "x"}, {'d', 2, ""},
+      {'f', 1, "x"}, {'d', 0, ""}, {'f', 1, "x"}}},
+    {"deletions of the name and of others between lookups",
+     {{'n', 0, "x"}, {'n', 1, "x"}, {'n', 2, "o"}, {'n', 3, "x"}, {'n', 4, "o"}, {'n', 5, "x"}, {'f', 0, "x"},
+      {'d', 0, ""}, {'f', 1, "x"}, {'d', 1, ""}, {'f', 3, "x"}, {'d', 2, ""}, {'d', 4, ""}, {'f', 3, "x"},
+      {'n', 6, "o"}, {'d', 3, ""}, {'f', 5, "x"}, {'f', 6, "o"}, {'d', 5, ""}, {'f', -1, "x"}}},
+    {"an id taken again under the same name",
+     {{'n', 0, "x"}, {'n', 1, "x"}, {'f', 0, "x"}, {'d', 0, ""}, {'n', 2, "x", 0}, {'f', 2, "x"}, {'d', 2, ""},
+      {'f', 1, "x"}}},
+};
+
+// Of several objects of one name, the lowest id answers, whatever was made, renamed or deleted
+// in between.
+TEST(TTable, ALookupByNameAnswersTheLowestIdOfTheName)
+{
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        std::vector<TBrelloquinObject> items;
+        for (const NameStep& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << step.op << " " << step.item << " " << step.name);
+            TBrelloquinObject found;
+            switch (step.op) {
+            case 'n':
+                items.resize(static_cast<size_t>(step.item) + 1);
+                db.CreateObjectWithId(items[step.item], kItems, room, kRoomItems, TObjectId(step.id, 0, kItems, -1),
+                                      false, false);
+                items[step.item].SetName(step.name);
+                break;
+            case 'r':
+                items[step.item].SetName(step.name);
+                break;
+            case 'd':
+                ASSERT_TRUE(db.DeleteObject(items[step.item]));
+                break;
+            case 'f':
+                if (step.item < 0) {
+                    EXPECT_FALSE(db.FindObjectByName(step.name, kItems, found));
+                } else {
+                    ASSERT_TRUE(db.FindObjectByName(step.name, kItems, found));
+                    EXPECT_EQ(items[step.item], found);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// More objects of one name go than a lookup passes over before it closes the gaps they leave.
+TEST(TTable, LookupsBetweenTheDeletionsOfManyObjectsOfOneName)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom();
+    std::vector<TBrelloquinObject> items;
+    for (int i = 0; i < 150; ++i)
+        items.push_back(db.NewItem(room, kRoomItems, i % 3 == 2 ? "other" : "x"));
+    TBrelloquinObject found;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 2)
+            continue;
+        ASSERT_TRUE(db.FindObjectByName("x", kItems, found));
+        EXPECT_EQ(items[i], found);
+        ASSERT_TRUE(db.DeleteObject(items[i]));
+        ASSERT_TRUE(db.FindObjectByName("other", kItems, found));
+        EXPECT_EQ(items[2], found);
+    }
+    EXPECT_FALSE(db.FindObjectByName("x", kItems, found));
+    EXPECT_EQ(50, db.GetObjectCount(kItems));
 }
 
 TEST(TTable, SavegameObjectsFindTheirSavedObject)

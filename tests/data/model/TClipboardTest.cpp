@@ -272,9 +272,13 @@ TEST_F(TClipboardTest, OwnerCycleIsCopiedOnce)
     TTestDatabase store;
     TClipboard clipboard(&RootClass(), RegisterRootFields);
     clipboard.Init(&store, false);
-    // c owns b, which owns c.
+    // c owns b, which owns c. The database refuses to make such a cycle, so the links are laid by
+    // hand, as a document read before its ownership is checked holds them.
     TBrelloquinObject extra = source.db.NewItem(source.c, kItemParts, "loop");
-    source.db.MoveToParent(source.b, extra, kItemParts);
+    ASSERT_TRUE(source.db.ReleaseFromParent(source.b));
+    source.b.RecordParent(extra, kItemParts);
+    AsLinkList(extra.GetValue(kItemParts, ftLinkList)).emplace_back(source.b, kItemParts, true);
+    source.b.AddIncomingLink(extra, kItemParts, true);
     ScopedLogCapture log;
     TBrelloquinObject copy;
     clipboard.Copy(copy, source.b);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace testdb;
 
 TEST(TypedFieldAccess, EmptyHandlesAnswerNeutralValues)
@@ -137,6 +139,106 @@ TEST(TypedFieldAccess, AddLinkOwnsAndRemoveLinkDeletes)
     EXPECT_TRUE(room.HasLinkTo(kRoomItems, item));
     ASSERT_TRUE(room.RemoveLink(kRoomItems, item, false));
     EXPECT_TRUE(item.IsEmpty());
+}
+
+// No object may come to own itself, directly or through what it owns: each way of adding such an
+// owning link is refused, and the object and its field stay as they were.
+TEST(TypedFieldAccess, AnOwningLinkThatWouldMakeAnObjectItsOwnOwnerIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        // Tries to add the owning link to o (owned by the room, owning part) and answers its result.
+        std::function<bool(TTestDatabase&, const TBrelloquinObject& o, const TBrelloquinObject& part)> add;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"o's link list to o", [](TTestDatabase&, const TBrelloquinObject& o,
+                                  const TBrelloquinObject&) { return o.AddLink(kItemParts, &o, false); },
+         "'o' (id: 0) cannot own itself"},
+        {"o's single link to o", [](TTestDatabase&, const TBrelloquinObject& o,
+                                    const TBrelloquinObject&) { return o.AddLink(kItemTarget, &o, false); },
+         "'o' (id: 0) cannot own itself"},
+        {"o taken again by id into its own list",
+         [](TTestDatabase& db, const TBrelloquinObject& o, const TBrelloquinObject&) {
+             TBrelloquinObject again;
+             db.CreateObjectWithId(again, kItems, o, kItemParts, o.GetId(), true, false);
+             return o.GetListLength(kItemParts) != 1;
+         },
+         "'o' (id: 0) cannot own itself"},
+        {"what o owns to o", [](TTestDatabase&, const TBrelloquinObject& o,
+                                const TBrelloquinObject& part) { return part.AddLink(kItemParts, &o, false); },
+         "'o' (id: 0) would be its own owner through 'part' (id: 1)"},
+        {"what o owns to o, in a single link",
+         [](TTestDatabase&, const TBrelloquinObject& o, const TBrelloquinObject& part) {
+             return part.AddLink(kItemTarget, &o, false);
+         },
+         "'o' (id: 0) would be its own owner through 'part' (id: 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        TBrelloquinObject o = db.NewItem(room, kRoomItems, "o");
+        TBrelloquinObject part = db.NewItem(o, kItemParts, "part");
+        ScopedLogCapture log;
+        EXPECT_FALSE(c.add(db, o, part));
+        EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        EXPECT_EQ(1, o.GetListLength(kItemParts));
+        EXPECT_TRUE(o.GetLink(kItemTarget).IsEmpty());
+        EXPECT_EQ(0, part.GetListLength(kItemParts));
+        EXPECT_TRUE(part.GetLink(kItemTarget).IsEmpty());
+
+        // Emptying o's list deletes what it owns, and leaves o itself.
+        ASSERT_TRUE(o.SetLinks(kItemParts, TObjectList(), false));
+        EXPECT_FALSE(o.IsEmpty());
+        EXPECT_TRUE(part.IsEmpty());
+        ASSERT_TRUE(db.DeleteObject(room));
+        EXPECT_EQ(0, db.GetObjectCount(kItems));
+    }
+}
+
+// A listener that deletes the object whose owned link goes: the operation that removed the link
+// ends without touching the deleted object.
+TEST(TypedFieldAccess, AnObjectDeletedWhileItsOwnedLinkGoesIsNotTouchedAgain)
+{
+    struct Deleting : TFieldListener
+    {
+        TBrelloquinObject object;
+        void OnFieldChanged(int, int, const TBrelloquinObject*) override { object.Delete(); }
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const TBrelloquinObject& room, const TBrelloquinObject& spare)> change;
+    };
+    const Case cases[] = {
+        {"ClearLink", [](const TBrelloquinObject& room, const TBrelloquinObject&) {
+             room.ClearLink(kRoomDoor, true);
+         }},
+        {"SetLinkAny", [](const TBrelloquinObject& room, const TBrelloquinObject&) {
+             room.SetLinkAny(kRoomDoor, true);
+         }},
+        {"AddLink in place of the owned link", [](const TBrelloquinObject& room, const TBrelloquinObject& spare) {
+             room.AddLink(kRoomDoor, &spare, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom(), other = db.NewRoom("other");
+        TBrelloquinObject door = db.NewItem(room, kRoomDoor, "door");
+        TBrelloquinObject spare;
+        db.CreateObject(spare, kItems, TBrelloquinObject(), -1);
+        Deleting deleting;
+        deleting.object = room;
+        room.AddObserver(&deleting, 1);
+        c.change(room, spare);
+        EXPECT_TRUE(room.IsEmpty());
+        EXPECT_TRUE(door.IsEmpty());
+        EXPECT_FALSE(spare.IsEmpty());
+        EXPECT_EQ(1, db.GetObjectCount(kRooms));
+    }
 }
 
 TEST(TypedFieldAccess, FindLinkedByName)

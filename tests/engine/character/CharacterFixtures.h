@@ -138,10 +138,11 @@ public:
         point.SetInt(XN_PointSize, size, false);
         return point;
     }
+    // Neighbours name each other: plain links, as a way system's document holds them.
     static void Relate(const TBrelloquinObject& a, const TBrelloquinObject& b)
     {
-        a.AddLink(XN_PointRelations, &b, false);
-        b.AddLink(XN_PointRelations, &a, false);
+        a.SetLink(XN_PointRelations, b, false);
+        b.SetLink(XN_PointRelations, a, false);
     }
     TBrelloquinObject AddAreaAction(const TBrelloquinObject& area, const wxString& name, int type,
                                     const TBrelloquinObject& who)
