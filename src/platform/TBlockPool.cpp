@@ -202,23 +202,27 @@ struct TBlockPool::TState
         munmap(region, kRegionSize);
     }
 
-    // The memory an emptied region holds: the pages it has handed out blocks from, or all of a
-    // region in large pages (they are backed whole).
+    // The memory an emptied region holds: the pages it has handed out blocks from.
     static size_t HeldBytes(const TRegion& region)
     {
         const auto* start = reinterpret_cast<const std::byte*>(&region);
-        if (static_cast<size_t>(region.end - start) == kRegionSize)
-            return kRegionSize;
         return (static_cast<size_t>(region.unused - start) + kPageSize - 1) / kPageSize * kPageSize;
     }
 
-    // Keeps an emptied region for its class's next blocks, giving back the least recently emptied
-    // kept regions as far as the bound needs; false when it is not kept (it is then to be given back).
+    static bool IsSmall(const TRegion& region)
+    {
+        return static_cast<size_t>(region.end - reinterpret_cast<const std::byte*>(&region)) < kRegionSize;
+    }
+
+    // Keeps an emptied small region for its class's next blocks, giving back the least recently
+    // emptied kept regions as far as the bound needs; false when it is not kept (it is then to be
+    // given back). A whole region in large pages always goes back: what a large document held is
+    // the system's again once it is gone, and a small one's first blocks never take a large region.
     bool Keep(TRegion* region)
     {
         TSizeClass& sizeClass = classes[region->classIndex];
         const size_t bytes = HeldBytes(*region);
-        if (sizeClass.kept || bytes > kKeptBytes)
+        if (sizeClass.kept || !IsSmall(*region) || bytes > kKeptBytes)
             return false;
         while (keptBytes + bytes > kKeptBytes)
             ReleaseRegion(kept.front());

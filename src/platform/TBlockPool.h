@@ -3,10 +3,11 @@
 // its further regions ask the system for large pages, so that reading a game of a hundred thousand
 // objects touches a few dozen large pages instead of tens of thousands of small ones (each first
 // touch of a page is a fault, and on a virtual machine an expensive one). When its last block is
-// freed, a region is kept for the next blocks of its size if the kept regions stay within a bound
-// (one a size, kKeptBytes of memory in all, the least recently emptied given back first), and
-// otherwise goes back to the system: making and dropping a small database maps nothing after the
-// first, and a large one, once gone, leaves at most kKeptBytes behind. Thread-safe.
+// freed, a size's first, small region is kept for the size's next blocks if the kept regions stay
+// within a bound (one a size, kKeptBytes of memory in all, the least recently emptied given back
+// first); every other region goes back to the system. So making and dropping a small database
+// maps nothing after the first, and a large one, once gone, leaves at most kKeptBytes behind.
+// Thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +20,7 @@ public:
     static constexpr size_t kMaxPooledSize = 4096;
     // A region's size and alignment.
     static constexpr size_t kRegionSize = size_t(2) << 20;
-    // The most memory the emptied regions kept for reuse may hold (their pages touched so far; all
-    // of a region in large pages).
+    // The most memory the emptied regions kept for reuse may hold (their pages touched so far).
     static constexpr size_t kKeptBytes = size_t(4) << 20;
 
     TBlockPool();

@@ -102,23 +102,42 @@ TEST(TBlockPool, MakingAndDroppingASmallSetAgainMapsNothing)
     EXPECT_EQ(pool.GetKeptRegionCount(), pool.GetRegionCount());
 }
 
+TEST(TBlockPool, ARegionInLargePagesGoesBackWhenEmptied)
+{
+    TBlockPool pool;
+    constexpr size_t kSize = 1024;
+    std::vector<void*> blocks;
+    // Past the size's first region, into one in large pages, whose only block is then freed.
+    while (pool.GetRegionCount() < 2)
+        blocks.push_back(pool.Allocate(kSize));
+    pool.Free(blocks.back());
+    blocks.pop_back();
+    EXPECT_EQ(1u, pool.GetRegionCount());
+    EXPECT_EQ(0u, pool.GetKeptRegionCount());
+    for (void* block : blocks)
+        pool.Free(block);
+    EXPECT_EQ(1u, pool.GetKeptRegionCount());
+}
+
 TEST(TBlockPool, WhatIsKeptAfterALargeSetGoesStaysWithinTheBound)
 {
     TBlockPool pool;
-    // Sizes of three regions each: many times the bound, were every emptied region kept.
-    const size_t sizes[] = {64, 512, 2048, 4096};
+    // Twenty sizes, each filling its first region and going on into a region in large pages: more
+    // than the bound, were every emptied region kept.
+    constexpr size_t kSizes = 20;
+    constexpr size_t kBytesOfEachSize = size_t(300) << 10;
     std::vector<void*> blocks;
-    for (size_t size : sizes)
-        for (size_t i = 0; i < 3 * TBlockPool::kRegionSize / size; ++i)
+    for (size_t size = 64; size <= 64 * kSizes; size += 64)
+        for (size_t i = 0; i < kBytesOfEachSize / size; ++i)
             blocks.push_back(pool.Allocate(size));
-    EXPECT_LE(4u * 3u, pool.GetRegionCount());
-    // The last blocks first: the large regions empty first, and each would be kept.
+    EXPECT_LE(2 * kSizes, pool.GetRegionCount());
+    // The last blocks first: the large regions empty first.
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
         pool.Free(*block);
     EXPECT_LT(0u, pool.GetKeptRegionCount());
-    EXPECT_GE(std::size(sizes), pool.GetKeptRegionCount());
+    EXPECT_GT(kSizes, pool.GetKeptRegionCount()) << "the bound gave the least recently emptied back";
     EXPECT_GE(TBlockPool::kKeptBytes, pool.GetKeptBytes());
-    EXPECT_EQ(pool.GetKeptRegionCount(), pool.GetRegionCount());
+    EXPECT_EQ(pool.GetKeptRegionCount(), pool.GetRegionCount()) << "the large regions went back";
     // The regions kept so far make way for those of the small set used now.
     MakeAndDropASmallSet(pool);
     const size_t mapped = pool.GetMappedRegionCount();
