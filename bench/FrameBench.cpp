@@ -2,11 +2,12 @@
 // characters with a standing animation): the bare renderer drawing the same pictures at the same
 // places with TTextureSprite::Draw, against a pass of the player's main loop on the game started
 // as a new game, which runs the engine's update and its frame draw. Both sides clear and neither
-// presents (the renderer's target takes the engine's frame and shows nothing); glFinish runs
-// outside the timing. The two sides take turns at going first in each round, so a change of load
-// on the machine falls on both alike. Needs an OpenGL context (xvfb-run). The pass's pacing runs
-// on a manual clock here, so its sleep costs nothing. Figures are printed last; goal: frame_ratio
-// at most 1.25.
+// presents (the renderer's target takes the engine's frame and shows nothing); each side's time
+// runs until its drawing is finished (glFinish), so the rasterising counts on both, as in a frame
+// that is shown. The two sides take turns at going first in each round, so a change of load on the
+// machine falls on both alike. Needs an OpenGL context (xvfb-run). The pass's pacing runs on a
+// manual clock here, so its sleep costs nothing. Figures are printed last; goal: frame_ratio at
+// most 1.25.
 #include "BenchFixtures.h"
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
@@ -204,17 +205,15 @@ struct TBareFrame
     }
 };
 
-// Times one side's frame, with the drawing of what came before it finished first and its own
-// drawing finished after the timing.
+// Times one side's whole frame: its calls and the drawing they ask for, finished. What came
+// before was finished within its own timing.
 template <typename TFrame>
 double TimeFrame(TFrame&& frame)
 {
-    glFinish();
     const auto start = std::chrono::steady_clock::now();
     frame();
-    const double ms = MillisecondsSince(start);
     glFinish();
-    return ms;
+    return MillisecondsSince(start);
 }
 
 void FrameBench(benchmark::State& state)
@@ -235,6 +234,7 @@ void FrameBench(benchmark::State& state)
     // One untimed frame of each first, so that neither side pays for first use.
     bare.Draw(*game.renderer);
     loop.RunPass();
+    glFinish();
 
     TAlternatingRounds rounds;
     for (auto _ : state)

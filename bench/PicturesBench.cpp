@@ -1,6 +1,10 @@
 // Picture decoding and texture packing: our PNG and JPEG readers against the libraries' bare
 // decode of the same files at typical game sizes, both from the file to the pixels, and how close
-// the page packer comes to the area bound. Every figure is printed last, one "name: value" a line.
+// the page packer comes to the area bound. Each size's two decodes take turns at going first in
+// rounds of one run, timed alike, so that what ran before falls on both; the files are written to
+// a folder of the run's own. Every figure is printed last, one "name: value" a line.
+#include "BenchFixtures.h"
+#include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
 #include "data/files/TDataFile.h"
@@ -16,9 +20,15 @@
 #include <png.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,26 +56,20 @@ TBytes MakeSamples(int width, int height, int channels)
     return samples;
 }
 
-std::string TempPath(const std::string& name)
+// Writes the picture with our own PNG writer.
+bool MakePng(const std::string& path, int width, int height, bool alpha)
 {
-    return (std::filesystem::temp_directory_path() / ("brq-bench-" + name)).string();
-}
-
-// Writes the picture with our own PNG writer and returns the file's path.
-std::string MakePng(int width, int height, bool alpha)
-{
-    const std::string path = TempPath("picture-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
     TImage image;
     image.SetCutting(wxRect(0, 0, width, height));
-    image.Allocate(alpha);
+    if (!image.Allocate(alpha))
+        return false;
     const TBytes samples = MakeSamples(width, height, alpha ? 4 : 3);
     std::copy(samples.begin(), samples.end(), image.GetRow(0));
     TPicturePNG writer;
-    writer.Write(path, image, width, height, image.GetBytesPerPixel(), alpha);
-    return path;
+    return writer.Write(path, image, width, height, image.GetBytesPerPixel(), alpha);
 }
 
-std::string MakeJpeg(int width, int height)
+bool MakeJpeg(const std::string& path, int width, int height)
 {
     const TBytes samples = MakeSamples(width, height, 3);
     jpeg_compress_struct info;
@@ -89,12 +93,14 @@ std::string MakeJpeg(int width, int height)
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    const std::string path = TempPath("picture-" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
-    FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(buffer, 1, size, file);
-    std::fclose(file);
-    std::free(buffer);
-    return path;
+    const std::unique_ptr<unsigned char, decltype(&std::free)> bytes(buffer, &std::free);
+    const std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+    {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return std::fwrite(bytes.get(), 1, size, file.get()) == size && std::fflush(file.get()) == 0;
 }
 
 // Our reader as the loader drives it: open the file, read the header, allocate, decode.
@@ -112,13 +118,30 @@ bool DecodeWithReader(TPicture& reader, const std::string& path, bool alpha)
     return ok;
 }
 
-// libpng alone, from the file to 8-bit RGB(A) rows.
-void BarePngDecode(const std::string& path)
+using TFile = std::unique_ptr<FILE, decltype(&std::fclose)>;
+
+TFile OpenToRead(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    TFile file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return file;
+}
+
+// libpng alone, from the file to 8-bit RGB(A) rows.
+bool BarePngDecode(const std::string& path)
+{
+    const TFile file = OpenToRead(path);
+    if (!file)
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    png_init_io(png, file.get());
     png_read_info(png, info);
     png_set_expand(png);
     png_read_update_info(png, info);
@@ -129,19 +152,21 @@ void BarePngDecode(const std::string& path)
         png_read_row(png, pixels.data() + y * rowBytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     benchmark::DoNotOptimize(pixels.data());
+    return true;
 }
 
 // libjpeg alone, from the file to RGB rows.
-void BareJpegDecode(const std::string& path)
+bool BareJpegDecode(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    const TFile file = OpenToRead(path);
+    if (!file)
+        return false;
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    jpeg_stdio_src(&info, file.get());
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);
     const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
@@ -153,77 +178,125 @@ void BareJpegDecode(const std::string& path)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    std::fclose(file);
     benchmark::DoNotOptimize(pixels.data());
+    return true;
 }
 
-struct TPictureSize
+struct TPictureKind
 {
-    const char* name;
+    const char* name; // the figures' names start with it
+    bool jpeg;
     int width, height;
     bool alpha;
+    int decodesPerSide; // in a round, enough for a few milliseconds a side
 };
-const TPictureSize kBackground{"background_1920x1080", 1920, 1080, false};
-const TPictureSize kSprite{"sprite_256x256", 256, 256, true};
+const TPictureKind kPngBackground{"png_background_1920x1080", false, 1920, 1080, false, 2};
+const TPictureKind kPngSprite{"png_sprite_256x256", false, 256, 256, true, 10};
+const TPictureKind kJpegBackground{"jpeg_background_1920x1080", true, 1920, 1080, false, 4};
+const TPictureKind kJpegSprite{"jpeg_sprite_256x256", true, 256, 256, false, 40};
+constexpr int kRounds = 20;
 
-void PngOurs(benchmark::State& state, const TPictureSize& size)
+// The run's own folder with a file of each kind, made once and removed at the end.
+struct TPictureFiles
 {
-    const std::string path = MakePng(size.width, size.height, size.alpha);
-    for (auto _ : state)
+    std::filesystem::path folder;
+    bool ready = false;
+
+    TPictureFiles()
     {
-        TPicturePNG reader;
-        if (!DecodeWithReader(reader, path, size.alpha))
-            state.SkipWithError("decode failed");
+        folder = MakeBenchFolder("brq-picturesbench");
+        if (folder.empty())
+        {
+            std::fprintf(stderr, "cannot make a folder under /tmp: %s\n", std::strerror(errno));
+            return;
+        }
+        ready = true;
+        for (const TPictureKind* kind : {&kPngBackground, &kPngSprite, &kJpegBackground, &kJpegSprite})
+        {
+            const std::string path = PathOf(*kind);
+            const bool made = kind->jpeg ? MakeJpeg(path, kind->width, kind->height)
+                                         : MakePng(path, kind->width, kind->height, kind->alpha);
+            ready = ready && made;
+        }
     }
-    std::filesystem::remove(path);
+    ~TPictureFiles()
+    {
+        if (!folder.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    std::string PathOf(const TPictureKind& kind) const
+    {
+        return (folder / (std::string(kind.name) + (kind.jpeg ? ".jpg" : ".png"))).string();
+    }
+};
+
+const TPictureFiles& Files()
+{
+    static const TPictureFiles files;
+    return files;
 }
 
-void PngBare(benchmark::State& state, const TPictureSize& size)
+bool DecodeOurs(const TPictureKind& kind, const std::string& path)
 {
-    const std::string path = MakePng(size.width, size.height, size.alpha);
-    for (auto _ : state)
-        BarePngDecode(path);
-    std::filesystem::remove(path);
-}
-
-void JpegOurs(benchmark::State& state, const TPictureSize& size)
-{
-    const std::string path = MakeJpeg(size.width, size.height);
-    for (auto _ : state)
+    if (kind.jpeg)
     {
         TPictureJPEG reader;
-        if (!DecodeWithReader(reader, path, false))
-            state.SkipWithError("decode failed");
+        return DecodeWithReader(reader, path, false);
     }
-    std::filesystem::remove(path);
+    TPicturePNG reader;
+    return DecodeWithReader(reader, path, kind.alpha);
 }
 
-void JpegBare(benchmark::State& state, const TPictureSize& size)
+bool DecodeBare(const TPictureKind& kind, const std::string& path)
 {
-    const std::string path = MakeJpeg(size.width, size.height);
-    for (auto _ : state)
-        BareJpegDecode(path);
-    std::filesystem::remove(path);
+    return kind.jpeg ? BareJpegDecode(path) : BarePngDecode(path);
 }
 
-BENCHMARK_CAPTURE(PngOurs, background, kBackground)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PngBare, background, kBackground)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PngOurs, sprite, kSprite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PngBare, sprite, kSprite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(JpegOurs, background, kBackground)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(JpegBare, background, kBackground)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(JpegOurs, sprite, kSprite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(JpegBare, sprite, kSprite)->Unit(benchmark::kMillisecond);
-
-// Ours against the bare decode of the same file: what the reader's layer costs.
-[[maybe_unused]] const bool kDecodeRatios = [] {
+// Ours against the bare decode of the same file, in alternating rounds: what the reader's layer costs.
+void Decode(benchmark::State& state, const TPictureKind& kind)
+{
+    const TPictureFiles& files = Files();
+    if (!files.ready)
+    {
+        state.SkipWithError("the pictures could not be written");
+        return;
+    }
+    const std::string path = files.PathOf(kind);
+    // One untimed decode of each first: the file is in the page cache and both sides have run.
+    if (!DecodeOurs(kind, path) || !DecodeBare(kind, path))
+    {
+        state.SkipWithError("decode failed");
+        return;
+    }
+    bool ok = true;
+    const auto side = [&](bool (*decode)(const TPictureKind&, const std::string&)) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kind.decodesPerSide; ++i)
+            ok = decode(kind, path) && ok;
+        return MillisecondsSince(start);
+    };
+    TAlternatingRounds rounds;
+    for (auto _ : state)
+        rounds.Run([&] { return side(DecodeOurs); }, [&] { return side(DecodeBare); });
+    if (!ok)
+    {
+        state.SkipWithError("decode failed");
+        return;
+    }
     TBenchFigures& figures = TBenchFigures::Get();
-    figures.AddTimeRatio("png_background_1920x1080_ratio", "PngOurs_background", "PngBare_background");
-    figures.AddTimeRatio("png_sprite_256x256_ratio", "PngOurs_sprite", "PngBare_sprite");
-    figures.AddTimeRatio("jpeg_background_1920x1080_ratio", "JpegOurs_background", "JpegBare_background");
-    figures.AddTimeRatio("jpeg_sprite_256x256_ratio", "JpegOurs_sprite", "JpegBare_sprite");
-    return true;
-}();
+    const std::string name = kind.name;
+    figures.Add(name + "_ours_ms", rounds.GetFirstMeanMs() / kind.decodesPerSide);
+    figures.Add(name + "_bare_ms", rounds.GetSecondMeanMs() / kind.decodesPerSide);
+    figures.Add(name + "_ratio", rounds.GetRatio());
+}
+
+BENCHMARK_CAPTURE(Decode, png_background, kPngBackground)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, png_sprite, kPngSprite)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, jpeg_background, kJpegBackground)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, jpeg_sprite, kJpegSprite)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 // A renderer that only counts page textures: the packer's bookkeeping without a drawing library.
 class TCountingRenderer : public TRenderer

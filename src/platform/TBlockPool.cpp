@@ -1,11 +1,13 @@
 // TBlockPool: regions aligned to kRegionSize bytes (of that size, or smaller for a size class's
 // first), each cut into blocks of one size class. A region starts with its header, so a block finds
-// its region by rounding its address down.
+// its region by rounding its address down. An emptied region that is kept stays in its class's list
+// of regions with room, so the class's next block is cut from it as from any other.
 #include "platform/TBlockPool.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -31,6 +33,7 @@ namespace {
 constexpr size_t kGranule = 16;
 constexpr size_t kClassCount = TBlockPool::kMaxPooledSize / kGranule;
 constexpr size_t kFirstRegionSize = size_t(256) << 10;
+constexpr size_t kPageSize = 4096;
 
 // A free block holds the next free block of its region.
 struct TFreeBlock
@@ -94,6 +97,7 @@ struct TBlockPool::TState
     {
         TRegion* withRoom = nullptr;
         size_t regions = 0;
+        TRegion* kept = nullptr; // the class's emptied region kept for reuse
     };
 
     mutable std::mutex mutex;
@@ -101,6 +105,14 @@ struct TBlockPool::TState
     // Every region's start, in order: a freed block is the pool's when its region is one of them
     // (a larger block came from the general heap, never from inside a region).
     std::vector<TRegion*> regions;
+    // The emptied regions kept for reuse, the least recently emptied first (at most one a class:
+    // room for all is reserved, so keeping one never allocates), and the memory they hold.
+    std::vector<TRegion*> kept;
+    size_t keptBytes = 0;
+    size_t mappedRegions = 0;
+    std::atomic<bool> bypassed{false};
+
+    TState() { kept.reserve(kClassCount); }
 
     static constexpr size_t kHeaderSize = AlignedForAnyObject(sizeof(TRegion));
 
@@ -149,6 +161,7 @@ struct TBlockPool::TState
             return nullptr;
         const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
         const uintptr_t aligned = (start + kRegionSize - 1) & ~(uintptr_t(kRegionSize) - 1);
+        ++mappedRegions;
         if (aligned > start)
             munmap(mapped, aligned - start);
         // The whole aligned window stays the region's, even where a small region does not use it:
@@ -174,6 +187,8 @@ struct TBlockPool::TState
 
     void ReleaseRegion(TRegion* region)
     {
+        if (classes[region->classIndex].kept == region)
+            Unkeep(region);
         if (region->listed)
             Unlist(region);
         --classes[region->classIndex].regions;
@@ -185,6 +200,46 @@ struct TBlockPool::TState
 #endif
         region->~TRegion();
         munmap(region, kRegionSize);
+    }
+
+    // The memory an emptied region holds: the pages it has handed out blocks from.
+    static size_t HeldBytes(const TRegion& region)
+    {
+        const auto* start = reinterpret_cast<const std::byte*>(&region);
+        return (static_cast<size_t>(region.unused - start) + kPageSize - 1) / kPageSize * kPageSize;
+    }
+
+    static bool IsSmall(const TRegion& region)
+    {
+        return static_cast<size_t>(region.end - reinterpret_cast<const std::byte*>(&region)) < kRegionSize;
+    }
+
+    // Keeps an emptied small region for its class's next blocks, giving back the least recently
+    // emptied kept regions as far as the bound needs; false when it is not kept (it is then to be
+    // given back). A whole region in large pages always goes back: what a large document held is
+    // the system's again once it is gone, and a small one's first blocks never take a large region.
+    bool Keep(TRegion* region)
+    {
+        TSizeClass& sizeClass = classes[region->classIndex];
+        const size_t bytes = HeldBytes(*region);
+        if (sizeClass.kept || !IsSmall(*region) || bytes > kKeptBytes)
+            return false;
+        while (keptBytes + bytes > kKeptBytes)
+            ReleaseRegion(kept.front());
+        kept.push_back(region);
+        keptBytes += bytes;
+        sizeClass.kept = region;
+        if (!region->listed)
+            List(region);
+        return true;
+    }
+
+    // A kept region that has been given a block again, or that is given back.
+    void Unkeep(TRegion* region)
+    {
+        kept.erase(std::find(kept.begin(), kept.end(), region));
+        keptBytes -= HeldBytes(*region);
+        classes[region->classIndex].kept = nullptr;
     }
 
     bool Holds(TRegion* region) const { return std::binary_search(regions.begin(), regions.end(), region); }
@@ -214,7 +269,7 @@ TBlockPool& TBlockPool::Shared()
 
 void* TBlockPool::Allocate(size_t size)
 {
-    if (size > kMaxPooledSize)
+    if (size > kMaxPooledSize || fState->bypassed.load(std::memory_order_relaxed))
         return ::operator new(size);
     const size_t classIndex = size == 0 ? 0 : (size - 1) / kGranule;
     std::lock_guard<std::mutex> lock(fState->mutex);
@@ -224,6 +279,8 @@ void* TBlockPool::Allocate(size_t size)
         if (!region)
             throw std::bad_alloc();
     }
+    if (region->used == 0 && fState->classes[classIndex].kept == region)
+        fState->Unkeep(region);
     void* block;
     if (region->free) {
         block = region->free;
@@ -244,6 +301,11 @@ void TBlockPool::Free(void* block)
 {
     if (!block)
         return;
+    if (fState->bypassed.load(std::memory_order_relaxed)) {
+        // No block of a region is in use while bypassed: every block is the general heap's.
+        ::operator delete(block);
+        return;
+    }
     std::unique_lock<std::mutex> lock(fState->mutex);
     TState::TRegion* region = TState::RegionOf(block);
     if (!fState->Holds(region)) {
@@ -258,7 +320,8 @@ void TBlockPool::Free(void* block)
     region->free = freed;
     --region->used;
     if (region->used == 0) {
-        fState->ReleaseRegion(region);
+        if (!fState->Keep(region))
+            fState->ReleaseRegion(region);
         return;
     }
     if (!region->listed)
@@ -269,6 +332,33 @@ size_t TBlockPool::GetRegionCount() const
 {
     std::lock_guard<std::mutex> lock(fState->mutex);
     return fState->regions.size();
+}
+
+size_t TBlockPool::GetKeptRegionCount() const
+{
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    return fState->kept.size();
+}
+
+size_t TBlockPool::GetKeptBytes() const
+{
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    return fState->keptBytes;
+}
+
+size_t TBlockPool::GetMappedRegionCount() const
+{
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    return fState->mappedRegions;
+}
+
+bool TBlockPool::SetBypassed(bool bypassed)
+{
+    std::lock_guard<std::mutex> lock(fState->mutex);
+    if (fState->regions.size() != fState->kept.size())
+        return false;
+    fState->bypassed.store(bypassed, std::memory_order_relaxed);
+    return true;
 }
 
 TPooledBytes MakePooledBytes(size_t size)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #if defined(__has_feature)
@@ -70,7 +71,101 @@ TEST(TBlockPool, RegionsGoBackWhenTheirLastBlockIsFreed)
         pool.Free(block);
     pool.Free(large);
     pool.Free(nullptr);
-    EXPECT_EQ(0u, pool.GetRegionCount());
+    // The first region emptied is kept for the size's next blocks; the others went back.
+    EXPECT_EQ(1u, pool.GetRegionCount());
+    EXPECT_EQ(1u, pool.GetKeptRegionCount());
+}
+
+// What a small database asks of the pool: a few blocks of each of several sizes.
+const size_t kSmallSetSizes[] = {24, 48, 104, 200, 504, 1000, 3000};
+
+void MakeAndDropASmallSet(TBlockPool& pool)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+        for (size_t size : kSmallSetSizes)
+            blocks.push_back(pool.Allocate(size));
+    for (void* block : blocks)
+        pool.Free(block);
+}
+
+TEST(TBlockPool, MakingAndDroppingASmallSetAgainMapsNothing)
+{
+    TBlockPool pool;
+    MakeAndDropASmallSet(pool);
+    const size_t mapped = pool.GetMappedRegionCount();
+    EXPECT_EQ(std::size(kSmallSetSizes), mapped);
+    for (int round = 0; round < 5; ++round)
+        MakeAndDropASmallSet(pool);
+    EXPECT_EQ(mapped, pool.GetMappedRegionCount());
+    EXPECT_EQ(std::size(kSmallSetSizes), pool.GetKeptRegionCount());
+    EXPECT_EQ(pool.GetKeptRegionCount(), pool.GetRegionCount());
+}
+
+TEST(TBlockPool, ARegionInLargePagesGoesBackWhenEmptied)
+{
+    TBlockPool pool;
+    constexpr size_t kSize = 1024;
+    std::vector<void*> blocks;
+    // Past the size's first region, into one in large pages, whose only block is then freed.
+    while (pool.GetRegionCount() < 2)
+        blocks.push_back(pool.Allocate(kSize));
+    pool.Free(blocks.back());
+    blocks.pop_back();
+    EXPECT_EQ(1u, pool.GetRegionCount());
+    EXPECT_EQ(0u, pool.GetKeptRegionCount());
+    for (void* block : blocks)
+        pool.Free(block);
+    EXPECT_EQ(1u, pool.GetKeptRegionCount());
+}
+
+TEST(TBlockPool, WhatIsKeptAfterALargeSetGoesStaysWithinTheBound)
+{
+    TBlockPool pool;
+    // Twenty sizes, each filling its first region and going on into a region in large pages: more
+    // than the bound, were every emptied region kept.
+    constexpr size_t kSizes = 20;
+    constexpr size_t kBytesOfEachSize = size_t(300) << 10;
+    std::vector<void*> blocks;
+    for (size_t size = 64; size <= 64 * kSizes; size += 64)
+        for (size_t i = 0; i < kBytesOfEachSize / size; ++i)
+            blocks.push_back(pool.Allocate(size));
+    EXPECT_LE(2 * kSizes, pool.GetRegionCount());
+    // The last blocks first: the large regions empty first.
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        pool.Free(*block);
+    EXPECT_LT(0u, pool.GetKeptRegionCount());
+    EXPECT_GT(kSizes, pool.GetKeptRegionCount()) << "the bound gave the least recently emptied back";
+    EXPECT_GE(TBlockPool::kKeptBytes, pool.GetKeptBytes());
+    EXPECT_EQ(pool.GetKeptRegionCount(), pool.GetRegionCount()) << "the large regions went back";
+    // The regions kept so far make way for those of the small set used now.
+    MakeAndDropASmallSet(pool);
+    const size_t mapped = pool.GetMappedRegionCount();
+    MakeAndDropASmallSet(pool);
+    EXPECT_EQ(mapped, pool.GetMappedRegionCount());
+    EXPECT_GE(TBlockPool::kKeptBytes, pool.GetKeptBytes());
+}
+
+TEST(TBlockPool, ABypassedPoolHandsOutTheGeneralHeapsBlocks)
+{
+    TBlockPool pool;
+    void* block = pool.Allocate(48);
+    EXPECT_FALSE(pool.SetBypassed(true)) << "a block is in use";
+    pool.Free(block);
+    ASSERT_TRUE(pool.SetBypassed(true));
+    const size_t mapped = pool.GetMappedRegionCount();
+    auto* heapBlock = static_cast<unsigned char*>(pool.Allocate(48));
+    std::memset(heapBlock, 1, 48);
+    EXPECT_EQ(1u, pool.GetKeptRegionCount()) << "the kept region waits, unused";
+    EXPECT_EQ(1u, pool.GetRegionCount());
+    pool.Free(heapBlock);
+    heapBlock = static_cast<unsigned char*>(pool.Allocate(48));
+    ASSERT_TRUE(pool.SetBypassed(false)) << "blocks of the heap are not the pool's";
+    pool.Free(heapBlock);
+    block = pool.Allocate(48);
+    EXPECT_EQ(0u, pool.GetKeptRegionCount()) << "the kept region is used again";
+    EXPECT_EQ(mapped, pool.GetMappedRegionCount());
+    pool.Free(block);
 }
 
 TEST(TBlockPool, NothingElseIsMappedInsideARegionsWindow)
@@ -105,15 +200,18 @@ struct TLargerPooledSample : TPooledSample
 
 TEST(TBlockPool, ObjectsOfPooledClassesAreMadeAndDeletedThroughTheSharedPool)
 {
-    const size_t before = TBlockPool::Shared().GetRegionCount();
+    const auto regionsInUse = [] {
+        return TBlockPool::Shared().GetRegionCount() - TBlockPool::Shared().GetKeptRegionCount();
+    };
+    const size_t before = regionsInUse();
     std::vector<TPooledSample*> samples;
     for (int i = 0; i < 100; ++i)
         samples.push_back(i % 2 ? new TPooledSample(1) : new TLargerPooledSample);
-    EXPECT_LT(before, TBlockPool::Shared().GetRegionCount());
+    EXPECT_LT(before, regionsInUse());
     // Deleted through the base, whatever their size.
     for (TPooledSample* sample : samples)
         delete sample;
-    EXPECT_EQ(before, TBlockPool::Shared().GetRegionCount());
+    EXPECT_EQ(before, regionsInUse());
     // A block larger than the pooled size is freed through the pool too.
     const TPooledBytes large = MakePooledBytes(TBlockPool::kMaxPooledSize * 3);
     const TPooledBytes bytes = MakePooledBytes(300);

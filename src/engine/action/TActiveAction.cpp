@@ -119,10 +119,20 @@ void TActiveAction::SetStopped(bool stopped)
 
 void TActiveAction::LeavePart()
 {
+    // Every write of the flags notifies: unless one has been written, both are clear still.
+    if (!fListener.waitFlagWritten)
+        return;
     if (GetBool(XN_ActionActionPartStarted))
         SetBool(XN_ActionActionPartStarted, false, true);
     if (GetBool(XN_ActionTimerStarted))
         SetBool(XN_ActionTimerStarted, false, true);
+    fListener.waitFlagWritten = false;
+}
+
+void TActiveAction::TListener::OnFieldChanged(int, int fieldId, const TBrelloquinObject*)
+{
+    if (fieldId == XN_ActionActionPartStarted || fieldId == XN_ActionTimerStarted)
+        waitFlagWritten = true;
 }
 
 void TActiveAction::Resume()

@@ -45,10 +45,14 @@ private:
     // that the next part that waits begins afresh.
     void LeavePart();
 
-    // Listens to the ActiveActions object; nothing reacts to its fields today.
+    // Listens to the ActiveActions object. Nothing reacts to its fields; it notes only that a
+    // waiting flag has been written, so that leaving a part reads the flags only then (every part
+    // of an action leaves, and most never wait).
     struct TListener : TFieldListener
     {
-        void OnFieldChanged(int, int, const TBrelloquinObject*) override {}
+        void OnFieldChanged(int, int fieldId, const TBrelloquinObject*) override;
+        // A record made or read before the running action may hold either flag set.
+        bool waitFlagWritten = true;
     };
 
     bool fPaused = false;

@@ -118,6 +118,21 @@ TEST_F(InterpreterTest, EndlessJumpWarnsOncePerCallAndStays)
     }
 }
 
+TEST_F(InterpreterTest, AWaitingFlagWrittenFromOutsideIsClearedWhenItsPartIsLeft)
+{
+    // Each call jumps back to its one part until the guard ends it, leaving the part each time.
+    TActiveAction* action = Build({{78, eNoLink, 1, 1}});
+    ScopedLogCapture log;
+    action->Run(false, nullptr);
+    for (const int flag : {XN_ActionActionPartStarted, XN_ActionTimerStarted}) {
+        SCOPED_TRACE(flag);
+        // As a script may write a field of the record.
+        action->SetBool(flag, true, true);
+        action->Run(false, nullptr);
+        EXPECT_FALSE(action->GetBool(flag));
+    }
+}
+
 TEST_F(InterpreterTest, WaitLeavesInTheFirstCallPastItsDuration)
 {
     TActiveAction* action = Build({{30, eNoLink, 2, 1}, Mark(1)});
