@@ -3,6 +3,10 @@
 
 #include <wx/log.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -47,6 +51,37 @@ bool CloseOnce(wxFFile& file)
     return !stream || std::fclose(stream) == 0;
 }
 
+// Opens a file for reading, refusing what is not a regular file: a reader needs the length of
+// what it reads, and a pipe or a device would have it wait or read without end. The open itself
+// does not wait for a pipe's writer. size receives the file's size. Null (logged) on failure.
+FILE* OpenRegularFile(const wxString& fullPath, int64_t& size)
+{
+    const int descriptor = open(fullPath.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        wxLogSysError("can't open file '%s'", fullPath);
+        return nullptr;
+    }
+    struct stat status;
+    FILE* stream = nullptr;
+    if (fstat(descriptor, &status) != 0)
+        wxLogSysError("can't open file '%s'", fullPath);
+    else if (S_ISDIR(status.st_mode))
+        wxLogError("can't open file '%s': it is a folder", fullPath);
+    else if (!S_ISREG(status.st_mode))
+        wxLogError("can't open file '%s': it is not a regular file", fullPath);
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0
+             || (stream = fdopen(descriptor, "rb")) == nullptr)
+        wxLogSysError("can't open file '%s'", fullPath);
+    if (!stream)
+    {
+        close(descriptor);
+        return nullptr;
+    }
+    size = status.st_size;
+    return stream;
+}
+
 } // namespace
 
 TDataFile::TDataFile()
@@ -56,6 +91,7 @@ TDataFile::TDataFile()
     , fPosition(0)
     , fLength(-1)
     , fOriginalLength(0)
+    , fOpenedSize(0)
     , fWriteFailed(false)
     , fWindowStream(nullptr, fclose)
 {
@@ -75,20 +111,18 @@ bool TDataFile::OpenRead(const wxFileName& path)
 {
     Close();
     const wxString fullPath = path.GetFullPath();
-    if (wxFileName::DirExists(fullPath))
-    {
-        wxLogError("can't open file '%s': it is a folder", fullPath);
+    int64_t length = 0;
+    FILE* stream = OpenRegularFile(fullPath, length);
+    if (!stream)
         return false;
-    }
-    if (!fFile.Open(fullPath, "rb"))
-        return false;
-    const wxFileOffset length = fFile.Length();
-    if (length < 0 || length > kMaxPosition)
+    if (length > kMaxPosition)
     {
         wxLogError("TDataFile::OpenRead: '%s' is larger than 2 GiB", fullPath);
-        fFile.Close();
+        std::fclose(stream);
         return false;
     }
+    fFile.Attach(stream, fullPath);
+    fOpenedSize = length;
     fPath = path;
     fMode = kReading;
     fBase = 0;
@@ -105,15 +139,18 @@ bool TDataFile::OpenWindow(const wxFileName& containerPath, const wxString& keyS
 {
     Close();
     const wxString fullPath = containerPath.GetFullPath();
-    if (!fFile.Open(fullPath, "rb"))
+    int64_t fileLength = 0;
+    FILE* stream = OpenRegularFile(fullPath, fileLength);
+    if (!stream)
         return false;
-    const wxFileOffset fileLength = fFile.Length();
-    if (offset < 0 || length < 0 || fileLength < 0 || static_cast<int64_t>(offset) + length > fileLength)
+    if (offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > fileLength)
     {
         wxLogError("TDataFile::OpenWindow: window (offset %d, length %d) lies outside '%s'", offset, length, fullPath);
-        fFile.Close();
+        std::fclose(stream);
         return false;
     }
+    fFile.Attach(stream, fullPath);
+    fOpenedSize = fileLength;
     fPath = containerPath;
     fKeyString = keyString;
     fMode = kReading;
@@ -310,17 +347,35 @@ int TDataFile::ReadAll(TMemoryBuffer& buffer, int n)
     const int64_t wanted = n == 0 ? remaining : std::min<int64_t>(std::max(n, 0), remaining);
     if (!buffer.Reserve(static_cast<int>(wanted)))
         return 0;
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(wanted, kChunkSize)));
+    // Straight into the buffer's block: each byte is copied once, from the file.
     int64_t total = 0;
-    while (total < wanted && !IsEof())
+    while (total < wanted)
     {
-        const int count = Read(chunk.data(), static_cast<int>(std::min<int64_t>(wanted - total, kChunkSize)));
+        const int count = Read(buffer.GetData() + total, static_cast<int>(wanted - total));
         if (count <= 0)
             break;
-        buffer.Append(chunk.data(), count);
         total += count;
     }
+    // Bytes of a file that changed meanwhile belong to no version of it.
+    if (total < wanted && fFile.Error())
+    {
+        wxLogError("TDataFile::ReadAll: '%s' could not be read", fPath.GetFullPath());
+        return 0;
+    }
+    if (total < wanted || (fPosition == fLength && !IsSizeUnchanged()))
+    {
+        wxLogError("TDataFile::ReadAll: '%s' changed while being read", fPath.GetFullPath());
+        return 0;
+    }
+    buffer.SetLength(static_cast<int>(total));
     return static_cast<int>(total);
+}
+
+bool TDataFile::IsSizeUnchanged() const
+{
+    struct stat status;
+    FILE* stream = fFile.fp();
+    return stream && fstat(fileno(stream), &status) == 0 && status.st_size == fOpenedSize;
 }
 
 bool TDataFile::WriteBytes(const void* bytes, int n)

@@ -32,6 +32,7 @@ public:
     TDataFile& operator=(const TDataFile&) = delete;
 
     // Each open first closes a file that is still open.
+    // Only regular files open: a folder, a pipe or a device is refused (logged).
     bool OpenRead(const wxFileName& path);
     // A window of length bytes at offset inside the container file; refused (logged) when it
     // does not lie wholly inside the file.
@@ -79,6 +80,7 @@ public:
     const wxString& GetKeyString() const { return fKeyString; }
 
     // Empties the buffer and reads up to n bytes into it (0: the rest of the file or window).
+    // 0 (logged) when the file could not be read or changed its size while it was read.
     int ReadAll(TMemoryBuffer& buffer, int n);
     // Writes the buffer's bytes at the current position; returns the count written.
     int WriteBuffer(const TMemoryBuffer& buffer);
@@ -104,6 +106,8 @@ protected:
 private:
     bool MoveStream();
     void CloseStream();
+    // The open file still has the size it had when it was opened.
+    bool IsSizeUnchanged() const;
 
     wxFFile fFile;
     wxFileName fPath;
@@ -114,6 +118,8 @@ private:
     int fLength;
     int fOriginalLength;
     wxString fKeyString;
+    // The size of the file when it was opened for reading.
+    int64_t fOpenedSize;
 
     // While writing: the new file that replaces fPath on Close, and whether a write failed.
     TReplacementFile fReplacement;

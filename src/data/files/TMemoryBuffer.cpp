@@ -80,6 +80,14 @@ bool TMemoryBuffer::Reserve(int n)
     return Allocate(n);
 }
 
+bool TMemoryBuffer::SetLength(int n)
+{
+    if (n < 0 || n > fCapacity)
+        return false;
+    fLength = n;
+    return true;
+}
+
 bool TMemoryBuffer::Room(int64_t needed)
 {
     if (fData && needed <= fCapacity)

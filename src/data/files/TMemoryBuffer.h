@@ -47,6 +47,10 @@ public:
     bool AppendText(const wxString& text);
     bool AppendPath(const wxFileName& path);
 
+    // The first n bytes of the block are in use: bytes written straight into the block through
+    // GetData. False (nothing changed) for n outside 0 to the capacity.
+    bool SetLength(int n);
+
     uint8_t* GetData() { return fData.get(); }
     const uint8_t* GetData() const { return fData.get(); }
     int GetLength() const { return fLength; }
