@@ -335,8 +335,9 @@ TEST(TGameLoader, AGameBrokenLateFailsWithTheFaultAloneAndLeavesNoGame)
             if (way == kWithProgress) {
                 loaded = loader.LoadWithProgress(wxFileName(path), false, nullptr, nullptr);
             } else if (way == kInTwoReads) {
+                // The preliminary read stops before the fault; the full read finds it.
                 TXMLReader reader;
-                loaded = loader.Load(wxFileName(path), reader);
+                loaded = loader.Load(wxFileName(path), reader) && loader.LoadFromReader(reader, false, nullptr, nullptr);
             } else {
                 int version = -1;
                 loaded = game.LoadSaveGame(wxFileName(path), wxFileName(), version, TBrelloquin::kGameDocument,
