@@ -107,8 +107,8 @@ bool StreamFloor(const std::filesystem::path& path)
     return ReadFileWithStreamFloor(path);
 }
 
-// The player's load: the preliminary read from the file's name, then the full read from the same
-// reader, then the reader and the game released.
+// The player's load, with the player's settings: the preliminary read from the file's name, then
+// the full read from the same reader, then the reader and the game released.
 bool LoadGameOnce(const std::filesystem::path& path)
 {
     TXMLReader reader;
@@ -186,6 +186,8 @@ void LoadGame(benchmark::State& state)
         state.SkipWithError("the generated document is smaller than 30 MB");
         return;
     }
+    // The player records no incoming links while it runs.
+    TBrelloquin::DisableIncomingLinks(true);
     bool ok = true;
     double untimedCpuMs = 0;
     TimeOnce(LoadGameOnce, document, ok, untimedCpuMs);
