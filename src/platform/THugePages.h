@@ -1,0 +1,18 @@
+// THugePages: asks the system to back a large block that is about to be written whole with huge
+// pages where it can (one page fault for every 2 MiB instead of one for every 4 KiB), and takes
+// the request back before the block is given back to the allocator, so that what is placed there
+// next is backed as before. A hint only: nothing changes where huge pages are not available.
+#pragma once
+
+#include <cstddef>
+
+class THugePages
+{
+public:
+    // Blocks smaller than this are left alone: the faults saved would not pay for the calls.
+    static constexpr size_t kMinimumBlockSize = size_t{4} << 20;
+
+    // Only the whole huge pages inside the block are advised: memory beside it is never touched.
+    static void Advise(void* block, size_t size);
+    static void Withdraw(void* block, size_t size);
+};
