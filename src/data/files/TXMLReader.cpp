@@ -144,12 +144,32 @@ size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
     return length;
 }
 
+// Whether some stretch of the bytes from one '<' to the next holds more than limit '='. Every
+// attribute of a start tag has its '=' before the next '<' (the parser ends a tag's attributes at a
+// '<', which cannot stand in a tag), and takes at least four bytes: only a stretch longer than four
+// times the limit needs counting, and most documents have none.
+bool MayHoldCrowdedElement(const char* bytes, size_t length, int limit)
+{
+    const size_t shortest = 4 * static_cast<size_t>(limit);
+    const char* const end = bytes + length;
+    for (const char* stretch = bytes; stretch < end;) {
+        const void* found = std::memchr(stretch + 1, '<', static_cast<size_t>(end - stretch - 1));
+        const char* next = found != nullptr ? static_cast<const char*>(found) : end;
+        if (static_cast<size_t>(next - stretch) > shortest && std::count(stretch, next, '=') > limit)
+            return true;
+        stretch = next;
+    }
+    return false;
+}
+
 // The parser checks each attribute of an element against all before it and the tree appends each
 // to a list, so an element with very many attributes costs time quadratic in their number. This
 // linear scan counts the attributes of every start tag before anything is parsed: the offset of
 // the first start tag with more than limit attributes, or length when there is none.
 size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
 {
+    if (!MayHoldCrowdedElement(bytes, length, limit))
+        return length;
     size_t i = 0;
     while (i < length) {
         const void* open = std::memchr(bytes + i, '<', length - i);
