@@ -68,6 +68,9 @@ public:
     // Logs why ReadToEnd answered false, with the message a check on loading logs for the
     // document: the same line and text.
     void LogFault() const;
+    // The bytes Load read, unscrambled and decompressed as the file's flags said; empty for a
+    // document read from a text or from the caller's memory.
+    const TMemoryBuffer& GetFileBytes() const { return fFileBytes; }
     // Frees the document and the bytes and closes the file.
     void Close();
     void Rewind();
