@@ -1,4 +1,4 @@
-// THugePages: the advice on the whole huge pages inside a block.
+// THugePages: the advice on the whole huge pages inside a block or a stretch of one.
 #include "platform/THugePages.h"
 
 #include <sys/mman.h>
@@ -29,4 +29,9 @@ void THugePages::Advise(void* block, size_t size)
 void THugePages::Withdraw(void* block, size_t size)
 {
     AdviseInside(block, size, MADV_NOHUGEPAGE);
+}
+
+void THugePages::Discard(void* stretch, size_t size)
+{
+    AdviseInside(stretch, size, MADV_DONTNEED);
 }

@@ -53,8 +53,8 @@ bool CloseOnce(wxFFile& file)
 
 // Opens a file for reading, refusing what is not a regular file: a reader needs the length of
 // what it reads, and a pipe or a device would have it wait or read without end. The open itself
-// does not wait for a pipe's writer. size receives the file's size. Null (logged) on failure.
-FILE* OpenRegularFile(const wxString& fullPath, int64_t& size)
+// does not wait for a pipe's writer. status receives the file's status. Null (logged) on failure.
+FILE* OpenRegularFile(const wxString& fullPath, struct stat& status)
 {
     const int descriptor = open(fullPath.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -62,7 +62,6 @@ FILE* OpenRegularFile(const wxString& fullPath, int64_t& size)
         wxLogSysError("can't open file '%s'", fullPath);
         return nullptr;
     }
-    struct stat status;
     FILE* stream = nullptr;
     if (fstat(descriptor, &status) != 0)
         wxLogSysError("can't open file '%s'", fullPath);
@@ -78,8 +77,12 @@ FILE* OpenRegularFile(const wxString& fullPath, int64_t& size)
         close(descriptor);
         return nullptr;
     }
-    size = status.st_size;
     return stream;
+}
+
+int64_t ModificationNanoseconds(const struct stat& status)
+{
+    return static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 } // namespace
@@ -92,6 +95,7 @@ TDataFile::TDataFile()
     , fLength(-1)
     , fOriginalLength(0)
     , fOpenedSize(0)
+    , fOpenedModified(0)
     , fWriteFailed(false)
     , fWindowStream(nullptr, fclose)
 {
@@ -111,10 +115,11 @@ bool TDataFile::OpenRead(const wxFileName& path)
 {
     Close();
     const wxString fullPath = path.GetFullPath();
-    int64_t length = 0;
-    FILE* stream = OpenRegularFile(fullPath, length);
+    struct stat status;
+    FILE* stream = OpenRegularFile(fullPath, status);
     if (!stream)
         return false;
+    const int64_t length = status.st_size;
     if (length > kMaxPosition)
     {
         wxLogError("TDataFile::OpenRead: '%s' is larger than 2 GiB", fullPath);
@@ -123,6 +128,7 @@ bool TDataFile::OpenRead(const wxFileName& path)
     }
     fFile.Attach(stream, fullPath);
     fOpenedSize = length;
+    fOpenedModified = ModificationNanoseconds(status);
     fPath = path;
     fMode = kReading;
     fBase = 0;
@@ -139,10 +145,11 @@ bool TDataFile::OpenWindow(const wxFileName& containerPath, const wxString& keyS
 {
     Close();
     const wxString fullPath = containerPath.GetFullPath();
-    int64_t fileLength = 0;
-    FILE* stream = OpenRegularFile(fullPath, fileLength);
+    struct stat status;
+    FILE* stream = OpenRegularFile(fullPath, status);
     if (!stream)
         return false;
+    const int64_t fileLength = status.st_size;
     if (offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > fileLength)
     {
         wxLogError("TDataFile::OpenWindow: window (offset %d, length %d) lies outside '%s'", offset, length, fullPath);
@@ -151,6 +158,7 @@ bool TDataFile::OpenWindow(const wxFileName& containerPath, const wxString& keyS
     }
     fFile.Attach(stream, fullPath);
     fOpenedSize = fileLength;
+    fOpenedModified = ModificationNanoseconds(status);
     fPath = containerPath;
     fKeyString = keyString;
     fMode = kReading;
@@ -362,7 +370,7 @@ int TDataFile::ReadAll(TMemoryBuffer& buffer, int n)
         wxLogError("TDataFile::ReadAll: '%s' could not be read", fPath.GetFullPath());
         return 0;
     }
-    if (total < wanted || (fPosition == fLength && !IsSizeUnchanged()))
+    if (total < wanted || (fPosition == fLength && !IsUnchanged()))
     {
         wxLogError("TDataFile::ReadAll: '%s' changed while being read", fPath.GetFullPath());
         return 0;
@@ -371,11 +379,12 @@ int TDataFile::ReadAll(TMemoryBuffer& buffer, int n)
     return static_cast<int>(total);
 }
 
-bool TDataFile::IsSizeUnchanged() const
+bool TDataFile::IsUnchanged() const
 {
     struct stat status;
     FILE* stream = fFile.fp();
-    return stream && fstat(fileno(stream), &status) == 0 && status.st_size == fOpenedSize;
+    return fMode == kReading && stream && fstat(fileno(stream), &status) == 0 && status.st_size == fOpenedSize
+        && ModificationNanoseconds(status) == fOpenedModified;
 }
 
 bool TDataFile::WriteBytes(const void* bytes, int n)

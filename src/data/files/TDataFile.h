@@ -80,8 +80,10 @@ public:
     const wxString& GetKeyString() const { return fKeyString; }
 
     // Empties the buffer and reads up to n bytes into it (0: the rest of the file or window).
-    // 0 (logged) when the file could not be read or changed its size while it was read.
+    // 0 (logged) when the file could not be read or changed while it was read.
     int ReadAll(TMemoryBuffer& buffer, int n);
+    // A file open for reading still has the size and modification time it had when it was opened.
+    bool IsUnchanged() const;
     // Writes the buffer's bytes at the current position; returns the count written.
     int WriteBuffer(const TMemoryBuffer& buffer);
     // Writes n bytes at the current position; false (and the file will not replace its target)
@@ -106,8 +108,6 @@ protected:
 private:
     bool MoveStream();
     void CloseStream();
-    // The open file still has the size it had when it was opened.
-    bool IsSizeUnchanged() const;
 
     wxFFile fFile;
     wxFileName fPath;
@@ -118,8 +118,9 @@ private:
     int fLength;
     int fOriginalLength;
     wxString fKeyString;
-    // The size of the file when it was opened for reading.
+    // The size and modification time (in nanoseconds) of the file when it was opened for reading.
     int64_t fOpenedSize;
+    int64_t fOpenedModified;
 
     // While writing: the new file that replaces fPath on Close, and whether a write failed.
     TReplacementFile fReplacement;

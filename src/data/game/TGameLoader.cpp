@@ -62,10 +62,10 @@ wxString DocumentIdentity(const wxFileName& path)
 // entry was compressed or scrambled, and then they need not be read again.
 wxString LoadedDocumentIdentity(const wxFileName& path, const TXMLReader& reader)
 {
-    const TMemoryBuffer& bytes = reader.GetFileBytes();
-    if (reader.IsCompressed() || reader.IsScrambled() || bytes.GetLength() <= 0)
+    const TMemoryBuffer* bytes = reader.GetFileBytes();
+    if (reader.IsCompressed() || reader.IsScrambled() || bytes == nullptr || bytes->GetLength() <= 0)
         return DocumentIdentity(path);
-    return wxString(MD5HexOfData(bytes.GetData(), static_cast<uint32_t>(bytes.GetLength())));
+    return wxString(MD5HexOfData(bytes->GetData(), static_cast<uint32_t>(bytes->GetLength())));
 }
 
 void LogUnreadableSaveGame(const wxFileName& saveGame)
