@@ -158,7 +158,7 @@ TEST(TDataFile, ReadAllRefusesAFileThatChangedItsSizeSinceItWasOpened)
     }
 }
 
-TEST(TDataFile, OpensOnlyRegularFiles)
+TEST(TDataFile, OpensOnlyRegularFilesOfAtMostTwoGigabytes)
 {
     ScopedTempDir dir;
     const wxString pipe = dir.File("pipe");
@@ -187,6 +187,13 @@ TEST(TDataFile, OpensOnlyRegularFiles)
             EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
         }
     }
+    // A file beyond a buffer's reach (sparse: it takes no room on the disk).
+    const wxString big = dir.File("big.bin");
+    ASSERT_EQ(0, truncate(dir.Write("big.bin", "x").fn_str(), off_t{3} << 30));
+    ScopedLogCapture log;
+    TDataFile file;
+    EXPECT_FALSE(file.OpenRead(big));
+    EXPECT_TRUE(log.Contains("is larger than 2 GiB", wxLOG_Error));
 }
 
 TEST(TDataFile, CopyToFileCopiesExactlyTheWindow)
