@@ -69,13 +69,13 @@ TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const
     return sprite;
 }
 
-bool ReadWithStreamFloor(const void* bytes, size_t length)
+namespace {
+
+constexpr int kStreamFloorOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Reads every element and every attribute value of the stream, then frees it.
+bool ReadStreamToEnd(xmlTextReaderPtr stream)
 {
-    if (length > static_cast<size_t>(INT_MAX))
-        return false;
-    xmlTextReaderPtr stream =
-        xmlReaderForMemory(static_cast<const char*>(bytes), static_cast<int>(length), "", nullptr,
-                           XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (stream == nullptr)
         return false;
     size_t seen = 0;
@@ -92,4 +92,19 @@ bool ReadWithStreamFloor(const void* bytes, size_t length)
     xmlFreeTextReader(stream);
     benchmark::DoNotOptimize(seen);
     return result == 0;
+}
+
+} // namespace
+
+bool ReadWithStreamFloor(const void* bytes, size_t length)
+{
+    if (length > static_cast<size_t>(INT_MAX))
+        return false;
+    return ReadStreamToEnd(
+        xmlReaderForMemory(static_cast<const char*>(bytes), static_cast<int>(length), "", nullptr, kStreamFloorOptions));
+}
+
+bool ReadFileWithStreamFloor(const std::filesystem::path& path)
+{
+    return ReadStreamToEnd(xmlReaderForFile(path.c_str(), nullptr, kStreamFloorOptions));
 }

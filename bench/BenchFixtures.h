@@ -27,3 +27,5 @@ TSprite SpriteOf(const std::filesystem::path& path, int width, int height, const
 // element and every attribute value: what any reader of the document costs at least. False when
 // the bytes are not a well-formed document.
 bool ReadWithStreamFloor(const void* bytes, size_t length);
+// The same, reading the file from its name as libxml2 reads a file (xmllint --stream).
+bool ReadFileWithStreamFloor(const std::filesystem::path& path);

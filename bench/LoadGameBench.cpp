@@ -1,8 +1,10 @@
-// How long loading a large game (over 30 MB of document) takes, from the bytes until everything is
-// released (check, read, link setup, upgrade checks), against libxml2's streaming reader reading
-// every element and attribute value of the same bytes: the floor of any reader. The sides take
-// turns in rounds of one run, each timed alike; the goal is at most 4 times the floor. Also the
-// peak memory of one load against the document size; the goal is at most 8 times.
+// How long loading a large game (over 30 MB of document) takes on the player's path, from the
+// file's name until everything is released (the preliminary and the full read with their checks,
+// link setup and upgrade checks), against libxml2's streaming reader reading every element and
+// attribute value of the same file (xmllint --stream): the floor of any reader. Both sides read
+// the file on disk, written once into a folder of the run's own, and take turns in rounds of one
+// run, each timed alike; the goal is at most 3 times the floor. Also the peak memory of one load,
+// the document's own bytes included, against the document size; the goal is at most 4 times.
 #include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
@@ -13,13 +15,17 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -61,26 +67,53 @@ std::string MakeLargeGame()
     return std::string(utf8.data(), utf8.length());
 }
 
-// The generated document, made once for both sides.
-const std::string& Document()
+// The generated document written into a folder of the run's own; the folder is removed with
+// everything in it when the run ends.
+class TGameDocumentFile
 {
-    static const std::string document = MakeLargeGame();
-    return document;
+public:
+    TGameDocumentFile() : fFolder(MakeBenchFolder("brq-load-game"))
+    {
+        if (fFolder.empty())
+            return;
+        const std::string document = MakeLargeGame();
+        fSize = document.size();
+        fPath = fFolder / "game.xml";
+        std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
+        if (!out.write(document.data(), static_cast<std::streamsize>(document.size())) || !out.flush())
+            fPath.clear();
+    }
+    ~TGameDocumentFile()
+    {
+        std::error_code ignored;
+        if (!fFolder.empty())
+            std::filesystem::remove_all(fFolder, ignored);
+    }
+    TGameDocumentFile(const TGameDocumentFile&) = delete;
+    TGameDocumentFile& operator=(const TGameDocumentFile&) = delete;
+
+    // Empty when the file could not be written.
+    const std::filesystem::path& GetPath() const { return fPath; }
+    size_t GetSize() const { return fSize; }
+
+private:
+    std::filesystem::path fFolder;
+    std::filesystem::path fPath;
+    size_t fSize = 0;
+};
+
+bool StreamFloor(const std::filesystem::path& path)
+{
+    return ReadFileWithStreamFloor(path);
 }
 
-bool StreamFloor(const std::string& document)
-{
-    return ReadWithStreamFloor(document.data(), document.size());
-}
-
-// The player's load: the bytes parsed by the reader, checked as they are read into a new game,
-// then the reader's document and the game released.
-bool LoadGameOnce(const std::string& document)
+// The player's load, with the player's settings: the preliminary read from the file's name, then
+// the full read from the same reader, then the reader and the game released.
+bool LoadGameOnce(const std::filesystem::path& path)
 {
     TXMLReader reader;
     TBrelloquinGame game;
-    return reader.LoadFromBytes(document.data(), document.size(), TXMLReader::ECheck::eAsRead) &&
-           game.LoadFromReader(reader, false, nullptr, nullptr);
+    return game.Load(wxFileName(wxString(path.string())), reader) && game.LoadFromReader(reader, false, nullptr, nullptr);
 }
 
 // A "VmRSS:" or "VmHWM:" line of /proc/self/status in bytes; -1 when it cannot be read.
@@ -121,8 +154,8 @@ double PeakMemoryOf(const std::function<bool()>& work)
 // between runs and skips the page faults the other side pays for.
 // The processor time (user and system) of the run is added to cpuMs: unlike the time that passes,
 // it does not grow when other processes share the machine.
-double TimeOnce(const std::function<bool(const std::string&)>& work, const std::string& document, bool& ok,
-                double& cpuMs)
+double TimeOnce(const std::function<bool(const std::filesystem::path&)>& work, const std::filesystem::path& document,
+                bool& ok, double& cpuMs)
 {
     const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
@@ -139,12 +172,22 @@ constexpr int kRounds = 6;
 // run, taking turns at going first.
 void LoadGame(benchmark::State& state)
 {
-    const std::string& document = Document();
-    if (document.size() < kMinimumDocumentBytes)
+    // Loading makes the game's folder the current one; the run's folder goes at the end.
+    const wxString startFolder = wxGetCwd();
+    const TGameDocumentFile file;
+    const std::filesystem::path& document = file.GetPath();
+    if (document.empty())
+    {
+        state.SkipWithError("the generated document could not be written");
+        return;
+    }
+    if (file.GetSize() < kMinimumDocumentBytes)
     {
         state.SkipWithError("the generated document is smaller than 30 MB");
         return;
     }
+    // The player records no incoming links while it runs.
+    TBrelloquin::DisableIncomingLinks(true);
     bool ok = true;
     double untimedCpuMs = 0;
     TimeOnce(LoadGameOnce, document, ok, untimedCpuMs);
@@ -168,14 +211,15 @@ void LoadGame(benchmark::State& state)
         }
         ++rounds;
     }
+    const double loadPeak = PeakMemoryOf([&] { return LoadGameOnce(document); });
+    const double floorPeak = PeakMemoryOf([&] { return StreamFloor(document); });
+    wxSetWorkingDirectory(startFolder);
     if (!ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
     }
-    const double loadPeak = PeakMemoryOf([&] { return LoadGameOnce(document); });
-    const double floorPeak = PeakMemoryOf([&] { return StreamFloor(document); });
-    const auto size = static_cast<double>(document.size());
+    const auto size = static_cast<double>(file.GetSize());
     TBenchFigures& figures = TBenchFigures::Get();
     figures.Add("load_game_document_bytes", size);
     figures.Add("load_game_ms", loadMs / rounds);

@@ -1,23 +1,14 @@
 // brq-tool: the command-line tool that makes and inspects the player's data files (for tests
 // and demos): pack, list and extract packed containers; write new games, dump, convert and
-// export game files; convert pictures to PNG and render sounds through the mixer.
+// export game files; convert pictures to PNG and render sounds through the mixer (in the program
+// brq-tool-sound beside it, which it runs for that command).
 #include "ToolCommands.h"
 
-#include <wx/init.h>
-#include <wx/log.h>
-
-#include <cstdio>
+#include "data/model/TBrelloquin.h"
 
 namespace {
 
-struct TCommand
-{
-    const char* name;
-    int (*run)(const TToolArguments&);
-    const char* usage;
-};
-
-const TCommand kCommands[] = {
+const std::vector<TToolCommand> kCommands = {
     {"pack", PackCommand,
         "pack [--kind v|s|c|m|g|i|o] [--number N] [--key TEXT | --no-key] OUTPUT [--flags F] INPUT...\n"
         "      packs files (a folder: every file below it, sorted); --flags (0 plain, 1 compressed,\n"
@@ -39,45 +30,15 @@ const TCommand kCommands[] = {
         "picture [--container FILE [--key TEXT | --no-key]] INPUT OUTPUT.png\n"
         "      decodes a PCX, GIF, JPEG or PNG picture (with --container, INPUT may be an entry path\n"
         "      of that container) and writes it as PNG"},
-    {"sound", SoundCommand,
-        "sound [--container FILE] [--key TEXT | --no-key] [--volume PERCENT] [--pan PERCENT] [--seconds N]\n"
-        "      IN OUT.wav\n"
-        "      plays a sound file (or an entry path of the container) through the mixer and writes\n"
-        "      what it renders as a 16-bit stereo WAV; without --seconds, until the sound ends"},
+    {"sound", nullptr, kSoundUsage, "brq-tool-sound"},
 };
-
-void PrintUsage()
-{
-    std::fprintf(stderr, "usage: brq-tool COMMAND ARGUMENTS\n");
-    for (const TCommand& command : kCommands)
-        std::fprintf(stderr, "  brq-tool %s\n", command.usage);
-    std::fprintf(stderr, "The key defaults to the data-file key (the savegame key for kind g); the environment\n"
-                         "variables BRELLOQUIN_DATA_KEY and BRELLOQUIN_SAVEGAME_KEY override them.\n");
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    if (!initializer.IsOk())
-        return kToolFailed;
-    wxLogStderr log;
-    wxLog* previous = wxLog::SetActiveTarget(&log);
-    wxLog::DisableTimestamp();
-
-    int status = kToolUsage;
-    if (argc >= 2)
-    {
-        TToolArguments arguments;
-        for (int i = 2; i < argc; i++)
-            arguments.push_back(wxString(argv[i], *wxConvFileName));
-        for (const TCommand& command : kCommands)
-            if (wxString(argv[1]) == command.name)
-                status = command.run(arguments);
-    }
-    if (status == kToolUsage)
-        PrintUsage();
-    wxLog::SetActiveTarget(previous);
-    return status;
+    // Games are read and written whole, never edited: like the player, the tool keeps no record
+    // of the links that point at each object.
+    TBrelloquin::DisableIncomingLinks(true);
+    return RunToolCommand(argc, argv, kCommands);
 }

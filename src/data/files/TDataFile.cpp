@@ -3,6 +3,10 @@
 
 #include <wx/log.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -47,6 +51,40 @@ bool CloseOnce(wxFFile& file)
     return !stream || std::fclose(stream) == 0;
 }
 
+// Opens a file for reading, refusing what is not a regular file: a reader needs the length of
+// what it reads, and a pipe or a device would have it wait or read without end. The open itself
+// does not wait for a pipe's writer. status receives the file's status. Null (logged) on failure.
+FILE* OpenRegularFile(const wxString& fullPath, struct stat& status)
+{
+    const int descriptor = open(fullPath.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        wxLogSysError("can't open file '%s'", fullPath);
+        return nullptr;
+    }
+    FILE* stream = nullptr;
+    if (fstat(descriptor, &status) != 0)
+        wxLogSysError("can't open file '%s'", fullPath);
+    else if (S_ISDIR(status.st_mode))
+        wxLogError("can't open file '%s': it is a folder", fullPath);
+    else if (!S_ISREG(status.st_mode))
+        wxLogError("can't open file '%s': it is not a regular file", fullPath);
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0
+             || (stream = fdopen(descriptor, "rb")) == nullptr)
+        wxLogSysError("can't open file '%s'", fullPath);
+    if (!stream)
+    {
+        close(descriptor);
+        return nullptr;
+    }
+    return stream;
+}
+
+int64_t ModificationNanoseconds(const struct stat& status)
+{
+    return static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 TDataFile::TDataFile()
@@ -56,6 +94,8 @@ TDataFile::TDataFile()
     , fPosition(0)
     , fLength(-1)
     , fOriginalLength(0)
+    , fOpenedSize(0)
+    , fOpenedModified(0)
     , fWriteFailed(false)
     , fWindowStream(nullptr, fclose)
 {
@@ -75,20 +115,20 @@ bool TDataFile::OpenRead(const wxFileName& path)
 {
     Close();
     const wxString fullPath = path.GetFullPath();
-    if (wxFileName::DirExists(fullPath))
-    {
-        wxLogError("can't open file '%s': it is a folder", fullPath);
+    struct stat status;
+    FILE* stream = OpenRegularFile(fullPath, status);
+    if (!stream)
         return false;
-    }
-    if (!fFile.Open(fullPath, "rb"))
-        return false;
-    const wxFileOffset length = fFile.Length();
-    if (length < 0 || length > kMaxPosition)
+    const int64_t length = status.st_size;
+    if (length > kMaxPosition)
     {
         wxLogError("TDataFile::OpenRead: '%s' is larger than 2 GiB", fullPath);
-        fFile.Close();
+        std::fclose(stream);
         return false;
     }
+    fFile.Attach(stream, fullPath);
+    fOpenedSize = length;
+    fOpenedModified = ModificationNanoseconds(status);
     fPath = path;
     fMode = kReading;
     fBase = 0;
@@ -105,15 +145,20 @@ bool TDataFile::OpenWindow(const wxFileName& containerPath, const wxString& keyS
 {
     Close();
     const wxString fullPath = containerPath.GetFullPath();
-    if (!fFile.Open(fullPath, "rb"))
+    struct stat status;
+    FILE* stream = OpenRegularFile(fullPath, status);
+    if (!stream)
         return false;
-    const wxFileOffset fileLength = fFile.Length();
-    if (offset < 0 || length < 0 || fileLength < 0 || static_cast<int64_t>(offset) + length > fileLength)
+    const int64_t fileLength = status.st_size;
+    if (offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > fileLength)
     {
         wxLogError("TDataFile::OpenWindow: window (offset %d, length %d) lies outside '%s'", offset, length, fullPath);
-        fFile.Close();
+        std::fclose(stream);
         return false;
     }
+    fFile.Attach(stream, fullPath);
+    fOpenedSize = fileLength;
+    fOpenedModified = ModificationNanoseconds(status);
     fPath = containerPath;
     fKeyString = keyString;
     fMode = kReading;
@@ -310,17 +355,36 @@ int TDataFile::ReadAll(TMemoryBuffer& buffer, int n)
     const int64_t wanted = n == 0 ? remaining : std::min<int64_t>(std::max(n, 0), remaining);
     if (!buffer.Reserve(static_cast<int>(wanted)))
         return 0;
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(wanted, kChunkSize)));
+    // Straight into the buffer's block: each byte is copied once, from the file.
     int64_t total = 0;
-    while (total < wanted && !IsEof())
+    while (total < wanted)
     {
-        const int count = Read(chunk.data(), static_cast<int>(std::min<int64_t>(wanted - total, kChunkSize)));
+        const int count = Read(buffer.GetData() + total, static_cast<int>(wanted - total));
         if (count <= 0)
             break;
-        buffer.Append(chunk.data(), count);
         total += count;
     }
+    // Bytes of a file that changed meanwhile belong to no version of it.
+    if (total < wanted && fFile.Error())
+    {
+        wxLogError("TDataFile::ReadAll: '%s' could not be read", fPath.GetFullPath());
+        return 0;
+    }
+    if (total < wanted || (fPosition == fLength && !IsUnchanged()))
+    {
+        wxLogError("TDataFile::ReadAll: '%s' changed while being read", fPath.GetFullPath());
+        return 0;
+    }
+    buffer.SetLength(static_cast<int>(total));
     return static_cast<int>(total);
+}
+
+bool TDataFile::IsUnchanged() const
+{
+    struct stat status;
+    FILE* stream = fFile.fp();
+    return fMode == kReading && stream && fstat(fileno(stream), &status) == 0 && status.st_size == fOpenedSize
+        && ModificationNanoseconds(status) == fOpenedModified;
 }
 
 bool TDataFile::WriteBytes(const void* bytes, int n)

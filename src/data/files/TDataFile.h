@@ -32,6 +32,7 @@ public:
     TDataFile& operator=(const TDataFile&) = delete;
 
     // Each open first closes a file that is still open.
+    // Only regular files open: a folder, a pipe or a device is refused (logged).
     bool OpenRead(const wxFileName& path);
     // A window of length bytes at offset inside the container file; refused (logged) when it
     // does not lie wholly inside the file.
@@ -79,7 +80,10 @@ public:
     const wxString& GetKeyString() const { return fKeyString; }
 
     // Empties the buffer and reads up to n bytes into it (0: the rest of the file or window).
+    // 0 (logged) when the file could not be read or changed while it was read.
     int ReadAll(TMemoryBuffer& buffer, int n);
+    // A file open for reading still has the size and modification time it had when it was opened.
+    bool IsUnchanged() const;
     // Writes the buffer's bytes at the current position; returns the count written.
     int WriteBuffer(const TMemoryBuffer& buffer);
     // Writes n bytes at the current position; false (and the file will not replace its target)
@@ -114,6 +118,9 @@ private:
     int fLength;
     int fOriginalLength;
     wxString fKeyString;
+    // The size and modification time (in nanoseconds) of the file when it was opened for reading.
+    int64_t fOpenedSize;
+    int64_t fOpenedModified;
 
     // While writing: the new file that replaces fPath on Close, and whether a write failed.
     TReplacementFile fReplacement;

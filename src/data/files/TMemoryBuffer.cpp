@@ -2,6 +2,7 @@
 #include "data/files/TMemoryBuffer.h"
 
 #include "data/files/TMD5.h"
+#include "platform/THugePages.h"
 
 #include <wx/log.h>
 
@@ -24,15 +25,25 @@ void LogOutOfMemory(int64_t n)
     wxLogError("TMemoryBuffer: out of memory for %lld bytes", static_cast<long long>(n));
 }
 
+// A block is written whole soon after it is taken (a file read into it, a document inflated or
+// built in it): a large one is faulted in by the huge page, not by the page.
 TBlock NewBlock(int64_t n)
 {
-    TBlock block(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n > 0 ? n : 1))));
+    const size_t size = static_cast<size_t>(n > 0 ? n : 1);
+    TBlock block(static_cast<uint8_t*>(std::malloc(size)), TMallocFree{size});
     if (!block)
         LogOutOfMemory(n);
+    THugePages::Advise(block.get(), size);
     return block;
 }
 
 } // namespace
+
+void TMallocFree::operator()(uint8_t* block) const noexcept
+{
+    THugePages::Withdraw(block, size);
+    std::free(block);
+}
 
 void TMemoryBuffer::Free()
 {
@@ -62,14 +73,20 @@ bool TMemoryBuffer::Grow(int n)
     if (fData && fCapacity >= n)
         return true;
     // The bytes in use move with the block; a large block keeps its pages.
-    uint8_t* grown = static_cast<uint8_t*>(std::realloc(fData.get(), static_cast<size_t>(n > 0 ? n : 1)));
+    const size_t size = static_cast<size_t>(n > 0 ? n : 1);
+    TMallocFree& deleter = fData.get_deleter();
+    THugePages::Withdraw(fData.get(), deleter.size);
+    uint8_t* grown = static_cast<uint8_t*>(std::realloc(fData.get(), size));
     if (!grown)
     {
+        THugePages::Advise(fData.get(), deleter.size);
         LogOutOfMemory(n);
         return false;
     }
     (void)fData.release();
     fData.reset(grown);
+    deleter.size = size;
+    THugePages::Advise(grown, size);
     fCapacity = n;
     return true;
 }
@@ -78,6 +95,14 @@ bool TMemoryBuffer::Reserve(int n)
 {
     fLength = 0;
     return Allocate(n);
+}
+
+bool TMemoryBuffer::SetLength(int n)
+{
+    if (n < 0 || n > fCapacity)
+        return false;
+    fLength = n;
+    return true;
 }
 
 bool TMemoryBuffer::Room(int64_t needed)

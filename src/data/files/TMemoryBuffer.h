@@ -10,10 +10,12 @@
 #include <memory>
 
 // The deleter of a TMemoryBuffer's block. Blocks come from malloc, so that growing a large one
-// moves its pages instead of copying (and touching) every byte again.
+// moves its pages instead of copying (and touching) every byte again; a large block is backed by
+// huge pages while it is in use, and size says how large it is.
 struct TMallocFree
 {
-    void operator()(uint8_t* block) const noexcept { std::free(block); }
+    size_t size = 0;
+    void operator()(uint8_t* block) const noexcept;
 };
 
 class TMemoryBuffer
@@ -46,6 +48,10 @@ public:
     // The text as UTF-8, without a terminating zero.
     bool AppendText(const wxString& text);
     bool AppendPath(const wxFileName& path);
+
+    // The first n bytes of the block are in use: bytes written straight into the block through
+    // GetData. False (nothing changed) for n outside 0 to the capacity.
+    bool SetLength(int n);
 
     uint8_t* GetData() { return fData.get(); }
     const uint8_t* GetData() const { return fData.get(); }

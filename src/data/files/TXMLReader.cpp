@@ -5,6 +5,7 @@
 #include "data/files/TXMLReader.h"
 
 #include "data/files/XMLNames.h"
+#include "platform/THugePages.h"
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -145,12 +146,32 @@ size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
     return length;
 }
 
+// Whether some stretch of the bytes from one '<' to the next holds more than limit '='. Every
+// attribute of a start tag has its '=' before the next '<' (the parser ends a tag's attributes at a
+// '<', which cannot stand in a tag), and takes at least four bytes: only a stretch longer than four
+// times the limit needs counting, and most documents have none.
+bool MayHoldCrowdedElement(const char* bytes, size_t length, int limit)
+{
+    const size_t shortest = 4 * static_cast<size_t>(limit);
+    const char* const end = bytes + length;
+    for (const char* stretch = bytes; stretch < end;) {
+        const void* found = std::memchr(stretch + 1, '<', static_cast<size_t>(end - stretch - 1));
+        const char* next = found != nullptr ? static_cast<const char*>(found) : end;
+        if (static_cast<size_t>(next - stretch) > shortest && std::count(stretch, next, '=') > limit)
+            return true;
+        stretch = next;
+    }
+    return false;
+}
+
 // The parser checks each attribute of an element against all before it and the tree appends each
 // to a list, so an element with very many attributes costs time quadratic in their number. This
 // linear scan counts the attributes of every start tag before anything is parsed: the offset of
 // the first start tag with more than limit attributes, or length when there is none.
 size_t FindCrowdedElement(const char* bytes, size_t length, int limit)
 {
+    if (!MayHoldCrowdedElement(bytes, length, limit))
+        return length;
     size_t i = 0;
     while (i < length) {
         const void* open = std::memchr(bytes + i, '<', length - i);
@@ -262,6 +283,7 @@ bool TXMLReader::LoadFromBytes(const void* bytes, size_t length, ECheck check)
 bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
 {
     fStream.reset();
+    fReleased = 0;
     fDepth = -1;
     fFailed = false;
     fForm = eFormUnknown;
@@ -338,6 +360,10 @@ bool TXMLReader::Restart()
     fFailed = false;
     if (fBytes == nullptr)
         return false;
+    if (!RefillBytes()) {
+        fFailed = true;
+        return false;
+    }
     fStream.reset(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", nullptr, kParseOptions));
     if (!fStream) {
         fFailed = true;
@@ -376,10 +402,53 @@ bool TXMLReader::Advance()
 {
     if (fFailed || !fStream)
         return false;
-    if (xmlTextReaderRead(fStream.get()) == 1)
+    if (xmlTextReaderRead(fStream.get()) == 1) {
+        if ((++fAdvances & (kReleaseInterval - 1)) == 0)
+            ReleasePassedBytes();
         return true;
+    }
     Broken(false);
     return false;
+}
+
+void TXMLReader::ReleasePassedBytes()
+{
+    // Only the reader's own copy of a file: a text or the caller's bytes stay as they are.
+    uint8_t* const block = fFileBytes.GetData();
+    if (block == nullptr || fBytes != reinterpret_cast<const char*>(block))
+        return;
+    const long consumed = xmlTextReaderByteConsumed(fStream.get());
+    if (consumed <= 0 || static_cast<size_t>(consumed) < fReleased + kReleaseLag + kReleaseStep)
+        return;
+    // Up to a huge page's start: the pages are given back whole, and the next stretch starts there.
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + static_cast<size_t>(consumed) - kReleaseLag)
+        & ~(kReleaseAlignment - 1);
+    const size_t upTo = static_cast<size_t>(end - reinterpret_cast<uintptr_t>(block));
+    THugePages::Discard(block + fReleased, upTo - fReleased);
+    fReleased = upTo;
+}
+
+bool TXMLReader::RefillBytes()
+{
+    if (fReleased == 0)
+        return true;
+    const int count = static_cast<int>(fReleased);
+    bool refilled = IsUnchanged() && Seek(0, 0);
+    if (refilled && !IsCompressed() && !IsScrambled()) {
+        refilled = Read(fFileBytes.GetData(), count) == count;
+    } else if (refilled) {
+        TMemoryBuffer again;
+        refilled = ReadAll(again, 0) > 0 && (!IsScrambled() || again.Unscramble(GetKeyString()))
+            && (!IsCompressed() || again.Deompress(GetOriginalLength())) && again.GetLength() == fFileBytes.GetLength();
+        if (refilled)
+            std::memcpy(fFileBytes.GetData(), again.GetData(), static_cast<size_t>(count));
+    }
+    if (!refilled) {
+        wxLogError("TXMLReader: the document changed while being read");
+        return false;
+    }
+    fReleased = 0;
+    return true;
 }
 
 void TXMLReader::Broken(bool pastRoot)
@@ -388,8 +457,11 @@ void TXMLReader::Broken(bool pastRoot)
     const int line = xmlTextReaderGetParserLineNumber(fStream.get());
     // The stream's message for a fault is not always the one a check of the whole document gives
     // (nor its line), so where the stream breaks off the check tells what is wrong, as on loading.
-    if (fForm == eFormUnknown)
+    if (fForm == eFormUnknown) {
+        if (!RefillBytes())
+            return;
         fForm = CheckWellFormed(fBytes, fLength, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
+    }
     if (fForm == eMalformed)
         return;
     // What follows the root element counts as far as a check reads it (up to a zero byte); the
@@ -496,6 +568,7 @@ const char* TXMLReader::FindAttribute(int name) const
 void TXMLReader::Close()
 {
     fStream.reset();
+    fReleased = 0;
     fInterned.clear();
     fDepth = -1;
     fFailed = false;

@@ -17,6 +17,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,13 @@ public:
     // Logs why ReadToEnd answered false, with the message a check on loading logs for the
     // document: the same line and text.
     void LogFault() const;
+    // The bytes Load read, unscrambled and decompressed as the file's flags said, while the reader
+    // holds them all; null for a document read from a text or the caller's memory, and once a read
+    // has passed a large part of the document (those bytes are given back as it goes).
+    const TMemoryBuffer* GetFileBytes() const
+    {
+        return fReleased == 0 && fFileBytes.GetData() != nullptr ? &fFileBytes : nullptr;
+    }
     // Frees the document and the bytes and closes the file.
     void Close();
     void Rewind();
@@ -161,6 +169,13 @@ private:
     bool Reseek();
     // The next node of the stream; false at a break or an early end (see Broken).
     bool Advance();
+    // The bytes of a large document read from a file that the stream has passed are given back to
+    // the system as the read goes (they are not read again before the stream starts over), so a
+    // game's document and the game read from it are not held whole together; they are read again
+    // from the file, still open, when the stream starts over or the whole document is checked.
+    void ReleasePassedBytes();
+    // False (logged) when the file changed meanwhile.
+    bool RefillBytes();
     // The stream broke off; pastRoot: after the end of the root element. Finds out whether the
     // document is well-formed where that was not known, and logs a break it does not explain.
     void Broken(bool pastRoot);
@@ -195,6 +210,14 @@ private:
     // XML name index -> the same text in the stream's dictionary (filled as names are asked for).
     mutable std::vector<const unsigned char*> fInterned;
     TMemoryBuffer fFileBytes;
+    // fFileBytes[0 .. fReleased) were given back; the stream's nodes are counted to look at its
+    // progress every so many.
+    size_t fReleased = 0;
+    unsigned fAdvances = 0;
+    static constexpr unsigned kReleaseInterval = 4096;
+    static constexpr size_t kReleaseStep = size_t{8} << 20;
+    static constexpr size_t kReleaseLag = size_t{1} << 20;
+    static constexpr uintptr_t kReleaseAlignment = uintptr_t{2} << 20;
     std::string fTextBytes; // the bytes of a document read from a text
     // The bytes the stream reads: those of the file, the text or the caller's memory.
     const char* fBytes = nullptr;

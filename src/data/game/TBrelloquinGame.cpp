@@ -88,7 +88,9 @@ constexpr TTableRow kTables[] = {
     Row<TCursor>(XN_Cursors, eCursors, "eCursors", "Cursor", "Cursors"),
     Row<TCommentSet>(XN_CommentSets, eCommentSets, "eCommentSets", "CommentSet", "CommentSets"),
     Row<TOutfit>(XN_Outfits, eOutfits, "eOutfits", "Outfit", "Outfits"),
-    Row<TLanguage>(XN_Languages, eLanguages, "eLanguages", "Language", "Languages", -1, true),
+    // Not a preload table: the languages come late in the document, and the preliminary read ends
+    // with its last preload table; the engine needs them only after the full read.
+    Row<TLanguage>(XN_Languages, eLanguages, "eLanguages", "Language", "Languages"),
     Row<TTextLanguage>(XN_TextLanguages, eTextLanguages, "eTextLanguages", "TextLanguage", "TextLanguages"),
     Row<TValue>(XN_Values, eValues, "eValues", "Value", "Values"),
     Row<TParticle>(XN_Particles, eParticles, "eParticles", "Particle", "Particles"),

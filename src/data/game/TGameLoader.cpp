@@ -7,6 +7,7 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TDataFile.h"
 #include "data/files/TMD5.h"
+#include "data/files/TMemoryBuffer.h"
 #include "data/model/TProgressEvent.h"
 #include "data/files/TXMLReader.h"
 
@@ -57,6 +58,16 @@ wxString DocumentIdentity(const wxFileName& path)
     return wxString(MD5DigestToHex(md5.GetDigest()));
 }
 
+// The identity of the document the reader loaded: the bytes it holds are those stored unless the
+// entry was compressed or scrambled, and then they need not be read again.
+wxString LoadedDocumentIdentity(const wxFileName& path, const TXMLReader& reader)
+{
+    const TMemoryBuffer* bytes = reader.GetFileBytes();
+    if (reader.IsCompressed() || reader.IsScrambled() || bytes == nullptr || bytes->GetLength() <= 0)
+        return DocumentIdentity(path);
+    return wxString(MD5HexOfData(bytes->GetData(), static_cast<uint32_t>(bytes->GetLength())));
+}
+
 void LogUnreadableSaveGame(const wxFileName& saveGame)
 {
     wxLogError("Could not read the savegame %s", saveGame.GetFullPath());
@@ -81,7 +92,7 @@ bool TGameLoader::Load(const wxFileName& gameFile, TXMLReader& reader)
     // A document of an older version is read with its own schema; TBrelloquin::Load returns to
     // the current one and drops the older values, since nothing is upgraded here.
     if (fGame.Load(relative, reader, fileVersion)) {
-        TGameIdentity::Set(fGame, DocumentIdentity(relative));
+        TGameIdentity::Set(fGame, LoadedDocumentIdentity(relative, reader));
         return true;
     }
     DropPartialGame();

@@ -158,7 +158,9 @@ public:
     // read before the fault dropped; a game document's objects read by then are dropped too.
     bool Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
               TMessageReceiver* receiver, wxEvtHandler* handler);
-    // The preliminary read: the game object and the preload tables, links left unresolved.
+    // The preliminary read: the game object and the preload tables, links left unresolved. It reads
+    // no further than the last preload table, so a fault of the document behind it, and the
+    // messages of what it read, are left to the full read from the same reader.
     bool Load(const wxFileName& path, TXMLReader& reader, int& fileVersion);
     bool LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
                         TMessageReceiver* receiver, wxEvtHandler* handler);

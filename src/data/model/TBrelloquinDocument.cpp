@@ -373,6 +373,12 @@ bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool game
     // A document checked as it is read is known to be well-formed only at its end.
     THeldLog held;
     const bool read = ReadDocument(mode, reader, fileVersion, gameObjectOnly, preloadOnly, receiver, handler);
+    // The preliminary read stops short of the end: what it would report, the full read reports
+    // once the document is known, reading the same elements again.
+    if (read && preloadOnly && mode == kGameDocument) {
+        held.Drop();
+        return true;
+    }
     if (reader.ReadToEnd()) {
         held.PassOn();
         return read;
@@ -459,12 +465,20 @@ bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, b
     if (!saveGame)
         fGameTableClass->CallOnAfterRead(*fGameObject);
 
+    // The preliminary read ends with the last preload table: the rest of the document is left to
+    // the full read, so a game is parsed once and not twice.
+    const bool preliminary = preloadOnly && !saveGame;
     if (!gameObjectOnly) {
         TBrelloquinObject parent;
         if (saveGame)
             parent = *fGameObject;
         const int count = static_cast<int>(fTablesInOrder.size());
-        for (int position = 0; position < count; ++position) {
+        int end = count;
+        if (preliminary) {
+            while (end > 0 && !fTablesInOrder[end - 1]->IsPreload())
+                --end;
+        }
+        for (int position = 0; position < end; ++position) {
             TTable* table = fTablesInOrder[position];
             SendLoadProgress(receiver, position + 1, count);
             TProgressEvent::Post(handler, progress, table->GetTableId(), true);
@@ -475,11 +489,11 @@ bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, b
             if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
                 return false;
         }
-        if (!preloadOnly)
+        if (!preliminary)
             SetupLinks(mode, handler);
     }
     // A document checked as it is read counts once it is read to its end.
-    if (reader.HasFailed() || !reader.ReadToEnd())
+    if (reader.HasFailed() || (!preliminary && !reader.ReadToEnd()))
         return false;
     schema.Disarm();
     return true;
@@ -515,6 +529,9 @@ bool TBrelloquin::LoadFromReader(TXMLReader& reader, int& fileVersion, int mode,
     const bool ok = Read(kGameDocument, reader, fileVersion, gameObjectOnly, false, receiver, handler);
     if (ok)
         fModified = false;
+    else if (reader.GetDocumentPath().IsOk())
+        // A fault the preliminary read stopped short of is found here.
+        LogIfMalformed(reader, reader.GetDocumentPath());
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/shell/TCursorManager.h"
 #include "engine/shell/TLoadingScreen.h"
 #include "platform/TRandom.h"
+#include "platform/TSdlAudioOutput.h"
 #include "render/sound/TMixerSoundSystem.h"
 #include "render/movie/TMovie.h"
 #include "render/gl/TRenderer.h"
@@ -60,7 +61,7 @@ TPlayerEngineBase::TPlayerEngineBase()
 {
     fCursorManager = new TCursorManager();
     fLoadingScreen = new TLoadingScreen();
-    fSoundSystem = new TMixerSoundSystem();
+    fSoundSystem = new TMixerSoundSystem(std::make_unique<TSdlAudioOutput>());
     fFontList = new TRuntimeFontList();
 }
 

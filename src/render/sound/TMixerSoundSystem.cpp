@@ -5,7 +5,6 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TDataFile.h"
 #include "data/files/TMemoryBuffer.h"
-#include "platform/TSdlAudioOutput.h"
 
 #include <wx/log.h>
 
@@ -65,11 +64,6 @@ wxString TrueFalse(bool value)
 }
 
 } // namespace
-
-TMixerSoundSystem::TMixerSoundSystem()
-    : TMixerSoundSystem(std::make_unique<TSdlAudioOutput>())
-{
-}
 
 TMixerSoundSystem::TMixerSoundSystem(std::unique_ptr<TAudioOutput> output)
     : fDevice(TAudioDevice::Open(std::move(output)))

@@ -16,9 +16,8 @@
 class TMixerSoundSystem : public TSoundSystem
 {
 public:
-    // Plays through SDL's audio.
-    TMixerSoundSystem();
-    // Plays through the given output; when it cannot be opened the system stays silent.
+    // Plays through the given output (the player's is SDL's audio); when it cannot be opened the
+    // system stays silent.
     explicit TMixerSoundSystem(std::unique_ptr<TAudioOutput> output);
     ~TMixerSoundSystem() override;
 

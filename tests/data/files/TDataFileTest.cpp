@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <vector>
@@ -124,6 +125,75 @@ TEST(TDataFile, ReadAllReadsTheWindowOrTheCountAsked)
     // A count beyond the window reads (and reserves) only what is there.
     EXPECT_EQ(0x85000 - 3, file.ReadAll(buffer, INT_MAX));
     EXPECT_LE(buffer.GetCapacity(), 0x85000);
+}
+
+TEST(TDataFile, ReadAllRefusesAFileThatChangedItsSizeSinceItWasOpened)
+{
+    struct Case
+    {
+        const char* name;
+        size_t newSize; // the file's size after it was opened
+        bool window;    // read as a window of the whole file instead of a plain file
+    };
+    const Case cases[] = {
+        {"grew", 0x90000 + 10, false},
+        {"shrank", 0x20000, false},
+        {"shrank below the window", 100, true},
+        {"emptied", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        const std::vector<uint8_t> content = Pattern(0x90000);
+        const wxString path = dir.Write("c.bin", content);
+        TDataFile file;
+        ASSERT_TRUE(c.window ? file.OpenWindow(path, "", 0, 0x90000) : file.OpenRead(path));
+        ASSERT_EQ(0, truncate(path.fn_str(), static_cast<off_t>(c.newSize)));
+        ScopedLogCapture log;
+        TMemoryBuffer buffer;
+        EXPECT_EQ(0, file.ReadAll(buffer, 0));
+        EXPECT_EQ(0, buffer.GetLength());
+        EXPECT_TRUE(log.Contains("changed while being read", wxLOG_Error));
+    }
+}
+
+TEST(TDataFile, OpensOnlyRegularFilesOfAtMostTwoGigabytes)
+{
+    ScopedTempDir dir;
+    const wxString pipe = dir.File("pipe");
+    ASSERT_EQ(0, mkfifo(pipe.fn_str(), 0600));
+    struct Case
+    {
+        wxString path;
+        const char* message;
+    };
+    // A pipe without a writer is refused at once, not waited on.
+    const Case cases[] = {
+        {dir.Path(), "it is a folder"},
+        {pipe, "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {dir.File("missing"), "can't open file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path.ToStdString());
+        for (const bool window : {false, true})
+        {
+            ScopedLogCapture log;
+            TDataFile file;
+            EXPECT_FALSE(window ? file.OpenWindow(c.path, "", 0, 0) : file.OpenRead(c.path));
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
+        }
+    }
+    // A file beyond a buffer's reach (sparse: it takes no room on the disk).
+    const wxString big = dir.File("big.bin");
+    ASSERT_EQ(0, truncate(dir.Write("big.bin", "x").fn_str(), off_t{3} << 30));
+    ScopedLogCapture log;
+    TDataFile file;
+    EXPECT_FALSE(file.OpenRead(big));
+    EXPECT_TRUE(log.Contains("is larger than 2 GiB", wxLOG_Error));
 }
 
 TEST(TDataFile, CopyToFileCopiesExactlyTheWindow)

@@ -106,6 +106,34 @@ TEST(TBrelloquinGameLoading, AGameWithoutATableFailsNamingThatTable)
     }
 }
 
+// The preliminary read takes the game object and the loading screens from the head of the document
+// and reads no further: a fault behind them is left to the full read, which reports it alone.
+TEST(TBrelloquinGameLoading, ThePreliminaryReadStopsAfterTheLoadingScreens)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase original;
+    Populate(original);
+    std::string text = Text(original);
+    ASSERT_LT(text.find("<Loadings"), text.find("<Scenes"));
+    text.insert(text.find("<Languages"), "\x01");
+    const wxFileName path(folder.Write("game.xml", text));
+
+    TGameTestDatabase game;
+    TXMLReader reader;
+    ASSERT_TRUE(game.Load(path, reader));
+    EXPECT_EQ(1, game.GetObjectCount(eLoadings));
+    EXPECT_EQ(0, game.GetObjectCount(eScenes));
+    EXPECT_EQ(0, game.GetObjectCount(eLanguages));
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(game.LoadFromReader(reader, false, nullptr, nullptr));
+    ASSERT_EQ(2u, log.Entries().size());
+    EXPECT_TRUE(log.Entries()[0].text.Contains("the document is not well-formed XML")) << log.Entries()[0].text;
+    EXPECT_EQ("Could not read the document game.xml", log.Entries()[1].text);
+    EXPECT_EQ(0, game.GetObjectCount(eLoadings)) << "nothing of a broken game stays";
+}
+
 TEST(TBrelloquinGameLoading, SavegameRoundTripRestoresTheRuntimeState)
 {
     ScopedCurrentFolder keep;

@@ -1,6 +1,10 @@
 #include "data/game/TGameLoader.h"
 
+#include "data/files/TComposedFile.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TMD5.h"
 #include "data/model/DocumentTestDatabase.h"
+#include "data/model/TGameIdentity.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
@@ -83,6 +87,47 @@ TEST(TGameLoader, LoadsAGameInTwoPassesFromItsFolder)
     EXPECT_EQ(2, game.GetObjectCount(kScenes));
     EXPECT_FALSE(game.IsModified());
     EXPECT_EQ(document, WriteDocument(game, TBrelloquin::kGameDocument)) << "written again byte for byte";
+}
+
+// The identity is the digest of the document's bytes as stored, whether the reader holds those
+// bytes (a plain file or entry) or turned them into others (a compressed or scrambled entry).
+TEST(TGameLoader, TheIdentityIsTheDigestOfTheStoredDocument)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TDocumentDatabase written;
+    Populate(written);
+    const std::string document = WriteDocument(written, TBrelloquin::kGameDocument);
+    for (const int flags : {-1, 0, TDataFile::kFlagCompressed | TDataFile::kFlagScrambled}) {
+        SCOPED_TRACE(flags);
+        wxString path = folder.Write("game.xml", document);
+        const wxString containerPath = folder.File("Game.brq");
+        if (flags >= 0) {
+            TMemoryBuffer bytes;
+            bytes.Append(document.data(), static_cast<int>(document.size()));
+            TComposedFile container;
+            container.Reset(-1, kComposedMain);
+            ASSERT_TRUE(container.AddBuffer(bytes, wxFileName("Game.xml"), path, flags));
+            ASSERT_TRUE(container.Write(wxFileName(containerPath), "KEY"));
+            ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(containerPath, "KEY"));
+        }
+        TDataFile stored;
+        ASSERT_TRUE(TComposedFileRegistry::OpenComposedPath(stored, path));
+        TMemoryBuffer storedBytes;
+        ASSERT_EQ(stored.GetLength(), stored.ReadAll(storedBytes, 0));
+        stored.Close();
+
+        TDocumentDatabase game;
+        TUpgradeCalls calls;
+        TGameLoader loader = MakeLoader(game, calls);
+        TXMLReader reader;
+        const bool loaded = loader.Load(wxFileName(path), reader);
+        TComposedFileRegistry::CloseAllComposedFiles();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(wxString(MD5HexOfData(storedBytes.GetData(), static_cast<uint32_t>(storedBytes.GetLength()))),
+                  TGameIdentity::Get(game));
+        TGameIdentity::Forget(game);
+    }
 }
 
 TEST(TGameLoader, OlderGameIsUpgradedWithItsOlderValuesThenTheSchemaReturns)
@@ -335,8 +380,9 @@ TEST(TGameLoader, AGameBrokenLateFailsWithTheFaultAloneAndLeavesNoGame)
             if (way == kWithProgress) {
                 loaded = loader.LoadWithProgress(wxFileName(path), false, nullptr, nullptr);
             } else if (way == kInTwoReads) {
+                // The preliminary read stops before the fault; the full read finds it.
                 TXMLReader reader;
-                loaded = loader.Load(wxFileName(path), reader);
+                loaded = loader.Load(wxFileName(path), reader) && loader.LoadFromReader(reader, false, nullptr, nullptr);
             } else {
                 int version = -1;
                 loaded = game.LoadSaveGame(wxFileName(path), wxFileName(), version, TBrelloquin::kGameDocument,

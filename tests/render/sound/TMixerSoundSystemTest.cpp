@@ -1,4 +1,5 @@
 #include "ScopedLogCapture.h"
+#include "platform/TSdlAudioOutput.h"
 #include "render/sound/SoundSystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +235,7 @@ TEST(TMixerSoundSystemSdl, PlaysThroughTheDummySdlDriver)
     ScopedTempDir dir;
     const wxString path = dir.Write("c.wav", SoundFixtures::MakeWav(22050, 1, std::vector<int16_t>(22050, 1000)));
     ScopedLogCapture log;
-    TMixerSoundSystem sounds;
+    TMixerSoundSystem sounds(std::make_unique<TSdlAudioOutput>());
     ASSERT_NE(nullptr, sounds.GetDevice());
     EXPECT_TRUE(sounds.Play(path, 100, 0, true, false, false));
     EXPECT_TRUE(sounds.IsPlaying(path));

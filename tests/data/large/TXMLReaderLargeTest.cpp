@@ -1,0 +1,124 @@
+// A document of some megabytes read from a file: the reader gives back the bytes the stream has
+// passed as the read goes, and reads them again from the file, still open, when it starts over.
+#include "data/files/TComposedFile.h"
+#include "data/files/TComposedFileRegistry.h"
+#include "data/files/TXMLReader.h"
+#include "data/files/XMLNames.h"
+
+#include "ScopedLogCapture.h"
+#include "ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kElements = 110000;
+
+// <r> around kElements elements <e id="N" name="..."/> of about a hundred bytes each; at, when
+// given, is put before element number at.
+std::string Document(const std::string& at = "")
+{
+    const std::string padding(80, 'p');
+    std::string text = "<r>\n";
+    for (int i = 0; i < kElements; ++i) {
+        if (i == kElements - 10)
+            text += at;
+        text += "<e id=\"" + std::to_string(i) + "\" name=\"" + padding + "\"/>\n";
+    }
+    return text + "</r>\n";
+}
+
+// Reads every element from the root on: true when each carries its number.
+bool ReadsEveryElement(TXMLReader& reader)
+{
+    reader.Rewind();
+    if (!reader.FirstChild())
+        return false;
+    int next = 0;
+    do {
+        if (reader.GetInt(XN_id, -1) != next++)
+            return false;
+    } while (reader.NextSibling());
+    return next == kElements;
+}
+
+class TXMLReaderLargeTest : public testing::Test
+{
+protected:
+    void SetUp() override { RegisterBaseXMLNames(); }
+
+    ScopedTempDir fDir;
+};
+
+} // namespace
+
+TEST_F(TXMLReaderLargeTest, GivesBackWhatTheReadPassedAndReadsItAgainToStartOver)
+{
+    const std::string text = Document();
+    const wxString plain = fDir.Write("big.xml", text);
+    // The same document as a compressed and scrambled container entry.
+    TMemoryBuffer bytes;
+    bytes.Append(text.data(), static_cast<int>(text.size()));
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    wxString entry;
+    ASSERT_TRUE(container.AddBuffer(bytes, wxFileName("big.xml"), entry,
+                                    TDataFile::kFlagCompressed | TDataFile::kFlagScrambled));
+    ASSERT_TRUE(container.Write(wxFileName(fDir.File("big.brq")), "KEY"));
+    ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(fDir.File("big.brq"), "KEY"));
+    for (const wxString& path : {plain, entry}) {
+        SCOPED_TRACE(path.ToStdString());
+        TXMLReader reader;
+        ASSERT_TRUE(TComposedFileRegistry::OpenComposedPath(reader, path));
+        ASSERT_TRUE(reader.Load(TXMLReader::ECheck::eAsRead));
+        ASSERT_NE(nullptr, reader.GetFileBytes());
+        EXPECT_TRUE(ReadsEveryElement(reader));
+        EXPECT_EQ(nullptr, reader.GetFileBytes()) << "the bytes the read passed were given back";
+        EXPECT_TRUE(reader.ReadToEnd());
+        EXPECT_TRUE(ReadsEveryElement(reader)) << "read again from the file";
+    }
+    TComposedFileRegistry::CloseAllComposedFiles();
+}
+
+TEST_F(TXMLReaderLargeTest, AFileChangedSinceItWasLoadedIsNotReadAgain)
+{
+    const wxString path = fDir.Write("big.xml", Document());
+    TXMLReader reader;
+    ASSERT_TRUE(reader.OpenRead(path));
+    ASSERT_TRUE(reader.Load(TXMLReader::ECheck::eAsRead));
+    ASSERT_TRUE(ReadsEveryElement(reader));
+    // Written again with the same bytes: the file is another one all the same.
+    fDir.Write("big.xml", Document());
+    ScopedLogCapture log;
+    EXPECT_FALSE(ReadsEveryElement(reader));
+    EXPECT_TRUE(log.Contains("TXMLReader: the document changed while being read", wxLOG_Error));
+}
+
+// A fault far into a document is reported as a check of the whole document reports it: the check
+// reads the bytes the read gave back again first.
+TEST_F(TXMLReaderLargeTest, AFaultFarIntoTheDocumentIsReportedLikeAWholeCheck)
+{
+    const std::string text = Document("<bad \x01/>");
+    wxString expected;
+    {
+        ScopedLogCapture log;
+        TXMLReader whole;
+        EXPECT_FALSE(whole.LoadFromBytes(text.data(), text.size()));
+        ASSERT_EQ(1u, log.Entries().size());
+        expected = log.Entries()[0].text;
+    }
+    ASSERT_TRUE(expected.Contains(wxString::Format("line %d", kElements - 10 + 2))) << expected;
+    TXMLReader reader;
+    ASSERT_TRUE(reader.OpenRead(fDir.Write("bad.xml", text)));
+    ASSERT_TRUE(reader.Load(TXMLReader::ECheck::eAsRead));
+    EXPECT_FALSE(ReadsEveryElement(reader));
+    EXPECT_FALSE(reader.ReadToEnd());
+    ScopedLogCapture log;
+    reader.LogFault();
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ(expected, log.Entries()[0].text);
+}
