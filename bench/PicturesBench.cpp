@@ -33,6 +33,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 using TBytes = std::vector<unsigned char>;
@@ -185,15 +188,16 @@ bool BareJpegDecode(const std::string& path)
 struct TPictureKind
 {
     const char* name; // the figures' names start with it
+    const char* benchmark; // the name of its benchmark, Decode/<this>
     bool jpeg;
     int width, height;
     bool alpha;
     int decodesPerSide; // in a round, enough for a few milliseconds a side
 };
-const TPictureKind kPngBackground{"png_background_1920x1080", false, 1920, 1080, false, 2};
-const TPictureKind kPngSprite{"png_sprite_256x256", false, 256, 256, true, 10};
-const TPictureKind kJpegBackground{"jpeg_background_1920x1080", true, 1920, 1080, false, 4};
-const TPictureKind kJpegSprite{"jpeg_sprite_256x256", true, 256, 256, false, 40};
+const TPictureKind kPngBackground{"png_background_1920x1080", "png_background", false, 1920, 1080, false, 2};
+const TPictureKind kPngSprite{"png_sprite_256x256", "png_sprite", false, 256, 256, true, 10};
+const TPictureKind kJpegBackground{"jpeg_background_1920x1080", "jpeg_background", true, 1920, 1080, false, 4};
+const TPictureKind kJpegSprite{"jpeg_sprite_256x256", "jpeg_sprite", true, 256, 256, false, 40};
 constexpr int kRounds = 20;
 
 // The run's own folder with a file of each kind, made once and removed at the end.
@@ -255,8 +259,11 @@ bool DecodeBare(const TPictureKind& kind, const std::string& path)
     return kind.jpeg ? BareJpegDecode(path) : BarePngDecode(path);
 }
 
+// Set in the environment of the process that times one kind of picture.
+constexpr const char* kKindProcess = "BRQ_PICTURESBENCH_KIND";
+
 // Ours against the bare decode of the same file, in alternating rounds: what the reader's layer costs.
-void Decode(benchmark::State& state, const TPictureKind& kind)
+void TimeKind(benchmark::State& state, const TPictureKind& kind)
 {
     const TPictureFiles& files = Files();
     if (!files.ready)
@@ -272,15 +279,22 @@ void Decode(benchmark::State& state, const TPictureKind& kind)
         return;
     }
     bool ok = true;
+    double roundMs = 0;
     const auto side = [&](bool (*decode)(const TPictureKind&, const std::string&)) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kind.decodesPerSide; ++i)
             ok = decode(kind, path) && ok;
-        return MillisecondsSince(start);
+        const double ms = MillisecondsSince(start);
+        roundMs += ms;
+        return ms;
     };
     TAlternatingRounds rounds;
     for (auto _ : state)
+    {
+        roundMs = 0;
         rounds.Run([&] { return side(DecodeOurs); }, [&] { return side(DecodeBare); });
+        state.SetIterationTime(roundMs / 1000);
+    }
     if (!ok)
     {
         state.SkipWithError("decode failed");
@@ -293,10 +307,97 @@ void Decode(benchmark::State& state, const TPictureKind& kind)
     figures.Add(name + "_ratio", rounds.GetRatio());
 }
 
-BENCHMARK_CAPTURE(Decode, png_background, kPngBackground)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, png_sprite, kPngSprite)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, jpeg_background, kJpegBackground)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, jpeg_sprite, kJpegSprite)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+// Runs this program again for the one kind and reads the figures it prints: "name: value" lines.
+bool TimeKindInItsOwnProcess(const TPictureKind& kind, std::vector<std::pair<std::string, double>>& figures)
+{
+    int output[2];
+    if (pipe(output) != 0)
+    {
+        std::fprintf(stderr, "cannot make a pipe: %s\n", std::strerror(errno));
+        return false;
+    }
+    const std::string filter = std::string("--benchmark_filter=^Decode/") + kind.benchmark + "/";
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        std::fprintf(stderr, "cannot start a process: %s\n", std::strerror(errno));
+        close(output[0]);
+        close(output[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        // Its table and messages too: they are shown only when it fails.
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close(output[0]);
+        close(output[1]);
+        setenv(kKindProcess, kind.benchmark, 1);
+        execl("/proc/self/exe", "PicturesBench", filter.c_str(), static_cast<char*>(nullptr));
+        std::fprintf(stderr, "cannot run /proc/self/exe: %s\n", std::strerror(errno));
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(output[0], buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
+        if (count > 0)
+            text.append(buffer, static_cast<size_t>(count));
+    close(output[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::fprintf(stderr, "%s\ntiming %s in its own process failed\n", text.c_str(), kind.name);
+        return false;
+    }
+    const std::string prefix = std::string(kind.name) + "_";
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t colon = line.find(": ");
+        if (line.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos)
+            figures.emplace_back(line.substr(0, colon), std::strtod(line.c_str() + colon + 2, nullptr));
+        start = end + 1;
+    }
+    return figures.size() == 3;
+}
+
+// Each kind is timed in a process of its own, started afresh: the decoders' speed moves by a third
+// with where their buffers land in the heap, and a heap shaped by the kinds timed before would
+// decide the figure.
+void Decode(benchmark::State& state, const TPictureKind& kind)
+{
+    if (std::getenv(kKindProcess) != nullptr)
+    {
+        TimeKind(state, kind);
+        return;
+    }
+    std::vector<std::pair<std::string, double>> figures;
+    if (!TimeKindInItsOwnProcess(kind, figures))
+    {
+        state.SkipWithError("the process timing the kind failed");
+        return;
+    }
+    double roundMs = 0;
+    for (const auto& [name, value] : figures)
+    {
+        TBenchFigures::Get().Add(name, value);
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, "_ms") == 0)
+            roundMs += value * kind.decodesPerSide;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(roundMs / 1000);
+}
+
+BENCHMARK_CAPTURE(Decode, png_background, kPngBackground)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, png_sprite, kPngSprite)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, jpeg_background, kJpegBackground)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, jpeg_sprite, kJpegSprite)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A renderer that only counts page textures: the packer's bookkeeping without a drawing library.
 class TCountingRenderer : public TRenderer
