@@ -58,6 +58,97 @@ size_t Past(std::string_view text, size_t from, std::string_view needle)
     return found == kNone ? kNone : found + needle.size();
 }
 
+// The '<' of the first tag at or after at, past comments, CDATA sections and processing
+// instructions; kNone when there is none, and at a document type declaration.
+size_t NextTag(std::string_view text, size_t at)
+{
+    while ((at = text.find('<', at)) != kNone) {
+        // Most are tags: one look at the byte after the '<' tells.
+        const char second = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (second != '?' && second != '!')
+            return at;
+        if (second == '?')
+            at = Past(text, at + 2, "?>");
+        else if (text.compare(at, 4, "<!--") == 0)
+            at = Past(text, at + 4, "-->");
+        else if (text.compare(at, 9, "<![CDATA[") == 0)
+            at = Past(text, at + 9, "]]>");
+        else
+            return kNone;
+        if (at == kNone)
+            return kNone;
+    }
+    return kNone;
+}
+
+bool IsEndTag(std::string_view text, size_t at)
+{
+    return at + 1 < text.size() && text[at + 1] == '/';
+}
+
+// The name that starts at: up to a space, '/' or '>'.
+std::string_view NameAt(std::string_view text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && !IsSpace(text[end]) && text[end] != '/' && text[end] != '>')
+        ++end;
+    return text.substr(at, end - at);
+}
+
+bool IsNamed(std::string_view text, size_t at, std::string_view name)
+{
+    if (at + name.size() >= text.size() || text[at] != name[0] || text.compare(at, name.size(), name) != 0)
+        return false;
+    const char next = text[at + name.size()];
+    return IsSpace(next) || next == '/' || next == '>';
+}
+
+// Past the '>' of a start tag, outside its quoted values, from a place after its name; kNone when
+// the bytes end first. empty: the tag ends with "/>".
+size_t PastStartTag(std::string_view text, size_t at, bool& empty)
+{
+    while (at < text.size() && text[at] != '>') {
+        if (text[at] == '"' || text[at] == '\'') {
+            at = text.find(text[at], at + 1);
+            if (at == kNone)
+                return kNone;
+        }
+        ++at;
+    }
+    if (at >= text.size())
+        return kNone;
+    empty = text[at - 1] == '/';
+    return at + 1;
+}
+
+// Past the end tag of the element named name whose start tag ends before at. Each '<' inside it
+// begins markup, which a value or text cannot hold, so only the tags of that name are read.
+size_t PastElement(std::string_view text, size_t at, std::string_view name)
+{
+    // Elements of the same name open inside it.
+    size_t open = 0;
+    while ((at = NextTag(text, at)) != kNone) {
+        const bool end = IsEndTag(text, at);
+        at += end ? 2 : 1;
+        if (!IsNamed(text, at, name))
+            continue;
+        bool empty = false;
+        if (!end)
+            at = PastStartTag(text, at + name.size(), empty);
+        else if (open == 0)
+            return Past(text, at, ">");
+        else
+            at = Past(text, at, ">");
+        if (at == kNone)
+            return kNone;
+        if (end)
+            --open;
+        else if (!empty)
+            ++open;
+    }
+    return kNone;
+}
+
 } // namespace
 
 bool TXMLOutline::Scan(const char* bytes, size_t length, size_t last)
@@ -67,63 +158,28 @@ bool TXMLOutline::Scan(const char* bytes, size_t length, size_t last)
     const std::string_view text(bytes, length);
     if (!IsUTF8(text))
         return false;
-    // The depth of the elements open at the scan's place: 1 inside the root.
-    size_t depth = 0;
-    for (size_t at = text.find('<'); at != kNone; at = text.find('<', at)) {
-        if (at + 1 >= text.size())
+    // The root's start tag, then its elements, each passed over to its end.
+    bool root = true;
+    for (size_t at = NextTag(text, 0); at != kNone; at = NextTag(text, at)) {
+        // The root's end comes before the element looked for.
+        if (IsEndTag(text, at))
             return false;
-        const char second = text[at + 1];
-        if (second == '?') {
-            at = Past(text, at + 2, "?>");
-        } else if (second == '!') {
-            if (text.compare(at, 4, "<!--") == 0)
-                at = Past(text, at + 4, "-->");
-            else if (text.compare(at, 9, "<![CDATA[") == 0)
-                at = Past(text, at + 9, "]]>");
-            else
-                return false; // a document type declaration
-        } else if (second == '/') {
-            // The root's end tag ends the document before the element looked for.
-            if (depth <= 1)
-                return false;
-            --depth;
-            at = Past(text, at + 2, ">");
-        } else {
-            // A start tag: its name, then its attributes up to the '>' outside their quoted values.
-            const size_t begin = at;
-            size_t nameEnd = at + 1;
-            while (nameEnd < text.size() && !IsSpace(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>')
-                ++nameEnd;
-            if (nameEnd == at + 1)
-                return false;
-            at = nameEnd;
-            while (at < text.size() && text[at] != '>') {
-                if (text[at] == '"' || text[at] == '\'') {
-                    at = text.find(text[at], at + 1);
-                    if (at == kNone)
-                        return false;
-                }
-                ++at;
-            }
-            if (at >= text.size())
-                return false;
-            const bool empty = text[at - 1] == '/';
-            ++at;
-            if (depth == 0) {
-                // The root holds the elements looked for.
-                if (empty)
-                    return false;
-                fRootStartEnd = at;
-            } else if (depth == 1) {
-                fElements.push_back({text.substr(begin + 1, nameEnd - begin - 1), begin});
-                if (fElements.size() > last)
-                    return true;
-            }
-            if (!empty)
-                ++depth;
+        const size_t begin = at;
+        const std::string_view name = NameAt(text, at + 1);
+        bool empty = false;
+        at = name.empty() ? kNone : PastStartTag(text, at + 1 + name.size(), empty);
+        if (at == kNone || (root && empty))
+            return false;
+        if (root) {
+            fRootStartEnd = at;
+            root = false;
+            continue;
         }
-        if (at == kNone)
-            return false;
+        fElements.push_back({name, begin});
+        if (fElements.size() > last)
+            return true;
+        if (!empty)
+            at = PastElement(text, at, name);
     }
     return false;
 }

@@ -30,6 +30,8 @@ const OutlineCase kOutlines[] = {
      "<p:a xmlns:p='u'><![CDATA[</p:a><b>]]></p:a>\n<b><b><b/></b></b ></r>",
      1, "<r a='>'>", {"p:a", "b"}},
     {"<r\n><a/><b/></r>", 0, "<r\n>", {"a"}},
+    // An element ends with the end tag of its own name that no element of that name inside it takes.
+    {"<r><a><a x='1'><a/></a><ab></ab><!-- </a> --><?p </a>?><![CDATA[</a>]]></a ><b/></r>", 1, "<r>", {"a", "b"}},
     // Not as far as the element asked for.
     {"<r><a/><b/></r>", 2, "", {}},
     {"<r><a/><b>", 2, "", {}},

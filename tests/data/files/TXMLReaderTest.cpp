@@ -816,7 +816,7 @@ TEST_F(TXMLReaderTest, AFaultPassedOverIsStillFound)
     const std::string texts[] = {
         first + "<rect>\x01</rect><point x='2'/></r>",
         first + "<rect x='1' x='1'/><point x='2'/></r>",
-        first + "<rect><point></rect></point><point x='2'/></r>",
+        first + "<rect><point></other></rect><point x='2'/></r>",
         first + "<rect/><point x='2'>" + points + "</point>\x01</r>",
     };
     for (const std::string& text : texts) {

@@ -246,7 +246,8 @@ TEST(TBrelloquinGameLoading, ThePreliminaryReadHoldsTheLoadingsAndLanguagesAlone
     TGameTestDatabase original;
     Populate(original);
     for (int s = 0; s < 150; ++s) {
-        TBrelloquinObject scene = original.Create(eScenes, original.Game(), XN_GameSceneLinks, wxString::Format("scene %d", s));
+        TBrelloquinObject scene =
+            original.Create(eScenes, original.Game(), XN_GameSceneLinks, wxString::Format("scene %d", s));
         original.Create(eObjects, scene, XN_SceneObjects, "lamp").SetInt(XN_ObjectVisibility, s, false);
     }
     for (const char* language : {"English", "Fran\xC3\xA7" "ais"})
