@@ -1,7 +1,8 @@
 // Fuzz target: reads arbitrary bytes as an XML document, then walks every element, reading every
 // attribute in every value kind and every element form, point, rectangle, sprite and list. The
 // reader must take only what libxml2's tree parse takes, and read all of it without a break. The
-// same bytes checked as they are read must be judged as the check on loading judges them.
+// same bytes checked as they are read must be judged as the check on loading judges them, also
+// when top-level elements were passed over unread, which must land where walking lands.
 #include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -93,6 +95,42 @@ void WalkElementForms(TXMLReader& reader, unsigned& turn)
     reader.ToParent();
 }
 
+// The current element's attributes of the vocabulary, "-" for those it lacks.
+std::vector<wxString> Attributes(const TXMLReader& reader)
+{
+    std::vector<wxString> values;
+    for (int name = 1; name <= kBaseXMLNameCount; ++name)
+        values.push_back(reader.HasAttribute(name) ? reader.GetString(name) : wxString("-"));
+    return values;
+}
+
+// The top-level elements after the first, as far as they have names of the vocabulary, passed
+// over where the reader can: it lands where walking over them lands, reads on from there, and
+// finds any fault passed over when it reads the document to its end.
+void CheckPassing(const uint8_t* data, size_t size, bool wellFormed)
+{
+    TXMLReader walked;
+    TXMLReader passed;
+    if (!walked.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead) || !walked.FirstChild() ||
+        !passed.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead) || !passed.FirstChild())
+        return;
+    std::vector<int> names;
+    std::vector<wxString> landing;
+    while (walked.NextSibling() && NameOf(walked) > 0) {
+        names.push_back(NameOf(walked));
+        landing = Attributes(walked);
+    }
+    if (passed.PassSiblings(names)) {
+        if (NameOf(passed) != names.back() || Attributes(passed) != landing)
+            std::abort();
+        do
+            WalkValues(passed);
+        while (passed.NextSibling());
+    }
+    if (passed.ReadToEnd() != wellFormed)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -130,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WalkValues(streamed);
     if (loaded != (streamLoaded && streamed.ReadToEnd()))
         std::abort();
+    CheckPassing(data, size, loaded);
     if (!loaded)
         return 0;
     WalkValues(reader);

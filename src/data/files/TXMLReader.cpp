@@ -4,6 +4,7 @@
 // written by TXMLWriter.
 #include "data/files/TXMLReader.h"
 
+#include "data/files/TXMLOutline.h"
 #include "data/files/XMLNames.h"
 #include "platform/THugePages.h"
 
@@ -327,6 +328,9 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
 
 bool TXMLReader::ReadToEnd()
 {
+    // A stream that left elements out has not seen them: the document is read again from its start.
+    if (fSpliced && fForm == eFormUnknown && !fFailed)
+        Restart();
     if (fForm == eFormUnknown && fStream && !fFailed) {
         // The elements of the cursor's path end before the document does.
         for (int depth = fDepth; depth >= 0 && !fFailed; --depth)
@@ -355,6 +359,7 @@ void TXMLReader::LogFault() const
 bool TXMLReader::Restart()
 {
     fStream.reset();
+    fSpliced = false;
     fInterned.clear();
     fDepth = -1;
     fFailed = false;
@@ -364,7 +369,47 @@ bool TXMLReader::Restart()
         fFailed = true;
         return false;
     }
-    fStream.reset(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", nullptr, kParseOptions));
+    return Begin(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", nullptr, kParseOptions));
+}
+
+bool TXMLReader::RestartAt(size_t head, size_t tail, int index)
+{
+    fSpliced = true;
+    fSpliceHead = head;
+    fSpliceTail = tail;
+    fSpliceAt = 0;
+    if (!Begin(xmlReaderForIO(ReadSpliced, nullptr, this, "", nullptr, kParseOptions)) || !FirstChild())
+        return false;
+    fPath[1].index = index;
+    return true;
+}
+
+int TXMLReader::ReadSpliced(void* context, char* buffer, int length)
+{
+    auto* reader = static_cast<TXMLReader*>(context);
+    const size_t wanted = static_cast<size_t>(std::max(length, 0));
+    size_t copied = 0;
+    while (copied < wanted) {
+        // The head's bytes, then the tail's.
+        const size_t at = reader->fSpliceAt;
+        const bool head = at < reader->fSpliceHead;
+        const size_t from = head ? at : reader->fSpliceTail + (at - reader->fSpliceHead);
+        const size_t end = head ? reader->fSpliceHead : reader->fStreamLength;
+        if (from >= end)
+            break;
+        const size_t count = std::min(end - from, wanted - copied);
+        std::memcpy(buffer + copied, reader->fBytes + from, count);
+        copied += count;
+        reader->fSpliceAt += count;
+    }
+    return static_cast<int>(copied);
+}
+
+bool TXMLReader::Begin(_xmlTextReader* stream)
+{
+    fStream.reset(stream);
+    fInterned.clear();
+    fDepth = -1;
     if (!fStream) {
         fFailed = true;
         wxLogError("TXMLReader: the document cannot be read: out of memory");
@@ -413,9 +458,11 @@ bool TXMLReader::Advance()
 
 void TXMLReader::ReleasePassedBytes()
 {
-    // Only the reader's own copy of a file: a text or the caller's bytes stay as they are.
+    // Only the reader's own copy of a file: a text or the caller's bytes stay as they are. A stream
+    // that left elements out counts no offsets of the bytes; it reads the few elements after them
+    // that a read skipping ahead wants, and the bytes stay whole for the read after it.
     uint8_t* const block = fFileBytes.GetData();
-    if (block == nullptr || fBytes != reinterpret_cast<const char*>(block))
+    if (block == nullptr || fBytes != reinterpret_cast<const char*>(block) || fSpliced)
         return;
     const long consumed = xmlTextReaderByteConsumed(fStream.get());
     if (consumed <= 0 || static_cast<size_t>(consumed) < fReleased + kReleaseLag + kReleaseStep)
@@ -568,6 +615,7 @@ const char* TXMLReader::FindAttribute(int name) const
 void TXMLReader::Close()
 {
     fStream.reset();
+    fSpliced = false;
     fReleased = 0;
     fInterned.clear();
     fDepth = -1;
@@ -597,6 +645,30 @@ std::string TXMLReader::GetName() const
 std::pair<int, int> TXMLReader::GetPosition() const
 {
     return {fDepth, fDepth >= 0 ? fPath[static_cast<size_t>(fDepth)].index : -1};
+}
+
+bool TXMLReader::PassSiblings(const std::vector<int>& names)
+{
+    if (fDepth != 1 || fFailed || !fStream || names.empty())
+        return false;
+    // The scan reads the bytes from the start: those given back are read again first.
+    if (!RefillBytes()) {
+        fFailed = true;
+        return false;
+    }
+    const TElement& current = fPath[1];
+    const size_t first = static_cast<size_t>(current.index);
+    TXMLOutline outline;
+    if (!outline.Scan(fBytes, fStreamLength, first + names.size()))
+        return false;
+    // The names as the stream gives them: an element with a prefix is walked.
+    const std::vector<TXMLOutline::TElement>& elements = outline.GetElements();
+    if (elements[first].name != reinterpret_cast<const char*>(current.name))
+        return false;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (elements[first + 1 + i].name != GetXMLNameUTF8(names[i]))
+            return false;
+    return RestartAt(outline.GetRootStartEnd(), elements.back().begin, static_cast<int>(first + names.size()));
 }
 
 // A child asked for again after the element's children were passed is read anew from the start

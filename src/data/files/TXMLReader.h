@@ -89,6 +89,13 @@ public:
     std::string GetName() const;
     // Where the cursor is: its depth below the root and its place among its parent's elements.
     std::pair<int, int> GetPosition() const;
+    // Moves the cursor from a top-level element (a child of the root) over the elements after it,
+    // when they are the named ones in this order, to the last of them, as NextSibling would one by
+    // one, but without reading what they hold: true. False, with the cursor where it was, where
+    // the bytes alone do not show them (see TXMLOutline) or they are not the named ones: the
+    // caller then walks them (false too where the reader fails: HasFailed). What was passed over
+    // is checked when the document is read to its end (ReadToEnd reads it again from its start).
+    bool PassSiblings(const std::vector<int>& names);
     // The document broke off while being read: at a fault of a document checked as it is read
     // (kept for LogFault), or else only at a failed allocation (logged once). Every move answers
     // false from then on.
@@ -165,6 +172,13 @@ private:
     bool Parse(const void* bytes, size_t length, ECheck check);
     // A new stream over the bytes with the cursor on the root element.
     bool Restart();
+    // A stream over the bytes that leaves out those from head (past the root's start tag) to tail,
+    // with the cursor on the top-level element that starts at tail, numbered index.
+    bool RestartAt(size_t head, size_t tail, int index);
+    // Hands the stream of RestartAt its bytes.
+    static int ReadSpliced(void* reader, char* buffer, int length);
+    // The stream becomes the reader's, with the cursor on its root element.
+    bool Begin(_xmlTextReader* stream);
     // Reads the stream to the start of the cursor's element again.
     bool Reseek();
     // The next node of the stream; false at a break or an early end (see Broken).
@@ -224,4 +238,10 @@ private:
     size_t fLength = 0;
     // Those the stream reads: up to the first zero byte where that ends a check too.
     size_t fStreamLength = 0;
+    // A stream made by RestartAt reads fBytes[0, fSpliceHead) and then fBytes[fSpliceTail,
+    // fStreamLength); fSpliceAt of them are handed to it so far.
+    bool fSpliced = false;
+    size_t fSpliceHead = 0;
+    size_t fSpliceTail = 0;
+    size_t fSpliceAt = 0;
 };

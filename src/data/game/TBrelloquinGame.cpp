@@ -88,9 +88,9 @@ constexpr TTableRow kTables[] = {
     Row<TCursor>(XN_Cursors, eCursors, "eCursors", "Cursor", "Cursors"),
     Row<TCommentSet>(XN_CommentSets, eCommentSets, "eCommentSets", "CommentSet", "CommentSets"),
     Row<TOutfit>(XN_Outfits, eOutfits, "eOutfits", "Outfit", "Outfits"),
-    // Not a preload table: the languages come late in the document, and the preliminary read ends
-    // with its last preload table; the engine needs them only after the full read.
-    Row<TLanguage>(XN_Languages, eLanguages, "eLanguages", "Language", "Languages"),
+    // Read by the preliminary read too, though it comes after the bulk of the game: the language
+    // is chosen before the whole game is read.
+    Row<TLanguage>(XN_Languages, eLanguages, "eLanguages", "Language", "Languages", -1, true),
     Row<TTextLanguage>(XN_TextLanguages, eTextLanguages, "eTextLanguages", "TextLanguage", "TextLanguages"),
     Row<TValue>(XN_Values, eValues, "eValues", "Value", "Values"),
     Row<TParticle>(XN_Particles, eParticles, "eParticles", "Particle", "Particles"),

@@ -35,7 +35,7 @@ public:
     using TBrelloquin::Load;
     using TBrelloquin::LoadFromReader;
     using TBrelloquin::LoadSaveGame;
-    // The preliminary read of a game file (game object and loading screens) from its folder.
+    // The preliminary read of a game file (game object, loading screens, languages) from its folder.
     bool Load(const wxFileName& gameFile, TXMLReader& reader);
     // The whole game from the document Load parsed, upgraded and checked.
     bool LoadFromReader(TXMLReader& reader, bool skipGameChecks, TMessageReceiver* callback, wxEvtHandler* handler);

@@ -26,7 +26,7 @@ public:
 
     TGameLoader(TBrelloquin& game, THooks hooks);
 
-    // The preliminary read (game object and loading screens); no upgrade.
+    // The preliminary read (game object, loading screens, languages); no upgrade.
     bool Load(const wxFileName& gameFile, TXMLReader& reader);
     // The whole game from the document Load parsed into the reader, upgraded and checked.
     bool LoadFromReader(TXMLReader& reader, bool skipGameChecks, TMessageReceiver* callback, wxEvtHandler* handler);

@@ -160,7 +160,9 @@ public:
               TMessageReceiver* receiver, wxEvtHandler* handler);
     // The preliminary read: the game object and the preload tables, links left unresolved. It reads
     // no further than the last preload table, so a fault of the document behind it, and the
-    // messages of what it read, are left to the full read from the same reader.
+    // messages of what it read, are left to the full read from the same reader. The elements of
+    // the tables between preload tables are passed over without being read where the reader can
+    // (TXMLReader::PassSiblings): a fault inside them is then the full read's to report too.
     bool Load(const wxFileName& path, TXMLReader& reader, int& fileVersion);
     bool LoadFromReader(TXMLReader& reader, int& fileVersion, int mode, bool gameObjectOnly,
                         TMessageReceiver* receiver, wxEvtHandler* handler);

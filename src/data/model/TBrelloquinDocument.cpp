@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -365,6 +366,23 @@ bool SaveGameReadsWhole(const TBrelloquin& database, TXMLReader& reader, bool ga
     return whole && !reader.HasFailed() && reader.ReadToEnd() && SaveGameFits(named, missing);
 }
 
+// The preliminary read passes over the tables between its preload tables: those from first to end
+// that the document holds, at once where the reader can pass their elements without reading them.
+// False where it cannot: they are walked one by one, which reports any fault of theirs.
+bool PassOverTables(TXMLReader& reader, const std::vector<TTable*>& tables, int first, int end)
+{
+    std::vector<int> names;
+    for (int position = first; position < end; ++position) {
+        const TTable* table = tables[static_cast<size_t>(position)];
+        const TTableClass* tableClass = table->GetTableClass();
+        if (!tableClass)
+            return false;
+        if (tableClass->IsInDocument(reader))
+            names.push_back(table->GetPluralXmlId());
+    }
+    return !names.empty() && reader.PassSiblings(names);
+}
+
 } // namespace
 
 bool TBrelloquin::Read(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,
@@ -478,6 +496,10 @@ bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, b
             while (end > 0 && !fTablesInOrder[end - 1]->IsPreload())
                 --end;
         }
+        // The tables before passed had their elements passed over together; those before tried
+        // were offered for it.
+        int passed = 0;
+        int tried = 0;
         for (int position = 0; position < end; ++position) {
             TTable* table = fTablesInOrder[position];
             SendLoadProgress(receiver, position + 1, count);
@@ -486,6 +508,15 @@ bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, b
             if (!tableClass)
                 return false;
             tableClass->SelectFields(saveGame, false, false);
+            if (preliminary && position >= tried && !table->IsPreload()) {
+                tried = position;
+                while (tried < end && !fTablesInOrder[tried]->IsPreload())
+                    ++tried;
+                if (PassOverTables(reader, fTablesInOrder, position, tried))
+                    passed = tried;
+            }
+            if (position < passed)
+                continue;
             if (!table->ReadXML(reader, parent, saveGame ? false : preloadOnly))
                 return false;
         }

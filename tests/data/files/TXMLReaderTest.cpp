@@ -510,6 +510,24 @@ std::string AttributeOf(const TXMLReader& reader, int name)
     return reader.HasAttribute(name) ? std::string(reader.GetAttribute(name, wxString()).GetString().utf8_str()) : "-";
 }
 
+// Takes the steps of the walk with the tree and the reader alike: F first child, N next sibling,
+// P parent, R rewind. Each step must answer alike and land on the same name and attributes.
+void WalkAlongside(TTreeCursor& tree, TXMLReader& reader, const char* walk)
+{
+    for (const char* step = walk; *step; ++step) {
+        SCOPED_TRACE(std::string("step ") + *step + " at " + std::to_string(step - walk));
+        switch (*step) {
+        case 'F': EXPECT_EQ(tree.FirstChild(), reader.FirstChild()); break;
+        case 'N': EXPECT_EQ(tree.NextSibling(), reader.NextSibling()); break;
+        case 'P': EXPECT_EQ(tree.ToParent(), reader.ToParent()); break;
+        default: tree.Rewind(); reader.Rewind(); break;
+        }
+        ASSERT_EQ(tree.Name(), reader.GetName());
+        for (const int name : {XN_x, XN_y, XN_name, XN_top, XN_left})
+            EXPECT_EQ(tree.Attribute(GetXMLNameUTF8(name)), AttributeOf(reader, name)) << GetXMLNameUTF8(name);
+    }
+}
+
 } // namespace
 
 // Whatever way a caller walks, forwards or back into elements already passed, the reader's cursor
@@ -532,18 +550,7 @@ TEST_F(TXMLReaderTest, EveryWalkEndsWhereATreeWalkEnds)
             TTreeCursor tree(document);
             ASSERT_TRUE(tree.Parsed());
             ASSERT_TRUE(Load(document));
-            for (const char* step = walk; *step; ++step) {
-                SCOPED_TRACE(std::string("step ") + *step + " at " + std::to_string(step - walk));
-                switch (*step) {
-                case 'F': EXPECT_EQ(tree.FirstChild(), reader.FirstChild()); break;
-                case 'N': EXPECT_EQ(tree.NextSibling(), reader.NextSibling()); break;
-                case 'P': EXPECT_EQ(tree.ToParent(), reader.ToParent()); break;
-                default: tree.Rewind(); reader.Rewind(); break;
-                }
-                ASSERT_EQ(tree.Name(), reader.GetName());
-                for (const int name : {XN_x, XN_y, XN_name, XN_top, XN_left})
-                    EXPECT_EQ(tree.Attribute(GetXMLNameUTF8(name)), AttributeOf(reader, name)) << GetXMLNameUTF8(name);
-            }
+            WalkAlongside(tree, reader, walk);
             EXPECT_FALSE(reader.HasFailed());
         }
     }
@@ -705,6 +712,132 @@ TEST_F(TXMLReaderTest, ReadToEndLeavesTheCursorOnTheRoot)
     ASSERT_TRUE(reader.FirstChild());
     EXPECT_EQ("d", reader.GetName());
     EXPECT_FALSE(reader.HasFailed());
+}
+
+namespace
+{
+
+// Documents whose top-level elements are passed over from the first on: markup that hides tags
+// from a plain search or looks like them (comments, CDATA sections, instructions, '>' and '/>'
+// quoted in values, references), namespaces declared on the root, a byte order mark, declarations.
+const std::string kPassable[] = {
+    "<r><point x='0'/><rect x='1'>t<!-- <point x='9'/> --></rect><point x='2' name='a>b/>'/>"
+    "<rect x='3'><point/></rect>\n<point x=\"4\" name=\"it's > 3\"/></r>",
+    "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n<!-- <rect> --><?pi <point x='9'>?>"
+    "<r xmlns:p='urn:p' p:x='5'><point x='0'><![CDATA[</point><point x='9'>]]></point>"
+    "<rect x='1' p:y='2'><p:rect/><rect><rect/></rect></rect><?pi </r>?>text &amp; &#60;point/&#62;"
+    "<point x='2'></point ><rect\n x = '3' /><point y=\"'\"/></r>",
+};
+
+} // namespace
+
+// Passing over top-level elements lands where walking over them lands, and the walk goes on
+// from there as from any place, back into the elements passed over too.
+TEST_F(TXMLReaderTest, PassingSiblingsLandsWhereWalkingLands)
+{
+    for (const std::string& text : kPassable) {
+        for (const TXMLReader::ECheck check : {TXMLReader::ECheck::eWhole, TXMLReader::ECheck::eAsRead}) {
+            for (int count = 1; count <= 4; ++count) {
+                SCOPED_TRACE(text + " / " + std::to_string(count));
+                TTreeCursor tree(text);
+                ASSERT_TRUE(tree.Parsed());
+                ASSERT_TRUE(tree.FirstChild());
+                std::vector<int> names;
+                for (int i = 0; i < count; ++i) {
+                    ASSERT_TRUE(tree.NextSibling());
+                    names.push_back(FindXMLName(tree.Name()));
+                }
+                document = text;
+                ASSERT_TRUE(reader.LoadFromBytes(document.data(), document.size(), check));
+                ASSERT_TRUE(reader.FirstChild());
+                ASSERT_TRUE(reader.PassSiblings(names));
+                EXPECT_EQ(std::make_pair(1, count), reader.GetPosition());
+                WalkAlongside(tree, reader, "NFNPPFNNFPN");
+                EXPECT_TRUE(reader.ReadToEnd());
+                EXPECT_FALSE(reader.HasFailed());
+            }
+        }
+    }
+}
+
+// Where the bytes alone do not show the elements, or they are not the named ones, nothing is
+// passed over: the cursor stays, and a walk goes on from there.
+TEST_F(TXMLReaderTest, PassingSiblingsLeavesTheCursorWhereTheBytesDoNotShowThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<int> names;
+    };
+    const std::string plain = "<r><point x='0'/><rect x='1'/><point x='2'/></r>";
+    const Case cases[] = {
+        {"a document type", "<!DOCTYPE r [<!ENTITY e 'x'>]><r><point x='0'/><rect x='&e;1'/><point x='2'/></r>",
+         {XN_rect, XN_point}},
+        {"another encoding", "<?xml version='1.0' encoding='ISO-8859-1'?><r><point x='0'/><rect x='\xE4'/></r>",
+         {XN_rect}},
+        {"two bytes a character",
+         Bytes("\xFF\xFE<\0r\0>\0<\0p\0o\0i\0n\0t\0/\0>\0<\0r\0e\0c\0t\0/\0>\0<\0/\0r\0>\0"), {XN_rect}},
+        {"a prefix", "<r xmlns:p='urn:p'><point x='0'/><p:rect x='1'/><point x='2'/></r>", {XN_rect, XN_point}},
+        {"other names", plain, {XN_point, XN_point}},
+        {"fewer elements", plain, {XN_rect, XN_point, XN_point}},
+        {"no names", plain, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTreeCursor tree(c.text);
+        ASSERT_TRUE(tree.Parsed());
+        ASSERT_TRUE(tree.FirstChild());
+        ASSERT_TRUE(Load(c.text));
+        ASSERT_TRUE(reader.FirstChild());
+        EXPECT_FALSE(reader.PassSiblings(c.names));
+        EXPECT_EQ(std::make_pair(1, 0), reader.GetPosition());
+        WalkAlongside(tree, reader, "NFNPN");
+        EXPECT_FALSE(reader.HasFailed());
+    }
+    // Only top-level elements are passed over.
+    ASSERT_TRUE(Load("<r><rect><point/><point x='1'/></rect><point/></r>"));
+    EXPECT_FALSE(reader.PassSiblings({XN_rect}));
+    ASSERT_TRUE(reader.FirstChild());
+    ASSERT_TRUE(reader.FirstChild());
+    EXPECT_FALSE(reader.PassSiblings({XN_point}));
+    EXPECT_EQ(std::make_pair(2, 0), reader.GetPosition());
+}
+
+// A fault inside the elements passed over, or after them, is found when the document is read to
+// its end, and told as a check on loading tells it.
+TEST_F(TXMLReaderTest, AFaultPassedOverIsStillFound)
+{
+    // Elements long enough that the stream does not read ahead as far as the fault.
+    std::string points;
+    for (int i = 0; i < 400; ++i)
+        points += "<point/>\n";
+    const std::string first = "<r><point x='0'>" + points + "</point>";
+    const std::string texts[] = {
+        first + "<rect>\x01</rect><point x='2'/></r>",
+        first + "<rect x='1' x='1'/><point x='2'/></r>",
+        first + "<rect><point></other></rect><point x='2'/></r>",
+        first + "<rect/><point x='2'>" + points + "</point>\x01</r>",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<wxString> expected;
+        {
+            ScopedLogCapture log;
+            ASSERT_FALSE(Load(text));
+            expected = Texts(log);
+        }
+        ScopedLogCapture log;
+        TXMLReader streamed;
+        ASSERT_TRUE(streamed.LoadFromBytes(text.data(), text.size(), TXMLReader::ECheck::eAsRead));
+        ASSERT_TRUE(streamed.FirstChild());
+        ASSERT_TRUE(streamed.PassSiblings({XN_rect, XN_point}));
+        EXPECT_EQ(2, streamed.GetInt(XN_x, -1));
+        streamed.NextSibling();
+        EXPECT_FALSE(streamed.ReadToEnd());
+        streamed.LogFault();
+        EXPECT_EQ(expected, Texts(log));
+    }
 }
 
 namespace

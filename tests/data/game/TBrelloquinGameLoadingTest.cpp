@@ -6,12 +6,20 @@
 
 #include "data/files/TXMLReader.h"
 #include "data/files/TXMLWriter.h"
+#include "data/model/TDataGroup.h"
+#include "data/model/TTable.h"
+#include "data/model/TTableClass.h"
 #include "data/game/GameTestDatabase.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace gametest;
 
@@ -37,6 +45,95 @@ std::string Text(TBrelloquinGame& game)
     game.SaveToString(text);
     return std::string(text.utf8_str());
 }
+
+// The objects of a table as the writer writes their elements, links by the ids they name.
+std::string ObjectsText(TBrelloquin& game, int tableId)
+{
+    TXMLWriter writer;
+    writer.SetSaveGame(false);
+    writer.Begin(wxFileName());
+    writer.SetVersions(TBrelloquinGame::kCurrentVersion, TBrelloquinGame::kCurrentVersion);
+    TTable* table = nullptr;
+    if (!game.GetTable(tableId, table))
+        return "no table";
+    table->GetTableClass()->SelectFields(false, false, false);
+    table->ForEachObject([&writer](const TBrelloquinObject& object) { object.GetDataGroup()->WriteXML(writer); });
+    writer.Finish(false);
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<size_t>(buffer.GetLength()));
+}
+
+// The first occurrence of what replaced by with; the text must hold it.
+std::string Replaced(std::string text, const std::string& what, const std::string& with)
+{
+    const size_t at = text.find(what);
+    EXPECT_NE(std::string::npos, at) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+// The text in another encoding, named in its declaration.
+std::string InLatin1(const std::string& text)
+{
+    const std::string declared = Replaced(text, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+    const wxCharBuffer bytes = wxString::FromUTF8(declared).mb_str(wxConvISO8859_1);
+    return std::string(bytes.data(), bytes.length());
+}
+
+std::string InUTF16(const std::string& text)
+{
+    const wxString declared = wxString::FromUTF8(Replaced(text, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+    std::string bytes = "\xFF\xFE";
+    for (const wxUniChar c : declared) {
+        const auto code = static_cast<uint32_t>(c.GetValue());
+        bytes += static_cast<char>(code & 0xFF);
+        bytes += static_cast<char>(code >> 8);
+    }
+    return bytes;
+}
+
+// The text without its languages.
+std::string WithoutLanguages(const std::string& text)
+{
+    std::string changed = text;
+    const std::string end = "</Language>\r\n";
+    for (size_t at = changed.find("\t\t<Language "); at != std::string::npos; at = changed.find("\t\t<Language "))
+        changed.erase(at, changed.find(end, at) + end.size() - at);
+    return changed;
+}
+
+// Ways a game document may hold its loading screens and languages behind the bulk of the game:
+// the written text with the replacements made and then changed whole, and the languages it then
+// holds.
+struct PreloadCase
+{
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> replacements;
+    std::string (*change)(const std::string& text);
+    int languages;
+};
+
+const PreloadCase kPreloadCases[] = {
+    {"as written", {}, nullptr, 3},
+    {"markup naming the tables in comments, instructions, CDATA sections and values",
+     {{"\t<Languages", "<!-- <Languages><Language id=\"9\"/> -->\t<Languages"},
+      {"</Scenes>", "<?note </Scenes><Languages>?></Scenes>"},
+      {"</Objects>", "<![CDATA[</Objects><Languages><Language id=\"9\"/>]]></Objects>"},
+      {"name=\"yard\"", "name='yard > \"hall\"/>'"}},
+     nullptr, 3},
+    {"a namespace of the root used inside the languages",
+     {{"<BrelloquinAdventure ", "<BrelloquinAdventure xmlns:n=\"urn:n\" "},
+      {"<Language name=\"English\"", "<Language n:note=\"1\" name=\"English\""}},
+     nullptr, 3},
+    {"an entity of the document type inside the languages",
+     {{"<BrelloquinAdventure ", "<!DOCTYPE BrelloquinAdventure [<!ENTITY e \"E\">]><BrelloquinAdventure "},
+      {"<Language name=\"English\"", "<Language name=\"&e;nglish\""}},
+     nullptr, 3},
+    {"a table before them with a prefix",
+     {{"<Scenes ", "<x:Scenes xmlns:x=\"urn:x\" "}, {"</Scenes>", "</x:Scenes>"}}, nullptr, 3},
+    {"another encoding", {}, InLatin1, 3},
+    {"two bytes a character", {}, InUTF16, 3},
+    {"no languages", {}, WithoutLanguages, 0},
+};
 
 } // namespace
 
@@ -106,9 +203,9 @@ TEST(TBrelloquinGameLoading, AGameWithoutATableFailsNamingThatTable)
     }
 }
 
-// The preliminary read takes the game object and the loading screens from the head of the document
-// and reads no further: a fault behind them is left to the full read, which reports it alone.
-TEST(TBrelloquinGameLoading, ThePreliminaryReadStopsAfterTheLoadingScreens)
+// The preliminary read takes the game object, the loading screens and the languages and reads no
+// further: a fault behind them is left to the full read, which reports it alone.
+TEST(TBrelloquinGameLoading, ThePreliminaryReadStopsAfterTheLanguages)
 {
     ScopedCurrentFolder keep;
     ScopedTempDir folder;
@@ -116,15 +213,21 @@ TEST(TBrelloquinGameLoading, ThePreliminaryReadStopsAfterTheLoadingScreens)
     Populate(original);
     std::string text = Text(original);
     ASSERT_LT(text.find("<Loadings"), text.find("<Scenes"));
-    text.insert(text.find("<Languages"), "\x01");
+    ASSERT_LT(text.find("<Scenes"), text.find("<Languages"));
+    // Far enough behind them that the read does not look so far ahead.
+    std::string padding;
+    for (int i = 0; i < 400; ++i)
+        padding += "<!-- padding -->\r\n";
+    text.insert(text.find("<TextLanguages"), padding + "\x01");
     const wxFileName path(folder.Write("game.xml", text));
 
     TGameTestDatabase game;
     TXMLReader reader;
     ASSERT_TRUE(game.Load(path, reader));
+    for (const TTable* table : game.GetTablesInOrder())
+        EXPECT_EQ(table->IsPreload() ? 1 : 0, table->GetCount()) << "table " << table->GetTableId();
     EXPECT_EQ(1, game.GetObjectCount(eLoadings));
-    EXPECT_EQ(0, game.GetObjectCount(eScenes));
-    EXPECT_EQ(0, game.GetObjectCount(eLanguages));
+    EXPECT_EQ(1, game.GetObjectCount(eLanguages));
 
     ScopedLogCapture log;
     EXPECT_FALSE(game.LoadFromReader(reader, false, nullptr, nullptr));
@@ -132,6 +235,48 @@ TEST(TBrelloquinGameLoading, ThePreliminaryReadStopsAfterTheLoadingScreens)
     EXPECT_TRUE(log.Entries()[0].text.Contains("the document is not well-formed XML")) << log.Entries()[0].text;
     EXPECT_EQ("Could not read the document game.xml", log.Entries()[1].text);
     EXPECT_EQ(0, game.GetObjectCount(eLoadings)) << "nothing of a broken game stays";
+}
+
+// The preliminary read holds the game object, the loading screens and the languages of the
+// document, as the whole read reads them, and nothing else, however the document writes them.
+TEST(TBrelloquinGameLoading, ThePreliminaryReadHoldsTheLoadingsAndLanguagesAlone)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase original;
+    Populate(original);
+    for (int s = 0; s < 150; ++s) {
+        TBrelloquinObject scene =
+            original.Create(eScenes, original.Game(), XN_GameSceneLinks, wxString::Format("scene %d", s));
+        original.Create(eObjects, scene, XN_SceneObjects, "lamp").SetInt(XN_ObjectVisibility, s, false);
+    }
+    for (const char* language : {"English", "Fran\xC3\xA7" "ais"})
+        original.Create(eLanguages, original.Game(), XN_GameLanguages, wxString::FromUTF8(language));
+    const std::string written = Text(original);
+    for (const PreloadCase& c : kPreloadCases) {
+        SCOPED_TRACE(c.what);
+        std::string text = written;
+        for (const auto& [what, with] : c.replacements)
+            text = Replaced(text, what, with);
+        const wxFileName path(folder.Write("game.xml", c.change ? c.change(text) : text));
+        TGameTestDatabase game;
+        TXMLReader reader;
+        ASSERT_TRUE(game.Load(path, reader));
+        for (const TTable* table : game.GetTablesInOrder())
+            if (!table->IsPreload())
+                EXPECT_EQ(0, table->GetCount()) << "table " << table->GetTableId();
+        // The whole document from the same reader, not upgraded: the tables as it holds them.
+        TGameTestDatabase whole;
+        int version = -1;
+        {
+            ScopedLogCapture log;
+            ASSERT_TRUE(whole.LoadFromReader(reader, version, TBrelloquin::kGameDocument, false, nullptr, nullptr));
+        }
+        EXPECT_EQ(152, whole.GetObjectCount(eScenes));
+        EXPECT_EQ(c.languages, whole.GetObjectCount(eLanguages));
+        for (const int table : {eLoadings, eLanguages})
+            EXPECT_EQ(ObjectsText(whole, table), ObjectsText(game, table)) << "table " << table;
+    }
 }
 
 TEST(TBrelloquinGameLoading, SavegameRoundTripRestoresTheRuntimeState)

@@ -46,7 +46,7 @@ const CatalogueCase kCatalogue[] = {
     {15, "eCursors", "Cursor", "Cursors", "Cursors", -1, false},
     {16, "eCommentSets", "CommentSet", "CommentSets", "CommentSets", -1, false},
     {17, "eOutfits", "Outfit", "Outfits", "Outfits", -1, false},
-    {18, "eLanguages", "Language", "Languages", "Languages", -1, false},
+    {18, "eLanguages", "Language", "Languages", "Languages", -1, true},
     {19, "eTextLanguages", "TextLanguage", "TextLanguages", "TextLanguages", -1, false},
     {20, "eValues", "Value", "Values", "Values", -1, false},
     {22, "eParticles", "Particle", "Particles", "Particles", -1, false},

@@ -380,7 +380,8 @@ TEST(TGameLoader, AGameBrokenLateFailsWithTheFaultAloneAndLeavesNoGame)
             if (way == kWithProgress) {
                 loaded = loader.LoadWithProgress(wxFileName(path), false, nullptr, nullptr);
             } else if (way == kInTwoReads) {
-                // The preliminary read stops before the fault; the full read finds it.
+                // The preliminary read stops before the fault or passes over it unread; the full
+                // read finds it.
                 TXMLReader reader;
                 loaded = loader.Load(wxFileName(path), reader) && loader.LoadFromReader(reader, false, nullptr, nullptr);
             } else {

@@ -13,21 +13,22 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kElements = 110000;
 
-// <r> around kElements elements <e id="N" name="..."/> of about a hundred bytes each; at, when
-// given, is put before element number at.
-std::string Document(const std::string& at = "")
+// <r> around kElements elements <e id="N" name="..."/> (or of another name) of about a hundred
+// bytes each; at, when given, is put before element number kElements - 10.
+std::string Document(const std::string& at = "", const std::string& element = "e")
 {
     const std::string padding(80, 'p');
     std::string text = "<r>\n";
     for (int i = 0; i < kElements; ++i) {
         if (i == kElements - 10)
             text += at;
-        text += "<e id=\"" + std::to_string(i) + "\" name=\"" + padding + "\"/>\n";
+        text += "<" + element + " id=\"" + std::to_string(i) + "\" name=\"" + padding + "\"/>\n";
     }
     return text + "</r>\n";
 }
@@ -121,4 +122,25 @@ TEST_F(TXMLReaderLargeTest, AFaultFarIntoTheDocumentIsReportedLikeAWholeCheck)
     reader.LogFault();
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(expected, log.Entries()[0].text);
+}
+
+// Elements passed over after the read gave back the bytes it passed: the bytes are read again to
+// find them, and the cursor lands where walking lands.
+TEST_F(TXMLReaderLargeTest, PassesOverElementsAfterGivingBackWhatTheReadPassed)
+{
+    TXMLReader reader;
+    ASSERT_TRUE(reader.OpenRead(fDir.Write("big.xml", Document("", "point"))));
+    ASSERT_TRUE(reader.Load(TXMLReader::ECheck::eAsRead));
+    ASSERT_TRUE(reader.FirstChild());
+    const int walked = kElements - 10000;
+    for (int i = 0; i < walked; ++i)
+        ASSERT_TRUE(reader.NextSibling());
+    ASSERT_EQ(nullptr, reader.GetFileBytes()) << "the bytes the read passed were given back";
+    ASSERT_TRUE(reader.PassSiblings(std::vector<int>(kElements - 2 - walked, XN_point)));
+    EXPECT_EQ(kElements - 2, reader.GetInt(XN_id, -1));
+    ASSERT_TRUE(reader.NextSibling());
+    EXPECT_EQ(kElements - 1, reader.GetInt(XN_id, -1));
+    EXPECT_FALSE(reader.NextSibling());
+    EXPECT_TRUE(reader.ReadToEnd());
+    EXPECT_TRUE(ReadsEveryElement(reader));
 }
