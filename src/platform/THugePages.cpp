@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uintptr_t kHugePageSize = uintptr_t{2} << 20;
+constexpr uintptr_t kHugePageSize = THugePages::kPageSize;
 
 void AdviseInside(void* block, size_t size, int advice)
 {

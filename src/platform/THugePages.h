@@ -10,6 +10,8 @@
 class THugePages
 {
 public:
+    // The size and alignment of a huge page.
+    static constexpr size_t kPageSize = size_t{2} << 20;
     // Blocks smaller than this are left alone: the faults saved would not pay for the calls.
     static constexpr size_t kMinimumBlockSize = size_t{4} << 20;
 

@@ -469,7 +469,7 @@ void TXMLReader::ReleasePassedBytes()
         return;
     // Up to a huge page's start: the pages are given back whole, and the next stretch starts there.
     const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + static_cast<size_t>(consumed) - kReleaseLag)
-        & ~(kReleaseAlignment - 1);
+        & ~(uintptr_t{THugePages::kPageSize} - 1);
     const size_t upTo = static_cast<size_t>(end - reinterpret_cast<uintptr_t>(block));
     THugePages::Discard(block + fReleased, upTo - fReleased);
     fReleased = upTo;

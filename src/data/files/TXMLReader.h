@@ -17,7 +17,6 @@
 #include <wx/string.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -231,7 +230,6 @@ private:
     static constexpr unsigned kReleaseInterval = 4096;
     static constexpr size_t kReleaseStep = size_t{8} << 20;
     static constexpr size_t kReleaseLag = size_t{1} << 20;
-    static constexpr uintptr_t kReleaseAlignment = uintptr_t{2} << 20;
     std::string fTextBytes; // the bytes of a document read from a text
     // The bytes the stream reads: those of the file, the text or the caller's memory.
     const char* fBytes = nullptr;

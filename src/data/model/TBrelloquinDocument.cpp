@@ -665,21 +665,12 @@ void TBrelloquin::DropUnownedRecords(const std::vector<const TBrelloquinObject*>
     std::unordered_set<const TBrelloquinObject*> owned;
     owned.reserve(ownedAsRecorded);
     for (const TBrelloquinObject* holder : objects) {
-        for (const auto& field : holder->GetObjectClass()->GetFields()) {
-            void* slot = holder->GetDataGroup()->GetValueSlot(*field);
-            if (!slot || (field->GetType() != ftLink && field->GetType() != ftLinkList))
-                continue;
-            auto note = [&](const TLink& link) {
-                const TBrelloquinObject& target = link.GetObject();
-                if (link.IsParentLink() && !link.IsAny() && !target.IsEmpty() && target.GetParentObject() == holder &&
-                    target.GetParentFieldId() == field->GetFieldId())
-                    owned.insert(target.GetTarget());
-            };
-            if (field->GetType() == ftLink)
-                note(AsLink(slot));
-            else
-                std::for_each(AsLinkList(slot).begin(), AsLinkList(slot).end(), note);
-        }
+        holder->GetDataGroup()->ForEachLinkByField([&](int fieldId, const TLink& link) {
+            const TBrelloquinObject& target = link.GetObject();
+            if (link.IsParentLink() && !link.IsAny() && !target.IsEmpty() && target.GetParentObject() == holder &&
+                target.GetParentFieldId() == fieldId)
+                owned.insert(target.GetTarget());
+        });
     }
     for (const TBrelloquinObject* object : objects) {
         const TBrelloquinObject* parent = object->GetParentObject();

@@ -87,14 +87,20 @@ public:
     template <typename TVisit>
     void ForEachLink(TVisit visit) const
     {
+        ForEachLinkOf(fTableClass->GetFields(), [&visit](int, const TLink& link) { visit(link); });
+    }
+    // The same with the field that holds each link: visit(int fieldId, const TLink&).
+    template <typename TVisit>
+    void ForEachLinkByField(TVisit visit) const
+    {
         ForEachLinkOf(fTableClass->GetFields(), visit);
     }
-    // The same for the fields the table class has selected (those a document read or written now
-    // holds), in the order of the selection.
+    // The same as ForEachLink for the fields the table class has selected (those a document read
+    // or written now holds), in the order of the selection.
     template <typename TVisit>
     void ForEachSelectedLink(TVisit visit) const
     {
-        ForEachLinkOf(fTableClass->GetSelectedFields(), visit);
+        ForEachLinkOf(fTableClass->GetSelectedFields(), [&visit](int, const TLink& link) { visit(link); });
     }
 
     // Whole-object operations.
@@ -121,18 +127,19 @@ public:
 private:
     TDataGroup(TBrelloquin* database, TTableClass* tableClass, TBrelloquinObject* owner, std::byte* currentBlock);
 
+    // visit(int fieldId, const TLink&) for each link of the fields.
     template <typename TFields, typename TVisit>
-    void ForEachLinkOf(const TFields& fields, TVisit& visit) const
+    void ForEachLinkOf(const TFields& fields, TVisit&& visit) const
     {
         for (const auto& field : fields) {
             void* slot = GetValueSlot(*field);
             if (!slot)
                 continue;
             if (field->GetType() == ftLink)
-                visit(AsLink(slot));
+                visit(field->GetFieldId(), AsLink(slot));
             else if (field->GetType() == ftLinkList)
                 for (const TLink& link : AsLinkList(slot))
-                    visit(link);
+                    visit(field->GetFieldId(), link);
         }
     }
 
