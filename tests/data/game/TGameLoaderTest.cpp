@@ -11,10 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <fstream>
 #include <string>
 
 using namespace docdb;
@@ -461,24 +457,6 @@ std::string WalkedAndLarge(std::string document)
     return document.insert(document.find("<Loadings "), padding);
 }
 
-// Writes the text over the file in place (the reader's open file sees it, as after cp -p) and
-// puts the file's times back as they were.
-void RewriteKeepingTime(const wxString& path, const std::string& text)
-{
-    struct stat before;
-    ASSERT_EQ(0, stat(path.fn_str(), &before));
-    {
-        std::ofstream out(path.fn_str().data(), std::ios::binary | std::ios::in | std::ios::out);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        ASSERT_TRUE(out.flush());
-    }
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(0, utimensat(AT_FDCWD, path.fn_str(), times, 0));
-    struct stat after;
-    ASSERT_EQ(0, stat(path.fn_str(), &after));
-    ASSERT_EQ(before.st_size, after.st_size);
-}
-
 void RenameTheHall(TDocumentDatabase& db)
 {
     TBrelloquinObject hall;
@@ -536,7 +514,7 @@ TEST(TGameLoader, AGameRewrittenBetweenTheTwoReadsIsNotLoadedMixed)
             const std::string changed = WalkedAndLarge(WriteDocument(other, TBrelloquin::kGameDocument));
             ASSERT_EQ(text.size(), changed.size());
             ASSERT_NE(text, changed);
-            ASSERT_NO_FATAL_FAILURE(RewriteKeepingTime(path, changed));
+            ASSERT_TRUE(ScopedTempDir::OverwriteKeepingTimes(path, changed));
         }
         ScopedLogCapture log;
         const bool loaded = loader.LoadFromReader(reader, false, nullptr, nullptr);
