@@ -520,13 +520,12 @@ TEST(TGameLoader, AGameRewrittenBetweenTheTwoReadsIsNotLoadedMixed)
         const bool loaded = loader.LoadFromReader(reader, false, nullptr, nullptr);
         if (c.loads) {
             EXPECT_TRUE(loaded);
-            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_EQ(std::vector<std::string>(), log.Texts());
             EXPECT_EQ(document, WriteDocument(game, TBrelloquin::kGameDocument)) << "the document first read";
             EXPECT_EQ(identity, TGameIdentity::Get(game));
         } else {
             EXPECT_FALSE(loaded);
-            ASSERT_EQ(1u, log.Entries().size());
-            EXPECT_EQ("TXMLReader: the document changed while being read", log.Entries()[0].text);
+            EXPECT_EQ(std::vector<std::string>{"TXMLReader: the document changed while being read"}, log.Texts());
             for (const int table : {kScenes, kObjects, kLoadings})
                 EXPECT_EQ(0, game.GetObjectCount(table)) << "table " << table;
             EXPECT_EQ(wxString(), TGameIdentity::Get(game));

@@ -191,8 +191,7 @@ TEST_F(TXMLReaderLargeTest, BytesGivenBackAndRewrittenInPlaceAreNotReadAgain)
         ASSERT_NO_FATAL_FAILURE(ReadThroughThenRewrite(reader, fDir.File(c.path), file, c.now));
         ScopedLogCapture log;
         EXPECT_EQ(std::vector<int>(), ReadIds(reader));
-        ASSERT_EQ(1u, log.Entries().size());
-        EXPECT_EQ("TXMLReader: the document changed while being read", log.Entries()[0].text);
+        EXPECT_EQ(std::vector<std::string>{"TXMLReader: the document changed while being read"}, log.Texts());
     }
     TComposedFileRegistry::CloseAllComposedFiles();
 }
@@ -206,7 +205,7 @@ TEST_F(TXMLReaderLargeTest, AFileRewrittenInPlaceOnlyWhereTheReadHoldsItIsReadAs
     ASSERT_NO_FATAL_FAILURE(ReadThroughThenRewrite(reader, file, file, CommentedDocument({0, 1, 2, 7})));
     ScopedLogCapture log;
     EXPECT_EQ(kFirstRead, ReadIds(reader));
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(std::vector<std::string>(), log.Texts());
 }
 
 // A fault far into a document is reported as a check of the whole document reports it: the check
