@@ -4,6 +4,7 @@
 // written by TXMLWriter.
 #include "data/files/TXMLReader.h"
 
+#include "data/files/TMD5.h"
 #include "data/files/TXMLOutline.h"
 #include "data/files/XMLNames.h"
 #include "platform/THugePages.h"
@@ -229,6 +230,17 @@ size_t StreamLength(const char* bytes, size_t length)
     return zero == nullptr ? length : static_cast<size_t>(static_cast<const char*>(zero) - bytes);
 }
 
+// The MD5 digest (hexadecimal) of the first count bytes of head followed by the bytes after
+// them in bytes.
+std::string DigestOf(const uint8_t* head, size_t count, const TMemoryBuffer& bytes)
+{
+    TMD5 md5;
+    md5.Update(head, static_cast<uint32_t>(count));
+    md5.Update(bytes.GetData() + count, static_cast<uint32_t>(static_cast<size_t>(bytes.GetLength()) - count));
+    md5.Final();
+    return MD5DigestToHex(md5.GetDigest());
+}
+
 // Wrapping 32-bit arithmetic: the exact inverse of the writer's edges for every value.
 int SubtractWrapping(int a, int b)
 {
@@ -285,6 +297,7 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
 {
     fStream.reset();
     fReleased = 0;
+    fFileDigest.clear();
     fDepth = -1;
     fFailed = false;
     fForm = eFormUnknown;
@@ -471,6 +484,9 @@ void TXMLReader::ReleasePassedBytes()
     const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + static_cast<size_t>(consumed) - kReleaseLag)
         & ~(uintptr_t{THugePages::kPageSize} - 1);
     const size_t upTo = static_cast<size_t>(end - reinterpret_cast<uintptr_t>(block));
+    // What is read again to start over must be what is given back: the digest of the bytes as
+    // read is made while they are all here (once, and not at all while nothing is given back).
+    GetFileBytesDigest();
     THugePages::Discard(block + fReleased, upTo - fReleased);
     fReleased = upTo;
 }
@@ -480,13 +496,17 @@ bool TXMLReader::RefillBytes()
     if (fReleased == 0)
         return true;
     const int count = static_cast<int>(fReleased);
+    // A file rewritten in place may have its size and modification time put back: the bytes read
+    // again count only when, with those still held, they make up the document first read.
     bool refilled = IsUnchanged() && Seek(0, 0);
     if (refilled && !IsCompressed() && !IsScrambled()) {
-        refilled = Read(fFileBytes.GetData(), count) == count;
+        refilled = Read(fFileBytes.GetData(), count) == count
+            && DigestOf(fFileBytes.GetData(), fReleased, fFileBytes) == fFileDigest;
     } else if (refilled) {
         TMemoryBuffer again;
         refilled = ReadAll(again, 0) > 0 && (!IsScrambled() || again.Unscramble(GetKeyString()))
-            && (!IsCompressed() || again.Deompress(GetOriginalLength())) && again.GetLength() == fFileBytes.GetLength();
+            && (!IsCompressed() || again.Deompress(GetOriginalLength())) && again.GetLength() == fFileBytes.GetLength()
+            && DigestOf(again.GetData(), fReleased, fFileBytes) == fFileDigest;
         if (refilled)
             std::memcpy(fFileBytes.GetData(), again.GetData(), static_cast<size_t>(count));
     }
@@ -496,6 +516,13 @@ bool TXMLReader::RefillBytes()
     }
     fReleased = 0;
     return true;
+}
+
+std::string TXMLReader::GetFileBytesDigest() const
+{
+    if (fFileDigest.empty() && GetFileBytes() != nullptr)
+        fFileDigest = MD5HexOfData(fFileBytes.GetData(), static_cast<uint32_t>(fFileBytes.GetLength()));
+    return fFileDigest;
 }
 
 void TXMLReader::Broken(bool pastRoot)
@@ -617,6 +644,7 @@ void TXMLReader::Close()
     fStream.reset();
     fSpliced = false;
     fReleased = 0;
+    fFileDigest.clear();
     fInterned.clear();
     fDepth = -1;
     fFailed = false;
