@@ -178,8 +178,10 @@ TRefusal FindRefusal(const char* bytes, size_t length, int attributeLimit, size_
     size_t text = 0; // where the text before the next '<' starts
     size_t i = 0;
     while (i < length) {
-        const void* open = std::memchr(bytes + i, '<', length - i);
-        i = open != nullptr ? static_cast<size_t>(static_cast<const char*>(open) - bytes) : length;
+        if (bytes[i] != '<') {
+            const void* open = std::memchr(bytes + i, '<', length - i);
+            i = open != nullptr ? static_cast<size_t>(static_cast<const char*>(open) - bytes) : length;
+        }
         if (i - text > pieceLimit)
             return {TRefusal::eLong, text};
         if (i == length)
