@@ -333,6 +333,7 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line)
     };
     const xmlCharEncoding shown =
         xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
+    TEncodingHandler shownHandler;
     std::string declared;
     if (shown == XML_CHAR_ENCODING_NONE || shown == XML_CHAR_ENCODING_UTF8) {
         const std::string_view text(bytes, length);
@@ -340,8 +341,12 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line)
         if (refusal.why != TRefusal::eNone)
             return refuse(text, refusal);
         declared = DeclaredEncoding(bytes, length);
-    } else if (const TEncodingHandler handler{xmlGetCharEncodingHandler(shown)}) {
-        const std::string text = Decoded(handler.get(), bytes, length);
+    } else {
+        // An encoding libxml2 cannot decode fails the parse at the start.
+        shownHandler.reset(xmlGetCharEncodingHandler(shown));
+        if (!shownHandler)
+            return {};
+        const std::string text = Decoded(shownHandler.get(), bytes, length);
         const TRefusal refusal = scan(text);
         if (refusal.why != TRefusal::eNone)
             return refuse(text, refusal);
@@ -350,9 +355,10 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line)
     if (declared.empty() || IsNamed(declared, "UTF-8") || IsNamed(declared, "UTF8") || IsNamed(declared, "UTF-16")
         || IsNamed(declared, "UTF16"))
         return {};
-    // An encoding libxml2 does not know fails the parse at the declaration.
+    // An encoding libxml2 does not know fails the parse at the declaration; the one the first
+    // bytes showed was scanned already.
     const TEncodingHandler handler{xmlFindCharEncodingHandler(declared.c_str())};
-    if (!handler)
+    if (!handler || handler == shownHandler)
         return {};
     const std::string text = Decoded(handler.get(), bytes, length);
     return refuse(text, scan(text));
