@@ -188,15 +188,8 @@ TRefusal FindRefusal(const char* bytes, size_t length, int attributeLimit, size_
             break;
         const size_t start = i;
         const std::string_view rest(bytes + i, length - i);
-        if (rest.starts_with("<!--")) {
-            i = std::min(FindFrom(bytes, length, i + 4, "-->") + 3, length);
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = std::min(FindFrom(bytes, length, i + 9, "]]>") + 3, length);
-        } else if (rest.starts_with("<?")) {
-            i = std::min(FindFrom(bytes, length, i + 2, "?>") + 2, length);
-        } else if (rest.starts_with("<!")) {
-            i = SkipDeclaration(bytes, length, i + 2);
-        } else {
+        const char kind = rest.size() > 1 ? rest[1] : 0;
+        if (kind != '!' && kind != '?') {
             // A start, end or empty-element tag with the text after it, up to the next '<': when
             // that is short, neither can hold too much.
             const void* found = std::memchr(bytes + i + 1, '<', length - i - 1);
@@ -221,6 +214,14 @@ TRefusal FindRefusal(const char* bytes, size_t length, int attributeLimit, size_
                 }
             }
             i = std::min(i + 1, length);
+        } else if (rest.starts_with("<!--")) {
+            i = std::min(FindFrom(bytes, length, i + 4, "-->") + 3, length);
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = std::min(FindFrom(bytes, length, i + 9, "]]>") + 3, length);
+        } else if (rest.starts_with("<?")) {
+            i = std::min(FindFrom(bytes, length, i + 2, "?>") + 2, length);
+        } else {
+            i = SkipDeclaration(bytes, length, i + 2);
         }
         if (i - start > pieceLimit)
             return {TRefusal::eLong, start};
