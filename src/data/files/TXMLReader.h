@@ -37,6 +37,11 @@ public:
     // More attributes on one element than any object kind has fields: such a document is refused
     // before it is parsed.
     static constexpr int kMaxAttributesPerElement = 1000;
+    // A longer text, comment, CDATA section, instruction, declaration or tag (attribute values and
+    // all), counted in the bytes of its UTF-8 form: such a document is refused before it is parsed.
+    // libxml2 refuses most of these from ten million bytes on, but a check of the whole document
+    // and a read of it as a stream each draw that line in their own places.
+    static constexpr int kMaxPieceLength = 9000000;
 
     // When a loaded document is known to be one libxml2 can parse.
     enum class ECheck

@@ -1,5 +1,6 @@
 // A document of some megabytes read from a file: the reader gives back the bytes the stream has
 // passed as the read goes, and reads them again from the file, still open, when it starts over.
+#include "data/files/EncodedText.h"
 #include "data/files/TComposedFile.h"
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TXMLReader.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -252,4 +254,81 @@ TEST_F(TXMLReaderLargeTest, PassesOverElementsAfterGivingBackWhatTheReadPassed)
     EXPECT_FALSE(reader.NextSibling());
     EXPECT_TRUE(reader.ReadToEnd());
     EXPECT_TRUE(ReadsEveryElement(reader));
+}
+
+namespace {
+
+// Between two elements, on the document's second line, a piece of the kind whose UTF-8 form is
+// length bytes long, its markup included; letter fills it.
+std::string PieceBetweenElements(const std::string& kind, size_t length, char letter = 'x')
+{
+    std::string piece;
+    if (kind == "comment")
+        piece = "<!--" + std::string(length - 7, letter) + "-->";
+    else if (kind == "CDATA section")
+        piece = "<![CDATA[" + std::string(length - 12, letter) + "]]>";
+    else if (kind == "attribute value")
+        piece = "<v name='" + std::string(length - 12, letter) + "'/>";
+    else
+        piece = std::string(length, letter);
+    return "<r>\n<a/>" + piece + "<b/>\n</r>\n";
+}
+
+const char* const kPieceKinds[] = {"comment", "text", "CDATA section", "attribute value"};
+
+// The messages logged while a document is loaded, and whether it was, checked whole or as it is
+// read (then read to its end).
+std::pair<bool, std::vector<wxString>> LoadLogged(const std::string& text, TXMLReader::ECheck check)
+{
+    ScopedLogCapture log;
+    TXMLReader reader;
+    bool loaded = reader.LoadFromBytes(text.data(), text.size(), check);
+    if (loaded) {
+        // Every element, from the first to the last.
+        loaded = reader.FirstChild() && reader.GetName() == "a";
+        while (loaded && reader.NextSibling()) {
+        }
+        loaded = loaded && reader.GetName() == "b" && reader.ReadToEnd();
+        if (!loaded)
+            reader.LogFault();
+    }
+    std::vector<wxString> texts;
+    for (const ScopedLogCapture::Entry& entry : log.Entries())
+        texts.push_back(entry.text);
+    return {loaded, texts};
+}
+
+} // namespace
+
+// Past libxml2's limits of ten million bytes, a check of the whole document and a read of it as a
+// stream would each judge a long piece their own way: both refuse it, with the same message.
+TEST_F(TXMLReaderLargeTest, ALongPieceIsRefusedAlikeCheckedWholeOrAsRead)
+{
+    const wxString refused = wxString::Format(
+        "TXMLReader: the text or markup that starts on line %%d is longer than %d bytes; the document is refused",
+        TXMLReader::kMaxPieceLength);
+    std::vector<std::pair<std::string, int>> documents;
+    for (const char* kind : kPieceKinds)
+        documents.emplace_back(PieceBetweenElements(kind, 12000000), 2);
+    // Counted in UTF-8: the comment's letters take two bytes each there, one character in UTF-16.
+    documents.emplace_back(
+        EncodedText(PieceBetweenElements("comment", TXMLReader::kMaxPieceLength / 2 + 7, '~'), ETextEncoding::eUTF16LE),
+        3);
+    for (const auto& [text, line] : documents) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::vector<wxString> expected{wxString::Format(refused, line)};
+        EXPECT_EQ(std::make_pair(false, expected), LoadLogged(text, TXMLReader::ECheck::eWhole));
+        EXPECT_EQ(std::make_pair(false, expected), LoadLogged(text, TXMLReader::ECheck::eAsRead));
+    }
+}
+
+TEST_F(TXMLReaderLargeTest, APieceAtTheLimitIsTakenAlikeCheckedWholeOrAsRead)
+{
+    for (const char* kind : kPieceKinds) {
+        SCOPED_TRACE(kind);
+        const std::string text = PieceBetweenElements(kind, TXMLReader::kMaxPieceLength);
+        const std::pair<bool, std::vector<wxString>> taken{true, {}};
+        EXPECT_EQ(taken, LoadLogged(text, TXMLReader::ECheck::eWhole));
+        EXPECT_EQ(taken, LoadLogged(text, TXMLReader::ECheck::eAsRead));
+    }
 }
