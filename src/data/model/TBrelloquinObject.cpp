@@ -157,12 +157,9 @@ void TBrelloquinObject::Release(bool unregister)
         return;
     }
     if (fTarget) {
-        if (unregister) {
-            auto& handles = fTarget->fHandles;
-            auto found = std::find(handles.rbegin(), handles.rend(), this);
-            if (found != handles.rend())
-                handles.erase(std::next(found).base());
-        }
+        if (unregister)
+            fTarget->UnregisterHandle(this);
+        fHandleSlot = -1;
         fTarget = nullptr;
         fParent = nullptr;
         fDataGroup = nullptr;
@@ -213,24 +210,31 @@ void TBrelloquinObject::EmptyHandles()
 
 void TBrelloquinObject::RegisterHandle(TBrelloquinObject* handle)
 {
+    handle->fHandleSlot = static_cast<int>(fHandles.size());
     fHandles.push_back(handle);
+}
+
+void TBrelloquinObject::UnregisterHandle(TBrelloquinObject* handle)
+{
+    // The handle knows its place, so that handles go in any order at a constant cost: the last
+    // one takes the place of the one that goes.
+    size_t slot = static_cast<size_t>(handle->fHandleSlot);
+    if (handle->fHandleSlot < 0 || slot >= fHandles.size() || fHandles[slot] != handle) {
+        slot = static_cast<size_t>(std::find(fHandles.begin(), fHandles.end(), handle) - fHandles.begin());
+        if (slot == fHandles.size())
+            return;
+    }
+    TBrelloquinObject* last = fHandles.back();
+    fHandles[slot] = last;
+    last->fHandleSlot = static_cast<int>(slot);
+    fHandles.pop_back();
+    handle->fHandleSlot = -1;
 }
 
 void TBrelloquinObject::ReserveHandles(size_t count) const
 {
     auto& handles = const_cast<TBrelloquinObject*>(GetTarget())->fHandles;
     handles.reserve(handles.size() + count);
-}
-
-void TBrelloquinObject::RemoveHandle(TBrelloquinObject* handle)
-{
-    while (true) {
-        auto found = std::find(fHandles.begin(), fHandles.end(), handle);
-        if (found == fHandles.end())
-            return;
-        fHandles.erase(found);
-        handle->Release(false);
-    }
 }
 
 bool TBrelloquinObject::IsEmpty() const

@@ -50,7 +50,8 @@ public:
     void Attach(const TBrelloquinObject* other);
     void Release(bool unregister);
     void RegisterHandle(TBrelloquinObject* handle);
-    void RemoveHandle(TBrelloquinObject* handle);
+    // Takes a handle registered with this real object off its list; the handle stays attached.
+    void UnregisterHandle(TBrelloquinObject* handle);
     // Empties every handle registered with this real object at once (when a whole table or
     // database goes: the links among its objects then need no unhooking one by one).
     void EmptyHandles();
@@ -183,4 +184,6 @@ private:
     TObjectId fUnresolvedId;
     int fAny = 0;
     TBrelloquin* fDatabase = nullptr;
+    // A handle's place in its real object's list of handles; -1 while it is in none.
+    int fHandleSlot = -1;
 };

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 using namespace testdb;
 
 TEST(TBrelloquinObject, HandlesFollowTheirObjectAndEmptyWhenItGoes)
@@ -38,6 +42,36 @@ TEST(TBrelloquinObject, ReattachingToTheSameObjectKeepsOneRegistration)
     EXPECT_FALSE(handle.IsEmpty()) << "the handle left the first object";
     ASSERT_TRUE(second.Delete());
     EXPECT_TRUE(handle.IsEmpty());
+}
+
+// Handles leave their object in every order (first made first, last made first, from the middle
+// out); those still there follow the object and empty when it goes, and those gone stay as they are.
+TEST(TBrelloquinObject, HandlesLeaveInAnyOrderAndTheOthersStayRegistered)
+{
+    constexpr size_t kCount = 9;
+    const std::vector<std::vector<size_t>> orders = {
+        {0, 1, 2, 3, 4}, {8, 7, 6, 5, 4}, {4, 3, 5, 2, 6}, {0, 8, 1, 7}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom("hall"), other = db.NewRoom("other");
+        std::vector<std::unique_ptr<TBrelloquinObject>> handles;
+        for (size_t i = 0; i < kCount; ++i)
+            handles.push_back(std::make_unique<TBrelloquinObject>(room));
+        for (size_t i : order)
+            *handles[i] = i % 2 == 0 ? other : TBrelloquinObject();
+        handles.push_back(std::make_unique<TBrelloquinObject>(room));
+        ASSERT_TRUE(room.Delete());
+        for (size_t i = 0; i < handles.size(); ++i) {
+            const bool left = std::find(order.begin(), order.end(), i) != order.end();
+            SCOPED_TRACE(i);
+            EXPECT_EQ(left && i % 2 == 0 ? "other" : "", handles[i]->GetName());
+            EXPECT_EQ(!(left && i % 2 == 0), handles[i]->IsEmpty());
+        }
+        ASSERT_TRUE(other.Delete());
+        for (const auto& handle : handles)
+            EXPECT_TRUE(handle->IsEmpty());
+    }
 }
 
 TEST(TBrelloquinObject, AnyAndStoredIdHandles)
