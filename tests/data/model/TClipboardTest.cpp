@@ -7,6 +7,7 @@
 #include "ScopedLogCapture.h"
 #include "data/model/TestClipboardRoot.h"
 #include "data/model/TestDatabase.h"
+#include "data/model/RetargetedLink.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,38 @@ TEST_F(TClipboardTest, TextFromOutsideIsCheckedBeforeUse)
         EXPECT_EQ(1u, objects.Size()) << "bad and missing ids are left out, a repeated one is listed once";
         EXPECT_TRUE(log.Contains("'abc' is not an object id", wxLOG_Warning));
     }
+}
+
+// A pasted text is read as documents are: a link into another table than its field's is dropped.
+TEST_F(TClipboardTest, TextLinkingIntoAnotherTableLosesThatLink)
+{
+    TSourceGame source;
+    TTestDatabase store, other;
+    TClipboard clipboard(&RootClass(), RegisterRootFields);
+    clipboard.Init(&store, false);
+    source.b.ClearLink(kItemTarget, false);
+    TBrelloquinObject copy;
+    clipboard.Copy(copy, source.hall);
+    wxString text;
+    ASSERT_TRUE(clipboard.ToString(text));
+    const std::string room = "<" + GetXMLNameUTF8(RoomClass().GetSingularXmlId()) + " name=\"hall\"";
+    const std::string crafted =
+        Retargeted(std::string(text.utf8_str()), room, GetXMLNameUTF8(kRoomKey), copy.GetLink(kRoomKey), copy);
+
+    TClipboard pasted(&RootClass(), RegisterRootFields);
+    pasted.Init(&other, false);
+    ScopedLogCapture log;
+    ASSERT_TRUE(pasted.FromString(wxString::FromUTF8(crafted)));
+    const int id = copy.GetId().fObjectId;
+    EXPECT_TRUE(log.Contains(wxString::Format("TBrelloquin::SetupLinks: the link in field %s of 'hall' (id: %d) to "
+                                              "'hall' (id: %d) of table Rooms points outside table Items; it is "
+                                              "dropped",
+                                              GetXMLName(kRoomKey), id, id),
+                             wxLOG_Warning));
+    TObjectList objects;
+    ASSERT_TRUE(pasted.GetObjects(objects));
+    EXPECT_TRUE(objects.Front()->GetLink(kRoomKey).IsEmpty());
+    EXPECT_EQ(2, objects.Front()->GetListLength(kRoomItems));
 }
 
 TEST_F(TClipboardTest, CutAcrossDatabasesMovesTheObject)

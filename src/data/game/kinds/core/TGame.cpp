@@ -91,7 +91,7 @@ constexpr TFieldRow kGameFields[] = {
     {XN_GameMovieComposedFiles, ftInt, kAnyTable, 100, -1, kStoreGame, -1, -1},
     {XN_GameMovieComposedFile, ftPath, kAnyTable, 100, -1, kStoreGame, -1, -1},
     {XN_GameVersion, ftString, kAnyTable, 100, -1, kStoreGame, -1, -1},
-    {XN_GameActiveCommand, ftLink, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
+    {XN_GameActiveCommand, ftLink, eButtons, -1, -1, kStoreSaveGame, 100, -1},
     {XN_GameDrawActionText, ftInt, kAnyTable, 99, -1, kStoreBoth, 116, -1},
     {XN_GameActionTextFont, ftLink, eFonts, 99, -1, kStoreGame, -1, -1},
     {XN_GameActionTextRect, ftRect, kAnyTable, 99, -1, kStoreGame, -1, -1},

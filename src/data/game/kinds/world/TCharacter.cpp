@@ -54,7 +54,7 @@ constexpr TFieldRow kFields[] = {
     {XN_CharacterPosition, ftPoint, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_CharacterDestination, ftPoint, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_CharacterDestinationObject, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
-    {XN_CharacterActiveCommand, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_CharacterActiveCommand, ftLink, eButtons, 1, -1, kStoreSaveGame},
     {XN_CharacterInterfaceWithItems, ftLink, kAnyTable, -1, -1, kStoreSaveGame, 100, 114},
     {XN_CharacterAlpha, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 47, 100},
     {XN_CharacterDestAlpha, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 47, 100},
