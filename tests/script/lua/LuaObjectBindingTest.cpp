@@ -145,6 +145,20 @@ TEST_F(LuaTest, SetValueAndArgumentErrorsEndTheRun)
     EXPECT_FALSE(hero.GetLinks(XN_CharacterItems, false, items));
 }
 
+// A script sets links as the game does: one into another table than its field's is refused.
+TEST_F(LuaTest, ALinkIntoAnotherTableIsRefused)
+{
+    ASSERT_TRUE(Run("game:setValue(VGameCurrentScene, hall)"));
+    log.Clear();
+    EXPECT_FALSE(Run("game:setValue(VGameCurrentScene, door)"));
+    EXPECT_TRUE(log.Contains(wxString::Format("to 'Door' (id: %d) of table Objects points outside table Scenes; it is "
+                                              "refused",
+                                              door.GetId().fObjectId),
+                             wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("call to setValue on object", wxLOG_Error));
+    EXPECT_EQ(game.GetLink(XN_GameCurrentScene), hall);
+}
+
 TEST_F(LuaTest, AFailedRelativePathGivesTheEmptyObject)
 {
     EXPECT_EQ(Eval("kitchen:getObject('.NoSuchField[Door]'):isEmpty()"), "true");
