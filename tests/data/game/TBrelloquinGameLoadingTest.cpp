@@ -6,7 +6,6 @@
 
 #include "data/files/TXMLReader.h"
 #include "data/files/TXMLWriter.h"
-#include "data/files/XMLNames.h"
 #include "data/model/TDataGroup.h"
 #include "data/model/TTable.h"
 #include "data/model/TTableClass.h"
@@ -437,9 +436,7 @@ const GameLinkCase kGameLinkCases[] = {
 // The warning of a dropped link, up to the tables.
 wxString DroppedLink(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& target)
 {
-    return wxString::Format("TBrelloquin::SetupLinks: the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table ",
-                            GetXMLName(fieldId), holder.GetName(), holder.GetId().fObjectId, target.GetName(),
-                            target.GetId().fObjectId);
+    return "TBrelloquin::SetupLinks: " + WrongTableLinkText(holder, fieldId, target);
 }
 
 TBrelloquinObject Found(const TBrelloquin& game, const TBrelloquinObject& object)

@@ -1,7 +1,8 @@
 // RetargetedLink: a written document with one of its links pointed at another object, as a crafted
-// or damaged file would hold it.
+// or damaged file would hold it, and the warning about such a link.
 #pragma once
 
+#include "data/files/XMLNames.h"
 #include "data/model/TBrelloquinObject.h"
 
 #include <gtest/gtest.h>
@@ -27,4 +28,11 @@ inline std::string Retargeted(const std::string& text, const std::string& holder
     if (at == std::string::npos)
         return text;
     return text.substr(0, at) + LinkIds(to) + text.substr(at + LinkIds(from).size());
+}
+
+// The warning about a link of the holder's field to target, up to the name of the target's table.
+inline wxString WrongTableLinkText(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& target)
+{
+    return wxString::Format("the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table ", GetXMLName(fieldId),
+                            holder.GetName(), holder.GetId().fObjectId, target.GetName(), target.GetId().fObjectId);
 }

@@ -49,6 +49,26 @@ struct TSourceGame
     }
 };
 
+// The hall of a source game copied into a clipboard over a store of its own, and the clipboard as text.
+struct TCopiedHall
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard{&RootClass(), RegisterRootFields};
+    TBrelloquinObject copy;
+    wxString text;
+    bool written = false;
+
+    TCopiedHall()
+    {
+        clipboard.Init(&store, false);
+        // Stored ids of objects outside the clipboard do not survive a document read: keep none.
+        source.b.ClearLink(kItemTarget, false);
+        clipboard.Copy(copy, source.hall);
+        written = clipboard.ToString(text);
+    }
+};
+
 TBrelloquinObject Named(const TBrelloquinObject& owner, int fieldId, const wxString& name)
 {
     TBrelloquinObject found;
@@ -159,16 +179,11 @@ TEST_F(TClipboardTest, TwoCopiesStayAndTheFirstByOrderNamesTheTable)
 
 TEST_F(TClipboardTest, TextFormRoundTrips)
 {
-    TSourceGame source;
-    TTestDatabase store, other;
-    TClipboard clipboard(&RootClass(), RegisterRootFields);
-    clipboard.Init(&store, false);
-    // Stored ids of objects outside the clipboard do not survive a document read: keep none.
-    source.b.ClearLink(kItemTarget, false);
-    TBrelloquinObject copy;
-    clipboard.Copy(copy, source.hall);
-    wxString text;
-    ASSERT_TRUE(clipboard.ToString(text));
+    TCopiedHall copied;
+    ASSERT_TRUE(copied.written);
+    const wxString& text = copied.text;
+    const TBrelloquinObject& copy = copied.copy;
+    TTestDatabase other;
     EXPECT_TRUE(text.EndsWith(wxString::Format("<ClipboardObject id = \"%d\"/>", copy.GetId().fObjectId)));
 
     TClipboard pasted(&RootClass(), RegisterRootFields);
@@ -244,28 +259,20 @@ TEST_F(TClipboardTest, TextFromOutsideIsCheckedBeforeUse)
 // A pasted text is read as documents are: a link into another table than its field's is dropped.
 TEST_F(TClipboardTest, TextLinkingIntoAnotherTableLosesThatLink)
 {
-    TSourceGame source;
-    TTestDatabase store, other;
-    TClipboard clipboard(&RootClass(), RegisterRootFields);
-    clipboard.Init(&store, false);
-    source.b.ClearLink(kItemTarget, false);
-    TBrelloquinObject copy;
-    clipboard.Copy(copy, source.hall);
-    wxString text;
-    ASSERT_TRUE(clipboard.ToString(text));
+    TCopiedHall copied;
+    ASSERT_TRUE(copied.written);
+    const TBrelloquinObject& copy = copied.copy;
     const std::string room = "<" + GetXMLNameUTF8(RoomClass().GetSingularXmlId()) + " name=\"hall\"";
-    const std::string crafted =
-        Retargeted(std::string(text.utf8_str()), room, GetXMLNameUTF8(kRoomKey), copy.GetLink(kRoomKey), copy);
+    const std::string crafted = Retargeted(std::string(copied.text.utf8_str()), room, GetXMLNameUTF8(kRoomKey),
+                                           copy.GetLink(kRoomKey), copy);
 
+    TTestDatabase other;
     TClipboard pasted(&RootClass(), RegisterRootFields);
     pasted.Init(&other, false);
     ScopedLogCapture log;
     ASSERT_TRUE(pasted.FromString(wxString::FromUTF8(crafted)));
-    const int id = copy.GetId().fObjectId;
-    EXPECT_TRUE(log.Contains(wxString::Format("TBrelloquin::SetupLinks: the link in field %s of 'hall' (id: %d) to "
-                                              "'hall' (id: %d) of table Rooms points outside table Items; it is "
-                                              "dropped",
-                                              GetXMLName(kRoomKey), id, id),
+    EXPECT_TRUE(log.Contains("TBrelloquin::SetupLinks: " + WrongTableLinkText(copy, kRoomKey, copy) +
+                                 "Rooms points outside table Items; it is dropped",
                              wxLOG_Warning));
     TObjectList objects;
     ASSERT_TRUE(pasted.GetObjects(objects));

@@ -39,16 +39,7 @@ struct TWorld
 wxString Described(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& target,
                    const char* targetTable, const char* fieldTable)
 {
-    return wxString::Format("the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table %s points outside "
-                            "table %s",
-                            GetXMLName(fieldId), holder.GetName(), holder.GetId().fObjectId, target.GetName(),
-                            target.GetId().fObjectId, targetTable, fieldTable);
-}
-
-// Whether the holder's field links the object.
-bool Links(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& object)
-{
-    return holder.HasLinkTo(fieldId, object);
+    return WrongTableLinkText(holder, fieldId, target) + targetTable + " points outside table " + fieldTable;
 }
 
 // A link of the written document pointed at an object of another table, and what reading then finds.
@@ -115,7 +106,7 @@ TEST(WrongTableLink, IsDroppedOnReadingWithOneWarningAndTheRestIsRead)
         const TBrelloquinObject readTarget = Reread(copy, to);
         ASSERT_FALSE(readHolder.IsEmpty());
         ASSERT_FALSE(readTarget.IsEmpty());
-        EXPECT_FALSE(Links(readHolder, c.fieldId, readTarget));
+        EXPECT_FALSE(readHolder.HasLinkTo(c.fieldId, readTarget));
         if (c.listLength < 0)
             EXPECT_TRUE(readHolder.GetLink(c.fieldId).IsEmpty());
         else
@@ -197,7 +188,7 @@ TEST(WrongTableLink, IsRefusedWhenSetAndTheFieldKeepsItsValue)
         ScopedLogCapture log;
         const bool set = c.owning ? holder.AddLink(c.fieldId, &target, false) : holder.SetLink(c.fieldId, target, false);
         EXPECT_EQ(c.accepted, set);
-        EXPECT_EQ(c.accepted, Links(holder, c.fieldId, target));
+        EXPECT_EQ(c.accepted, holder.HasLinkTo(c.fieldId, target));
         if (c.accepted) {
             EXPECT_TRUE(log.Entries().empty());
             continue;

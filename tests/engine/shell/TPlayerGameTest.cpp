@@ -4,8 +4,8 @@
 #include "EngineHarness.h"
 
 #include "ScopedLogCapture.h"
-#include "data/files/XMLNames.h"
 #include "data/game/kinds/core/TText.h"
+#include "data/model/RetargetedLink.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TSceneRuntime.h"
@@ -319,10 +319,7 @@ TEST(PlayerGame, ALinkOfTheWrongTableIsRefused)
         const TBrelloquinObject wrong = harness.Find(c.table, c.name);
         EXPECT_FALSE(game.SetLink(c.field, wrong, true));
         EXPECT_EQ(log.Entries().size(), 1u);
-        EXPECT_TRUE(log.Contains(wxString::Format("the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table ",
-                                                  GetXMLName(c.field), game.GetName(), game.GetId().fObjectId,
-                                                  wrong.GetName(), wrong.GetId().fObjectId),
-                                 wxLOG_Warning));
+        EXPECT_TRUE(log.Contains(WrongTableLinkText(game, c.field, wrong), wxLOG_Warning));
         EXPECT_TRUE(log.Contains("; it is refused", wxLOG_Warning));
         EXPECT_EQ(game.GetLink(c.field), before);
         EXPECT_EQ(harness.Engine().GetScene()->GetSceneObject(), hall);
