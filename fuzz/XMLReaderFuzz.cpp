@@ -155,12 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                               : nullptr;
     const bool parsed = tree != nullptr;
     xmlFreeDoc(tree);
-    // The reader refuses some documents libxml2 takes (too many attributes), never the other way.
+    // The reader refuses some documents libxml2 takes (too many attributes, too long a piece),
+    // never the other way.
     if (loaded && !parsed)
         std::abort();
-    // An element of too many attributes has more '=' than the limit; any other document libxml2
-    // takes, the reader takes too.
-    if (parsed && !loaded && std::count(data, data + size, '=') <= TXMLReader::kMaxAttributesPerElement)
+    // An element of too many attributes has more '=' than the limit, and a piece too long more
+    // bytes than its limit in UTF-8 (at most three for each byte read, in any encoding); any other
+    // document libxml2 takes, the reader takes too.
+    if (parsed && !loaded && std::count(data, data + size, '=') <= TXMLReader::kMaxAttributesPerElement &&
+        3 * size <= static_cast<size_t>(TXMLReader::kMaxPieceLength))
         std::abort();
     TXMLReader streamed;
     const bool streamLoaded = streamed.LoadFromBytes(data, size, TXMLReader::ECheck::eAsRead);

@@ -4,6 +4,7 @@
 
 #include <wx/log.h>
 
+#include <string>
 #include <vector>
 
 class ScopedLogCapture : public wxLog
@@ -24,6 +25,14 @@ public:
     ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
     const std::vector<Entry>& Entries() const { return fEntries; }
+    // The texts of the messages (UTF-8), in the order they were logged.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const Entry& entry : fEntries)
+            texts.push_back(std::string(entry.text.utf8_str()));
+        return texts;
+    }
     // Whether some message of at most the given level (errors are the lowest) contains the text.
     bool Contains(const wxString& text, wxLogLevel level = wxLOG_Info) const
     {

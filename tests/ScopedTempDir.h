@@ -5,6 +5,8 @@
 #include <wx/filename.h>
 
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -43,6 +45,23 @@ public:
     wxString Write(const wxString& name, const std::string& text) const
     {
         return Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+    // Writes bytes over an existing file of the same size in place, as cp -p does (a reader that has
+    // it open reads the new bytes), and puts its access and modification times back as they were.
+    // False when any step failed or the size was not the same.
+    static bool OverwriteKeepingTimes(const wxString& path, const std::string& text)
+    {
+        struct stat before;
+        if (stat(path.fn_str(), &before) != 0 || before.st_size != static_cast<off_t>(text.size()))
+            return false;
+        {
+            std::fstream out(path.fn_str().data(), std::ios::binary | std::ios::in | std::ios::out);
+            if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
+                return false;
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        return utimensat(AT_FDCWD, path.fn_str(), times, 0) == 0;
     }
 
     static std::vector<uint8_t> Read(const wxString& path)

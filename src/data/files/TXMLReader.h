@@ -37,6 +37,11 @@ public:
     // More attributes on one element than any object kind has fields: such a document is refused
     // before it is parsed.
     static constexpr int kMaxAttributesPerElement = 1000;
+    // A longer text, comment, CDATA section, instruction, declaration or tag (attribute values and
+    // all), counted in the bytes of its UTF-8 form: such a document is refused before it is parsed.
+    // libxml2 refuses most of these from ten million bytes on, but a check of the whole document
+    // and a read of it as a stream each draw that line in their own places.
+    static constexpr int kMaxPieceLength = 9000000;
 
     // When a loaded document is known to be one libxml2 can parse.
     enum class ECheck
@@ -75,6 +80,9 @@ public:
     {
         return fReleased == 0 && fFileBytes.GetData() != nullptr ? &fFileBytes : nullptr;
     }
+    // The MD5 digest (hexadecimal) of the bytes Load read, those GetFileBytes gives, whether or not
+    // some were given back since; empty for a document read from a text or the caller's memory.
+    std::string GetFileBytesDigest() const;
     // Frees the document and the bytes and closes the file.
     void Close();
     void Rewind();
@@ -96,8 +104,8 @@ public:
     // is checked when the document is read to its end (ReadToEnd reads it again from its start).
     bool PassSiblings(const std::vector<int>& names);
     // The document broke off while being read: at a fault of a document checked as it is read
-    // (kept for LogFault), or else only at a failed allocation (logged once). Every move answers
-    // false from then on.
+    // (kept for LogFault), or else only at a failed allocation or where the file changed while
+    // being read (logged once). Every move answers false from then on.
     bool HasFailed() const { return fFailed; }
 
     bool IsName(int name) const;
@@ -187,7 +195,8 @@ private:
     // game's document and the game read from it are not held whole together; they are read again
     // from the file, still open, when the stream starts over or the whole document is checked.
     void ReleasePassedBytes();
-    // False (logged) when the file changed meanwhile.
+    // False (logged) when the file changed meanwhile: bytes read again that are not those given
+    // back, even where the file's size and modification time are as they were.
     bool RefillBytes();
     // The stream broke off; pastRoot: after the end of the root element. Finds out whether the
     // document is well-formed where that was not known, and logs a break it does not explain.
@@ -227,6 +236,9 @@ private:
     // progress every so many.
     size_t fReleased = 0;
     unsigned fAdvances = 0;
+    // The digest of fFileBytes as Load read them, made before any is given back (or when asked for
+    // first): what is read again must give it again.
+    mutable std::string fFileDigest;
     static constexpr unsigned kReleaseInterval = 4096;
     static constexpr size_t kReleaseStep = size_t{8} << 20;
     static constexpr size_t kReleaseLag = size_t{1} << 20;

@@ -7,7 +7,6 @@
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TDataFile.h"
 #include "data/files/TMD5.h"
-#include "data/files/TMemoryBuffer.h"
 #include "data/model/TProgressEvent.h"
 #include "data/files/TXMLReader.h"
 
@@ -15,6 +14,7 @@
 #include <wx/log.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,14 +58,15 @@ wxString DocumentIdentity(const wxFileName& path)
     return wxString(MD5DigestToHex(md5.GetDigest()));
 }
 
-// The identity of the document the reader loaded: the bytes it holds are those stored unless the
-// entry was compressed or scrambled, and then they need not be read again.
+// The identity of the document the reader loaded. Unless the entry was compressed or scrambled, the
+// bytes the reader read are those stored: their digest, which the reader made before it gave any of
+// them back, names the document read, without reading it again.
 wxString LoadedDocumentIdentity(const wxFileName& path, const TXMLReader& reader)
 {
-    const TMemoryBuffer* bytes = reader.GetFileBytes();
-    if (reader.IsCompressed() || reader.IsScrambled() || bytes == nullptr || bytes->GetLength() <= 0)
+    if (reader.IsCompressed() || reader.IsScrambled())
         return DocumentIdentity(path);
-    return wxString(MD5HexOfData(bytes->GetData(), static_cast<uint32_t>(bytes->GetLength())));
+    const std::string digest = reader.GetFileBytesDigest();
+    return digest.empty() ? DocumentIdentity(path) : wxString(digest);
 }
 
 void LogUnreadableSaveGame(const wxFileName& saveGame)

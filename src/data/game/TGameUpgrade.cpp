@@ -45,7 +45,8 @@ TLinkValue TakeLink(const TBrelloquinObject& holder, int fieldId)
     return value;
 }
 
-// Stores a link value; an owned object gets the holder as its owner.
+// Stores a link value; an owned object gets the holder as its owner (the owning link records it,
+// unless it is refused: then the object keeps the owner it has).
 void PutLink(const TBrelloquinObject& holder, int fieldId, const TLinkValue& value)
 {
     if (value.any) {
@@ -54,7 +55,6 @@ void PutLink(const TBrelloquinObject& holder, int fieldId, const TLinkValue& val
         holder.ClearLink(fieldId, false);
     } else if (value.owned) {
         holder.AddLink(fieldId, &value.target, false);
-        value.target.RecordParent(holder, fieldId);
     } else {
         holder.SetLink(fieldId, value.target, false);
     }

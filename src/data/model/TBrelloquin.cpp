@@ -400,8 +400,11 @@ void TBrelloquin::MoveToParent(const TBrelloquinObject& object, const TBrelloqui
     if (newParent.GetDataGroup()->RefusesOwnerCycle(fieldId, moved))
         return;
     ReleaseFromParent(moved);
+    // An owning link that the new parent holds already, though the object did not record it, stays
+    // the only one.
+    if (!newParent.GetDataGroup()->OwnsThrough(fieldId, moved))
+        newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false);
     moved.RecordParent(newParent, fieldId);
-    newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false);
     SetModified(true);
 }
 

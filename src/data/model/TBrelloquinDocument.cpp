@@ -416,6 +416,13 @@ bool TBrelloquin::ReadDocument(int mode, TXMLReader& reader, int& fileVersion, b
     const bool saveGame = mode == kSaveGameDocument;
     const wxString progress("ProgressLoad%s");
     reader.SetSaveGame(saveGame);
+    // A reader that broke off (a file that changed while being read) has said why: it holds no
+    // document to read, and a game's objects are dropped as after any failed read.
+    if (reader.HasFailed()) {
+        if (!saveGame)
+            ClearAll();
+        return false;
+    }
     // Checked before anything is cleared: a refused savegame leaves the running game as it was.
     if (saveGame && !SaveGameReadsWhole(*this, reader, gameObjectOnly))
         return false;

@@ -299,12 +299,12 @@ void TBrelloquinObject::SetParent(const TBrelloquinObject& parent, int fieldId)
 {
     TBrelloquinObject* self = GetTarget();
     self->fParentFieldId = fieldId;
-    if (parent.IsEmpty()) {
-        self->fParent = nullptr;
+    self->fParent = nullptr;
+    if (parent.IsEmpty())
         return;
-    }
-    self->fParent = const_cast<TBrelloquinObject*>(parent.GetTarget());
-    parent.AddLink(fieldId, self, false);
+    // The owning link records the parent; where the field takes none, the parent is recorded anyway.
+    if (!parent.AddLink(fieldId, self, false))
+        RecordParent(parent, fieldId);
 }
 
 void TBrelloquinObject::RecordParent(const TBrelloquinObject& parent, int fieldId) const
@@ -343,7 +343,7 @@ bool TBrelloquinObject::SetName(const wxString& name) const
     TTable* table = nullptr;
     int index = -1;
     if (fDatabase && fDatabase->GetTable(GetId().fTableId, table))
-        table->FindIndexByNameAndId(GetName(), GetId().fObjectId, index);
+        index = table->GetNameIndexHint(*this);
     if (!fDataGroup->SetName(name))
         return false;
     if (table)

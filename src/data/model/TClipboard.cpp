@@ -188,8 +188,16 @@ void TClipboard::DeepCopy(TBrelloquinObject& copy, const TBrelloquinObject& sour
     }
     if (standalone)
         BeginCopy(source, reuse);
+    // An object of that id that another holder owns stays there: the copy is an object of its own
+    // with a new id, not a second owning link to it.
+    bool reuseHere = fReuseExisting;
+    TBrelloquinObject existing;
+    if (reuseHere && database->GetObject(source.GetId(), existing, false)) {
+        const TBrelloquinObject* owner = TDataGroup::FindOwner(existing);
+        reuseHere = !owner || (owner == targetParent.GetTarget() && existing.GetParentFieldId() == fieldId);
+    }
     database->CreateObjectWithId(result, source.GetId().fTableId, targetParent, fieldId, source.GetId(),
-                                 fReuseExisting, false);
+                                 reuseHere, false);
     if (result.IsEmpty()) {
         wxLogError("TClipboard::DeepCopy: the target database has no table %d for '%s'", source.GetId().fTableId,
                    source.GetName());

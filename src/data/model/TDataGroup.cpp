@@ -264,6 +264,45 @@ bool TDataGroup::RefusesOwnerCycle(int fieldId, const TBrelloquinObject& target)
     return true;
 }
 
+bool TDataGroup::OwnsThrough(int fieldId, const TBrelloquinObject& target) const
+{
+    const int type = fTableClass->GetFieldType(fieldId);
+    void* slot = type == ftLink || type == ftLinkList ? GetValue(fieldId, type) : nullptr;
+    if (!slot)
+        return false;
+    auto owns = [&target](const TLink& link) { return link.IsParentLink() && link.GetObject() == target; };
+    if (type == ftLink)
+        return owns(AsLink(slot));
+    const TLinkList& links = AsLinkList(slot);
+    return std::any_of(links.begin(), links.end(), owns);
+}
+
+const TBrelloquinObject* TDataGroup::FindOwner(const TBrelloquinObject& target)
+{
+    if (target.IsEmpty() || target.IsAny())
+        return nullptr;
+    const TBrelloquinObject* owner = target.GetParentObject();
+    return owner && owner->GetDataGroup()->OwnsThrough(target.GetParentFieldId(), target) ? owner : nullptr;
+}
+
+bool TDataGroup::RefusesSecondOwner(int fieldId, const TBrelloquinObject& target) const
+{
+    const TBrelloquinObject* owner = FindOwner(target);
+    if (!owner)
+        return false;
+    if (owner == fOwner && target.GetParentFieldId() == fieldId)
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) is in field %s of '%s' (id: %d) already; a second "
+                     "owning link to it is refused",
+                     target.GetName(), target.GetId().fObjectId, GetXMLName(fieldId), fName,
+                     fOwner->GetId().fObjectId);
+    else
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) is owned by '%s' (id: %d) already; the owning link "
+                     "in field %s of '%s' (id: %d) is refused",
+                     target.GetName(), target.GetId().fObjectId, owner->GetName(), owner->GetId().fObjectId,
+                     GetXMLName(fieldId), fName, fOwner->GetId().fObjectId);
+    return true;
+}
+
 bool TDataGroup::RefusesWrongTable(const TFieldDefinition& field, const TBrelloquinObject& target, const char* caller,
                                    const char* outcome) const
 {
@@ -297,12 +336,15 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
         return false;
     const TLink link(target, fieldId, parentLink);
     if (type == ftLinkList) {
-        if (parentLink && RefusesOwnerCycle(fieldId, target))
+        if (parentLink && (RefusesOwnerCycle(fieldId, target) || RefusesSecondOwner(fieldId, target)))
             return false;
         MarkModified();
         AsLinkList(slot).push_back(link);
-        if (!target.IsEmpty())
+        if (!target.IsEmpty()) {
             target.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
+            if (parentLink)
+                target.RecordParent(*fOwner, fieldId);
+        }
         return true;
     }
 
@@ -320,13 +362,15 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     // passed the object itself, and the old owned object's deletion and the listeners run first.
     const TBrelloquinObject held(&target);
     const bool hasTarget = !held.IsEmpty();
+    if (current.IsParentLink() && hasTarget && OwnsTransitively(previous, held)) {
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
+                     "go with it; the link is left as it is",
+                     held.GetName(), held.GetId().fObjectId);
+        return false;
+    }
+    if (parentLink && RefusesSecondOwner(fieldId, held))
+        return false;
     if (current.IsParentLink()) {
-        if (hasTarget && OwnsTransitively(previous, held)) {
-            wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
-                         "go with it; the link is left as it is",
-                         held.GetName(), held.GetId().fObjectId);
-            return false;
-        }
         // The removal deletes the old object and tells the listeners, who may delete this one.
         const TBrelloquinObject self(fOwner);
         RemoveLinkValue(fieldId, previous, notify);
@@ -344,8 +388,11 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     current = link;
     if (fDatabase)
         fDatabase->SetModified(true);
-    if (!held.IsEmpty())
+    if (!held.IsEmpty()) {
         held.GetDataGroup()->AddIncomingLink(*fOwner, fieldId, parentLink);
+        if (parentLink)
+            held.RecordParent(*fOwner, fieldId);
+    }
     NotifyObservers(fieldId, 1, notify, &previous);
     fModified = true;
     return true;

@@ -43,6 +43,10 @@ public:
     const wxString& GetName() const { return fName; }
     const TLinkList& GetIncomingLinks() const { return fIncomingLinks; }
     bool IsModified() const { return fModified; }
+    // Where the object's table keeps it among the names waiting for its name index; -1 when it
+    // does not. Kept with the object so that a rename or removal finds it at once.
+    int GetPendingNameSlot() const { return fPendingNameSlot; }
+    void SetPendingNameSlot(int slot) { fPendingNameSlot = slot; }
 
     // Values. The slot of fieldId when its type is type, else null after a warning. Inline: it
     // is the path of every field read.
@@ -67,6 +71,14 @@ public:
     // Whether an owning link from this group's object to target would make an object its own
     // owner (target is that object, or owns it); then it logs the refusal.
     bool RefusesOwnerCycle(int fieldId, const TBrelloquinObject& target) const;
+    // Whether this group's link or link-list field holds an owning link to target.
+    bool OwnsThrough(int fieldId, const TBrelloquinObject& target) const;
+    // The owner that target records, when that owner does own it through the field it records;
+    // else null. An owning link made through the link operations records its holder so.
+    static const TBrelloquinObject* FindOwner(const TBrelloquinObject& target);
+    // Whether an owning link from this group's field to target would give target a second
+    // owning link (in this very field, or from its owner elsewhere); then it logs the refusal.
+    bool RefusesSecondOwner(int fieldId, const TBrelloquinObject& target) const;
     // Whether a link in the field to target would point into another table than the one the
     // field names (a field of no particular table takes any object); then it logs, beginning
     // with caller, the holder, the field, the target and its table, and that the link is outcome.
@@ -165,6 +177,7 @@ private:
     bool fModified = false;
     // Made by Create: the group owns its allocation.
     bool fOwnAllocation = false;
+    int fPendingNameSlot = -1;
     wxString fName;
     std::vector<TObserver> fObservers;
     TTableClass* fTableClass;

@@ -33,22 +33,6 @@ bool NameLess(const TBrelloquinObject* a, const TBrelloquinObject* b)
 // A lookup that passes this many gaps of its name closes the gaps.
 constexpr size_t kLongGapRun = 64;
 
-// Whether holder's link or link-list field holds an owning link to object.
-bool OwnsThrough(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& object)
-{
-    const int type = holder.GetFieldType(fieldId);
-    void* slot = type == ftLink || type == ftLinkList ? holder.GetValue(fieldId, type) : nullptr;
-    if (!slot)
-        return false;
-    if (type == ftLink) {
-        const TLink& link = AsLink(slot);
-        return link.IsParentLink() && link.GetObject() == object;
-    }
-    const TLinkList& links = AsLinkList(slot);
-    return std::any_of(links.begin(), links.end(),
-                       [&](const TLink& link) { return link.IsParentLink() && link.GetObject() == object; });
-}
-
 // The objects that object owns and that outlive it (its records of a savegame cleared, or it
 // removed alone) stop recording it as their owner.
 void ForgetOwner(const TBrelloquinObject& object)
@@ -150,17 +134,54 @@ void TTable::UpdatePendingNames()
             fNameIndex.push_back(object.get());
         std::sort(fNameIndex.begin(), fNameIndex.end(), NameLess);
         fPendingNames.clear();
+        fPendingNulls = 0;
         fNameIndexBuilt = true;
         return;
     }
-    if (fPendingNames.empty())
+    if (fPendingNames.size() == fPendingNulls) {
+        fPendingNames.clear();
+        fPendingNulls = 0;
         return;
+    }
     CloseNameGaps();
+    std::erase(fPendingNames, nullptr);
+    fPendingNulls = 0;
+    for (TBrelloquinObject* object : fPendingNames)
+        object->GetDataGroup()->SetPendingNameSlot(-1);
     std::sort(fPendingNames.begin(), fPendingNames.end(), NameLess);
     const auto middle = static_cast<std::ptrdiff_t>(fNameIndex.size());
     fNameIndex.insert(fNameIndex.end(), fPendingNames.begin(), fPendingNames.end());
     std::inplace_merge(fNameIndex.begin(), fNameIndex.begin() + middle, fNameIndex.end(), NameLess);
     fPendingNames.clear();
+}
+
+void TTable::AddPendingName(TBrelloquinObject* object)
+{
+    object->GetDataGroup()->SetPendingNameSlot(static_cast<int>(fPendingNames.size()));
+    fPendingNames.push_back(object);
+}
+
+TBrelloquinObject* TTable::TakePendingName(const TBrelloquinObject* object)
+{
+    const TDataGroup* group = object->GetDataGroup();
+    const int slot = group ? group->GetPendingNameSlot() : -1;
+    if (slot < 0 || static_cast<size_t>(slot) >= fPendingNames.size() || fPendingNames[slot] != object)
+        return nullptr;
+    TBrelloquinObject* real = fPendingNames[slot];
+    real->GetDataGroup()->SetPendingNameSlot(-1);
+    fPendingNames[slot] = nullptr;
+    ++fPendingNulls;
+    if (2 * fPendingNulls > fPendingNames.size())
+        CompactPendingNames();
+    return real;
+}
+
+void TTable::CompactPendingNames()
+{
+    std::erase(fPendingNames, nullptr);
+    fPendingNulls = 0;
+    for (size_t i = 0; i < fPendingNames.size(); ++i)
+        fPendingNames[i]->GetDataGroup()->SetPendingNameSlot(static_cast<int>(i));
 }
 
 int TTable::CompareNameEntry(size_t position, const wxString& name, int id) const
@@ -220,9 +241,20 @@ bool TTable::FindIndexByNameAndId(const wxString& name, int objectId, int& index
     return true;
 }
 
+int TTable::GetNameIndexHint(const TBrelloquinObject& object)
+{
+    int index = -1;
+    const TDataGroup* group = object.GetTarget()->GetDataGroup();
+    if (fNameIndexBuilt && group && group->GetPendingNameSlot() < 0)
+        FindIndexByNameAndId(object.GetName(), object.GetId().fObjectId, index);
+    return index;
+}
+
 TBrelloquinObject* TTable::TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint)
 {
     const TBrelloquinObject* target = object.GetTarget();
+    if (TBrelloquinObject* pending = TakePendingName(target))
+        return pending;
     // Where the index holds it: at the hint, or where its name and id say.
     size_t position = fNameIndex.size();
     bool keyed = false;
@@ -233,12 +265,6 @@ TBrelloquinObject* TTable::TakeOutOfNameIndex(const TBrelloquinObject& object, i
         keyed = position < fNameIndex.size() && fNameIndex[position] == target;
     }
     if (position == fNameIndex.size() || fNameIndex[position] != target) {
-        auto pending = std::find(fPendingNames.begin(), fPendingNames.end(), target);
-        if (pending != fPendingNames.end()) {
-            TBrelloquinObject* real = *pending;
-            fPendingNames.erase(pending);
-            return real;
-        }
         // Renamed without the index being told: wherever it is.
         position = static_cast<size_t>(std::find(fNameIndex.begin(), fNameIndex.end(), target) - fNameIndex.begin());
         if (position == fNameIndex.size())
@@ -273,7 +299,8 @@ void TTable::CloseNameGaps()
 
 void TTable::ForgetName(const TBrelloquinObject* object)
 {
-    std::erase(fPendingNames, object);
+    if (TakePendingName(object))
+        return;
     if (std::find(fNameIndex.begin(), fNameIndex.end(), object) == fNameIndex.end())
         return;
     CloseNameGaps();
@@ -286,7 +313,7 @@ void TTable::UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint)
         return;
     // Back in by its new name at the next lookup.
     if (TBrelloquinObject* real = TakeOutOfNameIndex(object, oldIndexHint))
-        fPendingNames.push_back(real);
+        AddPendingName(real);
 }
 
 bool TTable::GetActiveObject(const TObjectId& savedId, TBrelloquinObject& object) const
@@ -347,12 +374,24 @@ TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquin
 void TTable::Insert(TBrelloquinObject* object)
 {
     const int objectId = object->GetId().fObjectId;
+    // A new largest id goes at the end, past any gaps: creating objects between removals leaves
+    // the gaps to the next walk, unless they have come to outnumber the objects.
+    if (2 * static_cast<size_t>(fGapCount) > fObjects.size())
+        CloseGaps();
+    if (fObjects.empty() || SlotId(fObjects.size() - 1) < objectId) {
+        fObjects.emplace_back(object);
+        if (fGapCount > 0)
+            fGapIds.push_back(objectId);
+        if (fNameIndexBuilt)
+            AddPendingName(object);
+        return;
+    }
     TObjectSlots& objects = Objects();
     auto position = std::upper_bound(objects.begin(), objects.end(), objectId,
                                      [](int key, const auto& entry) { return key < entry->GetId().fObjectId; });
     objects.insert(position, TBrelloquinObject::TStored(object));
     if (fNameIndexBuilt)
-        fPendingNames.push_back(object);
+        AddPendingName(object);
 }
 
 void TTable::CreateObject(TBrelloquinObject& object, const TBrelloquinObject& parent, int parentFieldId,
@@ -386,8 +425,8 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
             CreateObject(object, parent, parentFieldId, callOnCreate);
             return;
         }
-        // Owned there already, it is not listed a second time.
-        if (!parent.IsEmpty() && !OwnsThrough(parent, parentFieldId, *existing))
+        // Owned there already, it is not listed a second time; owned elsewhere, the link is refused.
+        if (!parent.IsEmpty() && !parent.GetDataGroup()->OwnsThrough(parentFieldId, *existing))
             parent.GetDataGroup()->AddOwnedLink(parentFieldId, *existing, false);
         object.Attach(existing);
         return;
@@ -406,7 +445,7 @@ TBrelloquinObject* TTable::CreateObjectForReading(const TBrelloquinObject& paren
         created->SetParent(parent, parentFieldId);
     Objects().emplace_back(created);
     if (fNameIndexBuilt)
-        fPendingNames.push_back(created);
+        AddPendingName(created);
     return created;
 }
 
@@ -447,6 +486,7 @@ void TTable::Clear()
     fNameIndex.clear();
     fNameGaps.clear();
     fPendingNames.clear();
+    fPendingNulls = 0;
     fNameIndexBuilt = false;
     EmptyHandles();
     TObjectSlots objects = std::move(fObjects);

@@ -67,6 +67,9 @@ public:
     void CreateSaveGameObject(TBrelloquinObject& object, const TBrelloquinObject& savedObject);
     bool RemoveObject(const TBrelloquinObject& object);
     void UpdateNameIndex(const TBrelloquinObject& object, int oldIndexHint);
+    // Where the name index holds the object under its current name, to pass to UpdateNameIndex
+    // after a rename; -1 when the index does not hold it there (or it waits among pending names).
+    int GetNameIndexHint(const TBrelloquinObject& object);
     void Clear();
     // Empties every handle of the table's objects, ahead of their release (see Clear).
     void EmptyHandles();
@@ -119,6 +122,13 @@ private:
     // object, or null when neither holds it.
     TBrelloquinObject* TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint);
     void CloseNameGaps();
+    // Pending names: an object keeps the position of its entry (TDataGroup::GetPendingNameSlot),
+    // so that taking it out costs the same whatever their number. A taken entry stays as a null
+    // until the nulls outnumber the objects left, then they all go in one pass.
+    void AddPendingName(TBrelloquinObject* object);
+    // Takes the object's entry out of pending names; the real object, or null when it has none.
+    TBrelloquinObject* TakePendingName(const TBrelloquinObject* object);
+    void CompactPendingNames();
     // Takes a new object that a read drops out of the name index and pending names.
     void ForgetName(const TBrelloquinObject* object);
     // The object's siblings in its parent's list sorted by order, and its place among them.
@@ -141,5 +151,6 @@ private:
     std::vector<TBrelloquinObject*> fNameIndex;
     std::unordered_map<size_t, TNameKey> fNameGaps;
     std::vector<TBrelloquinObject*> fPendingNames;
+    size_t fPendingNulls = 0;
     bool fNameIndexBuilt = false;
 };

@@ -220,7 +220,8 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     }
     if (!dropped.empty()) {
         auto isDropped = [&dropped](const TBrelloquinObject* object) { return dropped.count(object) != 0; };
-        std::erase_if(fPendingNames, isDropped);
+        for (const TBrelloquinObject* object : dropped)
+            TakePendingName(object);
         CloseNameGaps();
         std::erase_if(fNameIndex, isDropped);
     }

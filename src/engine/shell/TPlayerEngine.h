@@ -240,7 +240,8 @@ private:
     // that name, else the game's first language.
     void SelectLanguage(const wxString& language);
     // The language texts are shown in: the one chosen, at start-up or since by the game writing
-    // GameStandardLanguage; else the game object's GameStandardLanguage; else the first language.
+    // GameStandardLanguage; else the game object's GameStandardLanguage (the savegame's after a
+    // restore); else the first language. Deriving the language sets GameStandardLanguage to it.
     TBrelloquinObject LanguageShown() const;
     void DeleteInterfaces();
     // The button or item display of the object in an active interface, or null.

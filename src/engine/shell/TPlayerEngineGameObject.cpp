@@ -31,12 +31,19 @@ void TPlayerEngine::DeriveFromGame(int fieldId, bool restoring)
         fScrollSpeed = static_cast<float>(gameObject.GetInt(XN_GameScrollSpeed)) / 1000.0f;
         break;
     case XN_GameStandardLanguage:
+    {
         // The game writing its language while it runs chooses it, as the player did at start-up;
         // a restore keeps the language chosen over the one the savegame was written in.
         if (!restoring && !gameObject.GetLink(XN_GameStandardLanguage).IsEmpty())
             fChosenLanguage = gameObject.GetLink(XN_GameStandardLanguage);
-        TText::SetCurrentLanguage(LanguageShown());
+        const TBrelloquinObject shown = LanguageShown();
+        TText::SetCurrentLanguage(shown);
+        // The field says the language shown, for the game's scripts to read and the next savegame
+        // to record; without notification, since that would make it a choice.
+        if (!shown.IsEmpty() && gameObject.GetLink(XN_GameStandardLanguage) != shown)
+            gameObject.SetLink(XN_GameStandardLanguage, shown, false);
         break;
+    }
     case XN_GameHoldTime:
         fHoldTime = gameObject.GetInt(XN_GameHoldTime);
         break;

@@ -1,7 +1,8 @@
 // LuaPatterns: Lua 5.1's pattern matcher (the same classes, items, captures, anchors, %b and %f,
 // and the same results of the four functions), with a bound on its recursion and a look at the
-// run's clock every few thousand steps. Errors are raised with luaL_error (a longjmp), so nothing
-// here holds a C++ object with a destructor.
+// run's clock every few thousand steps (a search, a comparison or a class counts the bytes it
+// reads). Errors are raised with luaL_error (a longjmp), so nothing here holds a C++ object with a
+// destructor.
 #include "script/lua/LuaPatterns.h"
 
 #include "script/lua/TLuaHost.h"
@@ -17,8 +18,10 @@ constexpr const char* kSpecials = "^$*+?.([%-";
 constexpr int kMaxCaptures = 32;
 constexpr ptrdiff_t kCaptureUnfinished = -1;
 constexpr ptrdiff_t kCapturePosition = -2;
-// Work (steps of matching, or bytes compared / 16) between two looks at the clock.
+// Work between two looks at the clock: steps of matching, or bytes read by a search or a comparison
+// in units of this many (one look per 64 KB read).
 constexpr size_t kWorkPerTimeCheck = 4096;
+constexpr size_t kBytesPerWork = 16;
 
 struct TMatchState
 {
@@ -48,6 +51,13 @@ void Step(TMatchState* ms, size_t work = 1)
         ms->work = 0;
         TLuaHost::CheckTime(ms->L);
     }
+}
+
+// The work of reading the pattern item from p to ep beyond a step's: a class in brackets is read
+// whole at each byte matched against it.
+size_t ClassWork(const char* p, const char* ep)
+{
+    return static_cast<size_t>(ep - p) / kBytesPerWork;
 }
 
 void StartMatch(TMatchState* ms, lua_State* L, const char* source, size_t length)
@@ -163,6 +173,7 @@ const char* MatchBalance(TMatchState* ms, const char* s, const char* p)
     const char close = *(p + 1);
     int count = 1;
     while (++s < ms->sourceEnd) {
+        Step(ms);
         if (*s == close) {
             if (--count == 0)
                 return s + 1;
@@ -174,9 +185,12 @@ const char* MatchBalance(TMatchState* ms, const char* s, const char* p)
 
 const char* MaxExpand(TMatchState* ms, const char* s, const char* p, const char* ep)
 {
+    const size_t work = 1 + ClassWork(p, ep);
     ptrdiff_t i = 0;
-    while (s + i < ms->sourceEnd && SingleMatch(Byte(*(s + i)), p, ep))
+    while (s + i < ms->sourceEnd && SingleMatch(Byte(*(s + i)), p, ep)) {
+        Step(ms, work);
         i++;
+    }
     // Tries the longest repetition first, then one fewer each time.
     while (i >= 0) {
         Step(ms);
@@ -189,8 +203,9 @@ const char* MaxExpand(TMatchState* ms, const char* s, const char* p, const char*
 
 const char* MinExpand(TMatchState* ms, const char* s, const char* p, const char* ep)
 {
+    const size_t work = 1 + ClassWork(p, ep);
     for (;;) {
-        Step(ms);
+        Step(ms, work);
         if (const char* result = Match(ms, s, ep + 1))
             return result;
         if (s < ms->sourceEnd && SingleMatch(Byte(*s), p, ep))
@@ -228,9 +243,10 @@ const char* MatchCapture(TMatchState* ms, const char* s, int l)
 {
     l = CheckCapture(ms, l);
     const size_t length = static_cast<size_t>(ms->capture[l].length);
-    if (static_cast<size_t>(ms->sourceEnd - s) >= length && std::memcmp(ms->capture[l].init, s, length) == 0)
-        return s + length;
-    return nullptr;
+    if (static_cast<size_t>(ms->sourceEnd - s) < length)
+        return nullptr;
+    Step(ms, length / kBytesPerWork);
+    return std::memcmp(ms->capture[l].init, s, length) == 0 ? s + length : nullptr;
 }
 
 const char* DoMatch(TMatchState* ms, const char* s, const char* p)
@@ -263,6 +279,7 @@ const char* DoMatch(TMatchState* ms, const char* s, const char* p)
                 if (*p != '[')
                     luaL_error(ms->L, "missing '[' after '%%f' in pattern");
                 const char* ep = ClassEnd(ms, p);
+                Step(ms, ClassWork(p, ep));
                 const char previous = s == ms->sourceInit ? '\0' : *(s - 1);
                 // At the end of the subject Lua's terminating zero is the next character.
                 const char next = s < ms->sourceEnd ? *s : '\0';
@@ -284,6 +301,7 @@ const char* DoMatch(TMatchState* ms, const char* s, const char* p)
         }
         // A pattern item: a single class, perhaps with a repetition after it.
         const char* ep = ClassEnd(ms, p);
+        Step(ms, ClassWork(p, ep));
         const bool matched = s < ms->sourceEnd && SingleMatch(Byte(*s), p, ep);
         switch (*ep) {
         case '?':
@@ -318,7 +336,8 @@ const char* Match(TMatchState* ms, const char* s, const char* p)
     return result;
 }
 
-// A plain search, looking at the clock as it goes.
+// A plain search, looking at the clock as it goes: a scan for the first byte reads the text up to
+// where it stops, however far that is.
 const char* FindPlain(TMatchState* ms, const char* s, size_t length, const char* text, size_t textLength)
 {
     if (textLength == 0)
@@ -327,11 +346,12 @@ const char* FindPlain(TMatchState* ms, const char* s, size_t length, const char*
         return nullptr;
     const char* last = s + (length - textLength);
     while (s <= last) {
-        Step(ms, 1 + textLength / 16);
         const void* first = std::memchr(s, *text, static_cast<size_t>(last - s) + 1);
+        const char* scanned = first ? static_cast<const char*>(first) : last;
+        Step(ms, 1 + static_cast<size_t>(scanned - s) / kBytesPerWork + textLength / kBytesPerWork);
         if (!first)
             return nullptr;
-        s = static_cast<const char*>(first);
+        s = scanned;
         if (std::memcmp(s + 1, text + 1, textLength - 1) == 0)
             return s;
         s++;

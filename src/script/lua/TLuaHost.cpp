@@ -30,8 +30,20 @@
 
 namespace {
 
-// The instruction count hook runs every this many instructions of a thread.
+// The instruction count hook runs at most every this many instructions of a thread: the hook with
+// its look at the clock costs some tens of nanoseconds, about 1% of an ordinary script's time.
 constexpr int kHookStep = 1'000;
+// One instruction may take milliseconds (a comparison of two long strings, next over the emptied
+// slots of a large table), so the hook's step follows the time: where the last stretch of
+// instructions between two looks took longer than this, the next is shorter in proportion (down
+// to one instruction); where it took less than half of it, the next is twice as long.
+constexpr int64_t kStretchMicroseconds = 10'000;
+// Such an instruction reads at most the memory the state holds, at some gigabytes a second (a
+// comparison of two 64 MB strings takes about 5 ms), so a stretch is at most this many bytes
+// over the memory in use: the first stretch of slow instructions after quick ones ends within a
+// fraction of a second, before its time could be seen. (Strings full of zero bytes compare
+// slower, piece by piece between the zeros: after their first stretch the time takes over.)
+constexpr size_t kMemoryPerStretch = size_t{1} << 30;
 // The allocator reads the clock at every this many allocations of a run, and at every large one.
 constexpr unsigned kAllocationsPerTimeCheck = 256;
 constexpr size_t kLargeAllocation = size_t{64} << 10;
@@ -76,6 +88,9 @@ int64_t gTimeLimit = TLuaHost::kTimeLimitMilliseconds;
 int64_t gDeadline = 0;
 bool gTimeUp = false;
 unsigned gAllocations = 0;
+// The step of the instruction hook in the run, and the clock reading at its last look.
+int gHookStep = kHookStep;
+int64_t gLastLook = 0;
 
 // Whether the running run's time is up; remembers it once seen.
 bool TimeUp()
@@ -94,6 +109,37 @@ bool Stopped()
 }
 
 void CountInstructions(lua_State* L, lua_Debug*);
+
+// The step of the hook within 1 and kHookStep and the bound that the memory in use sets.
+int BoundedHookStep(int64_t step)
+{
+    const int64_t byMemory = static_cast<int64_t>(kMemoryPerStretch / std::max<size_t>(gMemoryInUse, 1));
+    return static_cast<int>(std::clamp<int64_t>(std::min(step, byMemory), 1, kHookStep));
+}
+
+// The instruction hook's look at the clock in a run: whether the time is up, and the step of the
+// next stretch from how long the last one took.
+bool HookSeesTimeUp(int step)
+{
+    if (gTimeUp)
+        return true;
+    const TClock& clock = TClock::Get();
+    const int64_t now = clock.GetCounter();
+    if (now >= gDeadline) {
+        gTimeUp = true;
+        return true;
+    }
+    const int64_t stretch = now - gLastLook;
+    const int64_t target = kStretchMicroseconds * clock.GetFrequency() / 1'000'000;
+    int64_t next = step;
+    if (stretch > target)
+        next = step * target / stretch;
+    else if (stretch * 2 < target)
+        next = int64_t{step} * 2;
+    gHookStep = BoundedHookStep(next);
+    gLastLook = now;
+    return false;
+}
 
 // Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
 // pcall in the script can keep it going. Lua runs a message handler at the raise; the script's
@@ -186,6 +232,15 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
     if (!grown)
         return nullptr;
     gMemoryInUse = gMemoryInUse - oldSize + newSize;
+    // Slow instructions on what is made here may follow in the same stretch: the main thread, which
+    // runs the script text, starts a shorter one where the memory now asks for it.
+    if (newSize >= kLargeAllocation && gRunDepth > 0 && !Stopped()) {
+        const int step = BoundedHookStep(gHookStep);
+        if (step < gHookStep) {
+            gHookStep = step;
+            lua_sethook(gState, &CountInstructions, LUA_MASKCOUNT, step);
+        }
+    }
     return grown;
 }
 
@@ -195,27 +250,30 @@ void CountInstructions(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);
     gInstructions += step;
-    if (gInstructions < gInstructionLimit && !TimeUp()) {
-        if (step != kHookStep)
-            lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+    if (gInstructions < gInstructionLimit && (gRunDepth == 0 || !HookSeesTimeUp(step))) {
+        if (step != gHookStep)
+            lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, gHookStep);
         return;
     }
     RaiseStop(L);
 }
 
-// A whole budget for what runs next; also takes the trap off a thread stopped at the limit.
-void ResetInstructionBudget(lua_State* L)
+// A whole budget for what runs next, from the given step; also takes the trap off a thread stopped
+// at the limit.
+void ResetInstructionBudget(lua_State* L, int step)
 {
     gInstructions = 0;
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+    gHookStep = step;
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, step);
 }
 
 // The budgets of an outermost run: instructions, time from now, and the gathering of messages.
 void StartRun(lua_State* L)
 {
-    ResetInstructionBudget(L);
+    ResetInstructionBudget(L, BoundedHookStep(kHookStep));
     const TClock& clock = TClock::Get();
-    gDeadline = clock.GetCounter() + gTimeLimit * clock.GetFrequency() / 1000;
+    gLastLook = clock.GetCounter();
+    gDeadline = gLastLook + gTimeLimit * clock.GetFrequency() / 1000;
     gTimeUp = false;
     gAllocations = 0;
     gRunLog = new TRunLog();
@@ -224,7 +282,7 @@ void StartRun(lua_State* L)
 // Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
 void EndRun(lua_State* L)
 {
-    ResetInstructionBudget(L);
+    ResetInstructionBudget(L, kHookStep);
     gTimeUp = false;
     TRunLog* runLog = gRunLog;
     gRunLog = nullptr;
@@ -370,7 +428,7 @@ bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
         Close();
         return false;
     }
-    ResetInstructionBudget(L);
+    ResetInstructionBudget(L, kHookStep);
     return true;
 }
 

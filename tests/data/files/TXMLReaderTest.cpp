@@ -1,5 +1,6 @@
 #include "data/files/TXMLReader.h"
 
+#include "data/files/EncodedText.h"
 #include "data/files/TXMLWriter.h"
 #include "data/files/XMLNames.h"
 
@@ -413,6 +414,34 @@ TEST_F(TXMLReaderTest, AnElementWithMoreAttributesThanTheLimitIsRefused)
     EXPECT_TRUE(log.Contains("an element on line 3 has more than"));
 }
 
+// The limit holds in every encoding the reader takes, whatever bytes the characters of the values
+// are made of: in UTF-16, U+013C holds the byte of '<'.
+TEST_F(TXMLReaderTest, TheAttributeLimitHoldsInEveryEncoding)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    const auto crowded = [](int count) {
+        std::string text = "<top>\n<x name='~'/>\n<r";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "='~~'";
+        return text + "/></top>";
+    };
+    for (const ETextEncoding encoding : kTextEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        {
+            ScopedLogCapture log;
+            ASSERT_TRUE(Load(EncodedText(crowded(limit), encoding)));
+            ASSERT_TRUE(reader.FirstChild());
+            EXPECT_EQ(wxString(wxUniChar(static_cast<int>(WideLetter(encoding)))), reader.GetString(XN_name));
+            EXPECT_TRUE(log.Entries().empty());
+        }
+        ScopedLogCapture log;
+        EXPECT_FALSE(Load(EncodedText(crowded(limit + 1), encoding)));
+        EXPECT_TRUE(log.Contains(
+            wxString::Format("an element on line 4 has more than %d attributes; the document is refused", limit),
+            wxLOG_Error));
+    }
+}
+
 TEST_F(TXMLReaderTest, LoadFromStringAndLoadingAgain)
 {
     ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8("<r name='\xC3\xA4'/>")));
@@ -582,6 +611,10 @@ const std::string kDocumentsToJudge[] = {
     Bytes("\0<r/>"), Bytes("<?xml version='1.0'?>\0<r/>"),
     // Zero bytes inside the characters of an encoding of two bytes a character.
     Bytes("\xFF\xFE<\0r\0>\0<\0a\0/\0>\0<\0/\0r\0>\0"), Bytes("<\0r\0/\0>\0"),
+    // A zero character in UTF-16: after the root it is taken as in UTF-8, with what follows it.
+    Bytes("\xFF\xFE<\0r\0/\0>\0\0\0"), Bytes("\xFE\xFF\0<\0r\0/\0>\0\0"),
+    Bytes("\xFF\xFE<\0r\0/\0>\0\0\0<\0a\0/\0>\0t\0"), Bytes("\xFF\xFE<\0r\0>\0\0\0<\0/\0r\0>\0"),
+    Bytes("\xFF\xFE<\0r\0>\0\0\x01<\0/\0r\0>\0\0\0"),
 };
 
 } // namespace
@@ -657,6 +690,9 @@ TEST_F(TXMLReaderTest, ADocumentCheckedAsItIsReadIsJudgedAsOnLoading)
         LongDocument("", "</r>\r\n" + std::string(4096, '\0')),
         LongDocument("", Bytes("</r>\0</r><r/>trailing")), // and what follows it
         LongDocument(Bytes("<c>\0</c>")),    // a zero byte inside
+        // A zero character after the root in UTF-16.
+        EncodedText(LongDocument("", Bytes("</r>\0")), ETextEncoding::eUTF16LE),
+        EncodedText(LongDocument("", Bytes("</r>\0</r><r/>trailing")), ETextEncoding::eUTF16BE),
     };
     documents.insert(documents.end(), std::begin(late), std::end(late));
     for (const std::string& text : documents) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace docdb;
 
 namespace {
@@ -438,4 +440,97 @@ TEST(TGameLoader, ASaveGameBrokenLateIsRefusedWithTheFaultAlone)
     ASSERT_TRUE(loader.LoadSaveGame(wxFileName(folder.Write("sound.xml", sound)), wxFileName(), nullptr));
     EXPECT_TRUE(log.Contains("that do not exist in this game", wxLOG_Warning));
     EXPECT_EQ(33, game.Find(kScenes, 0).GetInt(XN_SceneMusicVolume));
+}
+
+namespace {
+
+// The game document with a document type, which keeps the preliminary read from passing over the
+// tables before the loading screens (it walks them), and some megabytes of comments before those:
+// the walk gives back the bytes it has passed, and the full read reads them again from the file.
+std::string WalkedAndLarge(std::string document)
+{
+    document.insert(document.find("<BrelloquinAdventure "), "<!DOCTYPE BrelloquinAdventure>");
+    std::string padding;
+    const std::string comment = "<!-- " + std::string(1000, 'p') + " -->\n";
+    for (int i = 0; i < 13000; ++i)
+        padding += comment;
+    return document.insert(document.find("<Loadings "), padding);
+}
+
+void RenameTheHall(TDocumentDatabase& db)
+{
+    TBrelloquinObject hall;
+    ASSERT_TRUE(db.FindObjectByName("hall", kScenes, hall));
+    hall.SetName("hull");
+}
+
+void ChangeTheLoadingMusic(TDocumentDatabase& db)
+{
+    TObjectList loadings;
+    db.GetObjects(kLoadings, loadings, false);
+    ASSERT_FALSE(loadings.Empty());
+    loadings.Front()->SetInt(XN_LoadingMusic, 6, false);
+}
+
+} // namespace
+
+// The game file rewritten in place between the player's two reads, its size and modification time
+// as they were: the full read reads again only the bytes the preliminary read gave back. When
+// those are not the bytes first read, the load fails with that alone; otherwise the game is the
+// document first read, whole, and its identity names that document.
+TEST(TGameLoader, AGameRewrittenBetweenTheTwoReadsIsNotLoadedMixed)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TDocumentDatabase written;
+    Populate(written);
+    const std::string document = WriteDocument(written, TBrelloquin::kGameDocument);
+    const std::string text = WalkedAndLarge(document);
+    const wxString identity(MD5HexOfData(text.data(), static_cast<uint32_t>(text.size())));
+    struct Case
+    {
+        const char* what;
+        void (*change)(TDocumentDatabase& db); // the version written over the first; none: not rewritten
+        bool loads;
+    };
+    const Case cases[] = {
+        {"not rewritten", nullptr, true},
+        {"a scene renamed, in the bytes given back", RenameTheHall, false},
+        {"the loading screen's music changed, in the bytes still held", ChangeTheLoadingMusic, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = folder.Write("game.xml", text);
+        TDocumentDatabase game;
+        TUpgradeCalls calls;
+        TGameLoader loader = MakeLoader(game, calls);
+        TXMLReader reader;
+        ASSERT_TRUE(loader.Load(wxFileName(path), reader));
+        ASSERT_EQ(nullptr, reader.GetFileBytes()) << "the preliminary read gave back the bytes it passed";
+        if (c.change) {
+            TDocumentDatabase other;
+            Populate(other);
+            ASSERT_NO_FATAL_FAILURE(c.change(other));
+            const std::string changed = WalkedAndLarge(WriteDocument(other, TBrelloquin::kGameDocument));
+            ASSERT_EQ(text.size(), changed.size());
+            ASSERT_NE(text, changed);
+            ASSERT_TRUE(ScopedTempDir::OverwriteKeepingTimes(path, changed));
+        }
+        ScopedLogCapture log;
+        const bool loaded = loader.LoadFromReader(reader, false, nullptr, nullptr);
+        if (c.loads) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(std::vector<std::string>(), log.Texts());
+            EXPECT_EQ(document, WriteDocument(game, TBrelloquin::kGameDocument)) << "the document first read";
+            EXPECT_EQ(identity, TGameIdentity::Get(game));
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(std::vector<std::string>{"TXMLReader: the document changed while being read"}, log.Texts());
+            for (const int table : {kScenes, kObjects, kLoadings})
+                EXPECT_EQ(0, game.GetObjectCount(table)) << "table " << table;
+            EXPECT_EQ(wxString(), TGameIdentity::Get(game));
+            EXPECT_TRUE(calls.gameVersions.empty());
+        }
+        TGameIdentity::Forget(game);
+    }
 }

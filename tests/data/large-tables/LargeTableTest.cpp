@@ -1,16 +1,19 @@
 // Very large game documents: 100,000 copies of one owning link, 200,000 objects in descending id
-// order, 150,000 owned objects deleted one by one after the load (as the upgrade of a game deletes
+// order (both in each encoding the player reads), 150,000 owned objects deleted one by one after the load (as the upgrade of a game deletes
 // every object's empty sprite). Linear work takes well under a second in a Release build and some
 // ten seconds of CPU in a sanitized one; the quadratic forms they guard against take many minutes
 // there. No test times itself: the CTest timeout of this program (tests/CMakeLists.txt) is the
 // guard.
+#include "data/files/EncodedText.h"
 #include "data/model/DocumentTestDatabase.h"
 
 #include "ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,7 +26,25 @@ std::string ObjectsDocument(const std::string& objects, int newId)
                         "\" tableId=\"1\">" + objects + "</Objects><Loadings newId=\"0\" tableId=\"3\"/>");
 }
 
-TEST(LargeTable, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
+// The document in the encoding, behind a declaration that names it.
+std::string InEncoding(const std::string& document, ETextEncoding encoding)
+{
+    return EncodedText(std::string_view(document).substr(document.find("?>") + 2), encoding);
+}
+
+// Each encoding a test of its own, under the timeout of one.
+class LargeTableInEncoding : public testing::TestWithParam<ETextEncoding>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, LargeTableInEncoding, testing::ValuesIn(kTextEncodings),
+                         [](const testing::TestParamInfo<ETextEncoding>& info) {
+                             std::string name = EncodingName(info.param);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST_P(LargeTableInEncoding, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
 {
     std::string links;
     for (int i = 0; i < 100000; ++i)
@@ -34,14 +55,14 @@ TEST(LargeTable, AHundredThousandCopiesOfOneOwningLinkAreRepaired)
                                 links + "</ObjectTexts></Object>";
     TDocumentDatabase db;
     ScopedLogCapture log;
-    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, 2), TBrelloquin::kGameDocument));
+    ASSERT_TRUE(ReadDocument(db, InEncoding(ObjectsDocument(objects, 2), GetParam()), TBrelloquin::kGameDocument));
     const TBrelloquinObject holder = db.Find(kObjects, 1);
     EXPECT_EQ(1, holder.GetListLength(XN_ObjectTexts));
     EXPECT_TRUE(holder.HasLinkTo(XN_ObjectTexts, db.Find(kObjects, 0)));
     EXPECT_TRUE(log.Contains("99999 owning links in field ObjectTexts", wxLOG_Warning));
 }
 
-TEST(LargeTable, TwoHundredThousandObjectsInDescendingIdOrderLoad)
+TEST_P(LargeTableInEncoding, TwoHundredThousandObjectsInDescendingIdOrderLoad)
 {
     constexpr int count = 200000;
     std::string objects;
@@ -49,7 +70,7 @@ TEST(LargeTable, TwoHundredThousandObjectsInDescendingIdOrderLoad)
         objects += "<Object id=\"" + std::to_string(id) + "\"/>";
     TDocumentDatabase db;
     ScopedLogCapture log;
-    ASSERT_TRUE(ReadDocument(db, ObjectsDocument(objects, count), TBrelloquin::kGameDocument));
+    ASSERT_TRUE(ReadDocument(db, InEncoding(ObjectsDocument(objects, count), GetParam()), TBrelloquin::kGameDocument));
     const std::vector<int> ids = db.Ids(kObjects);
     ASSERT_EQ(static_cast<size_t>(count), ids.size());
     for (int i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 // A document of some megabytes read from a file: the reader gives back the bytes the stream has
 // passed as the read goes, and reads them again from the file, still open, when it starts over.
+#include "data/files/EncodedText.h"
 #include "data/files/TComposedFile.h"
 #include "data/files/TComposedFileRegistry.h"
 #include "data/files/TXMLReader.h"
@@ -12,7 +13,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +103,113 @@ TEST_F(TXMLReaderLargeTest, AFileChangedSinceItWasLoadedIsNotReadAgain)
     EXPECT_TRUE(log.Contains("TXMLReader: the document changed while being read", wxLOG_Error));
 }
 
+namespace {
+
+// Four elements <e id="N"/>, numbered as asked: the first two before some megabytes of comments,
+// which a read passes quickly and gives back, the last two after them.
+std::string CommentedDocument(const std::vector<int>& ids)
+{
+    const std::string comment = "<!-- " + std::string(800, 'c') + " -->\n";
+    std::string text = "<r>";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i == 2)
+            for (int c = 0; c < 12500; ++c)
+                text += comment;
+        text += "<e id=\"" + std::to_string(ids[i]) + "\"/>";
+    }
+    return text + "</r>\n";
+}
+
+// The ids of the elements, read from the root on; none when the reader fails.
+std::vector<int> ReadIds(TXMLReader& reader)
+{
+    reader.Rewind();
+    std::vector<int> ids;
+    for (bool more = reader.FirstChild(); more; more = reader.NextSibling())
+        ids.push_back(reader.GetInt(XN_id, -1));
+    return reader.HasFailed() ? std::vector<int>() : ids;
+}
+
+// The bytes of a container holding the document as its one entry, scrambled.
+std::string ScrambledContainer(const ScopedTempDir& dir, const std::string& document)
+{
+    TMemoryBuffer bytes;
+    bytes.Append(document.data(), static_cast<int>(document.size()));
+    TComposedFile container;
+    container.Reset(-1, kComposedMain);
+    wxString entry;
+    if (!container.AddBuffer(bytes, wxFileName("doc.xml"), entry, TDataFile::kFlagScrambled)
+        || !container.Write(wxFileName(dir.File("made.brq")), "KEY"))
+        return std::string();
+    std::ifstream in(dir.File("made.brq").fn_str().data(), std::ios::binary);
+    std::ostringstream written;
+    written << in.rdbuf();
+    return written.str();
+}
+
+const std::vector<int> kFirstRead = {0, 1, 2, 3};
+
+// Opens the path (a plain file or a container entry), loads the document and reads it through,
+// which gives back the bytes passed; then writes the bytes now over the file in place, with its
+// size and times put back (as cp -p or rsync --inplace -t leave it).
+void ReadThroughThenRewrite(TXMLReader& reader, const wxString& path, const wxString& file, const std::string& now)
+{
+    ASSERT_TRUE(TComposedFileRegistry::OpenComposedPath(reader, path));
+    ASSERT_TRUE(reader.Load(TXMLReader::ECheck::eAsRead));
+    ASSERT_EQ(kFirstRead, ReadIds(reader));
+    ASSERT_EQ(nullptr, reader.GetFileBytes()) << "the bytes the read passed were given back";
+    ASSERT_TRUE(ScopedTempDir::OverwriteKeepingTimes(file, now));
+}
+
+} // namespace
+
+// A file rewritten in place where the read gave its bytes back: the bytes read again would make up
+// another document with those still held, and are refused, from a plain file as from a scrambled
+// container entry.
+TEST_F(TXMLReaderLargeTest, BytesGivenBackAndRewrittenInPlaceAreNotReadAgain)
+{
+    const std::string text = CommentedDocument(kFirstRead);
+    const std::string changed = CommentedDocument({0, 7, 2, 3});
+    struct Case
+    {
+        const char* what;
+        std::string was; // the file's bytes when the reader opens it
+        std::string now; // and when it starts over
+        const char* file;
+        const char* path; // what the reader opens, in the folder
+    };
+    const Case cases[] = {
+        {"a plain file", text, changed, "doc.xml", "doc.xml"},
+        {"a scrambled container entry", ScrambledContainer(fDir, text), ScrambledContainer(fDir, changed), "doc.brq",
+         "doc.xml#v#-01#00000#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.was.empty());
+        const wxString file = fDir.Write(c.file, c.was);
+        if (wxString(c.path) != c.file)
+            ASSERT_TRUE(TComposedFileRegistry::OpenMainComposedFile(file, "KEY"));
+        TXMLReader reader;
+        ASSERT_NO_FATAL_FAILURE(ReadThroughThenRewrite(reader, fDir.File(c.path), file, c.now));
+        ScopedLogCapture log;
+        EXPECT_EQ(std::vector<int>(), ReadIds(reader));
+        EXPECT_EQ(std::vector<std::string>{"TXMLReader: the document changed while being read"}, log.Texts());
+    }
+    TComposedFileRegistry::CloseAllComposedFiles();
+}
+
+// The same rewrite, changed only where the read still holds the bytes: those read again are the
+// ones given back, and the document read again is the one first read, whole.
+TEST_F(TXMLReaderLargeTest, AFileRewrittenInPlaceOnlyWhereTheReadHoldsItIsReadAsFirstRead)
+{
+    const wxString file = fDir.Write("doc.xml", CommentedDocument(kFirstRead));
+    TXMLReader reader;
+    ASSERT_NO_FATAL_FAILURE(ReadThroughThenRewrite(reader, file, file, CommentedDocument({0, 1, 2, 7})));
+    ScopedLogCapture log;
+    EXPECT_EQ(kFirstRead, ReadIds(reader));
+    EXPECT_EQ(std::vector<std::string>(), log.Texts());
+}
+
 // A fault far into a document is reported as a check of the whole document reports it: the check
 // reads the bytes the read gave back again first.
 TEST_F(TXMLReaderLargeTest, AFaultFarIntoTheDocumentIsReportedLikeAWholeCheck)
@@ -143,4 +254,81 @@ TEST_F(TXMLReaderLargeTest, PassesOverElementsAfterGivingBackWhatTheReadPassed)
     EXPECT_FALSE(reader.NextSibling());
     EXPECT_TRUE(reader.ReadToEnd());
     EXPECT_TRUE(ReadsEveryElement(reader));
+}
+
+namespace {
+
+// Between two elements, on the document's second line, a piece of the kind whose UTF-8 form is
+// length bytes long, its markup included; letter fills it.
+std::string PieceBetweenElements(const std::string& kind, size_t length, char letter = 'x')
+{
+    std::string piece;
+    if (kind == "comment")
+        piece = "<!--" + std::string(length - 7, letter) + "-->";
+    else if (kind == "CDATA section")
+        piece = "<![CDATA[" + std::string(length - 12, letter) + "]]>";
+    else if (kind == "attribute value")
+        piece = "<v name='" + std::string(length - 12, letter) + "'/>";
+    else
+        piece = std::string(length, letter);
+    return "<r>\n<a/>" + piece + "<b/>\n</r>\n";
+}
+
+const char* const kPieceKinds[] = {"comment", "text", "CDATA section", "attribute value"};
+
+// The messages logged while a document is loaded, and whether it was, checked whole or as it is
+// read (then read to its end).
+std::pair<bool, std::vector<wxString>> LoadLogged(const std::string& text, TXMLReader::ECheck check)
+{
+    ScopedLogCapture log;
+    TXMLReader reader;
+    bool loaded = reader.LoadFromBytes(text.data(), text.size(), check);
+    if (loaded) {
+        // Every element, from the first to the last.
+        loaded = reader.FirstChild() && reader.GetName() == "a";
+        while (loaded && reader.NextSibling()) {
+        }
+        loaded = loaded && reader.GetName() == "b" && reader.ReadToEnd();
+        if (!loaded)
+            reader.LogFault();
+    }
+    std::vector<wxString> texts;
+    for (const ScopedLogCapture::Entry& entry : log.Entries())
+        texts.push_back(entry.text);
+    return {loaded, texts};
+}
+
+} // namespace
+
+// Past libxml2's limits of ten million bytes, a check of the whole document and a read of it as a
+// stream would each judge a long piece their own way: both refuse it, with the same message.
+TEST_F(TXMLReaderLargeTest, ALongPieceIsRefusedAlikeCheckedWholeOrAsRead)
+{
+    const wxString refused = wxString::Format(
+        "TXMLReader: the text or markup that starts on line %%d is longer than %d bytes; the document is refused",
+        TXMLReader::kMaxPieceLength);
+    std::vector<std::pair<std::string, int>> documents;
+    for (const char* kind : kPieceKinds)
+        documents.emplace_back(PieceBetweenElements(kind, 12000000), 2);
+    // Counted in UTF-8: the comment's letters take two bytes each there, one character in UTF-16.
+    documents.emplace_back(
+        EncodedText(PieceBetweenElements("comment", TXMLReader::kMaxPieceLength / 2 + 7, '~'), ETextEncoding::eUTF16LE),
+        3);
+    for (const auto& [text, line] : documents) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::vector<wxString> expected{wxString::Format(refused, line)};
+        EXPECT_EQ(std::make_pair(false, expected), LoadLogged(text, TXMLReader::ECheck::eWhole));
+        EXPECT_EQ(std::make_pair(false, expected), LoadLogged(text, TXMLReader::ECheck::eAsRead));
+    }
+}
+
+TEST_F(TXMLReaderLargeTest, APieceAtTheLimitIsTakenAlikeCheckedWholeOrAsRead)
+{
+    for (const char* kind : kPieceKinds) {
+        SCOPED_TRACE(kind);
+        const std::string text = PieceBetweenElements(kind, TXMLReader::kMaxPieceLength);
+        const std::pair<bool, std::vector<wxString>> taken{true, {}};
+        EXPECT_EQ(taken, LoadLogged(text, TXMLReader::ECheck::eWhole));
+        EXPECT_EQ(taken, LoadLogged(text, TXMLReader::ECheck::eAsRead));
+    }
 }

@@ -2,12 +2,15 @@
 
 #include "data/model/TDataGroup.h"
 #include "data/model/TTable.h"
+#include "platform/TRandom.h"
 #include "ScopedLogCapture.h"
 #include "data/model/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -60,7 +63,9 @@ TEST(TBrelloquin, DeletingPassesOverAnOwnedEntryThatSurvivesItsDelete)
     TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
     TBrelloquinObject item = db.NewItem(first, kRoomItems);
     TBrelloquinObject other = db.NewItem(second, kRoomItems);
-    ASSERT_TRUE(second.GetDataGroup()->AddOwnedLink(kRoomItems, item, false));
+    // A second owning link, as a document crafted before its read was checked could hold (the
+    // link operations refuse it).
+    AsLinkList(second.GetValue(kRoomItems, ftLinkList)).emplace_back(item, kRoomItems, true);
     // The item's owner of record does not own it through that field: deleting it there keeps it.
     item.RecordParent(first, kRoomKey);
     ASSERT_TRUE(db.DeleteObject(second));
@@ -218,6 +223,138 @@ TEST(TBrelloquin, AnObjectTakenAgainByIdIsNotListedTwiceByItsOwner)
     EXPECT_EQ(item, again);
     EXPECT_EQ(1, room.GetListLength(kRoomItems));
     EXPECT_EQ(1, db.GetObjectCount(kItems));
+}
+
+// The owning links to target anywhere in the database, each as (holder, field).
+std::vector<std::pair<TBrelloquinObject, int>> OwningLinksTo(TTestDatabase& db, const TBrelloquinObject& target)
+{
+    std::vector<std::pair<TBrelloquinObject, int>> found;
+    TObjectList holders;
+    holders.PushBack(db.Game());
+    for (int tableId : {kRooms, kItems}) {
+        TObjectList objects;
+        db.GetObjects(tableId, objects, false);
+        for (const auto& object : objects)
+            holders.PushBack(*object);
+    }
+    for (const auto& holder : holders)
+        holder->GetDataGroup()->ForEachLinkByField([&](int fieldId, const TLink& link) {
+            if (link.IsParentLink() && link.GetObject() == target)
+                found.emplace_back(*holder, fieldId);
+        });
+    return found;
+}
+
+// No operation leaves an object with two owning links, in one list or from two holders: a
+// second owning link is refused with a warning (a move takes the object over), and the object
+// keeps exactly the owner it records, so that deleting the owners deletes it once.
+TEST(TBrelloquin, AnObjectIsNeverOwnedTwice)
+{
+    struct Case
+    {
+        const char* what;
+        // On item (owned by first's list when ownedAtStart, else without owner): answers the
+        // holder and field that own item afterwards.
+        std::function<std::pair<TBrelloquinObject, int>(TTestDatabase&, const TBrelloquinObject& first,
+                                                        const TBrelloquinObject& second,
+                                                        const TBrelloquinObject& item)>
+            change;
+        bool ownedAtStart;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"AddLink of an object the list owns already",
+         [](TTestDatabase&, const TBrelloquinObject& first, const TBrelloquinObject&, const TBrelloquinObject& item) {
+             EXPECT_FALSE(first.AddLink(kRoomItems, &item, false));
+             return std::pair{first, int(kRoomItems)};
+         },
+         true, "'item' (id: 0) is in field"},
+        {"AddLink of an object another list owns",
+         [](TTestDatabase&, const TBrelloquinObject& first, const TBrelloquinObject& second,
+            const TBrelloquinObject& item) {
+             EXPECT_FALSE(second.AddLink(kRoomItems, &item, false));
+             return std::pair{first, int(kRoomItems)};
+         },
+         true, "'item' (id: 0) is owned by 'first' (id: 0) already"},
+        {"AddLink of an object another list owns, into a single link",
+         [](TTestDatabase&, const TBrelloquinObject& first, const TBrelloquinObject& second,
+            const TBrelloquinObject& item) {
+             EXPECT_FALSE(second.AddLink(kRoomKey, &item, false));
+             EXPECT_TRUE(second.GetLink(kRoomKey).IsEmpty());
+             return std::pair{first, int(kRoomItems)};
+         },
+         true, "'item' (id: 0) is owned by 'first' (id: 0) already"},
+        {"AddLink of an object without owner, then MoveToParent onto the same owner",
+         [](TTestDatabase& db, const TBrelloquinObject& first, const TBrelloquinObject&,
+            const TBrelloquinObject& item) {
+             EXPECT_TRUE(first.AddLink(kRoomItems, &item, false));
+             db.MoveToParent(item, first, kRoomItems);
+             return std::pair{first, int(kRoomItems)};
+         },
+         false, nullptr},
+        {"AddLink of an object without owner, then MoveToParent onto another owner",
+         [](TTestDatabase& db, const TBrelloquinObject& first, const TBrelloquinObject& second,
+            const TBrelloquinObject& item) {
+             EXPECT_TRUE(first.AddLink(kRoomKey, &item, false));
+             db.MoveToParent(item, second, kRoomItems);
+             EXPECT_TRUE(first.GetLink(kRoomKey).IsEmpty());
+             return std::pair{second, int(kRoomItems)};
+         },
+         false, nullptr},
+        {"an object taken again by id for another owner",
+         [](TTestDatabase& db, const TBrelloquinObject& first, const TBrelloquinObject& second,
+            const TBrelloquinObject& item) {
+             TBrelloquinObject again;
+             db.CreateObjectWithId(again, kItems, second, kRoomItems, item.GetId(), true, false);
+             EXPECT_EQ(item, again);
+             return std::pair{first, int(kRoomItems)};
+         },
+         true, "'item' (id: 0) is owned by 'first' (id: 0) already"},
+        {"an object without owner taken again by id",
+         [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject& second,
+            const TBrelloquinObject& item) {
+             TBrelloquinObject again;
+             db.CreateObjectWithId(again, kItems, second, kRoomItems, item.GetId(), true, false);
+             EXPECT_EQ(item, again);
+             return std::pair{second, int(kRoomItems)};
+         },
+         false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject first = db.NewRoom("first"), second = db.NewRoom("second");
+        TBrelloquinObject item;
+        if (c.ownedAtStart) {
+            item = db.NewItem(first, kRoomItems, "item");
+        } else {
+            db.CreateObject(item, kItems, TBrelloquinObject(), -1);
+            item.SetName("item");
+        }
+        ASSERT_EQ(0, item.GetId().fObjectId);
+        ScopedLogCapture log;
+        const auto [owner, fieldId] = c.change(db, first, second, item);
+        if (c.warning)
+            EXPECT_TRUE(log.Contains(c.warning, wxLOG_Warning));
+        else
+            EXPECT_TRUE(log.Entries().empty());
+
+        const auto owning = OwningLinksTo(db, item);
+        EXPECT_EQ(1u, owning.size());
+        if (!owning.empty()) {
+            EXPECT_EQ(owner, owning[0].first);
+            EXPECT_EQ(fieldId, owning[0].second);
+        }
+        TBrelloquinObject parent;
+        item.GetParent(parent);
+        EXPECT_EQ(owner, parent) << "the owner it records";
+        EXPECT_EQ(fieldId, item.GetParentFieldId());
+
+        ASSERT_TRUE(db.DeleteObject(first));
+        ASSERT_TRUE(db.DeleteObject(second));
+        EXPECT_TRUE(item.IsEmpty());
+        EXPECT_EQ(0, db.GetObjectCount(kItems));
+    }
 }
 
 // Moving an object into itself or into what it owns would leave a cycle of owners that nothing
@@ -505,6 +642,85 @@ TEST(TTable, LookupsBetweenTheDeletionsOfManyObjectsOfOneName)
     }
     EXPECT_FALSE(db.FindObjectByName("x", kItems, found));
     EXPECT_EQ(50, db.GetObjectCount(kItems));
+}
+
+// Seeded mixes of creations, renames, deletions and lookups by name, with the name index built
+// at some step (by the first lookup) and few lookups after it, so that many objects are made,
+// renamed and deleted while their names wait to join the index. Each lookup answers what a scan
+// of the objects left says: the lowest id of that name, or none.
+struct NameMixCase
+{
+    const char* what;
+    uint32_t seed;
+    int steps;
+    // The first lookup comes at this step; after it, one step in lookupEvery is a lookup.
+    int firstLookup;
+    int lookupEvery;
+    // Percentages of creations and renames; the other steps before a lookup are deletions.
+    int creations, renames;
+    // Every other stretch of this many steps only deletes (0: none does).
+    int emptyingStretch;
+};
+const NameMixCase kNameMixes[] = {
+    {"index built at once, mostly creations and deletions", 7, 1500, 0, 150, 55, 10, 0},
+    {"index built at once, mostly renames", 11, 1500, 0, 150, 40, 45, 0},
+    {"index built late, lookups often", 23, 1200, 300, 5, 45, 25, 0},
+    {"index built late, the table emptied and filled again", 42, 2000, 200, 150, 50, 5, 500},
+};
+
+TEST(TTable, LookupsByNameAfterManyChangesOfNewObjectsAgreeWithAScan)
+{
+    const wxString names[] = {"a", "b", "B", "c", "a0", "zz"};
+    const int nameCount = static_cast<int>(std::size(names));
+    for (const NameMixCase& c : kNameMixes) {
+        SCOPED_TRACE(c.what);
+        TRandom::Seed(c.seed);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        std::vector<TBrelloquinObject> live;
+        auto scan = [&live](const wxString& name) {
+            const TBrelloquinObject* lowest = nullptr;
+            for (const TBrelloquinObject& object : live)
+                if (object.GetName() == name && (!lowest || object.GetId().fObjectId < lowest->GetId().fObjectId))
+                    lowest = &object;
+            return lowest;
+        };
+        int lookups = 0;
+        for (int step = 0; step < c.steps; ++step) {
+            const wxString& name = names[TRandom::Next() % nameCount];
+            const int roll = TRandom::Next() % 100;
+            const bool lookup = step == c.firstLookup || (step > c.firstLookup && TRandom::Next() % c.lookupEvery == 0);
+            const bool emptying = c.emptyingStretch > 0 && (step / c.emptyingStretch) % 2 == 1;
+            if (lookup) {
+                ++lookups;
+                TBrelloquinObject found;
+                const TBrelloquinObject* expected = scan(name);
+                SCOPED_TRACE(testing::Message() << "step " << step << ": look up " << name);
+                ASSERT_EQ(expected != nullptr, db.FindObjectByName(name, kItems, found));
+                if (expected)
+                    EXPECT_EQ(*expected, found);
+            } else if (!emptying && (live.empty() || roll < c.creations)) {
+                live.push_back(db.NewItem(room, kRoomItems, name));
+            } else if (!emptying && roll < c.creations + c.renames) {
+                live[static_cast<size_t>(TRandom::Next()) % live.size()].SetName(name);
+            } else if (!live.empty()) {
+                const size_t victim = static_cast<size_t>(TRandom::Next()) % live.size();
+                ASSERT_TRUE(db.DeleteObject(live[victim]));
+                live[victim] = live.back();
+                live.pop_back();
+            }
+        }
+        EXPECT_GT(lookups, 5);
+        EXPECT_EQ(static_cast<int>(live.size()), db.GetObjectCount(kItems));
+        for (const wxString& name : names) {
+            SCOPED_TRACE(name);
+            TBrelloquinObject found;
+            const TBrelloquinObject* expected = scan(name);
+            ASSERT_EQ(expected != nullptr, db.FindObjectByName(name, kItems, found));
+            if (expected)
+                EXPECT_EQ(*expected, found);
+        }
+    }
 }
 
 TEST(TTable, SavegameObjectsFindTheirSavedObject)

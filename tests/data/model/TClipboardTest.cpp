@@ -175,6 +175,20 @@ TEST_F(TClipboardTest, TwoCopiesStayAndTheFirstByOrderNamesTheTable)
     clipboard.GetFirstObject(top);
     EXPECT_EQ(first, top);
     EXPECT_TRUE(clipboard.HoldsTable(kItems));
+
+    // The room's copy holds an x of its own rather than a second owning link to the first copy:
+    // each copy has the one owner it records, and goes alone.
+    const TBrelloquinObject inner = Named(second, kRoomItems, "x");
+    ASSERT_FALSE(inner.IsEmpty());
+    EXPECT_NE(first, inner);
+    EXPECT_EQ(3, store.GetObjectCount(kItems) + store.GetObjectCount(kRooms));
+    TBrelloquinObject parent;
+    inner.GetParent(parent);
+    EXPECT_EQ(second, parent);
+    ASSERT_TRUE(store.DeleteObject(second));
+    EXPECT_TRUE(inner.IsEmpty());
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_EQ("x", first.GetName());
 }
 
 TEST_F(TClipboardTest, TextFormRoundTrips)

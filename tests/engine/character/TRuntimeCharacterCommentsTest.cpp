@@ -93,18 +93,24 @@ TEST(TRuntimeCharacterComments, CommandsFindTheirTextsTheirGroupsOrTheDefault)
         button.SetInt(XN_ButtonType, type, false);
         return button;
     };
+    // The buttons of a group stay the interface's: the group lists them with plain links.
+    const auto joinGroup = [](const TBrelloquinObject& group, const TBrelloquinObject& member) {
+        TObjectList members;
+        members.PushBack(member);
+        group.SetLinks(XN_ButtonGroup, members, false);
+    };
     const TBrelloquinObject use = command("Use", TButton::eButtonCommand);
     const TBrelloquinObject push = command("Push", TButton::eButtonCommandInGroup);
     const TBrelloquinObject look = command("Look", TButton::eButtonCommand);
     const TBrelloquinObject moves = command("Moves", TButton::eButtonCommandGroup);
-    moves.AddLink(XN_ButtonGroup, &push, false);
+    joinGroup(moves, push);
     const TBrelloquinObject swing = command("Swing", TButton::eButtonCommand);
     const TBrelloquinObject wield = command("Wield", TButton::eButtonCommandInGroup);
-    wield.AddLink(XN_ButtonGroup, &swing, false);
+    joinGroup(wield, swing);
     // Only group buttons lend their texts to the buttons of their group.
     const TBrelloquinObject kick = command("Kick", TButton::eButtonCommand);
     const TBrelloquinObject plain = command("Plain", TButton::eButtonCommand);
-    plain.AddLink(XN_ButtonGroup, &kick, false);
+    joinGroup(plain, kick);
 
     const TBrelloquinObject set = world.fGame.Create(eCommentSets, hero, XN_CharacterCommentSets, "Remarks");
     const auto entry = [&](const TBrelloquinObject& forCommand, const wxString& content) {

@@ -164,13 +164,7 @@ EngineHarness::EngineHarness(TRuntimeCharacterBase::TFactory factory)
 
 EngineHarness::~EngineHarness()
 {
-    if (fEngine)
-    {
-        TBrelloquinGame* game = fEngine->GetGameDatabase();
-        fEngine.reset();
-        delete game;
-    }
-    TComposedFileRegistry::CloseAllComposedFiles();
+    Quit();
     if (TRenderer::GetRenderer() == fRenderer.get())
         TRenderer::SetRenderer(nullptr);
     fRenderer.reset();
@@ -185,8 +179,8 @@ EngineHarness::~EngineHarness()
         return ::testing::AssertionFailure() << "no OpenGL context could be made: " << SDL_GetError()
                                              << " (run under xvfb-run with Mesa's llvmpipe)";
     fResolution = recipe.resolution;
-    const wxString path = fDir.File("game.xml");
-    if (!WriteEngineGame(fDir.Path(), path, recipe))
+    fPulledAudio = recipe.pulledAudio;
+    if (!WriteEngineGame(fDir.Path(), GamePath(), recipe))
         return ::testing::AssertionFailure() << "the game could not be written";
 
     // Frames are read back from the back buffer, so presenting does nothing.
@@ -195,21 +189,46 @@ EngineHarness::~EngineHarness()
     if (!fRenderer->Init(fResolution))
         return ::testing::AssertionFailure() << "the renderer could not be initialised";
 
+    return Load(recipe.language);
+}
+
+::testing::AssertionResult EngineHarness::StartAgain(const wxString& language)
+{
+    if (!fEngine)
+        return ::testing::AssertionFailure() << "no game was started";
+    Quit();
+    return Load(language);
+}
+
+::testing::AssertionResult EngineHarness::Load(const wxString& language)
+{
     fEngine = std::make_unique<TPlayerGame>();
     fEngine->SetVideosEnabled(false);
-    if (recipe.pulledAudio)
+    if (fPulledAudio)
     {
         auto output = std::make_unique<PullAudioOutput>();
         fAudio = output.get();
         fEngine->SetAudioOutput(std::move(output));
     }
     TXMLReader reader;
-    if (!fEngine->LoadGameFile(path, reader))
+    if (!fEngine->LoadGameFile(GamePath(), reader))
         return ::testing::AssertionFailure() << "the game file could not be loaded";
-    if (!fEngine->InitGame(reader, recipe.language))
+    if (!fEngine->InitGame(reader, language))
         return ::testing::AssertionFailure() << "the game could not be initialised";
     fEngine->RegisterGameListener();
     return ::testing::AssertionSuccess();
+}
+
+void EngineHarness::Quit()
+{
+    if (fEngine)
+    {
+        TBrelloquinGame* game = fEngine->GetGameDatabase();
+        fEngine.reset();
+        delete game;
+    }
+    fAudio = nullptr;
+    TComposedFileRegistry::CloseAllComposedFiles();
 }
 
 void EngineHarness::StartNewGame()

@@ -109,6 +109,9 @@ public:
     // Writes the game, makes the window and the renderer, and loads and initialises the game
     // into a TPlayerGame whose listener is registered.
     ::testing::AssertionResult Start(const EngineGameRecipe& recipe = EngineGameRecipe());
+    // The player quits and is started again on the same game file and savegames, with the
+    // language asked for at start-up (as with -l; empty: none).
+    ::testing::AssertionResult StartAgain(const wxString& language);
     // The start of a new game: the first scene entered and the start action run.
     void StartNewGame();
 
@@ -140,6 +143,12 @@ public:
     const ScopedTempDir& Folder() const { return fDir; }
 
 private:
+    wxString GamePath() const { return fDir.File("game.xml"); }
+    // Loads and initialises the written game into a new TPlayerGame, as start-up does.
+    ::testing::AssertionResult Load(const wxString& language);
+    // The engine and its game are deleted, their containers closed.
+    void Quit();
+
     // Loading the game makes its folder the current one.
     ScopedCurrentFolder fRestore;
     ScopedClock fClock;
@@ -147,6 +156,7 @@ private:
     std::unique_ptr<TRendererGL> fRenderer;
     std::unique_ptr<TPlayerGame> fEngine;
     PullAudioOutput* fAudio = nullptr;
+    bool fPulledAudio = false;
     wxPoint fResolution;
 };
 

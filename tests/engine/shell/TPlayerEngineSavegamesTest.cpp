@@ -756,29 +756,45 @@ wxString LanguageShown(EngineHarness& harness)
     return "(none)";
 }
 
+// The language shown and the game's language field, which the game's scripts read and the next
+// savegame records, are both the language named.
+void ExpectLanguage(EngineHarness& harness, const char* language, const char* when)
+{
+    SCOPED_TRACE(when);
+    EXPECT_EQ(LanguageShown(harness), wxString(language));
+    EXPECT_EQ(harness.GameObject().GetLink(XN_GameStandardLanguage), harness.Find(eLanguages, language))
+        << "the game's language field";
+}
+
 struct ChosenLanguageCase
 {
     // Asked for at start-up (-l); empty: none.
     const char* asked;
+    // The game's language field in bookmark 1 and savegame 3.
+    const char* savedIn;
     // After savegame 3 is restored at start-up (-s 3).
     const char* shownAtStart;
     // The game writes its language field while it runs (as its action part does); empty: not.
     const char* chosenByTheGame;
-    // After bookmark 1 is restored in the game.
+    // After bookmark 1 is restored in the game; bookmark 2, saved then, restores it in a new
+    // session without a language asked for.
     const char* shownAfterLoad;
 };
-// The savegames say "fr" in the game's language field; the game's standard language is "en".
+// The game's standard language is "en".
 const ChosenLanguageCase kChosenLanguages[] = {
-    {"de", "de", "", "de"},
-    {"de", "de", "en", "en"},
-    {"", "fr", "", "fr"},
+    {"de", "fr", "de", "", "de"},
+    {"de", "fr", "de", "en", "en"},
+    {"", "fr", "fr", "", "fr"},
+    {"", "en", "en", "fr", "fr"},
 };
 
 TEST(SavegameLanguageTest, TheLanguageChosenStaysAcrossEveryRestore)
 {
     for (const ChosenLanguageCase& c : kChosenLanguages)
     {
-        SCOPED_TRACE(wxString::Format("asked '%s', chosen by the game '%s'", c.asked, c.chosenByTheGame).ToStdString());
+        SCOPED_TRACE(wxString::Format("asked '%s', saved in '%s', chosen by the game '%s'", c.asked, c.savedIn,
+                                      c.chosenByTheGame)
+                         .ToStdString());
         EngineHarness harness;
         EngineGameRecipe recipe;
         recipe.language = c.asked;
@@ -788,15 +804,15 @@ TEST(SavegameLanguageTest, TheLanguageChosenStaysAcrossEveryRestore)
             game.CreateNamedObject(eLanguages, gameObject, XN_GameLanguages, "fr");
         };
         ASSERT_TRUE(harness.Start(recipe));
-        EXPECT_EQ(LanguageShown(harness), wxString(*c.asked ? c.asked : "en"));
+        ExpectLanguage(harness, *c.asked ? c.asked : "en", "started");
 
-        // A savegame of a game whose language field said fr: bookmark 1 and savegame 3.
+        // A savegame of the game with its language field as saved: bookmark 1 and savegame 3.
         const TBrelloquinObject gameObject = harness.GameObject();
-        const TBrelloquinObject standard = gameObject.GetLink(XN_GameStandardLanguage);
-        gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, "fr"), false);
+        const TBrelloquinObject started = gameObject.GetLink(XN_GameStandardLanguage);
+        gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, c.savedIn), false);
         TXMLWriter writer;
         ASSERT_TRUE(harness.Game().SaveSaveGame(writer, wxFileName("kxt_savedata1.xml")));
-        gameObject.SetLink(XN_GameStandardLanguage, standard, false);
+        gameObject.SetLink(XN_GameStandardLanguage, started, false);
         TSaveGameSlot bookmark(true, 1, 0, 0, nullptr);
         ASSERT_TRUE(bookmark.Write(writer));
         const wxString folder = harness.Folder().Path() + "/savegames/";
@@ -804,14 +820,19 @@ TEST(SavegameLanguageTest, TheLanguageChosenStaysAcrossEveryRestore)
 
         harness.Engine().StartSavedOrNewGame(3);
         harness.Frame();
-        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAtStart)) << "restored at start-up";
+        ExpectLanguage(harness, c.shownAtStart, "restored at start-up");
         if (*c.chosenByTheGame)
             gameObject.SetLink(XN_GameStandardLanguage, harness.Find(eLanguages, c.chosenByTheGame), true);
         ASSERT_TRUE(harness.Engine().LoadSaveGame(1));
         harness.Frame();
-        EXPECT_EQ(LanguageShown(harness), wxString(c.shownAfterLoad)) << "restored in the game";
-        EXPECT_EQ(gameObject.GetLink(XN_GameStandardLanguage), harness.Find(eLanguages, "fr"))
-            << "the game's language field is the savegame's";
+        ExpectLanguage(harness, c.shownAfterLoad, "restored in the game");
+
+        ASSERT_TRUE(harness.Engine().WriteSaveGame(2));
+        ASSERT_TRUE(wxCopyFile(folder + "bookmark02.dat", folder + "savegame02.dat"));
+        ASSERT_TRUE(harness.StartAgain(""));
+        harness.Engine().StartSavedOrNewGame(2);
+        harness.Frame();
+        ExpectLanguage(harness, c.shownAfterLoad, "saved then and restored in a new session");
     }
 }
 

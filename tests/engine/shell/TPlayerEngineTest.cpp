@@ -167,6 +167,9 @@ TEST_F(PlayerEngineTest, InitGameReadsTheTablesAndSelectsTheLanguage)
                 selected = language->GetName();
         const wxString expected = *c.selected ? wxString(c.selected) : languages.Front()->GetName();
         EXPECT_EQ(selected, expected);
+        TBrelloquinObject gameObject;
+        fEngine->GetGameDatabase()->GetGameObject(gameObject);
+        EXPECT_EQ(gameObject.GetLink(XN_GameStandardLanguage).GetName(), expected) << "the game's language field";
     }
 }
 

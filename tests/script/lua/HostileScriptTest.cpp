@@ -1,6 +1,7 @@
 // Hostile scripts run through the script service as an action part runs them (the running action
 // as "currentAction" around the text): each ends within its budget with a logged error, and the
-// next script runs normally. The run's time comes from a clock that moves on at every reading.
+// next script runs normally. The run's time comes from a clock that moves on at every reading, or,
+// for scripts whose every instruction is milliseconds of work, from the thread's processor time.
 #include "LuaTestGame.h"
 
 #include "../../ScopedTempDir.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace luatest {
 namespace {
@@ -28,6 +30,23 @@ public:
 
 private:
     mutable int64_t fMilliseconds = 0;
+};
+
+// The processor time of the running thread: a budget on it is spent by the script's own work,
+// however busy the machine is with other work.
+class TThreadTimeClock : public TClock
+{
+public:
+    int64_t GetCounter() const override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return int64_t{now.tv_sec} * kFrequency + now.tv_nsec;
+    }
+    int64_t GetFrequency() const override { return kFrequency; }
+    void Sleep(int) override {}
+
+    static constexpr int64_t kFrequency = 1'000'000'000;
 };
 
 class HostileScriptTest : public LuaTest
@@ -189,6 +208,64 @@ TEST_F(HostileScriptTest, EachEndsWithinItsBudgetAndTheNextScriptRunsNormally)
     fGame.GetObjects(eObjects, objects, false);
     for (const auto& object : objects)
         EXPECT_LE(object->GetName().utf8_string().size(), kMaxScriptText);
+}
+
+struct THeavyCase
+{
+    const char* name;
+    // Makes the data, in a run of its own that no time limit stops.
+    const char* data;
+    // Runs on the data until the time is up: every instruction of it is milliseconds of work.
+    const char* loop;
+};
+
+const THeavyCase kHeavyInstructions[] = {
+    {"comparisons of a 64 MB string", "a = 'a' for i = 1, 26 do a = a .. a end",
+     "local a = a while true do local _ = a <= a and a <= a and a <= a and a <= a and a <= a and "
+     "a <= a and a <= a and a <= a and a <= a and a <= a end"},
+    {"next over an emptied table of 2^21 slots",
+     "t = {} for i = 1, 2^21 do t[-i] = true end for i = 1, 2^21 do t[-i] = nil end",
+     "local t, next = t, next while true do next(t) next(t) next(t) next(t) end"},
+    // Four times 25 MB in one concatenation, which fits the memory limit.
+    {"plain finds in 100 MB",
+     "local s = 'a' for i = 1, 24 do s = s .. s end local x = s .. s:sub(1, 2^23) .. s:sub(1, 2^20) "
+     "s = nil collectgarbage() a = x .. x .. x .. x",
+     "while true do string.find(a, 'b', 1, true) end"},
+    // The capture is compared with what follows it at each shorter length in turn, megabytes each.
+    {"a back-reference compared over megabytes", "a = string.rep('a', 2^25)", "string.find(a, '^(.*)%1x')"},
+    // The class is read at each of the 8192 places the search starts from.
+    {"a class of a megabyte", "a, class = string.rep('b', 2^13), '[' .. string.rep('a', 2^20) .. ']'",
+     "string.find(a, class)"},
+    // From each place on, the balance is looked for to the end.
+    {"a balance that never closes", "a = string.rep('(', 2^20)", "string.find(a, '%b()')"},
+};
+
+TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
+{
+    constexpr int64_t kBudgetMilliseconds = 20;
+    constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
+    TThreadTimeClock threadTime;
+    for (const auto& c : kHeavyInstructions) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        ASSERT_TRUE(RunAsActionPart(action, c.data));
+        // Lua halves the buffer of its concatenations at each collection, a copy of tens of
+        // megabytes: the garbage of making the data and that buffer go before the timed run, which
+        // then times the loop alone.
+        ASSERT_TRUE(RunAsActionPart(action, "for i = 1, 30 do collectgarbage() end"));
+        log.Clear();
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, kBudgetMilliseconds);
+        TClock::Install(&threadTime);
+        const int64_t start = threadTime.GetCounter();
+        const bool ok = RunAsActionPart(action, c.loop);
+        const int64_t spent = threadTime.GetCounter() - start;
+        TClock::Install(&clock);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+        EXPECT_LT(spent - kBudgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
+            << "spent " << spent / 1'000'000 << " ms";
+    }
 }
 
 TEST_F(HostileScriptTest, RepeatedErrorsOfARunAreLoggedOnceWithACount)
