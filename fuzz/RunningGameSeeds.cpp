@@ -1,7 +1,8 @@
 // RunningGameSeeds OUT_DIR: writes the seed corpus of RunningGameFuzz: the demo game's document
 // (taken from the container the demo's writer makes) alone, and with input scripts that play it
 // from the demo's layout table: the walk through the garden and the hall, the menu with a save and
-// a load, and a run of the other inputs (holds, drags, right clicks, focus, resizes).
+// a load, and a run of the other inputs (holds, drags, right clicks, focus, resizes); and the
+// document with links into other tables than their fields name, played.
 #include "RunningGame.h"
 
 #include "DemoGame.h"
@@ -10,6 +11,7 @@
 #include "data/files/TDataFile.h"
 #include "data/files/TMemoryBuffer.h"
 #include "data/files/TScrambleKeys.h"
+#include "data/game/kinds/core/GameTables.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -138,6 +141,56 @@ std::string EveryOperation()
     return bytes;
 }
 
+// The attributes of a link to the object whose element begins with start, an object of the table;
+// empty when the document has no such element.
+std::string ObjectIds(const std::string& document, const std::string& start, int tableId)
+{
+    const size_t at = document.find(start);
+    const size_t id = at == std::string::npos ? at : document.find(" id=\"", at);
+    const size_t end = id == std::string::npos ? id : document.find('"', id + 5);
+    if (end == std::string::npos)
+        return {};
+    return "id=\"" + document.substr(id + 5, end - id - 5) + "\" tableId=\"" + std::to_string(tableId) + "\"";
+}
+
+// Points the first link of the field, after the start of the holder's element, at the object of
+// the ids (a single link, or the first entry of a link list); false when there is none.
+bool Retarget(std::string& document, const std::string& holder, const std::string& field, const std::string& ids)
+{
+    const size_t at = document.find(holder);
+    if (at == std::string::npos || ids.empty())
+        return false;
+    const size_t single = document.find("<" + field + " ", at);
+    const size_t list = document.find("<" + field + ">", at);
+    const size_t fieldAt = std::min(single, list);
+    if (fieldAt == std::string::npos)
+        return false;
+    const size_t regionEnd = fieldAt == single ? document.find("/>", fieldAt) : document.find("</" + field + ">", fieldAt);
+    const size_t id = document.find(" id=\"", fieldAt);
+    const size_t table = id == std::string::npos ? id : document.find(" tableId=\"", id);
+    const size_t end = table == std::string::npos ? table : document.find('"', table + 10);
+    if (end == std::string::npos || end > regionEnd)
+        return false;
+    document.replace(id + 1, end - id, ids);
+    return true;
+}
+
+// The demo's document with links into other tables than their fields name: a mirror, the hero's
+// start object, font and outfit, an outfit's walk animation (owned) and the game's font, pointed
+// at a condition or at the first scene.
+bool WithWrongTableLinks(std::string& document, int mirrorTable)
+{
+    const std::string condition = ObjectIds(document, "<Condition name=\"DoorOpen\"", eConditions);
+    const std::string scene = ObjectIds(document, "<Scene ", eScenes);
+    const std::string& mirrored = mirrorTable == eScenes ? scene : condition;
+    return Retarget(document, "<Animation ", "AnimationMirror", mirrored) &&
+           Retarget(document, "<Character name=\"Hero\"", "CharacterStartObject", scene) &&
+           Retarget(document, "<Character name=\"Hero\"", "CharacterFont", condition) &&
+           Retarget(document, "<Character name=\"Hero\"", "CharacterCurrentOutfit", condition) &&
+           Retarget(document, "<Outfit ", "OutfitWalkAnimations", scene) &&
+           Retarget(document, "<Game ", "GameActionTextFont", condition);
+}
+
 // The document of the demo game: the last entry of its container.
 bool ReadDemoDocument(const wxString& folder, std::string& document)
 {
@@ -183,15 +236,24 @@ int main(int argc, char** argv)
         wxLogError("The demo game's document could not be written");
         return 1;
     }
-    const std::pair<const char*, std::string> seeds[] = {
-        {"demo-idle", ""},
-        {"demo-walkthrough", Walkthrough()},
-        {"demo-menu", Menu()},
-        {"demo-other-input", OtherInput()},
-        {"demo-every-operation", EveryOperation()},
+    std::string mirroringACondition = document;
+    std::string mirroringAScene = document;
+    if (!WithWrongTableLinks(mirroringACondition, eConditions) || !WithWrongTableLinks(mirroringAScene, eScenes))
+    {
+        wxLogError("The demo game's document lacks a link the seeds with links into other tables change");
+        return 1;
+    }
+    const std::tuple<const char*, const std::string*, std::string> seeds[] = {
+        {"demo-idle", &document, ""},
+        {"demo-walkthrough", &document, Walkthrough()},
+        {"demo-menu", &document, Menu()},
+        {"demo-other-input", &document, OtherInput()},
+        {"demo-every-operation", &document, EveryOperation()},
+        {"demo-wrong-table-links", &mirroringACondition, OtherInput()},
+        {"demo-wrong-table-links-walkthrough", &mirroringAScene, Walkthrough()},
     };
-    for (const auto& [name, script] : seeds)
-        if (!WriteSeed(out + "/" + name, document, script))
+    for (const auto& [name, seedDocument, script] : seeds)
+        if (!WriteSeed(out + "/" + name, *seedDocument, script))
         {
             wxLogError("Could not write the seed %s", name);
             return 1;

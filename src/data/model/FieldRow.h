@@ -17,6 +17,8 @@ struct TFieldRow
     int storage = TFieldDefinition::eStorageGame;
     int saveGameVersionFrom = -1;
     int saveGameVersionTo = -1;
+    // A second table the link field takes, where one table is not all it links.
+    int otherLinkTableId = -2;
 };
 
 // BeginRegistration, then AddField for every row in order.
@@ -27,6 +29,7 @@ inline void RegisterFieldRows(TTableClass& tableClass, int versionLow, int versi
         TFieldDefinition definition(row.fieldId, row.type, row.storage, row.versionFrom, row.versionTo,
                                     row.saveGameVersionFrom, row.saveGameVersionTo);
         definition.SetLinkTableId(row.linkTableId);
+        definition.SetOtherLinkTableId(row.otherLinkTableId);
         tableClass.AddField(definition);
     }
 }

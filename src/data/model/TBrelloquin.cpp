@@ -477,23 +477,44 @@ bool TBrelloquin::ResolveLink(TBrelloquinObject& handle) const
     return false;
 }
 
-void TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId)
+bool TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId)
 {
     if (link.IsAny())
-        return;
-    ResolveLink(link.GetHandle());
+        return true;
+    // A link whose object is not there is left empty: a problem of the document read.
+    if (!ResolveLink(link.GetHandle()))
+        NoteReadProblem();
     const TBrelloquinObject& target = link.GetObject();
+    // Every read passes here, and all that follows a link takes its target for an object of the
+    // table its field names: a link into another table is dropped before anything records it.
+    if (const TDataGroup* holder = owner.GetDataGroup()) {
+        if (holder->RefusesWrongTable(owner.GetObjectClass()->GetFieldDefinition(fieldId), target,
+                                      "TBrelloquin::SetupLinks", "dropped")) {
+            NoteReadProblem();
+            link.Clear();
+            return false;
+        }
+    }
     // An object cannot own itself: such a link must not replace the owner that another object's
     // link records (the ownership check after link setup drops it).
     if (link.IsParentLink() && !(target == owner))
         SetParentOf(target, owner, fieldId);
     target.AddIncomingLink(owner, fieldId, link.IsParentLink());
+    return true;
 }
 
 void TBrelloquin::SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId)
 {
-    for (TLink& link : links)
-        SetupLink(link, owner, fieldId);
+    size_t kept = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (!SetupLink(links[i], owner, fieldId))
+            continue;
+        if (kept != i)
+            links[kept] = links[i];
+        ++kept;
+    }
+    while (links.size() > kept)
+        links.pop_back();
 }
 
 void TBrelloquin::SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId)

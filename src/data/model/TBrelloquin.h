@@ -103,9 +103,11 @@ public:
     void ClearSaveGameTables();
     bool Reset();
 
-    // Links, while documents are read.
+    // Links, while documents are read. A link into another table than the one its field names is
+    // dropped with a warning (cleared, or taken out of the list): nothing follows it then; false
+    // for such a link.
     bool ResolveLink(TBrelloquinObject& handle) const;
-    void SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId);
+    bool SetupLink(TLink& link, const TBrelloquinObject& owner, int fieldId);
     void SetupLinkList(TLinkList& links, const TBrelloquinObject& owner, int fieldId);
     void SetParentOf(const TBrelloquinObject& child, const TBrelloquinObject& parent, int fieldId);
 

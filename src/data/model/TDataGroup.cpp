@@ -303,11 +303,36 @@ bool TDataGroup::RefusesSecondOwner(int fieldId, const TBrelloquinObject& target
     return true;
 }
 
+bool TDataGroup::RefusesWrongTable(const TFieldDefinition& field, const TBrelloquinObject& target, const char* caller,
+                                   const char* outcome) const
+{
+    if (target.IsEmpty() || target.IsAny())
+        return false;
+    // The table of the target's data, which code following the link takes for one of the field's tables.
+    const int found = target.GetObjectClass()->GetTableId();
+    if (field.TakesLinkInto(found))
+        return false;
+    const TBrelloquin* database = fDatabase ? fDatabase : target.GetDatabase();
+    auto tableName = [database](int tableId) {
+        return database ? database->GetTablePluralName(tableId, false) : wxString::Format("%d", tableId);
+    };
+    wxString wanted = tableName(field.GetLinkTableId());
+    if (field.GetOtherLinkTableId() >= 0)
+        wanted += " or " + tableName(field.GetOtherLinkTableId());
+    wxLogWarning("%s: the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table %s points outside table %s; "
+                 "it is %s",
+                 caller, GetXMLName(field.GetFieldId()), fName, fOwner->GetId().fObjectId, target.GetName(),
+                 target.GetId().fObjectId, tableName(found), wanted, outcome);
+    return true;
+}
+
 bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify)
 {
     int type = -1;
     void* slot = FindLinkSlot(fieldId, type);
     if (!slot)
+        return false;
+    if (RefusesWrongTable(fTableClass->GetFieldDefinition(fieldId), target, "TDataGroup::AddLinkValue", "refused"))
         return false;
     const TLink link(target, fieldId, parentLink);
     if (type == ftLinkList) {
@@ -553,6 +578,15 @@ void TDataGroup::NotifyObservers(int fieldId, int eventKind, bool notify, const 
 
 void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
 {
+    // The values are taken at the places of this group's fields, which another table's data does
+    // not have.
+    if (source.fTableClass != fTableClass) {
+        wxLogWarning("TDataGroup::CopyDataFrom: '%s' (id: %d) of table %d cannot take the data of '%s' (id: %d) of "
+                     "table %d",
+                     fName, fOwner->GetId().fObjectId, fTableClass->GetTableId(), source.fName,
+                     source.fOwner->GetId().fObjectId, source.fTableClass->GetTableId());
+        return;
+    }
     fName = source.fName;
     for (const auto& field : fTableClass->GetFields()) {
         void* slot = GetValueSlot(*field);

@@ -79,6 +79,11 @@ public:
     // Whether an owning link from this group's field to target would give target a second
     // owning link (in this very field, or from its owner elsewhere); then it logs the refusal.
     bool RefusesSecondOwner(int fieldId, const TBrelloquinObject& target) const;
+    // Whether a link in the field to target would point into another table than the one the
+    // field names (a field of no particular table takes any object); then it logs, beginning
+    // with caller, the holder, the field, the target and its table, and that the link is outcome.
+    bool RefusesWrongTable(const TFieldDefinition& field, const TBrelloquinObject& target, const char* caller,
+                           const char* outcome) const;
     bool RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify);
     bool SetLinkAnyObject(int fieldId, bool notify);
     bool GetSortedLinks(int fieldId, TObjectList& objects) const;

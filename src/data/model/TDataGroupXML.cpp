@@ -14,17 +14,6 @@
 
 #include <vector>
 
-namespace {
-
-// Whether the link still waits for its stored ids to be resolved.
-bool IsUnresolved(const TLink& link)
-{
-    const TObjectId& stored = link.GetUnresolvedId();
-    return !link.IsAny() && link.GetObject().IsEmpty() && stored.fObjectId != -1 && stored.fTableId != -1;
-}
-
-} // namespace
-
 bool TDataGroup::WriteXML(TXMLWriter& writer) const
 {
     const int elementName = fTableClass->GetSingularXmlId();
@@ -80,20 +69,10 @@ bool TDataGroup::SetupLinks(TBrelloquin& database)
         if (!slot)
             continue;
         const int fieldId = field->GetFieldId();
-        if (field->GetType() == ftLink) {
-            TLink& link = AsLink(slot);
-            const bool unresolved = IsUnresolved(link);
-            database.SetupLink(link, *fOwner, fieldId);
-            if (unresolved && link.GetObject().IsEmpty())
-                database.NoteReadProblem();
-        } else if (field->GetType() == ftLinkList) {
-            for (TLink& link : AsLinkList(slot)) {
-                const bool unresolved = IsUnresolved(link);
-                database.SetupLink(link, *fOwner, fieldId);
-                if (unresolved && link.GetObject().IsEmpty())
-                    database.NoteReadProblem();
-            }
-        }
+        if (field->GetType() == ftLink)
+            database.SetupLink(AsLink(slot), *fOwner, fieldId);
+        else if (field->GetType() == ftLinkList)
+            database.SetupLinkList(AsLinkList(slot), *fOwner, fieldId);
     }
     return true;
 }

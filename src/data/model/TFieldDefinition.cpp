@@ -39,6 +39,11 @@ bool TFieldDefinition::IsSameField(const TFieldDefinition& other) const
     return fFieldId == other.fFieldId && fType == other.fType;
 }
 
+bool TFieldDefinition::TakesLinkInto(int tableId) const
+{
+    return fLinkTableId < 0 || tableId == fLinkTableId || tableId == fOtherLinkTableId;
+}
+
 void TFieldDefinition::SetLayout(int offset, bool obsolete, bool presentInFile)
 {
     fOffset = offset;

@@ -15,6 +15,8 @@ public:
 
     int GetFieldId() const { return fFieldId; }
     int GetLinkTableId() const { return fLinkTableId; }
+    // A second table that a link field takes besides its link table; -2 = none.
+    int GetOtherLinkTableId() const { return fOtherLinkTableId; }
     int GetType() const { return fType; }
     int GetVersionFrom() const { return fVersionFrom; }
     int GetVersionTo() const { return fVersionTo; }
@@ -29,8 +31,12 @@ public:
     bool IsPresentIn(int version) const;
     bool IsStoredIn(bool saveGame) const;
     bool IsSameField(const TFieldDefinition& other) const;
+    // Whether a link of the field may point at an object of the table: one of its link tables, or
+    // any for a field of no particular table.
+    bool TakesLinkInto(int tableId) const;
 
     void SetLinkTableId(int linkTableId) { fLinkTableId = linkTableId; }
+    void SetOtherLinkTableId(int tableId) { fOtherLinkTableId = tableId; }
     // Set by the table class when it lays the field out.
     void SetLayout(int offset, bool obsolete, bool presentInFile);
 
@@ -40,6 +46,7 @@ public:
 private:
     int fFieldId;
     int fLinkTableId;
+    int fOtherLinkTableId = -2;
     int fType;
     int fVersionFrom;
     int fVersionTo;

@@ -17,7 +17,6 @@ public:
     // Starts listening to the game object (once the game is initialised: the writes of game start
     // are applied directly).
     void RegisterGameListener();
-    // Fields the engine does not follow are ignored; extra (the link replaced) puts back a link of
-    // the wrong table.
+    // Fields the engine does not follow are ignored.
     void OnFieldChanged(int eventKind, int fieldId, const TBrelloquinObject* extra) override;
 };

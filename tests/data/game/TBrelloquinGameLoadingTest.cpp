@@ -10,6 +10,7 @@
 #include "data/model/TTable.h"
 #include "data/model/TTableClass.h"
 #include "data/game/GameTestDatabase.h"
+#include "data/model/RetargetedLink.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
 #include "ScopedTempDir.h"
@@ -372,4 +373,158 @@ TEST(TBrelloquinGameLoading, LoadsASavegameFromTheSavegameContainer)
     ASSERT_TRUE(ok);
     EXPECT_EQ(TBrelloquinGame::kCurrentVersion, version);
     EXPECT_EQ(40, hero.GetInt(XN_CharacterVisibility));
+}
+
+namespace {
+
+// A game whose links the cases below point into other tables: the hero with a font, a start
+// object in a scene, a condition, a dialog part with its action and a current outfit whose walk
+// animation mirrors another.
+struct TLinkedGame
+{
+    explicit TLinkedGame(TGameTestDatabase& game)
+    {
+        hero = game.Create(eCharacters, game.Game(), XN_GameCharacterLinks, "hero");
+        game.Game().SetLink(XN_GameFirstCharacter, hero, false);
+        scene = game.Create(eScenes, game.Game(), XN_GameSceneLinks, "hall");
+        start = game.Create(eObjects, scene, XN_SceneObjects, "start");
+        hero.SetLink(XN_CharacterStartObject, start, false);
+        font = game.Create(eFonts, game.Game(), XN_GameFontLinks, "font");
+        hero.SetLink(XN_CharacterFont, font, false);
+        condition = game.Create(eConditions, hero, XN_CharacterConditions, "condition");
+        TBrelloquinObject dialog = game.Create(eDialogs, hero, XN_CharacterDialogs, "talk");
+        part = game.Create(eDialogParts, dialog, XN_DialogDialogParts, "hello");
+        action = game.Create(eActions, part, XN_DialogPartAction, "answer");
+        outfit = game.Create(eOutfits, hero, XN_CharacterOutfits, "coat");
+        hero.SetLink(XN_CharacterCurrentOutfit, outfit, false);
+        source = game.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "walk source");
+        walk = game.Create(eAnimations, outfit, XN_OutfitWalkAnimations, "mirrored walk");
+        walk.SetLink(XN_AnimationMirror, source, false);
+    }
+
+    TBrelloquinObject hero, scene, start, font, condition, part, action, outfit, source, walk;
+};
+
+struct GameLinkCase
+{
+    const char* what;
+    const char* holderElement;
+    int fieldId;
+    TBrelloquinObject TLinkedGame::*holder;
+    TBrelloquinObject TLinkedGame::*from;
+    TBrelloquinObject TLinkedGame::*to;
+};
+
+// The fields that code follows as links to objects of one table.
+const GameLinkCase kGameLinkCases[] = {
+    {"a walk animation mirroring a condition", "<Animation name=\"mirrored walk\"", XN_AnimationMirror,
+     &TLinkedGame::walk, &TLinkedGame::source, &TLinkedGame::condition},
+    {"a walk animation mirroring a scene", "<Animation name=\"mirrored walk\"", XN_AnimationMirror,
+     &TLinkedGame::walk, &TLinkedGame::source, &TLinkedGame::scene},
+    {"a character starting at a scene", "<Character name=\"hero\"", XN_CharacterStartObject, &TLinkedGame::hero,
+     &TLinkedGame::start, &TLinkedGame::scene},
+    {"a character whose font is a condition", "<Character name=\"hero\"", XN_CharacterFont, &TLinkedGame::hero,
+     &TLinkedGame::font, &TLinkedGame::condition},
+    {"a character whose outfit is an animation", "<Character name=\"hero\"", XN_CharacterCurrentOutfit,
+     &TLinkedGame::hero, &TLinkedGame::outfit, &TLinkedGame::walk},
+    {"a dialog part owning a condition as its action", "<DialogPart name=\"hello\"", XN_DialogPartAction,
+     &TLinkedGame::part, &TLinkedGame::action, &TLinkedGame::condition},
+    {"an outfit owning a scene as a walk animation", "<Outfit name=\"coat\"", XN_OutfitWalkAnimations,
+     &TLinkedGame::outfit, &TLinkedGame::walk, &TLinkedGame::scene},
+};
+
+// The warning of a dropped link, up to the tables.
+wxString DroppedLink(const TBrelloquinObject& holder, int fieldId, const TBrelloquinObject& target)
+{
+    return "TBrelloquin::SetupLinks: " + WrongTableLinkText(holder, fieldId, target);
+}
+
+TBrelloquinObject Found(const TBrelloquin& game, const TBrelloquinObject& object)
+{
+    TBrelloquinObject found;
+    game.GetObject(TObjectId(object.GetId().fObjectId, -1, object.GetId().fTableId, -1), found, false);
+    return found;
+}
+
+} // namespace
+
+// The game is read as the player reads it, the game checks included (they copy a mirror's data
+// from the object it mirrors): the link is gone before anything follows it.
+TEST(TBrelloquinGameLoading, ALinkIntoAnotherTableIsDroppedAndTheGameLoads)
+{
+    for (const GameLinkCase& c : kGameLinkCases) {
+        SCOPED_TRACE(c.what);
+        TGameTestDatabase original;
+        TLinkedGame linked(original);
+        const TBrelloquinObject& holder = linked.*c.holder;
+        const TBrelloquinObject& to = linked.*c.to;
+        const std::string text = Retargeted(Text(original), c.holderElement, GetXMLName(c.fieldId).ToStdString(),
+                                            linked.*c.from, to);
+
+        TGameTestDatabase game;
+        TXMLReader reader;
+        ASSERT_TRUE(reader.LoadFromBytes(text.data(), text.size(), TXMLReader::ECheck::eAsRead));
+        ScopedLogCapture log;
+        ASSERT_TRUE(game.LoadFromReader(reader, false, nullptr, nullptr));
+        EXPECT_FALSE(log.HasErrors());
+        EXPECT_TRUE(log.Contains(DroppedLink(holder, c.fieldId, to), wxLOG_Warning));
+        const TBrelloquinObject readHolder = Found(game, holder);
+        const TBrelloquinObject readTarget = Found(game, to);
+        ASSERT_FALSE(readHolder.IsEmpty());
+        ASSERT_FALSE(readTarget.IsEmpty());
+        EXPECT_FALSE(readHolder.HasLinkTo(c.fieldId, readTarget));
+    }
+}
+
+// A savegame is read through the same link setup: its links into another table go too.
+TEST(TBrelloquinGameLoading, ASavegameLinkIntoAnotherTableIsDropped)
+{
+    ScopedCurrentFolder keep;
+    ScopedTempDir folder;
+    TGameTestDatabase game;
+    TLinkedGame linked(game);
+    TXMLWriter writer;
+    ASSERT_TRUE(game.SaveSaveGame(writer, wxFileName()));
+    const TMemoryBuffer& buffer = writer.GetBuffer();
+    const std::string saved(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    const wxString path = folder.Write("save.xml", Retargeted(saved, "<Character name=\"hero\"",
+                                                              "CharacterCurrentOutfit", linked.outfit, linked.walk));
+
+    ScopedLogCapture log;
+    int version = -1;
+    ASSERT_TRUE(game.LoadSaveGame(wxFileName(path), wxFileName(folder.File("game.xml")), &version));
+    EXPECT_FALSE(log.HasErrors());
+    EXPECT_TRUE(log.Contains(DroppedLink(linked.hero, XN_CharacterCurrentOutfit, linked.walk), wxLOG_Warning));
+    EXPECT_FALSE(linked.hero.HasLinkTo(XN_CharacterCurrentOutfit, linked.walk));
+}
+
+// The scene list of a texts game takes its texts as well; other tables stay out of it.
+TEST(TBrelloquinGameLoading, ATextsGameKeepsTheTextsOfItsSceneList)
+{
+    TGameTestDatabase original;
+    original.Game().SetName("##TEXTS");
+    TBrelloquinObject scene = original.Create(eScenes, original.Game(), XN_GameSceneLinks, "hall");
+    TBrelloquinObject hero = original.Create(eCharacters, original.Game(), XN_GameCharacterLinks, "hero");
+    original.Game().SetLink(XN_GameFirstCharacter, hero, false);
+    // A text the game writes: one that an object owns.
+    const TBrelloquinObject text = hero.GetLink(XN_CharacterName);
+    ASSERT_FALSE(text.IsEmpty());
+    text.SetName("greeting");
+    ASSERT_TRUE(original.Game().SetLink(XN_GameSceneLinks, text, false));
+    const std::string written = Retargeted(Text(original), "<Game ", "GameSceneLinks", scene, hero);
+
+    TGameTestDatabase game;
+    TXMLReader reader;
+    ASSERT_TRUE(reader.LoadFromBytes(written.data(), written.size(), TXMLReader::ECheck::eAsRead));
+    ScopedLogCapture log;
+    ASSERT_TRUE(game.LoadFromReader(reader, false, nullptr, nullptr));
+    EXPECT_TRUE(log.Contains(DroppedLink(original.Game(), XN_GameSceneLinks, hero) +
+                                 "Characters points outside table Scenes or Texts; it is dropped",
+                             wxLOG_Warning));
+    TObjectList listed;
+    game.Game().GetLinks(XN_GameSceneLinks, false, listed);
+    ASSERT_EQ(1u, listed.Size());
+    EXPECT_EQ(text.GetId().fObjectId, listed.Front()->GetId().fObjectId);
+    EXPECT_EQ(eTexts, listed.Front()->GetId().fTableId);
+    EXPECT_EQ(wxString("greeting"), listed.Front()->GetName());
 }

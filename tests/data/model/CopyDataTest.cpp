@@ -71,6 +71,30 @@ TEST(CopyData, CopiesValuesAndSortsLinkListsByOrder)
     EXPECT_EQ("source", copy.GetName());
 }
 
+// The values of another table's object lie at other places: they are not copied.
+TEST(CopyData, AnObjectOfAnotherTableIsNotCopied)
+{
+    TTestDatabase db;
+    TBrelloquinObject room = db.NewRoom("room");
+    TBrelloquinObject item = db.NewItem(room, kRoomItems, "item");
+    TBrelloquinObject key = db.NewItem(room, kRoomItems, "key");
+    room.SetInt(kRoomInt, 42, false);
+    room.SetLink(kRoomKey, key, false);
+    item.SetInt(kItemValue, 7, false);
+    TRecordingContext context;
+    ScopedLogCapture log;
+    item.CopyDataFrom(context, room, true);
+    EXPECT_TRUE(log.Contains(wxString::Format("TDataGroup::CopyDataFrom: 'item' (id: %d) of table %d cannot take the "
+                                              "data of 'room' (id: %d) of table %d",
+                                              item.GetId().fObjectId, kItems, room.GetId().fObjectId, kRooms),
+                             wxLOG_Warning));
+    EXPECT_EQ("item", item.GetName());
+    EXPECT_EQ(7, item.GetInt(kItemValue));
+    EXPECT_TRUE(item.GetLink(kItemTarget).IsEmpty());
+    EXPECT_EQ(0, item.GetListLength(kItemParts));
+    EXPECT_TRUE(context.fOwned.empty());
+}
+
 TEST(CopyData, OwnedChildrenAndLinksIntoTheCopiedTreeGoToTheContext)
 {
     TTestDatabase db;

@@ -7,6 +7,7 @@
 #include "ScopedLogCapture.h"
 #include "data/model/TestClipboardRoot.h"
 #include "data/model/TestDatabase.h"
+#include "data/model/RetargetedLink.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,26 @@ struct TSourceGame
         b.SetLink(kItemTarget, x, false);
         hall.SetInt(kRoomInt, 42, false);
         c.SetInt(kItemValue, 7, false);
+    }
+};
+
+// The hall of a source game copied into a clipboard over a store of its own, and the clipboard as text.
+struct TCopiedHall
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TClipboard clipboard{&RootClass(), RegisterRootFields};
+    TBrelloquinObject copy;
+    wxString text;
+    bool written = false;
+
+    TCopiedHall()
+    {
+        clipboard.Init(&store, false);
+        // Stored ids of objects outside the clipboard do not survive a document read: keep none.
+        source.b.ClearLink(kItemTarget, false);
+        clipboard.Copy(copy, source.hall);
+        written = clipboard.ToString(text);
     }
 };
 
@@ -172,16 +193,11 @@ TEST_F(TClipboardTest, TwoCopiesStayAndTheFirstByOrderNamesTheTable)
 
 TEST_F(TClipboardTest, TextFormRoundTrips)
 {
-    TSourceGame source;
-    TTestDatabase store, other;
-    TClipboard clipboard(&RootClass(), RegisterRootFields);
-    clipboard.Init(&store, false);
-    // Stored ids of objects outside the clipboard do not survive a document read: keep none.
-    source.b.ClearLink(kItemTarget, false);
-    TBrelloquinObject copy;
-    clipboard.Copy(copy, source.hall);
-    wxString text;
-    ASSERT_TRUE(clipboard.ToString(text));
+    TCopiedHall copied;
+    ASSERT_TRUE(copied.written);
+    const wxString& text = copied.text;
+    const TBrelloquinObject& copy = copied.copy;
+    TTestDatabase other;
     EXPECT_TRUE(text.EndsWith(wxString::Format("<ClipboardObject id = \"%d\"/>", copy.GetId().fObjectId)));
 
     TClipboard pasted(&RootClass(), RegisterRootFields);
@@ -252,6 +268,30 @@ TEST_F(TClipboardTest, TextFromOutsideIsCheckedBeforeUse)
         EXPECT_EQ(1u, objects.Size()) << "bad and missing ids are left out, a repeated one is listed once";
         EXPECT_TRUE(log.Contains("'abc' is not an object id", wxLOG_Warning));
     }
+}
+
+// A pasted text is read as documents are: a link into another table than its field's is dropped.
+TEST_F(TClipboardTest, TextLinkingIntoAnotherTableLosesThatLink)
+{
+    TCopiedHall copied;
+    ASSERT_TRUE(copied.written);
+    const TBrelloquinObject& copy = copied.copy;
+    const std::string room = "<" + GetXMLNameUTF8(RoomClass().GetSingularXmlId()) + " name=\"hall\"";
+    const std::string crafted = Retargeted(std::string(copied.text.utf8_str()), room, GetXMLNameUTF8(kRoomKey),
+                                           copy.GetLink(kRoomKey), copy);
+
+    TTestDatabase other;
+    TClipboard pasted(&RootClass(), RegisterRootFields);
+    pasted.Init(&other, false);
+    ScopedLogCapture log;
+    ASSERT_TRUE(pasted.FromString(wxString::FromUTF8(crafted)));
+    EXPECT_TRUE(log.Contains("TBrelloquin::SetupLinks: " + WrongTableLinkText(copy, kRoomKey, copy) +
+                                 "Rooms points outside table Items; it is dropped",
+                             wxLOG_Warning));
+    TObjectList objects;
+    ASSERT_TRUE(pasted.GetObjects(objects));
+    EXPECT_TRUE(objects.Front()->GetLink(kRoomKey).IsEmpty());
+    EXPECT_EQ(2, objects.Front()->GetListLength(kRoomItems));
 }
 
 TEST_F(TClipboardTest, CutAcrossDatabasesMovesTheObject)

@@ -135,3 +135,24 @@ TEST(TTableClass, CallbacksAnswerFalseWhenUnset)
     EXPECT_TRUE(tableClass.CallDeleteForbidden(none, text));
     EXPECT_EQ("MFORBLAN", text);
 }
+
+TEST(TTableClass, ALinkFieldTakesItsTablesOrAnyWhenItNamesNone)
+{
+    TFieldDefinition one(kA, ftLink, 3, 1, -1);
+    TFieldDefinition two(kB, ftLinkList, 3, 1, -1);
+    two.SetOtherLinkTableId(5);
+    const TFieldDefinition any(kC, ftLink, 1, -1);
+    const struct { const TFieldDefinition* field; int tableId; bool taken; } cases[] = {
+        {&one, 3, true}, {&one, 5, false}, {&one, -1, false}, {&two, 3, true}, {&two, 5, true},
+        {&two, 4, false}, {&any, 3, true}, {&any, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field->GetFieldId() << " into " << c.tableId);
+        EXPECT_EQ(c.taken, c.field->TakesLinkInto(c.tableId));
+    }
+    // The class keeps both tables of a field it lays out.
+    TTableClass tableClass(54, 7, 0, -1);
+    tableClass.BeginRegistration(121, 121);
+    tableClass.AddField(two);
+    EXPECT_TRUE(tableClass.GetFieldDefinition(kB).TakesLinkInto(5));
+}

@@ -16,6 +16,7 @@
 #include "data/files/TXMLWriter.h"
 #include "data/game/kinds/core/GameTables.h"
 #include "data/game/kinds/core/TText.h"
+#include "data/model/RetargetedLink.h"
 #include "data/model/TGameIdentity.h"
 #include "data/model/TObjectList.h"
 #include "engine/scene/TSavegameArea.h"
@@ -135,12 +136,24 @@ protected:
     {
         const TBrelloquinObject game = fHarness.GameObject();
         const TBrelloquinObject current = game.GetLink(XN_GameCurrentScene);
-        game.SetLink(XN_GameCurrentScene, target, false);
+        // The game takes no object of another table as its scene: the written link is pointed at
+        // one, as a crafted file holds it.
+        const bool crafted = !target.IsEmpty() && target.GetId().fTableId != eScenes;
+        if (!crafted)
+            game.SetLink(XN_GameCurrentScene, target, false);
         TXMLWriter writer;
         const bool saved =
             fHarness.Game().SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number)));
         game.SetLink(XN_GameCurrentScene, current, false);
         ASSERT_TRUE(saved);
+        if (crafted)
+        {
+            TMemoryBuffer& buffer = writer.GetBuffer();
+            const std::string text =
+                Retargeted(std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()),
+                           "<Game ", "GameCurrentScene", current, target);
+            ASSERT_TRUE(buffer.SetLength(0) && buffer.Append(text.data(), static_cast<int>(text.size())));
+        }
         TSaveGameSlot slot(true, number, 0, 0, nullptr);
         ASSERT_TRUE(slot.Write(writer));
     }

@@ -5,6 +5,7 @@
 
 #include "ScopedLogCapture.h"
 #include "data/game/kinds/core/TText.h"
+#include "data/model/RetargetedLink.h"
 #include "engine/scene/EventTypes.h"
 #include "engine/scene/TItemDisplay.h"
 #include "engine/scene/TSceneRuntime.h"
@@ -315,9 +316,11 @@ TEST(PlayerGame, ALinkOfTheWrongTableIsRefused)
         const TBrelloquinObject before = game.GetLink(c.field);
         const int language = TText::GetCurrentLanguageId();
         ScopedLogCapture log;
-        game.SetLink(c.field, harness.Find(c.table, c.name), true);
+        const TBrelloquinObject wrong = harness.Find(c.table, c.name);
+        EXPECT_FALSE(game.SetLink(c.field, wrong, true));
         EXPECT_EQ(log.Entries().size(), 1u);
-        EXPECT_TRUE(log.Contains("of another table; the link is refused", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains(WrongTableLinkText(game, c.field, wrong), wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("; it is refused", wxLOG_Warning));
         EXPECT_EQ(game.GetLink(c.field), before);
         EXPECT_EQ(harness.Engine().GetScene()->GetSceneObject(), hall);
         EXPECT_EQ(harness.Engine().GetCurrentCharacter(), harness.Character("Hero"));

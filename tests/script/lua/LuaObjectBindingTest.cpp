@@ -2,6 +2,7 @@
 // type table and errors, links, relative paths and argument checks.
 #include "LuaTestGame.h"
 
+#include "data/model/RetargetedLink.h"
 #include "data/model/TObjectList.h"
 #include "script/lua/LuaObjectBinding.h"
 
@@ -143,6 +144,19 @@ TEST_F(LuaTest, SetValueAndArgumentErrorsEndTheRun)
     }
     TObjectList items;
     EXPECT_FALSE(hero.GetLinks(XN_CharacterItems, false, items));
+}
+
+// A script sets links as the game does: one into another table than its field's is refused.
+TEST_F(LuaTest, ALinkIntoAnotherTableIsRefused)
+{
+    ASSERT_TRUE(Run("game:setValue(VGameCurrentScene, hall)"));
+    log.Clear();
+    EXPECT_FALSE(Run("game:setValue(VGameCurrentScene, door)"));
+    EXPECT_TRUE(log.Contains(WrongTableLinkText(game, XN_GameCurrentScene, door) +
+                                 "Objects points outside table Scenes; it is refused",
+                             wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("call to setValue on object", wxLOG_Error));
+    EXPECT_EQ(game.GetLink(XN_GameCurrentScene), hall);
 }
 
 TEST_F(LuaTest, AFailedRelativePathGivesTheEmptyObject)

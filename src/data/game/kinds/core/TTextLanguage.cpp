@@ -12,7 +12,7 @@ namespace {
 constexpr TFieldRow kTextLanguageFields[] = {
     {XN_TextLanguageText, ftString, kAnyTable, 1},
     {XN_TextLanguageSound, ftPath, kAnyTable, 1},
-    {XN_TextLanguageLanguage, ftLink, kAnyTable, 1},
+    {XN_TextLanguageLanguage, ftLink, eLanguages, 1},
 };
 
 } // namespace

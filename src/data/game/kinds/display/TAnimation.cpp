@@ -22,7 +22,7 @@ constexpr TFieldRow kFields[] = {
     {XN_AnimationPosition, ftPoint, kAnyTable, 1},
     {XN_AnimationAction, ftLink, kAnyTable, 1},
     {XN_AnimationSprites, ftSpriteList, kAnyTable, 18},
-    {XN_AnimationMirror, ftLink, kAnyTable, 23},
+    {XN_AnimationMirror, ftLink, eAnimations, 23},
     {XN_AnimationDirection, ftInt, kAnyTable, 23},
     {XN_AnimationMove, ftBool, kAnyTable, 24},
     {XN_AnimationUseIndividualPause, ftBool, kAnyTable, 25},

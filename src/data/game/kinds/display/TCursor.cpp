@@ -13,8 +13,8 @@ TTableClass gTableClass(XN_Cursor, eCursors, kStoreGame, 15, -1, -1, -1);
 constexpr TFieldRow kFields[] = {
     {XN_CursorSpritesActive, ftSpriteList, kAnyTable, 18, 99},
     {XN_CursorSpritesInActive, ftSpriteList, kAnyTable, 18, 99},
-    {XN_CursorActiveAnimation, ftLink, kAnyTable, 99},
-    {XN_CursorInactiveAnimation, ftLink, kAnyTable, 99},
+    {XN_CursorActiveAnimation, ftLink, eAnimations, 99},
+    {XN_CursorInactiveAnimation, ftLink, eAnimations, 99},
     {XN_CursorHotspot, ftPoint, kAnyTable, 18, 100},
 };
 

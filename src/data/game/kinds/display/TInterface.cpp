@@ -23,7 +23,7 @@ constexpr TFieldRow kFields[] = {
     {XN_InterfaceStandardCommand, ftLink, kAnyTable, 23, -1, kStoreBoth, 100, -1},
     {XN_InterfaceOffset, ftPoint, kAnyTable, 23, -1, kStoreBoth, 100, -1},
     {XN_InterfaceDisplacement, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
-    {XN_InterfaceActionTextFont, ftLink, kAnyTable, 23},
+    {XN_InterfaceActionTextFont, ftLink, eFonts, 23},
     {XN_InterfaceActionTextRect, ftRect, kAnyTable, 23},
     {XN_InterfaceTextOnScreen, ftBool, kAnyTable, 40, 99},
     {XN_InterfaceSize, ftInt, kAnyTable, 23, -1, kStoreBoth, 100, -1},
@@ -40,7 +40,7 @@ constexpr TFieldRow kFields[] = {
     {XN_InterfaceTimeToDestVisibility, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
     {XN_InterfaceActiveCommand, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_InterfaceDrawActionText, ftBool, kAnyTable, 99},
-    {XN_InterfaceInterfaceClass, ftLink, kAnyTable, 114},
+    {XN_InterfaceInterfaceClass, ftLink, eInterfaceClasses, 114},
 };
 
 } // namespace

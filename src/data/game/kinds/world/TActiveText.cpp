@@ -16,7 +16,7 @@ constexpr TFieldRow kActiveTextFields[] = {
     {XN_TextPosition, ftPoint, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_TextTimeToWait, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_TextTimeElapsed, ftInt, kAnyTable, 1, -1, kStoreSaveGame},
-    {XN_TextFont, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
+    {XN_TextFont, ftLink, eFonts, 1, -1, kStoreSaveGame},
     {XN_TextBackground, ftBool, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_TextSpeaker, ftLink, kAnyTable, 1, -1, kStoreSaveGame},
     {XN_TextActive, ftBool, kAnyTable, 1, -1, kStoreSaveGame},

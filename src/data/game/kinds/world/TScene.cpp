@@ -37,7 +37,7 @@ constexpr TFieldRow kFields[] = {
     {XN_SceneScrollableArea, ftRect, kAnyTable, 54, -1, kStoreBoth, 54, -1},
     {XN_SceneBrightness, ftInt, kAnyTable, -1, -1, kStoreSaveGame, 100, -1},
     {XN_SceneWaySystems, ftLinkList, eWaySystems, 99},
-    {XN_SceneCurrentWaySystem, ftLink, kAnyTable, 99, -1, kStoreBoth, 99, -1},
+    {XN_SceneCurrentWaySystem, ftLink, eWaySystems, 99, -1, kStoreBoth, 99, -1},
     {XN_SceneActionAreas, ftLinkList, eActionAreas, 120},
 };
 
