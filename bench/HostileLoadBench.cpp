@@ -1,8 +1,14 @@
 // How long the player takes to load, or refuse, game documents built to make a loader quadratic:
 // one element with 100,000 attributes, one link list with 100,000 copies of an owning link, and
-// 200,000 objects stored in descending id order. Each must finish in well under a second. The same
-// objects in ascending order are timed alike beside them: a linear load gives a ratio near 1.
+// 200,000 objects stored in descending id order. Each must finish in well under a second, in every
+// encoding the reader takes (UTF-8, UTF-16 in both byte orders, Latin-1; the attribute values hold a
+// letter whose UTF-16 form has the byte of '<'). The same objects in ascending order are timed alike
+// beside them: a linear load gives a ratio near 1. Each document is a whole new game, written by the
+// game's own writer, with the hostile part put in; a load that does not end as it should (refused,
+// or read) is an error of the benchmark, not a figure.
 #include "TBenchFigures.h"
+
+#include "../tests/data/files/EncodedText.h"
 
 #include "data/files/TXMLReader.h"
 #include "data/game/TBrelloquinGame.h"
@@ -11,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/log.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -19,25 +26,34 @@ constexpr int kAttributes = 100000;
 constexpr int kOwningLinks = 100000;
 constexpr int kObjects = 200000;
 
-std::string GameDocument(const std::string& gameAttributes, const std::string& tables)
+// The document of a new game in ASCII, without its declaration.
+std::string NewGameText()
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><BrelloquinAdventure version=\"" +
-           std::to_string(TBrelloquinGame::kCurrentVersion) + "\"><Game name=\"g\" id=\"0\" order=\"0\"" +
-           gameAttributes + "/>" + tables + "</BrelloquinAdventure>";
+    TBrelloquinGame game;
+    wxString text;
+    game.SaveToString(text);
+    const std::string bytes = text.utf8_string();
+    return bytes.substr(bytes.find("?>") + 2);
 }
 
-std::string ObjectsTable(const std::string& objects, int newId)
+// Replaces the element that starts with start (self-closed, or up to its end tag) by element.
+std::string ReplaceElement(std::string document, const std::string& start, const std::string& element)
 {
-    return "<Objects newId=\"" + std::to_string(newId) + "\" tableId=\"" + std::to_string(eObjects) + "\">" +
-           objects + "</Objects>";
+    const size_t from = document.find(start);
+    const size_t open = document.find('>', from);
+    const std::string endTag = "</" + start.substr(1) + ">";
+    const size_t to = document[open - 1] == '/' ? open + 1 : document.find(endTag, open) + endTag.size();
+    return document.replace(from, to - from, element);
 }
 
+// The new game's element with attributes put on its Game element; '~' stands for the wide letter.
 std::string ManyAttributes()
 {
     std::string attributes;
     for (int i = 0; i < kAttributes; ++i)
-        attributes += " a" + std::to_string(i) + "=\"1\"";
-    return GameDocument(attributes, "");
+        attributes += " a" + std::to_string(i) + "=\"~\"";
+    std::string document = NewGameText();
+    return document.insert(document.find("<Game ") + 5, attributes);
 }
 
 std::string RepeatedOwningLinks()
@@ -46,68 +62,76 @@ std::string RepeatedOwningLinks()
     const std::string link = "<Link parentLink=\"T\" id=\"0\" tableId=\"" + std::to_string(eObjects) + "\"/>";
     for (int i = 0; i < kOwningLinks; ++i)
         links += link;
-    return GameDocument("", ObjectsTable("<Object name=\"child\" id=\"0\" order=\"0\"/>"
-                                         "<Object name=\"holder\" id=\"1\" order=\"1\"><ObjectTexts>" +
-                                             links + "</ObjectTexts></Object>",
-                                         2));
+    const std::string scenes = "<Scenes newId=\"1\" tableId=\"" + std::to_string(eScenes) +
+                               "\"><Scene name=\"holder\" id=\"0\" order=\"0\"><SceneObjects>" + links +
+                               "</SceneObjects></Scene></Scenes>";
+    const std::string objects = "<Objects newId=\"1\" tableId=\"" + std::to_string(eObjects) +
+                                "\"><Object name=\"child\" id=\"0\" order=\"0\"/></Objects>";
+    return ReplaceElement(ReplaceElement(NewGameText(), "<Scenes ", scenes), "<Objects ", objects);
 }
 
 std::string Objects(bool descending)
 {
-    std::string objects;
-    for (int i = 0; i < kObjects; ++i)
-    {
+    std::string objects = "<Objects newId=\"" + std::to_string(kObjects) + "\" tableId=\"" +
+                          std::to_string(eObjects) + "\">";
+    for (int i = 0; i < kObjects; ++i) {
         const int id = descending ? kObjects - 1 - i : i;
         objects += "<Object id=\"" + std::to_string(id) + "\" order=\"" + std::to_string(id) + "\"/>";
     }
-    return GameDocument("", ObjectsTable(objects, kObjects));
+    return ReplaceElement(NewGameText(), "<Objects ", objects + "</Objects>");
 }
 
-// One load from the bytes until the reader and the game are released. Refused documents count as
-// done: refusing is what the attribute case must do quickly.
-void LoadOnce(const std::string& document)
+// One load from the bytes until the reader and the game are released: whether the game was read.
+bool LoadOnce(const std::string& document)
 {
     TXMLReader reader;
     TBrelloquinGame game;
-    if (reader.LoadFromBytes(document.data(), document.size()))
-        game.LoadFromReader(reader, false, nullptr, nullptr);
+    return reader.LoadFromBytes(document.data(), document.size()) &&
+           game.LoadFromReader(reader, false, nullptr, nullptr);
 }
 
-void Measure(benchmark::State& state, const std::string& document)
+void Measure(benchmark::State& state, const std::string& document, bool loads)
 {
     // The hostile documents log their repairs and refusals; the figures are what matters here.
     wxLogNull quiet;
-    LoadOnce(document);
+    if (LoadOnce(document) != loads) {
+        state.SkipWithError(loads ? "the document was not read" : "the document was not refused");
+        return;
+    }
     for (auto _ : state)
         LoadOnce(document);
     state.counters["document_bytes"] = static_cast<double>(document.size());
 }
 
+struct TDocumentKind
+{
+    const char* name;
+    std::function<std::string()> make;
+    bool loads;
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    const TDocumentKind kinds[] = {
+        {"ManyAttributesRefused", ManyAttributes, false},
+        {"RepeatedOwningLinksRepaired", RepeatedOwningLinks, true},
+        {"DescendingIdsLoaded", [] { return Objects(true); }, true},
+        {"AscendingIdsLoaded", [] { return Objects(false); }, true},
+    };
+    for (const ETextEncoding encoding : kTextEncodings) {
+        std::string suffix = EncodingName(encoding);
+        std::erase(suffix, '-');
+        for (const TDocumentKind& kind : kinds) {
+            const std::string name = std::string(kind.name) + "_" + suffix;
+            const auto make = kind.make;
+            const bool loads = kind.loads;
+            benchmark::RegisterBenchmark(name.c_str(), [make, loads, encoding](benchmark::State& state) {
+                Measure(state, EncodedText(make(), encoding), loads);
+            })->Unit(benchmark::kMillisecond)->Iterations(3);
+        }
+        TBenchFigures::Get().AddTimeRatio("descending_to_ascending_ids_ratio_" + suffix,
+                                          "DescendingIdsLoaded_" + suffix, "AscendingIdsLoaded_" + suffix);
+    }
+    return true;
+}();
+
 } // namespace
-
-static void ManyAttributesRefused(benchmark::State& state)
-{
-    Measure(state, ManyAttributes());
-}
-BENCHMARK(ManyAttributesRefused)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-static void RepeatedOwningLinksRepaired(benchmark::State& state)
-{
-    Measure(state, RepeatedOwningLinks());
-}
-BENCHMARK(RepeatedOwningLinksRepaired)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-static void DescendingIdsLoaded(benchmark::State& state)
-{
-    Measure(state, Objects(true));
-}
-BENCHMARK(DescendingIdsLoaded)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-static void AscendingIdsLoaded(benchmark::State& state)
-{
-    Measure(state, Objects(false));
-}
-BENCHMARK(AscendingIdsLoaded)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-[[maybe_unused]] static const bool kOrderRatio = (TBenchFigures::Get().AddTimeRatio(
-    "descending_to_ascending_ids_ratio", "DescendingIdsLoaded", "AscendingIdsLoaded"), true);
