@@ -36,12 +36,12 @@ std::string NewGameText()
     return bytes.substr(bytes.find("?>") + 2);
 }
 
-// Replaces the element that starts with start (self-closed, or up to its end tag) by element.
-std::string ReplaceElement(std::string document, const std::string& start, const std::string& element)
+// Replaces the first element of the name (self-closed, or up to its end tag) by element.
+std::string ReplaceElement(std::string document, const std::string& name, const std::string& element)
 {
-    const size_t from = document.find(start);
+    const size_t from = document.find("<" + name + " ");
     const size_t open = document.find('>', from);
-    const std::string endTag = "</" + start.substr(1) + ">";
+    const std::string endTag = "</" + name + ">";
     const size_t to = document[open - 1] == '/' ? open + 1 : document.find(endTag, open) + endTag.size();
     return document.replace(from, to - from, element);
 }
@@ -67,7 +67,7 @@ std::string RepeatedOwningLinks()
                                "</SceneObjects></Scene></Scenes>";
     const std::string objects = "<Objects newId=\"1\" tableId=\"" + std::to_string(eObjects) +
                                 "\"><Object name=\"child\" id=\"0\" order=\"0\"/></Objects>";
-    return ReplaceElement(ReplaceElement(NewGameText(), "<Scenes ", scenes), "<Objects ", objects);
+    return ReplaceElement(ReplaceElement(NewGameText(), "Scenes", scenes), "Objects", objects);
 }
 
 std::string Objects(bool descending)
@@ -78,16 +78,18 @@ std::string Objects(bool descending)
         const int id = descending ? kObjects - 1 - i : i;
         objects += "<Object id=\"" + std::to_string(id) + "\" order=\"" + std::to_string(id) + "\"/>";
     }
-    return ReplaceElement(NewGameText(), "<Objects ", objects + "</Objects>");
+    return ReplaceElement(NewGameText(), "Objects", objects + "</Objects>");
 }
 
 // One load from the bytes until the reader and the game are released: whether the game was read.
+// The checks of a playable game (a first character for its scenes…) are passed over: these games
+// are not meant to be played, and what is timed is their reading.
 bool LoadOnce(const std::string& document)
 {
     TXMLReader reader;
     TBrelloquinGame game;
     return reader.LoadFromBytes(document.data(), document.size()) &&
-           game.LoadFromReader(reader, false, nullptr, nullptr);
+           game.LoadFromReader(reader, true, nullptr, nullptr);
 }
 
 void Measure(benchmark::State& state, const std::string& document, bool loads)
