@@ -4,9 +4,9 @@
 // removals or the namings are timed). Each is timed at 50,000 and 200,000 objects, on a game
 // of its own made before it is timed, the two counts alternating in rounds; the growth is the time
 // per object at 200,000 over the time per object at 50,000 (1 when it stays flat).
-// The removals go newest first; the same oldest first is printed beside them: every object's name
-// text links to the game's language, and releasing those links oldest first walks the language's
-// list of handles, which grows with the objects.
+// The removals go newest first, and again oldest first: every object's name text links to the
+// game's language, whose list of handles grows with the objects, and each handle must leave it at
+// a constant cost from wherever it stands.
 // Figures are printed last.
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
