@@ -27,9 +27,13 @@ int ShutDown(int status)
 {
     ShutdownPlayer();
     TScriptService::Install(nullptr);
-    // On a broken display SDL would wait for the dead X server to close its window, for ever.
+    // On a broken display SDL would wait for the dead X server to close its window, for ever; a
+    // display that breaks while SDL shuts down ends the process with the status.
     if (!TDisplayWatch::IsLost())
+    {
+        TDisplayWatch::EndOnLoss(status);
         SDL_Quit();
+    }
     return status;
 }
 } // namespace

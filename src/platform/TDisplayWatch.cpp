@@ -5,12 +5,16 @@
 #include <SDL_syswm.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
 std::atomic<bool> gLost{false};
+// The status of a process whose connection breaks during the last step of shutdown; -1 before it.
+std::atomic<int> gEndStatus{-1};
 
 using TErrorHandler = int (*)(Display*);
 using TSetErrorHandler = TErrorHandler (*)(TErrorHandler);
@@ -26,9 +30,16 @@ int OnIOError(Display*)
 
 // Called by Xlib after the I/O error handler, in place of exit(): from now on every request on the
 // display fails at once, and the quit request ends the main loop (or a playing movie, which hands
-// it on to the loop).
+// it on to the loop). During SDL's shutdown nothing would end it: SDL waits for its window's events
+// in a loop that the failing reads keep going, so the process ends here, without exit(): the
+// destructors of static objects would run in the middle of SDL's shutdown.
 void OnConnectionBroken(Display*, void*)
 {
+    if (const int status = gEndStatus.load(); status >= 0)
+    {
+        std::fflush(nullptr);
+        _exit(status);
+    }
     if (gLost.exchange(true))
         return;
     SDL_Event event{};
@@ -62,4 +73,9 @@ bool TDisplayWatch::Start()
 bool TDisplayWatch::IsLost()
 {
     return gLost.load();
+}
+
+void TDisplayWatch::EndOnLoss(int status)
+{
+    gEndStatus.store(status);
 }
