@@ -306,9 +306,9 @@ void TBrelloquinObject::SetParent(const TBrelloquinObject& parent, int fieldId)
     self->fParent = nullptr;
     if (parent.IsEmpty())
         return;
-    // The owning link records the parent; where the field takes none, the parent is recorded anyway.
-    if (!parent.AddLink(fieldId, self, false))
-        RecordParent(parent, fieldId);
+    // The owning link records the parent: a parent whose field refuses the link owns nothing, and
+    // is not recorded (the table asks the field before it makes an object).
+    parent.AddLink(fieldId, self, false);
 }
 
 void TBrelloquinObject::RecordParent(const TBrelloquinObject& parent, int fieldId) const

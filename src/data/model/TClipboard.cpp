@@ -198,9 +198,12 @@ void TClipboard::DeepCopy(TBrelloquinObject& copy, const TBrelloquinObject& sour
     }
     database->CreateObjectWithId(result, source.GetId().fTableId, targetParent, fieldId, source.GetId(),
                                  reuseHere, false);
+    TTable* table = nullptr;
     if (result.IsEmpty()) {
-        wxLogError("TClipboard::DeepCopy: the target database has no table %d for '%s'", source.GetId().fTableId,
-                   source.GetName());
+        // A field that refuses the copy has said so.
+        if (!database->GetTable(source.GetId().fTableId, table))
+            wxLogError("TClipboard::DeepCopy: the target database has no table %d for '%s'",
+                       source.GetId().fTableId, source.GetName());
     } else {
         fCopyStack.push_back(source.GetTarget());
         result.CopyDataFrom(*this, source, true);

@@ -364,6 +364,11 @@ bool TTable::GetTypeInfo(int& pluralXmlId, TTableClass*& tableClass) const
     return true;
 }
 
+bool TTable::RefusesNewChild(const TBrelloquinObject& parent, int parentFieldId, const char* caller) const
+{
+    return !parent.IsEmpty() && parent.GetDataGroup()->RefusesNewObject(parentFieldId, fTableId, caller);
+}
+
 TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId)
 {
     auto object = TBrelloquinObject::MakeStored(objectId, order, fTableId, fDatabaseInstance, fDatabase, fTableClass);
@@ -402,6 +407,10 @@ void TTable::CreateObject(TBrelloquinObject& object, const TBrelloquinObject& pa
         object.Attach(nullptr);
         return;
     }
+    if (RefusesNewChild(parent, parentFieldId, "TTable::CreateObject")) {
+        object.Attach(nullptr);
+        return;
+    }
     int order = fNextFreeId;
     if (!parent.IsEmpty() && parentFieldId != -1 && parent.GetFieldType(parentFieldId) == ftLinkList)
         order = parent.GetMaxOrder(parentFieldId) + 1;
@@ -429,6 +438,10 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
         if (!parent.IsEmpty() && !parent.GetDataGroup()->OwnsThrough(parentFieldId, *existing))
             parent.GetDataGroup()->AddOwnedLink(parentFieldId, *existing, false);
         object.Attach(existing);
+        return;
+    }
+    if (RefusesNewChild(parent, parentFieldId, "TTable::CreateObjectWithId")) {
+        object.Attach(nullptr);
         return;
     }
     TBrelloquinObject* created = MakeObject(id.fObjectId, id.fOrder, parent, parentFieldId);

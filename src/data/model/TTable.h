@@ -100,6 +100,9 @@ private:
     void CloseGaps() const;
     // The object id a slot sorts by: its object's, or the removed object's for a gap.
     int SlotId(size_t index) const;
+    // Whether parent's field would refuse to own a new object of this table, logged with caller:
+    // then nothing is made. A new object cannot close a cycle of owners nor have an owner already.
+    bool RefusesNewChild(const TBrelloquinObject& parent, int parentFieldId, const char* caller) const;
     TBrelloquinObject* MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId);
     // Puts a new object into objects by id at its sorted place.
     void Insert(TBrelloquinObject* object);
