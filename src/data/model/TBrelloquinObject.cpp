@@ -842,6 +842,10 @@ bool TBrelloquinObject::SetLinks(int fieldId, const TObjectList& objects, bool n
 {
     if (IsEmpty())
         return false;
+    // The list is stored whole or not at all: every refusal comes before a link goes.
+    for (const auto& object : objects)
+        if (!object->IsEmpty() && fDataGroup->RefusesLink(fieldId, *object, false, nullptr))
+            return false;
     // Removing the links deletes the objects they own; were this object among what they own, it
     // would go too: from here on it is reached through a handle that sees it go.
     const TBrelloquinObject self(this);
