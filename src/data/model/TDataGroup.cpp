@@ -370,6 +370,15 @@ bool TDataGroup::RefusesLinkIn(void* slot, int type, int fieldId, const TBrelloq
         return true;
     if (parentLink && RefusesOwnerCycle(fieldId, target))
         return true;
+    // The game object owns the tables' objects and is owned by none: deleting an owner of it would
+    // leave it a record of a deleted owner.
+    if (parentLink && !target.IsEmpty() && !target.IsAny() && target.GetId().fTableId == -1) {
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) is no object of a table and has no owner; the owning "
+                     "link in field %s of '%s' (id: %d) is refused",
+                     target.GetName(), target.GetId().fObjectId, GetXMLName(fieldId), fName,
+                     fOwner->GetId().fObjectId);
+        return true;
+    }
     if (type == ftLink) {
         const TLink& current = AsLink(slot);
         const TBrelloquinObject& previous = current.GetObject();

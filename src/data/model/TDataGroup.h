@@ -89,7 +89,8 @@ public:
     // refused when the field is no link field, when target lies outside the field's tables, when
     // the field's single link owns an object that target belongs to (replacing the link would take
     // target with it), and, for an owning link, when target would own itself or have a second owner
-    // (besides leaving: the owner that a move takes it from). Every change of a link asks here first.
+    // (besides leaving: the owner that a move takes it from) or is no object of a table (the game
+    // object). Every change of a link asks here first.
     bool RefusesLink(int fieldId, const TBrelloquinObject& target, bool parentLink,
                      const TBrelloquinObject* leaving) const;
     // Whether the field would refuse to own a new object of the table (no link field, or a field
