@@ -38,6 +38,12 @@ wxString ObjectName(int index)
     return wxString::Format("object %d", index);
 }
 
+// A name that the objects of one scene share.
+wxString SharedName(int index)
+{
+    return wxString::Format("shared %d", index / kObjectsPerScene);
+}
+
 // A game whose name index has been built by a lookup, and which makes objects in scenes of a hundred.
 struct TIndexedGame
 {
@@ -58,6 +64,18 @@ struct TIndexedGame
         if (!name.empty())
             object.SetName(name);
         return object;
+    }
+
+    // Makes count objects without a name, and the name that nameOf gives each.
+    void CreateUnnamed(int count, wxString (*nameOf)(int), std::vector<TBrelloquinObject>& objects,
+                       std::vector<wxString>& names)
+    {
+        objects.reserve(static_cast<size_t>(count));
+        names.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            objects.push_back(Create(i, wxString()));
+            names.push_back(nameOf(i));
+        }
     }
 
     TBrelloquinGame game;
@@ -87,12 +105,7 @@ double NameSide(int count)
     TIndexedGame indexed;
     std::vector<TBrelloquinObject> objects;
     std::vector<wxString> names;
-    objects.reserve(static_cast<size_t>(count));
-    names.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        objects.push_back(indexed.Create(i, wxString()));
-        names.push_back(ObjectName(i));
-    }
+    indexed.CreateUnnamed(count, ObjectName, objects, names);
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
@@ -111,12 +124,7 @@ double RenameLookUpRemoveSide(int count)
     TIndexedGame indexed;
     std::vector<TBrelloquinObject> objects;
     std::vector<wxString> names;
-    objects.reserve(static_cast<size_t>(count));
-    names.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        objects.push_back(indexed.Create(i, wxString()));
-        names.push_back(wxString::Format("shared %d", i / kObjectsPerScene));
-    }
+    indexed.CreateUnnamed(count, SharedName, objects, names);
     // The lowest id of a name answers: the first of its group while the group is renamed, the
     // next one of the group while it is removed.
     auto first = [](int i) { return static_cast<size_t>(i - i % kObjectsPerScene); };

@@ -172,55 +172,50 @@ public:
         switch (fInput.Byte() % 16) {
         case 0: {
             const int tableId = Table();
-            const TBrelloquinObject& parent = Object();
+            const TPlace into = Place();
             TBrelloquinObject made;
-            fGame.CreateObject(made, tableId, parent, Field(parent));
+            fGame.CreateObject(made, tableId, into.object, into.fieldId);
             Remember(made);
             break;
         }
         case 1: {
             const int tableId = Table();
-            const TBrelloquinObject& parent = Object();
-            const int fieldId = Field(parent);
+            const TPlace into = Place();
             const int objectId = fInput.Byte();
             TBrelloquinObject made;
-            fGame.CreateObjectWithId(made, tableId, parent, fieldId, TObjectId(objectId, objectId, tableId, -1),
-                                     fInput.Byte() % 2 == 0, false);
+            fGame.CreateObjectWithId(made, tableId, into.object, into.fieldId,
+                                     TObjectId(objectId, objectId, tableId, -1), fInput.Byte() % 2 == 0, false);
             Remember(made);
             break;
         }
         case 2: {
-            const TBrelloquinObject& holder = Object();
-            const int fieldId = Field(holder);
-            holder.SetLink(fieldId, Object(), false);
+            const TPlace link = Place();
+            link.object.SetLink(link.fieldId, Object(), false);
             break;
         }
         case 3: {
-            const TBrelloquinObject& holder = Object();
-            const int fieldId = Field(holder);
-            const TBrelloquinObject& target = Object();
-            holder.AddLink(fieldId, &target, false);
+            const TPlace link = Place();
+            const TBrelloquinObject target = Object();
+            link.object.AddLink(link.fieldId, &target, false);
             break;
         }
         case 4: {
-            const TBrelloquinObject& holder = Object();
-            const int fieldId = Field(holder);
+            const TPlace links = Place();
             TObjectList list;
             for (int count = fInput.Byte() % 4; count > 0; --count)
                 list.PushBack(Object());
-            holder.SetLinks(fieldId, list, false);
+            links.object.SetLinks(links.fieldId, list, false);
             break;
         }
         case 5: {
-            const TBrelloquinObject& holder = Object();
-            const int fieldId = Field(holder);
-            holder.RemoveLink(fieldId, Object(), false);
+            const TPlace link = Place();
+            link.object.RemoveLink(link.fieldId, Object(), false);
             break;
         }
         case 6: {
-            const TBrelloquinObject& moved = Object();
-            const TBrelloquinObject& parent = Object();
-            fGame.MoveToParent(moved, parent, Field(parent));
+            const TBrelloquinObject moved = Object();
+            const TPlace into = Place();
+            fGame.MoveToParent(moved, into.object, into.fieldId);
             break;
         }
         case 7:
@@ -240,13 +235,12 @@ public:
             break;
         }
         case 11: {
-            const TBrelloquinObject& parent = Object();
-            const int fieldId = Field(parent);
+            const TPlace into = Place();
             TObjectList objects;
             Clipboard().GetObjects(objects);
             for (const auto& object : objects) {
                 TBrelloquinObject copy;
-                Clipboard().DeepCopy(copy, *object, parent, fieldId, true, false);
+                Clipboard().DeepCopy(copy, *object, into.object, into.fieldId, true, false);
                 Remember(copy);
             }
             break;
@@ -260,9 +254,9 @@ public:
             break;
         }
         case 14: {
-            const TBrelloquinObject& parent = Object();
+            const TPlace into = Place();
             TBrelloquinObject restored;
-            Undo().Pop(restored, parent, Field(parent));
+            Undo().Pop(restored, into.object, into.fieldId);
             Remember(restored);
             break;
         }
@@ -317,6 +311,19 @@ private:
     }
 
     const TBrelloquinObject& Object() { return fObjects[fInput.Byte() % fObjects.size()]; }
+
+    // An object and one of its fields (or another), read in that order.
+    struct TPlace
+    {
+        TBrelloquinObject object;
+        int fieldId;
+    };
+    TPlace Place()
+    {
+        TPlace place{Object(), -1};
+        place.fieldId = Field(place.object);
+        return place;
+    }
 
     wxString Name() { return kNames[fInput.Byte() % std::size(kNames)]; }
 
