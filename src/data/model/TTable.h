@@ -5,7 +5,7 @@
 // objects one by one (the upgrade of a game, the end of a savegame) costs linear time; it leaves a
 // gap in the name index too, so that lookups by name between removals never sort it again. Names
 // that change after the index is built wait beside it, sorted apart at the next lookup, until they
-// are a fair part of it: renames and lookups taking turns never cost the whole index each.
+// are a quarter of it: renames and lookups taking turns never cost the whole index each.
 #pragma once
 
 #include "data/model/TBrelloquinObject.h"
