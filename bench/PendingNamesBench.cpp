@@ -7,6 +7,9 @@
 // The removals go newest first, and again oldest first: every object's name text links to the
 // game's language, whose list of handles grows with the objects, and each handle must leave it at
 // a constant cost from wherever it stands.
+// A third order renames them to names that a hundred objects share, looking each name up after
+// its rename, and then removes them oldest first, looking the name up after each removal (the
+// renames, lookups and removals are timed): a lookup after a rename must not cost the whole index.
 // Figures are printed last.
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
@@ -35,6 +38,12 @@ wxString ObjectName(int index)
     return wxString::Format("object %d", index);
 }
 
+// A name that the objects of one scene share.
+wxString SharedName(int index)
+{
+    return wxString::Format("shared %d", index / kObjectsPerScene);
+}
+
 // A game whose name index has been built by a lookup, and which makes objects in scenes of a hundred.
 struct TIndexedGame
 {
@@ -55,6 +64,18 @@ struct TIndexedGame
         if (!name.empty())
             object.SetName(name);
         return object;
+    }
+
+    // Makes count objects without a name, and the name that nameOf gives each.
+    void CreateUnnamed(int count, wxString (*nameOf)(int), std::vector<TBrelloquinObject>& objects,
+                       std::vector<wxString>& names)
+    {
+        objects.reserve(static_cast<size_t>(count));
+        names.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            objects.push_back(Create(i, wxString()));
+            names.push_back(nameOf(i));
+        }
     }
 
     TBrelloquinGame game;
@@ -84,12 +105,7 @@ double NameSide(int count)
     TIndexedGame indexed;
     std::vector<TBrelloquinObject> objects;
     std::vector<wxString> names;
-    objects.reserve(static_cast<size_t>(count));
-    names.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        objects.push_back(indexed.Create(i, wxString()));
-        names.push_back(ObjectName(i));
-    }
+    indexed.CreateUnnamed(count, ObjectName, objects, names);
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
@@ -98,6 +114,37 @@ double NameSide(int count)
     TBrelloquinObject found;
     ok = ok && indexed.game.FindObjectByName(names.back(), eObjects, found) && found == objects.back();
     return ok ? milliseconds : -1;
+}
+
+// Makes count objects, then times renaming them to names shared by kObjectsPerScene objects, each
+// rename followed by a lookup of the name, and their removal oldest first, each followed by a
+// lookup of the removed object's name; milliseconds, or -1 when an answer is wrong.
+double RenameLookUpRemoveSide(int count)
+{
+    TIndexedGame indexed;
+    std::vector<TBrelloquinObject> objects;
+    std::vector<wxString> names;
+    indexed.CreateUnnamed(count, SharedName, objects, names);
+    // The lowest id of a name answers: the first of its group while the group is renamed, the
+    // next one of the group while it is removed.
+    auto first = [](int i) { return static_cast<size_t>(i - i % kObjectsPerScene); };
+    bool ok = true;
+    TBrelloquinObject found;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        ok = objects[at].SetName(names[at]) && ok;
+        ok = indexed.game.FindObjectByName(names[at], eObjects, found) && found == objects[first(i)] && ok;
+    }
+    for (int i = 0; i < count; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        ok = indexed.game.DeleteObject(objects[at]) && ok;
+        const bool last = (i + 1) % kObjectsPerScene == 0 || i + 1 == count;
+        const bool answered = indexed.game.FindObjectByName(names[at], eObjects, found);
+        ok = (last ? !answered : answered && found == objects[at + 1]) && ok;
+    }
+    const double milliseconds = MillisecondsSince(start);
+    return ok && indexed.game.GetObjectCount(eObjects) == 0 ? milliseconds : -1;
 }
 
 void Measure(benchmark::State& state, double (*side)(int), const std::string& figure)
@@ -115,7 +162,7 @@ void Measure(benchmark::State& state, double (*side)(int), const std::string& fi
     for (auto _ : state) {
         rounds.Run([&] { return run(kLargeCount); }, [&] { return run(kSmallCount); });
         if (failed) {
-            state.SkipWithError("an object could not be made, named or removed");
+            state.SkipWithError("an object could not be made, named or removed, or a lookup answered wrong");
             return;
         }
     }
@@ -150,3 +197,9 @@ static void NamePendingObjects(benchmark::State& state)
     Measure(state, NameSide, "name_pending");
 }
 BENCHMARK(NamePendingObjects)->Iterations(kRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void RenameLookUpAndRemovePendingObjects(benchmark::State& state)
+{
+    Measure(state, RenameLookUpRemoveSide, "rename_lookup_remove_pending");
+}
+BENCHMARK(RenameLookUpAndRemovePendingObjects)->Iterations(kRounds)->Unit(benchmark::kMillisecond)->UseRealTime();

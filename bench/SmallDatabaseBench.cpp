@@ -58,7 +58,7 @@ void MakeAndDropSmallDatabase()
         }
     }
     TBrelloquinObject value;
-    game->CreateObject(value, eValues, gameObject, -1);
+    game->CreateObject(value, eValues, scene, XN_SceneValues);
     value.SetInt(XN_ValueInt, 7, false);
 
     const TBrelloquinObject hero = game->CreateNamedObject(eCharacters, gameObject, XN_GameCharacterLinks, "hero");

@@ -396,15 +396,18 @@ void TBrelloquin::MoveToParent(const TBrelloquinObject& object, const TBrelloqui
     const TBrelloquinObject moved(&object);
     if (moved.IsEmpty() || newParent.IsEmpty())
         return;
-    // Refused before anything changes: an object moved into itself or into what it owns.
-    if (newParent.GetDataGroup()->RefusesOwnerCycle(fieldId, moved))
+    const TBrelloquinObject* owner = TDataGroup::FindOwner(moved);
+    if (owner == newParent.GetTarget() && moved.GetParentFieldId() == fieldId)
+        return;
+    // Every refusal comes before anything changes: the object stays where it is then.
+    if (newParent.GetDataGroup()->RefusesLink(fieldId, moved, true, owner))
         return;
     ReleaseFromParent(moved);
     // An owning link that the new parent holds already, though the object did not record it, stays
     // the only one.
-    if (!newParent.GetDataGroup()->OwnsThrough(fieldId, moved))
-        newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false);
-    moved.RecordParent(newParent, fieldId);
+    if (newParent.GetDataGroup()->OwnsThrough(fieldId, moved) ||
+        newParent.GetDataGroup()->AddOwnedLink(fieldId, moved, false))
+        moved.RecordParent(newParent, fieldId);
     SetModified(true);
 }
 

@@ -306,9 +306,9 @@ void TBrelloquinObject::SetParent(const TBrelloquinObject& parent, int fieldId)
     self->fParent = nullptr;
     if (parent.IsEmpty())
         return;
-    // The owning link records the parent; where the field takes none, the parent is recorded anyway.
-    if (!parent.AddLink(fieldId, self, false))
-        RecordParent(parent, fieldId);
+    // The owning link records the parent: a parent whose field refuses the link owns nothing, and
+    // is not recorded (the table asks the field before it makes an object).
+    parent.AddLink(fieldId, self, false);
 }
 
 void TBrelloquinObject::RecordParent(const TBrelloquinObject& parent, int fieldId) const
@@ -842,6 +842,10 @@ bool TBrelloquinObject::SetLinks(int fieldId, const TObjectList& objects, bool n
 {
     if (IsEmpty())
         return false;
+    // The list is stored whole or not at all: every refusal comes before a link goes.
+    for (const auto& object : objects)
+        if (!object->IsEmpty() && fDataGroup->RefusesLink(fieldId, *object, false, nullptr))
+            return false;
     // Removing the links deletes the objects they own; were this object among what they own, it
     // would go too: from here on it is reached through a handle that sees it go.
     const TBrelloquinObject self(this);

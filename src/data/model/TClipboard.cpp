@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -198,9 +200,12 @@ void TClipboard::DeepCopy(TBrelloquinObject& copy, const TBrelloquinObject& sour
     }
     database->CreateObjectWithId(result, source.GetId().fTableId, targetParent, fieldId, source.GetId(),
                                  reuseHere, false);
+    TTable* table = nullptr;
     if (result.IsEmpty()) {
-        wxLogError("TClipboard::DeepCopy: the target database has no table %d for '%s'", source.GetId().fTableId,
-                   source.GetName());
+        // A field that refuses the copy has said so.
+        if (!database->GetTable(source.GetId().fTableId, table))
+            wxLogError("TClipboard::DeepCopy: the target database has no table %d for '%s'",
+                       source.GetId().fTableId, source.GetName());
     } else {
         fCopyStack.push_back(source.GetTarget());
         result.CopyDataFrom(*this, source, true);
@@ -392,6 +397,65 @@ bool TClipboard::HoldsTable(int tableId) const
     return game.GetName() == wxString::Format("%d", tableId);
 }
 
+namespace {
+
+// The table the clipboard's game object names (that of its first object), or -1.
+int NamedTable(const TBrelloquin& database)
+{
+    TBrelloquinObject game;
+    database.GetGameObject(game);
+    long tableId = -1;
+    if (!game.GetName().ToLong(&tableId) || tableId < -1 || tableId > INT32_MAX)
+        return -1;
+    return static_cast<int>(tableId);
+}
+
+// The attributes of one ClipboardObject element (from just past its name) as name and value
+// pairs, up to its end or the first thing that is not an attribute.
+std::vector<std::pair<wxString, wxString>> ElementAttributes(const wxString& element)
+{
+    std::vector<std::pair<wxString, wxString>> attributes;
+    size_t position = 0;
+    auto skipSpaces = [&] {
+        while (position < element.size() && wxIsspace(element[position]))
+            ++position;
+    };
+    while (true) {
+        skipSpaces();
+        const size_t nameStart = position;
+        while (position < element.size() && wxIsalpha(element[position]))
+            ++position;
+        if (position == nameStart)
+            break;
+        const wxString name = element.substr(nameStart, position - nameStart);
+        skipSpaces();
+        if (position == element.size() || element[position] != '=')
+            break;
+        ++position;
+        skipSpaces();
+        if (position == element.size() || element[position] != '"')
+            break;
+        const size_t close = element.find('"', position + 1);
+        if (close == wxString::npos)
+            break;
+        attributes.emplace_back(name, element.substr(position + 1, close - position - 1));
+        position = close + 1;
+    }
+    return attributes;
+}
+
+// A number of the text form: an id of 0 up to the largest int, or a table id of -1 up.
+bool ReadNumber(const wxString& text, long lowest, int& number)
+{
+    long value = 0;
+    if (!text.ToLong(&value) || value < lowest || value > INT32_MAX)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
 bool TClipboard::ToString(wxString& text) const
 {
     text.clear();
@@ -399,10 +463,17 @@ bool TClipboard::ToString(wxString& text) const
         return false;
     if (!fDatabase->SaveToString(text))
         return false;
+    // Each object is looked up in the table the game object names unless it names its own.
+    const int named = NamedTable(*fDatabase);
     TObjectList objects;
     GetObjects(objects);
-    for (const auto& object : objects)
-        text += wxString::Format("<ClipboardObject id = \"%d\"/>", object->GetId().fObjectId);
+    for (const auto& object : objects) {
+        const TObjectId& id = object->GetId();
+        if (id.fTableId == named)
+            text += wxString::Format("<ClipboardObject id = \"%d\"/>", id.fObjectId);
+        else
+            text += wxString::Format("<ClipboardObject id = \"%d\" table = \"%d\"/>", id.fObjectId, id.fTableId);
+    }
     return true;
 }
 
@@ -437,36 +508,53 @@ bool TClipboard::FromString(const wxString& text)
     fRootObject->GetDataGroup()->ResetValues();
     fRootObject->SetName(kRootName);
 
+    const int named = NamedTable(*fDatabase);
     TBrelloquinObject game;
     fDatabase->GetGameObject(game);
-    long tableId = -1;
-    if (!game.GetName().ToLong(&tableId))
-        tableId = -1;
     const int instance = game.GetId().fDatabaseInstance;
 
     std::unordered_set<const TBrelloquinObject*> listed;
-    for (size_t open = tail.find('"'); open != wxString::npos;) {
-        const size_t close = tail.find('"', open + 1);
-        if (close == wxString::npos)
-            break;
-        const wxString number = tail.substr(open + 1, close - open - 1);
-        open = tail.find('"', close + 1);
-        long objectId = -1;
-        if (!number.ToLong(&objectId) || objectId < 0 || objectId > INT32_MAX) {
-            wxLogWarning("TClipboard::FromString: '%s' is not an object id", number);
+    const size_t nameLength = wxString(kObjectElement).size();
+    for (size_t start = 0; start < tail.size();) {
+        size_t next = tail.find(kObjectElement, start + nameLength);
+        if (next == wxString::npos)
+            next = tail.size();
+        const wxString element = tail.substr(start + nameLength, next - start - nameLength);
+        start = next;
+        int objectId = -1;
+        int tableId = named;
+        bool idRead = false;
+        bool ok = true;
+        for (const auto& [name, value] : ElementAttributes(element)) {
+            if (name == "id") {
+                idRead = true;
+                if (!ReadNumber(value, 0, objectId)) {
+                    wxLogWarning("TClipboard::FromString: '%s' is not an object id", value);
+                    ok = false;
+                }
+            } else if (name == "table" && !ReadNumber(value, -1, tableId)) {
+                wxLogWarning("TClipboard::FromString: '%s' is not a table id", value);
+                ok = false;
+            }
+        }
+        if (!ok)
+            continue;
+        if (!idRead) {
+            wxLogWarning("TClipboard::FromString: a ClipboardObject names no object id");
+            continue;
+        }
+        TTable* table = nullptr;
+        if (!fDatabase->GetTable(tableId, table)) {
+            wxLogWarning("TClipboard::FromString: there is no table %d for object %d", tableId, objectId);
             continue;
         }
         TBrelloquinObject object;
-        // A missing object is logged by the look-up and left out of the list.
-        if (!fDatabase->GetObject(TObjectId(static_cast<int>(objectId), -1, static_cast<int>(tableId), instance),
-                                  object, true) ||
+        // A missing object is logged by the look-up and left out of the list, as is one whose owner
+        // inside the document refuses the clipboard a second owning link.
+        if (!fDatabase->GetObject(TObjectId(objectId, -1, tableId, instance), object, true) ||
             !listed.insert(object.GetTarget()).second)
             continue;
         fRootObject->AddLink(XN_ClipboardObjects, &object, false);
-        TBrelloquinObject parent;
-        object.GetParent(parent);
-        if (parent.IsEmpty())
-            object.RecordParent(*fRootObject, XN_ClipboardObjects);
     }
     return true;
 }

@@ -285,10 +285,11 @@ const TBrelloquinObject* TDataGroup::FindOwner(const TBrelloquinObject& target)
     return owner && owner->GetDataGroup()->OwnsThrough(target.GetParentFieldId(), target) ? owner : nullptr;
 }
 
-bool TDataGroup::RefusesSecondOwner(int fieldId, const TBrelloquinObject& target) const
+bool TDataGroup::RefusesSecondOwner(int fieldId, const TBrelloquinObject& target,
+                                    const TBrelloquinObject* leaving) const
 {
     const TBrelloquinObject* owner = FindOwner(target);
-    if (!owner)
+    if (!owner || (leaving && owner == leaving->GetTarget()))
         return false;
     if (owner == fOwner && target.GetParentFieldId() == fieldId)
         wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) is in field %s of '%s' (id: %d) already; a second "
@@ -303,6 +304,20 @@ bool TDataGroup::RefusesSecondOwner(int fieldId, const TBrelloquinObject& target
     return true;
 }
 
+wxString TDataGroup::TableName(int tableId, const TBrelloquinObject* target) const
+{
+    const TBrelloquin* database = fDatabase ? fDatabase : (target ? target->GetDatabase() : nullptr);
+    return database ? database->GetTablePluralName(tableId, false) : wxString::Format("%d", tableId);
+}
+
+wxString TDataGroup::FieldTableNames(const TFieldDefinition& field, const TBrelloquinObject* target) const
+{
+    wxString names = TableName(field.GetLinkTableId(), target);
+    if (field.GetOtherLinkTableId() >= 0)
+        names += " or " + TableName(field.GetOtherLinkTableId(), target);
+    return names;
+}
+
 bool TDataGroup::RefusesWrongTable(const TFieldDefinition& field, const TBrelloquinObject& target, const char* caller,
                                    const char* outcome) const
 {
@@ -312,18 +327,70 @@ bool TDataGroup::RefusesWrongTable(const TFieldDefinition& field, const TBrelloq
     const int found = target.GetObjectClass()->GetTableId();
     if (field.TakesLinkInto(found))
         return false;
-    const TBrelloquin* database = fDatabase ? fDatabase : target.GetDatabase();
-    auto tableName = [database](int tableId) {
-        return database ? database->GetTablePluralName(tableId, false) : wxString::Format("%d", tableId);
-    };
-    wxString wanted = tableName(field.GetLinkTableId());
-    if (field.GetOtherLinkTableId() >= 0)
-        wanted += " or " + tableName(field.GetOtherLinkTableId());
     wxLogWarning("%s: the link in field %s of '%s' (id: %d) to '%s' (id: %d) of table %s points outside table %s; "
                  "it is %s",
                  caller, GetXMLName(field.GetFieldId()), fName, fOwner->GetId().fObjectId, target.GetName(),
-                 target.GetId().fObjectId, tableName(found), wanted, outcome);
+                 target.GetId().fObjectId, TableName(found, &target), FieldTableNames(field, &target), outcome);
     return true;
+}
+
+bool TDataGroup::RefusesNewObject(int fieldId, int tableId, const char* caller) const
+{
+    int type = -1;
+    if (!FindLinkSlot(fieldId, type)) {
+        if (type == -1)
+            wxLogWarning("%s: '%s' (id: %d) has no link field %d to own a new object; none is made", caller, fName,
+                         fOwner->GetId().fObjectId, fieldId);
+        return true;
+    }
+    const TFieldDefinition& field = fTableClass->GetFieldDefinition(fieldId);
+    if (field.TakesLinkInto(tableId))
+        return false;
+    wxLogWarning("%s: field %s of '%s' (id: %d) takes objects of table %s, not of table %s; no object is made",
+                 caller, GetXMLName(fieldId), fName, fOwner->GetId().fObjectId, FieldTableNames(field, nullptr),
+                 TableName(tableId, nullptr));
+    return true;
+}
+
+bool TDataGroup::RefusesLink(int fieldId, const TBrelloquinObject& target, bool parentLink,
+                             const TBrelloquinObject* leaving) const
+{
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
+    if (!slot && type == -1)
+        wxLogWarning("TDataGroup: '%s' (id: %d) has no field %d to link '%s' (id: %d) in; the link is refused",
+                     fName, fOwner->GetId().fObjectId, fieldId, target.GetName(), target.GetId().fObjectId);
+    return !slot || RefusesLinkIn(slot, type, fieldId, target, parentLink, leaving);
+}
+
+bool TDataGroup::RefusesLinkIn(void* slot, int type, int fieldId, const TBrelloquinObject& target, bool parentLink,
+                               const TBrelloquinObject* leaving) const
+{
+    if (RefusesWrongTable(fTableClass->GetFieldDefinition(fieldId), target, "TDataGroup::AddLinkValue", "refused"))
+        return true;
+    if (parentLink && RefusesOwnerCycle(fieldId, target))
+        return true;
+    // The game object owns the tables' objects and is owned by none: deleting an owner of it would
+    // leave it a record of a deleted owner.
+    if (parentLink && !target.IsEmpty() && !target.IsAny() && target.GetId().fTableId == -1) {
+        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) is no object of a table and has no owner; the owning "
+                     "link in field %s of '%s' (id: %d) is refused",
+                     target.GetName(), target.GetId().fObjectId, GetXMLName(fieldId), fName,
+                     fOwner->GetId().fObjectId);
+        return true;
+    }
+    if (type == ftLink) {
+        const TLink& current = AsLink(slot);
+        const TBrelloquinObject& previous = current.GetObject();
+        if (current.IsParentLink() && !target.IsEmpty() && !target.IsAny() && !(previous == target) &&
+            OwnsTransitively(previous, target)) {
+            wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
+                         "go with it; the link is left as it is",
+                         target.GetName(), target.GetId().fObjectId);
+            return true;
+        }
+    }
+    return parentLink && RefusesSecondOwner(fieldId, target, leaving);
 }
 
 bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool parentLink, bool notify)
@@ -332,12 +399,20 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     void* slot = FindLinkSlot(fieldId, type);
     if (!slot)
         return false;
-    if (RefusesWrongTable(fTableClass->GetFieldDefinition(fieldId), target, "TDataGroup::AddLinkValue", "refused"))
-        return false;
     const TLink link(target, fieldId, parentLink);
+    if (type == ftLink) {
+        const TLink& current = AsLink(slot);
+        if (current == link)
+            return true;
+        // The object the link owns stays owned when it is linked again: a plain link would leave it
+        // without owner.
+        if (current.IsParentLink() && !current.GetObject().IsEmpty() && current.GetObject() == target)
+            return true;
+    }
+    // Every refusal comes before anything changes.
+    if (RefusesLinkIn(slot, type, fieldId, target, parentLink, nullptr))
+        return false;
     if (type == ftLinkList) {
-        if (parentLink && (RefusesOwnerCycle(fieldId, target) || RefusesSecondOwner(fieldId, target)))
-            return false;
         MarkModified();
         AsLinkList(slot).push_back(link);
         if (!target.IsEmpty()) {
@@ -349,27 +424,11 @@ bool TDataGroup::AddLinkValue(int fieldId, const TBrelloquinObject& target, bool
     }
 
     TLink& current = AsLink(slot);
-    if (current == link)
-        return true;
     const TBrelloquinObject previous(&current.GetObject());
-    // The object the link owns stays owned when it is linked again: a plain link would leave it
-    // without owner.
-    if (current.IsParentLink() && !previous.IsEmpty() && previous == target)
-        return true;
-    if (parentLink && RefusesOwnerCycle(fieldId, target))
-        return false;
     // From here on the target is reached through a handle, which sees it go: the caller may have
     // passed the object itself, and the old owned object's deletion and the listeners run first.
     const TBrelloquinObject held(&target);
     const bool hasTarget = !held.IsEmpty();
-    if (current.IsParentLink() && hasTarget && OwnsTransitively(previous, held)) {
-        wxLogWarning("TDataGroup::AddLinkValue: '%s' (id: %d) belongs to the object the link owns and would "
-                     "go with it; the link is left as it is",
-                     held.GetName(), held.GetId().fObjectId);
-        return false;
-    }
-    if (parentLink && RefusesSecondOwner(fieldId, held))
-        return false;
     if (current.IsParentLink()) {
         // The removal deletes the old object and tells the listeners, who may delete this one.
         const TBrelloquinObject self(fOwner);

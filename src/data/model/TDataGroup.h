@@ -78,12 +78,24 @@ public:
     static const TBrelloquinObject* FindOwner(const TBrelloquinObject& target);
     // Whether an owning link from this group's field to target would give target a second
     // owning link (in this very field, or from its owner elsewhere); then it logs the refusal.
-    bool RefusesSecondOwner(int fieldId, const TBrelloquinObject& target) const;
+    bool RefusesSecondOwner(int fieldId, const TBrelloquinObject& target,
+                            const TBrelloquinObject* leaving = nullptr) const;
     // Whether a link in the field to target would point into another table than the one the
     // field names (a field of no particular table takes any object); then it logs, beginning
     // with caller, the holder, the field, the target and its table, and that the link is outcome.
     bool RefusesWrongTable(const TFieldDefinition& field, const TBrelloquinObject& target, const char* caller,
                            const char* outcome) const;
+    // Whether a link in the field to target would be refused, logging why; nothing changes. It is
+    // refused when the field is no link field, when target lies outside the field's tables, when
+    // the field's single link owns an object that target belongs to (replacing the link would take
+    // target with it), and, for an owning link, when target would own itself or have a second owner
+    // (besides leaving: the owner that a move takes it from) or is no object of a table (the game
+    // object). Every change of a link asks here first.
+    bool RefusesLink(int fieldId, const TBrelloquinObject& target, bool parentLink,
+                     const TBrelloquinObject* leaving) const;
+    // Whether the field would refuse to own a new object of the table (no link field, or a field
+    // of other tables), logging it with caller; nothing changes.
+    bool RefusesNewObject(int fieldId, int tableId, const char* caller) const;
     bool RemoveLinkValue(int fieldId, const TBrelloquinObject& target, bool notify);
     bool SetLinkAnyObject(int fieldId, bool notify);
     bool GetSortedLinks(int fieldId, TObjectList& objects) const;
@@ -173,6 +185,12 @@ private:
     // The slot of a link (16) or link-list (17) field with its type; nullptr, after a warning,
     // for any other field.
     void* FindLinkSlot(int fieldId, int& type) const;
+    // RefusesLink for the field's slot of the type.
+    bool RefusesLinkIn(void* slot, int type, int fieldId, const TBrelloquinObject& target, bool parentLink,
+                       const TBrelloquinObject* leaving) const;
+    // The table names of a refusal.
+    wxString TableName(int tableId, const TBrelloquinObject* target) const;
+    wxString FieldTableNames(const TFieldDefinition& field, const TBrelloquinObject* target) const;
 
     bool fModified = false;
     // Made by Create: the group owns its allocation.

@@ -30,9 +30,6 @@ bool NameLess(const TBrelloquinObject* a, const TBrelloquinObject* b)
     return CompareNameKeys(a->GetName(), a->GetId().fObjectId, b->GetName(), b->GetId().fObjectId) < 0;
 }
 
-// A lookup that passes this many gaps of its name closes the gaps.
-constexpr size_t kLongGapRun = 64;
-
 // The objects that object owns and that outlive it (its records of a savegame cleared, or it
 // removed alone) stop recording it as their owner.
 void ForgetOwner(const TBrelloquinObject& object)
@@ -124,35 +121,75 @@ bool TTable::GetObject(const TObjectId& id, TBrelloquinObject& object, bool quie
     return false;
 }
 
+bool TTable::TNameKeyLess::operator()(const TNameKey& a, const TNameKey& b) const
+{
+    return CompareNameKeys(a.name, a.id, b.name, b.id) < 0;
+}
+
 void TTable::UpdatePendingNames()
 {
     if (!fNameIndexBuilt) {
         fNameIndex.clear();
         fNameGaps.clear();
+        fRecentNames.clear();
+        fRecentEntries.clear();
         fNameIndex.reserve(Objects().size());
         for (const auto& object : Objects())
             fNameIndex.push_back(object.get());
         std::sort(fNameIndex.begin(), fNameIndex.end(), NameLess);
+        for (TBrelloquinObject* object : fPendingNames)
+            if (object)
+                object->GetDataGroup()->SetPendingNameSlot(-1);
         fPendingNames.clear();
         fPendingNulls = 0;
         fNameIndexBuilt = true;
         return;
     }
-    if (fPendingNames.size() == fPendingNulls) {
+    const size_t pending = fPendingNames.size() - fPendingNulls;
+    if (pending == 0) {
         fPendingNames.clear();
         fPendingNulls = 0;
         return;
     }
-    CloseNameGaps();
-    std::erase(fPendingNames, nullptr);
-    fPendingNulls = 0;
-    for (TBrelloquinObject* object : fPendingNames)
+    // Merging costs the whole index: it waits until the names beside it are a quarter of it, so
+    // that each name pays a constant share.
+    const size_t indexed = fNameIndex.size() - fNameGaps.size();
+    if (4 * (pending + fRecentNames.size()) > indexed) {
+        MergeNamesIntoIndex();
+        return;
+    }
+    for (TBrelloquinObject* object : fPendingNames) {
+        if (!object)
+            continue;
         object->GetDataGroup()->SetPendingNameSlot(-1);
-    std::sort(fPendingNames.begin(), fPendingNames.end(), NameLess);
-    const auto middle = static_cast<std::ptrdiff_t>(fNameIndex.size());
-    fNameIndex.insert(fNameIndex.end(), fPendingNames.begin(), fPendingNames.end());
-    std::inplace_merge(fNameIndex.begin(), fNameIndex.begin() + middle, fNameIndex.end(), NameLess);
+        const auto entry = fRecentNames.emplace(TNameKey{object->GetName(), object->GetId().fObjectId}, object);
+        fRecentEntries.insert_or_assign(object, entry);
+    }
     fPendingNames.clear();
+    fPendingNulls = 0;
+}
+
+void TTable::MergeNamesIntoIndex()
+{
+    CloseNameGaps();
+    std::vector<TBrelloquinObject*> names;
+    names.reserve(fRecentNames.size() + fPendingNames.size() - fPendingNulls);
+    for (const auto& [key, object] : fRecentNames)
+        names.push_back(object);
+    for (TBrelloquinObject* object : fPendingNames) {
+        if (!object)
+            continue;
+        object->GetDataGroup()->SetPendingNameSlot(-1);
+        names.push_back(object);
+    }
+    fRecentNames.clear();
+    fRecentEntries.clear();
+    fPendingNames.clear();
+    fPendingNulls = 0;
+    std::sort(names.begin(), names.end(), NameLess);
+    const auto middle = static_cast<std::ptrdiff_t>(fNameIndex.size());
+    fNameIndex.insert(fNameIndex.end(), names.begin(), names.end());
+    std::inplace_merge(fNameIndex.begin(), fNameIndex.begin() + middle, fNameIndex.end(), NameLess);
 }
 
 void TTable::AddPendingName(TBrelloquinObject* object)
@@ -176,6 +213,21 @@ TBrelloquinObject* TTable::TakePendingName(const TBrelloquinObject* object)
     return real;
 }
 
+TBrelloquinObject* TTable::TakeUnindexedName(const TBrelloquinObject* object)
+{
+    if (TBrelloquinObject* pending = TakePendingName(object))
+        return pending;
+    if (fRecentEntries.empty())
+        return nullptr;
+    const auto found = fRecentEntries.find(object);
+    if (found == fRecentEntries.end())
+        return nullptr;
+    TBrelloquinObject* real = found->second->second;
+    fRecentNames.erase(found->second);
+    fRecentEntries.erase(found);
+    return real;
+}
+
 void TTable::CompactPendingNames()
 {
     std::erase(fPendingNames, nullptr);
@@ -188,7 +240,7 @@ int TTable::CompareNameEntry(size_t position, const wxString& name, int id) cons
 {
     if (const TBrelloquinObject* object = fNameIndex[position])
         return CompareNameKeys(object->GetName(), object->GetId().fObjectId, name, id);
-    const TNameKey& gap = fNameGaps.at(position);
+    const TNameKey& gap = fNameGaps.at(position).key;
     return CompareNameKeys(gap.name, gap.id, name, id);
 }
 
@@ -209,21 +261,32 @@ size_t TTable::FindNamePosition(const wxString& name, int id) const
     return low;
 }
 
+size_t TTable::SkipNameGaps(size_t position)
+{
+    size_t end = position;
+    while (end < fNameIndex.size() && !fNameIndex[end])
+        end = fNameGaps.at(end).next;
+    // The gaps passed point at the end from now on.
+    while (position < end) {
+        TNameGap& gap = fNameGaps.at(position);
+        position = gap.next;
+        gap.next = end;
+    }
+    return end;
+}
+
 bool TTable::FindObjectByName(const wxString& name, TBrelloquinObject& object)
 {
     UpdatePendingNames();
-    size_t position = FindNamePosition(name, std::numeric_limits<int>::min());
-    // Removed objects of this name may lie before the first one left.
-    size_t passed = 0;
-    while (position < fNameIndex.size() && !fNameIndex[position] && fNameGaps.at(position).name.Cmp(name) == 0) {
-        ++position;
-        ++passed;
-    }
+    // Past the gaps, the first entry is the lowest key left from (name, lowest id) on.
+    const size_t position = SkipNameGaps(FindNamePosition(name, std::numeric_limits<int>::min()));
     TBrelloquinObject* found = nullptr;
-    if (position < fNameIndex.size() && fNameIndex[position] && fNameIndex[position]->GetName().Cmp(name) == 0)
+    if (position < fNameIndex.size() && fNameIndex[position]->GetName().Cmp(name) == 0)
         found = fNameIndex[position];
-    if (passed > kLongGapRun)
-        CloseNameGaps();
+    const auto recent = fRecentNames.lower_bound(TNameKey{name, std::numeric_limits<int>::min()});
+    if (recent != fRecentNames.end() && recent->first.name.Cmp(name) == 0 &&
+        (!found || recent->second->GetId().fObjectId < found->GetId().fObjectId))
+        found = recent->second;
     if (!found)
         return false;
     object.Attach(found);
@@ -253,8 +316,8 @@ int TTable::GetNameIndexHint(const TBrelloquinObject& object)
 TBrelloquinObject* TTable::TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint)
 {
     const TBrelloquinObject* target = object.GetTarget();
-    if (TBrelloquinObject* pending = TakePendingName(target))
-        return pending;
+    if (TBrelloquinObject* unindexed = TakeUnindexedName(target))
+        return unindexed;
     // Where the index holds it: at the hint, or where its name and id say.
     size_t position = fNameIndex.size();
     bool keyed = false;
@@ -280,10 +343,10 @@ TBrelloquinObject* TTable::TakeOutOfNameIndex(const TBrelloquinObject& object, i
         if (const TBrelloquinObject* before = fNameIndex[position - 1])
             key = TNameKey{before->GetName(), before->GetId().fObjectId};
         else
-            key = fNameGaps.at(position - 1);
+            key = fNameGaps.at(position - 1).key;
     }
     fNameIndex[position] = nullptr;
-    fNameGaps.emplace(position, std::move(key));
+    fNameGaps.emplace(position, TNameGap{std::move(key), position + 1});
     if (2 * fNameGaps.size() > fNameIndex.size())
         CloseNameGaps();
     return real;
@@ -299,7 +362,7 @@ void TTable::CloseNameGaps()
 
 void TTable::ForgetName(const TBrelloquinObject* object)
 {
-    if (TakePendingName(object))
+    if (TakeUnindexedName(object))
         return;
     if (std::find(fNameIndex.begin(), fNameIndex.end(), object) == fNameIndex.end())
         return;
@@ -364,6 +427,11 @@ bool TTable::GetTypeInfo(int& pluralXmlId, TTableClass*& tableClass) const
     return true;
 }
 
+bool TTable::RefusesNewChild(const TBrelloquinObject& parent, int parentFieldId, const char* caller) const
+{
+    return !parent.IsEmpty() && parent.GetDataGroup()->RefusesNewObject(parentFieldId, fTableId, caller);
+}
+
 TBrelloquinObject* TTable::MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId)
 {
     auto object = TBrelloquinObject::MakeStored(objectId, order, fTableId, fDatabaseInstance, fDatabase, fTableClass);
@@ -402,6 +470,10 @@ void TTable::CreateObject(TBrelloquinObject& object, const TBrelloquinObject& pa
         object.Attach(nullptr);
         return;
     }
+    if (RefusesNewChild(parent, parentFieldId, "TTable::CreateObject")) {
+        object.Attach(nullptr);
+        return;
+    }
     int order = fNextFreeId;
     if (!parent.IsEmpty() && parentFieldId != -1 && parent.GetFieldType(parentFieldId) == ftLinkList)
         order = parent.GetMaxOrder(parentFieldId) + 1;
@@ -429,6 +501,10 @@ void TTable::CreateObjectWithId(TBrelloquinObject& object, const TBrelloquinObje
         if (!parent.IsEmpty() && !parent.GetDataGroup()->OwnsThrough(parentFieldId, *existing))
             parent.GetDataGroup()->AddOwnedLink(parentFieldId, *existing, false);
         object.Attach(existing);
+        return;
+    }
+    if (RefusesNewChild(parent, parentFieldId, "TTable::CreateObjectWithId")) {
+        object.Attach(nullptr);
         return;
     }
     TBrelloquinObject* created = MakeObject(id.fObjectId, id.fOrder, parent, parentFieldId);
@@ -485,6 +561,8 @@ void TTable::Clear()
 {
     fNameIndex.clear();
     fNameGaps.clear();
+    fRecentNames.clear();
+    fRecentEntries.clear();
     fPendingNames.clear();
     fPendingNulls = 0;
     fNameIndexBuilt = false;

@@ -3,11 +3,14 @@
 // its element of a database document, resolves its objects' links and finds savegame objects.
 // A removed object leaves a gap that the next walk over the table closes, so that removing many
 // objects one by one (the upgrade of a game, the end of a savegame) costs linear time; it leaves a
-// gap in the name index too, so that lookups by name between removals never sort it again.
+// gap in the name index too, so that lookups by name between removals never sort it again. Names
+// that change after the index is built wait beside it, sorted apart at the next lookup, until they
+// are a quarter of it: renames and lookups taking turns never cost the whole index each.
 #pragma once
 
 #include "data/model/TBrelloquinObject.h"
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -100,26 +103,44 @@ private:
     void CloseGaps() const;
     // The object id a slot sorts by: its object's, or the removed object's for a gap.
     int SlotId(size_t index) const;
+    // Whether parent's field would refuse to own a new object of this table, logged with caller:
+    // then nothing is made. A new object cannot close a cycle of owners nor have an owner already.
+    bool RefusesNewChild(const TBrelloquinObject& parent, int parentFieldId, const char* caller) const;
     TBrelloquinObject* MakeObject(int objectId, int order, const TBrelloquinObject& parent, int parentFieldId);
     // Puts a new object into objects by id at its sorted place.
     void Insert(TBrelloquinObject* object);
-    // Builds the name index, or merges the pending names into it.
+    // Builds the name index, or sorts the pending names beside it (among the recent names), or
+    // merges both into it once they are a quarter of it.
     void UpdatePendingNames();
+    void MergeNamesIntoIndex();
     // The name index is sorted by name, then by id. A removed or renamed object's entry becomes a
     // gap that keeps a key between its neighbours' for the binary searches, until the gaps are
     // closed in one pass: when they are as many as the entries left, or before the index changes
-    // its order (pending names merged, objects dropped by a read).
+    // its order (names merged, objects dropped by a read).
     struct TNameKey
     {
         wxString name;
         int id;
     };
+    struct TNameKeyLess
+    {
+        bool operator()(const TNameKey& a, const TNameKey& b) const;
+    };
+    // A gap's key, and a position past it no further than the first entry after it: a lookup
+    // passes a run of gaps in a few steps (the positions are brought forward as they are passed).
+    struct TNameGap
+    {
+        TNameKey key;
+        size_t next;
+    };
     // The order of the entry (or gap) at position against (name, id): below 0, 0 or above 0.
     int CompareNameEntry(size_t position, const wxString& name, int id) const;
     // The first position whose key is not below (name, id), past the gaps of that very key.
     size_t FindNamePosition(const wxString& name, int id) const;
-    // Takes the object out of the name index, leaving a gap, or out of pending names; the real
-    // object, or null when neither holds it.
+    // The first entry at or after position that is not a gap (or the end).
+    size_t SkipNameGaps(size_t position);
+    // Takes the object out of the name index, leaving a gap, or out of the names beside it; the
+    // real object, or null when none holds it.
     TBrelloquinObject* TakeOutOfNameIndex(const TBrelloquinObject& object, int indexHint);
     void CloseNameGaps();
     // Pending names: an object keeps the position of its entry (TDataGroup::GetPendingNameSlot),
@@ -128,8 +149,10 @@ private:
     void AddPendingName(TBrelloquinObject* object);
     // Takes the object's entry out of pending names; the real object, or null when it has none.
     TBrelloquinObject* TakePendingName(const TBrelloquinObject* object);
+    // Takes the object out of the pending or the recent names; the real object, or null.
+    TBrelloquinObject* TakeUnindexedName(const TBrelloquinObject* object);
     void CompactPendingNames();
-    // Takes a new object that a read drops out of the name index and pending names.
+    // Takes a new object that a read drops out of the name index and the names beside it.
     void ForgetName(const TBrelloquinObject* object);
     // The object's siblings in its parent's list sorted by order, and its place among them.
     bool GetSiblings(const TBrelloquinObject& object, TObjectList& siblings, int& position) const;
@@ -149,7 +172,12 @@ private:
     mutable int fGapCount = 0;
     // Null entries are gaps, their keys in fNameGaps by position.
     std::vector<TBrelloquinObject*> fNameIndex;
-    std::unordered_map<size_t, TNameKey> fNameGaps;
+    std::unordered_map<size_t, TNameGap> fNameGaps;
+    // Recent names: pending names sorted at a lookup, beside the index; each object's entry by
+    // the object, for its rename or removal.
+    using TRecentNames = std::multimap<TNameKey, TBrelloquinObject*, TNameKeyLess>;
+    TRecentNames fRecentNames;
+    std::unordered_map<const TBrelloquinObject*, TRecentNames::iterator> fRecentEntries;
     std::vector<TBrelloquinObject*> fPendingNames;
     size_t fPendingNulls = 0;
     bool fNameIndexBuilt = false;

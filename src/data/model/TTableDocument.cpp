@@ -221,7 +221,7 @@ bool TTable::ReadXML(TXMLReader& reader, const TBrelloquinObject& parent, bool p
     if (!dropped.empty()) {
         auto isDropped = [&dropped](const TBrelloquinObject* object) { return dropped.count(object) != 0; };
         for (const TBrelloquinObject* object : dropped)
-            TakePendingName(object);
+            TakeUnindexedName(object);
         CloseNameGaps();
         std::erase_if(fNameIndex, isDropped);
     }

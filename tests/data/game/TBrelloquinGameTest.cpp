@@ -172,6 +172,31 @@ TEST(TBrelloquinGame, BeforeSaveOrdersOutfitAnimationsByDirection)
     }
 }
 
+// The game object owns the tables' objects and is owned by none: an owning link to it is refused,
+// even from an object outside its tree, which then goes alone.
+TEST(TBrelloquinGame, TheGameObjectIsOwnedByNone)
+{
+    TKindTestGame game;
+    TBrelloquinObject root;
+    game.GetGameObject(root);
+    const TBrelloquinObject scene = game.Create(eScenes, root, XN_GameSceneLinks, "hall");
+    const TBrelloquinObject hero = game.Create(eCharacters, root, XN_GameCharacterLinks, "hero");
+    ASSERT_TRUE(game.ReleaseFromParent(hero));
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(hero.AddLink(XN_CharacterItems, &root, false));
+        EXPECT_TRUE(log.Contains("is no object of a table and has no owner; the owning link in field CharacterItems "
+                                 "of 'hero'",
+                                 wxLOG_Warning));
+    }
+    EXPECT_EQ(0, hero.GetListLength(XN_CharacterItems));
+    EXPECT_EQ(nullptr, root.GetParentObject());
+    EXPECT_TRUE(game.DeleteChildren(hero));
+    EXPECT_TRUE(hero.IsEmpty());
+    EXPECT_FALSE(scene.IsEmpty()) << "the game keeps what it owns";
+    EXPECT_EQ(nullptr, root.GetParentObject());
+}
+
 TEST(TBrelloquinGame, NewGameDocumentRoundTrip)
 {
     TKindTestGame source;

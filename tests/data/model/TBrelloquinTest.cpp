@@ -666,6 +666,7 @@ const NameMixCase kNameMixes[] = {
     {"index built at once, mostly renames", 11, 1500, 0, 150, 40, 45, 0},
     {"index built late, lookups often", 23, 1200, 300, 5, 45, 25, 0},
     {"index built late, the table emptied and filled again", 42, 2000, 200, 150, 50, 5, 500},
+    {"index built late, renames and lookups taking turns", 5, 4000, 1500, 2, 30, 60, 0},
 };
 
 TEST(TTable, LookupsByNameAfterManyChangesOfNewObjectsAgreeWithAScan)

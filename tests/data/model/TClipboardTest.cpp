@@ -216,6 +216,53 @@ TEST_F(TClipboardTest, TextFormRoundTrips)
     EXPECT_EQ(std::string(text.utf8_str()), std::string(again.utf8_str()));
 }
 
+// Objects of two tables: each id of the text form is looked up in its own table, so the pasted
+// list is the copied one, each entry owned by the clipboard alone.
+TEST_F(TClipboardTest, TextFormOfObjectsOfTwoTablesRoundTrips)
+{
+    for (const bool itemFirst : {true, false}) {
+        SCOPED_TRACE(itemFirst ? "an item, then a room" : "a room, then an item");
+        TSourceGame source;
+        // Links to objects outside the copies do not survive a document read.
+        source.b.ClearLink(kItemTarget, false);
+        TTestDatabase store, other;
+        TClipboard clipboard(&RootClass(), RegisterRootFields);
+        clipboard.Init(&store, false);
+        TBrelloquinObject first, second;
+        clipboard.Copy(first, itemFirst ? source.x : source.hall);
+        clipboard.Copy(second, itemFirst ? source.hall : source.x);
+        wxString text;
+        ASSERT_TRUE(clipboard.ToString(text));
+
+        TClipboard pasted(&RootClass(), RegisterRootFields);
+        pasted.Init(&other, false);
+        {
+            ScopedLogCapture log;
+            ASSERT_TRUE(pasted.FromString(text));
+            EXPECT_TRUE(log.Entries().empty());
+        }
+        TObjectList objects;
+        ASSERT_TRUE(pasted.GetObjects(objects));
+        ASSERT_EQ(2u, objects.Size());
+        for (size_t i = 0; i < 2; ++i) {
+            const TBrelloquinObject& copied = i == 0 ? first : second;
+            const TBrelloquinObject& object = *objects.At(i);
+            EXPECT_EQ(copied.GetId().fTableId, object.GetId().fTableId);
+            EXPECT_EQ(copied.GetName(), object.GetName());
+            TBrelloquinObject owner;
+            object.GetParent(owner);
+            EXPECT_EQ(*pasted.GetRootObject(), owner);
+        }
+        const TBrelloquinObject hall = itemFirst ? *objects.At(1) : *objects.At(0);
+        EXPECT_EQ(2, hall.GetListLength(kRoomItems));
+        wxString again;
+        ASSERT_TRUE(pasted.ToString(again));
+        EXPECT_EQ(std::string(text.utf8_str()), std::string(again.utf8_str()));
+        pasted.Clear();
+        EXPECT_EQ(0, other.GetObjectCount(kRooms) + other.GetObjectCount(kItems));
+    }
+}
+
 TEST_F(TClipboardTest, TextFormOfAnEmptyClipboardIsTheDocumentAlone)
 {
     TTestDatabase store, other;
@@ -261,12 +308,17 @@ TEST_F(TClipboardTest, TextFromOutsideIsCheckedBeforeUse)
     {
         ScopedLogCapture log;
         wxString hostile = text + "<ClipboardObject id = \"abc\"/><ClipboardObject id = \"999\"/>" +
+                           "<ClipboardObject id = \"0\" table = \"x\"/><ClipboardObject id = \"0\" table = \"9\"/>" +
+                           "<ClipboardObject table = \"1\"/>" +
                            wxString::Format("<ClipboardObject id = \"%d\"/>", copy.GetId().fObjectId);
         ASSERT_TRUE(pasted.FromString(hostile));
         TObjectList objects;
         ASSERT_TRUE(pasted.GetObjects(objects));
         EXPECT_EQ(1u, objects.Size()) << "bad and missing ids are left out, a repeated one is listed once";
         EXPECT_TRUE(log.Contains("'abc' is not an object id", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("'x' is not a table id", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("there is no table 9 for object 0", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains("a ClipboardObject names no object id", wxLOG_Warning));
     }
 }
 

@@ -207,20 +207,21 @@ TEST(WrongTableLink, IsRefusedWhenSetAndTheFieldKeepsItsValue)
     }
 }
 
-TEST(WrongTableLink, ASetOfLinksKeepsThoseOfItsTable)
+// A list is stored whole or not at all: one entry of another table refuses it, and the field
+// keeps the list it had.
+TEST(WrongTableLink, ASetOfLinksWithOneOfAnotherTableIsRefusedWhole)
 {
     TDocumentDatabase db;
     TWorld world(db);
     TObjectList objects;
     objects.PushBack(world.guard);
     objects.PushBack(world.hall);
-    objects.PushBack(world.lamp);
+    objects.PushBack(world.door);
     ScopedLogCapture log;
-    world.door.SetLinks(XN_ObjectTexts, objects, false);
+    EXPECT_FALSE(world.door.SetLinks(XN_ObjectTexts, objects, false));
     EXPECT_TRUE(log.Contains("of table Scenes points outside table Objects; it is refused", wxLOG_Warning));
     TObjectList kept;
     world.door.GetLinks(XN_ObjectTexts, false, kept);
-    ASSERT_EQ(2u, kept.Size());
-    EXPECT_EQ(world.guard, *kept.Front());
-    EXPECT_EQ(world.lamp, *kept.Back());
+    ASSERT_EQ(1u, kept.Size());
+    EXPECT_EQ(world.lamp, *kept.Front());
 }

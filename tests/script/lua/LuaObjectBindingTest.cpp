@@ -159,6 +159,17 @@ TEST_F(LuaTest, ALinkIntoAnotherTableIsRefused)
     EXPECT_EQ(game.GetLink(XN_GameCurrentScene), hall);
 }
 
+// A list with one entry of another table is refused whole, with the error a single link raises.
+TEST_F(LuaTest, ALinkListWithAnEntryOfAnotherTableIsRefusedWhole)
+{
+    EXPECT_FALSE(Run("game:setValue(VGameItems, {door, hall})"));
+    EXPECT_TRUE(log.Contains(WrongTableLinkText(game, XN_GameItems, hall) +
+                                 "Scenes points outside table Objects; it is refused",
+                             wxLOG_Warning));
+    EXPECT_TRUE(log.Contains("call to setValue on object", wxLOG_Error));
+    EXPECT_EQ(0, game.GetListLength(XN_GameItems)) << "nothing of the list is stored";
+}
+
 TEST_F(LuaTest, AFailedRelativePathGivesTheEmptyObject)
 {
     EXPECT_EQ(Eval("kitchen:getObject('.NoSuchField[Door]'):isEmpty()"), "true");

@@ -1,0 +1,423 @@
+// Fuzz target: sequences of the object store's calls chosen by the input, over a small game:
+// creations (with and without ids), plain and owning links, link lists, removals of links, moves,
+// releases, deletions, renames, lookups by name, copies and pastes through the clipboard and its
+// text form, and backups pushed and popped through an undo store. After each call the store must
+// hold together: every owner an object records is a live object that lists it once, no object is
+// listed by two owners, every link points to a live object of its field's tables, and a lookup by
+// name answers what a scan of the live objects answers. At the end everything is deleted and
+// nothing may be left.
+//
+// The input is a sequence of calls, each an operation byte and its arguments. An object is a byte
+// (an index into the objects the run knows). A field is a byte: below 0x80 one of the object's
+// link fields, from 0x80 to 0xFE one of all its fields, and 0xFF a length byte and an XML name
+// (any field of any table, so that a field the object does not have is tried too). A table is a
+// byte, or 0xFF with a length byte and the table's plural name.
+#include "SmallGame.h"
+
+#include "data/game/TGameClipboard.h"
+#include "data/game/kinds/core/TClipboardRoot.h"
+#include "data/model/TDataGroup.h"
+#include "data/model/TObjectList.h"
+#include "data/model/TTable.h"
+#include "data/model/TTableClass.h"
+#include "data/model/TUndoStore.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxCalls = 128;
+constexpr size_t kMaxObjects = 64;
+const char* const kNames[] = {"a", "b", "B", ""};
+
+[[noreturn]] void Fail(const char* what, const TBrelloquinObject* object = nullptr)
+{
+    if (object)
+        std::fprintf(stderr, "ObjectStoreFuzz: %s: '%s' (table %d, id %d)\n", what,
+                     static_cast<const char*>(object->GetName().utf8_str()), object->GetId().fTableId,
+                     object->GetId().fObjectId);
+    else
+        std::fprintf(stderr, "ObjectStoreFuzz: %s\n", what);
+    std::abort();
+}
+
+class TInput
+{
+public:
+    TInput(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+    bool AtEnd() const { return fPosition >= fSize; }
+    uint8_t Byte() { return fPosition < fSize ? fData[fPosition++] : 0; }
+    wxString Text()
+    {
+        const size_t length = Byte();
+        std::string text;
+        while (text.size() < length && !AtEnd())
+            text.push_back(static_cast<char>(Byte()));
+        return wxString::FromUTF8(text);
+    }
+
+private:
+    const uint8_t* fData;
+    size_t fSize;
+    size_t fPosition = 0;
+};
+
+// Every real object of a database (its game object and, when given, a root outside the tables).
+std::unordered_set<const TBrelloquinObject*> LiveObjects(const TBrelloquin& database, const TBrelloquinObject* root)
+{
+    std::unordered_set<const TBrelloquinObject*> live;
+    TBrelloquinObject game;
+    database.GetGameObject(game);
+    live.insert(game.GetTarget());
+    if (root)
+        live.insert(root->GetTarget());
+    for (const TTable* table : database.GetTablesInOrder())
+        table->ForEachObject([&live](const TBrelloquinObject& object) { live.insert(&object); });
+    return live;
+}
+
+// The store holds together (see the top of the file).
+void CheckStore(const TBrelloquin& database, const TBrelloquinObject* root = nullptr)
+{
+    const auto live = LiveObjects(database, root);
+    std::unordered_map<const TBrelloquinObject*, const TBrelloquinObject*> ownerOf;
+    for (const TBrelloquinObject* holder : live) {
+        const TTableClass* tableClass = holder->GetObjectClass();
+        holder->GetDataGroup()->ForEachLinkByField([&](int fieldId, const TLink& link) {
+            const TBrelloquinObject& target = link.GetObject();
+            if (target.IsEmpty() || target.IsAny())
+                return;
+            if (!live.count(target.GetTarget()))
+                Fail("a link points to an object that is not in the store", holder);
+            if (!tableClass->GetFieldDefinition(fieldId).TakesLinkInto(target.GetObjectClass()->GetTableId()))
+                Fail("a link points outside its field's tables", holder);
+            if (!link.IsParentLink())
+                return;
+            if (!ownerOf.emplace(target.GetTarget(), holder).second)
+                Fail("an object is listed by two owners, or twice by one", &target);
+            if (target.GetParentObject() != holder || target.GetParentFieldId() != fieldId)
+                Fail("an owner lists an object that records another owner", &target);
+        });
+    }
+    for (const TBrelloquinObject* object : live) {
+        const TBrelloquinObject* owner = object->GetParentObject();
+        if (!owner)
+            continue;
+        if (!live.count(owner))
+            Fail("an object records an owner that is not in the store", object);
+        const auto listed = ownerOf.find(object);
+        if (listed == ownerOf.end() || listed->second != owner)
+            Fail("an object records an owner that does not list it", object);
+    }
+}
+
+// The lowest id of the name among the table's objects, as FindObjectByName answers it.
+void CheckLookUp(const TBrelloquin& database, int tableId, const wxString& name)
+{
+    TTable* table = nullptr;
+    if (!database.GetTable(tableId, table))
+        return;
+    const TBrelloquinObject* lowest = nullptr;
+    table->ForEachObject([&](const TBrelloquinObject& object) {
+        if (object.GetName() == name && (!lowest || object.GetId().fObjectId < lowest->GetId().fObjectId))
+            lowest = &object;
+    });
+    TBrelloquinObject found;
+    const bool answered = database.FindObjectByName(name, tableId, found);
+    if (answered != (lowest != nullptr) || (lowest && found.GetTarget() != lowest))
+        Fail("a lookup by name answers otherwise than a scan");
+}
+
+class TRun
+{
+public:
+    explicit TRun(TInput& input) : fInput(input)
+    {
+        // Few objects to start with, so that many runs fit in a second. The first objects known
+        // are the game (0), two scenes (1, 2), an object of each (3, 4) and a character (5); the
+        // objects a new game makes of its own follow.
+        TBrelloquinObject game;
+        fGame.GetGameObject(game);
+        fObjects.push_back(game);
+        const TBrelloquinObject s1 = SmallGame::Create(fGame, eScenes, game, XN_GameSceneLinks, "s1");
+        const TBrelloquinObject s2 = SmallGame::Create(fGame, eScenes, game, XN_GameSceneLinks, "s2");
+        for (const TBrelloquinObject& object :
+             {s1, s2, SmallGame::Create(fGame, eObjects, s1, XN_SceneObjects, "a"),
+              SmallGame::Create(fGame, eObjects, s2, XN_SceneObjects, "b"),
+              SmallGame::Create(fGame, eCharacters, game, XN_GameCharacterLinks, "hero")})
+            Remember(object);
+        std::unordered_set<const TBrelloquinObject*> known;
+        for (const TBrelloquinObject& object : fObjects)
+            known.insert(object.GetTarget());
+        for (const TTable* table : fGame.GetTablesInOrder())
+            table->ForEachObject([&](const TBrelloquinObject& object) {
+                if (!known.count(&object))
+                    Remember(object);
+            });
+    }
+
+    void Call()
+    {
+        switch (fInput.Byte() % 16) {
+        case 0: {
+            const int tableId = Table();
+            const TPlace into = Place();
+            TBrelloquinObject made;
+            fGame.CreateObject(made, tableId, into.object, into.fieldId);
+            Remember(made);
+            break;
+        }
+        case 1: {
+            const int tableId = Table();
+            const TPlace into = Place();
+            const int objectId = fInput.Byte();
+            TBrelloquinObject made;
+            fGame.CreateObjectWithId(made, tableId, into.object, into.fieldId,
+                                     TObjectId(objectId, objectId, tableId, -1), fInput.Byte() % 2 == 0, false);
+            Remember(made);
+            break;
+        }
+        case 2: {
+            const TPlace link = Place();
+            link.object.SetLink(link.fieldId, Object(), false);
+            break;
+        }
+        case 3: {
+            const TPlace link = Place();
+            const TBrelloquinObject target = Object();
+            link.object.AddLink(link.fieldId, &target, false);
+            break;
+        }
+        case 4: {
+            const TPlace links = Place();
+            TObjectList list;
+            for (int count = fInput.Byte() % 4; count > 0; --count)
+                list.PushBack(Object());
+            links.object.SetLinks(links.fieldId, list, false);
+            break;
+        }
+        case 5: {
+            const TPlace link = Place();
+            link.object.RemoveLink(link.fieldId, Object(), false);
+            break;
+        }
+        case 6: {
+            const TBrelloquinObject moved = Object();
+            const TPlace into = Place();
+            fGame.MoveToParent(moved, into.object, into.fieldId);
+            break;
+        }
+        case 7:
+            fGame.DeleteObject(Object());
+            break;
+        case 8:
+            Object().SetName(Name());
+            break;
+        case 9: {
+            const int tableId = Table();
+            CheckLookUp(fGame, tableId, Name());
+            break;
+        }
+        case 10: {
+            TBrelloquinObject copy;
+            Clipboard().Copy(copy, Object());
+            break;
+        }
+        case 11: {
+            const TPlace into = Place();
+            TObjectList objects;
+            Clipboard().GetObjects(objects);
+            for (const auto& object : objects) {
+                TBrelloquinObject copy;
+                Clipboard().DeepCopy(copy, *object, into.object, into.fieldId, true, false);
+                Remember(copy);
+            }
+            break;
+        }
+        case 12:
+            RoundTripClipboardText();
+            break;
+        case 13: {
+            TBrelloquinObject backup;
+            Undo().Push(backup, Object());
+            break;
+        }
+        case 14: {
+            const TPlace into = Place();
+            TBrelloquinObject restored;
+            Undo().Pop(restored, into.object, into.fieldId);
+            Remember(restored);
+            break;
+        }
+        case 15:
+            fGame.ReleaseFromParent(Object());
+            break;
+        }
+    }
+
+    void Check() const
+    {
+        CheckStore(fGame);
+        if (fClipboard)
+            CheckStore(fClipboard->GetGame(), fClipboard->GetRootObject());
+        if (fUndo)
+            CheckStore(*fUndo->GetDatabase(), fUndo->GetRootObject());
+    }
+
+    // Deletes every object that no other owns, with what it owns: nothing may be left.
+    void DeleteEverything()
+    {
+        std::vector<TBrelloquinObject> tops;
+        for (const TTable* table : fGame.GetTablesInOrder())
+            table->ForEachObject([&tops](const TBrelloquinObject& object) {
+                if (!object.GetParentObject())
+                    tops.emplace_back(&object);
+            });
+        TBrelloquinObject game;
+        fGame.GetGameObject(game);
+        game.GetDataGroup()->ForEachLink([&tops](const TLink& link) {
+            if (link.IsParentLink() && !link.GetObject().IsEmpty())
+                tops.push_back(link.GetObject());
+        });
+        for (const TBrelloquinObject& top : tops)
+            if (!top.IsEmpty() && !fGame.DeleteObject(top))
+                fGame.DeleteChildren(top);
+        CheckStore(fGame);
+        for (const TTable* table : fGame.GetTablesInOrder())
+            if (table->GetCount() != 0)
+                Fail("objects are left after everything was deleted");
+    }
+
+private:
+    void Remember(const TBrelloquinObject& object)
+    {
+        if (object.IsEmpty())
+            return;
+        if (fObjects.size() < kMaxObjects)
+            fObjects.push_back(object);
+        else
+            fObjects[1 + fReplaced++ % (kMaxObjects - 1)] = object;
+    }
+
+    const TBrelloquinObject& Object() { return fObjects[fInput.Byte() % fObjects.size()]; }
+
+    // An object and one of its fields (or another), read in that order.
+    struct TPlace
+    {
+        TBrelloquinObject object;
+        int fieldId;
+    };
+    TPlace Place()
+    {
+        TPlace place{Object(), -1};
+        place.fieldId = Field(place.object);
+        return place;
+    }
+
+    wxString Name() { return kNames[fInput.Byte() % std::size(kNames)]; }
+
+    int Table()
+    {
+        const uint8_t choice = fInput.Byte();
+        if (choice == 0xFF)
+            return fGame.GetTableIdByPluralName(fInput.Text(), false);
+        const auto& tables = fGame.GetTablesInOrder();
+        return tables[choice % tables.size()]->GetTableId();
+    }
+
+    int Field(const TBrelloquinObject& object)
+    {
+        const uint8_t choice = fInput.Byte();
+        if (choice == 0xFF)
+            return FindXMLName(fInput.Text());
+        if (object.IsEmpty())
+            return -1;
+        const auto& fields = object.GetObjectClass()->GetFields();
+        std::vector<int> candidates;
+        for (const auto& field : fields)
+            if (choice >= 0x80 || field->GetType() == ftLink || field->GetType() == ftLinkList)
+                candidates.push_back(field->GetFieldId());
+        return candidates.empty() ? -1 : candidates[choice % candidates.size()];
+    }
+
+    TGameClipboard& Clipboard()
+    {
+        if (!fClipboard)
+            fClipboard = std::make_unique<TGameClipboard>();
+        return *fClipboard;
+    }
+
+    TUndoStore& Undo()
+    {
+        if (!fUndo) {
+            fUndo = std::make_unique<TUndoStore>(TClipboardRoot::GetTableClass(), &TClipboardRoot::RegisterFields);
+            fUndo->Init(new TBrelloquinGame, true);
+        }
+        return *fUndo;
+    }
+
+    // The clipboard's text form read into another clipboard gives back the objects copied.
+    void RoundTripClipboardText()
+    {
+        wxString text;
+        if (!Clipboard().ToString(text))
+            Fail("the clipboard has no text form");
+        // One clipboard reads every text of the run: a game of its own costs more than a read.
+        if (!fPasted)
+            fPasted = std::make_unique<TGameClipboard>();
+        TGameClipboard& pasted = *fPasted;
+        if (!pasted.FromString(text))
+            Fail("the clipboard's text form is not read back");
+        CheckStore(pasted.GetGame(), pasted.GetRootObject());
+        TObjectList copied, read;
+        Clipboard().GetObjects(copied);
+        pasted.GetObjects(read);
+        if (copied.Size() != read.Size())
+            Fail("the clipboard's text form gives back another number of objects");
+        for (size_t i = 0; i < copied.Size(); ++i)
+            if (copied.At(i)->GetId().fTableId != read.At(i)->GetId().fTableId ||
+                copied.At(i)->GetName() != read.At(i)->GetName())
+                Fail("the clipboard's text form gives back another object", read.At(i));
+    }
+
+    TInput& fInput;
+    TBrelloquinGame fGame;
+    std::vector<TBrelloquinObject> fObjects;
+    size_t fReplaced = 0;
+    std::unique_ptr<TGameClipboard> fClipboard;
+    std::unique_ptr<TGameClipboard> fPasted;
+    std::unique_ptr<TUndoStore> fUndo;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static wxInitializer initializer;
+    wxLog::EnableLogging(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TInput input(data, size);
+    TRun run(input);
+    run.Check();
+    for (size_t calls = 0; calls < kMaxCalls && !input.AtEnd(); ++calls) {
+        run.Call();
+        run.Check();
+    }
+    run.DeleteEverything();
+    return 0;
+}
