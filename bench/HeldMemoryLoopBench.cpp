@@ -5,7 +5,9 @@
 // loops use). For each size the loop with memory held and the loop with nothing held
 // take turns in rounds (TAlternatingRounds), each timed in processor time; printed last are the
 // fastest round of each loop with nothing held, in milliseconds, and the ratio of the fastest
-// round with memory held to the fastest with nothing held.
+// round with memory held to the fastest with nothing held. With 100 MB held the C library gives the
+// table's growing array (up to 16 MB) fresh pages at every fill, which a bare Lua state with the
+// C library's allocator shows alike: that ratio carries the page faults, not the script's budget.
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
