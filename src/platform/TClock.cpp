@@ -1,5 +1,9 @@
-// TClock: the system clock over std::chrono::steady_clock and the installed-clock switch.
+// TClock: the system clock over std::chrono::steady_clock, the installed-clock switch and the
+// clock of a thread's processor time.
 #include "platform/TClock.h"
+
+#include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,4 +42,20 @@ TClock& TClock::Get()
 void TClock::Install(TClock* clock)
 {
     gInstalled.store(clock, std::memory_order_release);
+}
+
+TThreadTimeClock::TThreadTimeClock()
+    : fClock(CLOCK_THREAD_CPUTIME_ID)
+{
+    // Without a clock of its own the thread's time is read as the reading thread's.
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        fClock = clock;
+}
+
+int64_t TThreadTimeClock::GetCounter() const
+{
+    timespec now{};
+    clock_gettime(fClock, &now);
+    return int64_t{now.tv_sec} * kFrequency + now.tv_nsec;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 TEST(TClock, InstalledClockReplacesTheSystemClockUntilRemoved)
 {
     const TClock* system = &TClock::Get();
@@ -22,4 +24,20 @@ TEST(TClock, SystemCounterIsMonotonic)
     const int64_t b = TClock::Get().GetCounter();
     EXPECT_LE(a, b);
     EXPECT_GE(TClock::Get().GetFrequency(), 1000);
+}
+
+TEST(TClock, AThreadTimeClockReadsTheTimeOfTheThreadThatMadeIt)
+{
+    const TThreadTimeClock clock;
+    // Work of this thread before and after; the other thread reads while this one waits for it.
+    volatile double sum = 0;
+    for (int i = 0; i < 1'000'000; ++i)
+        sum = sum + i;
+    const int64_t before = clock.GetCounter();
+    int64_t read = -1;
+    std::thread([&] { read = clock.GetCounter(); }).join();
+    const int64_t after = clock.GetCounter();
+    EXPECT_GT(before, 0);
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
 }

@@ -24,6 +24,10 @@
 
 namespace {
 
+// The parser gets script text in pieces of this many bytes, a few milliseconds of its work each,
+// and between two pieces the run's clock is looked at.
+constexpr size_t kParsePiece = size_t{64} << 10;
+
 TLuaPrintWrite gPrintWrite = nullptr;
 TLuaPrintEndLine gPrintEndLine = nullptr;
 int64_t gClockStart = 0;
@@ -73,6 +77,39 @@ int LoadResult(lua_State* L, int status)
     return 2;
 }
 
+// What of a text the parser has not had yet.
+struct TTextLeft
+{
+    const char* text;
+    size_t length;
+};
+
+// Hands the parser the next piece of the text.
+const char* NextPiece(TTextLeft& left, size_t* size)
+{
+    const char* piece = left.text;
+    *size = std::min(left.length, kParsePiece);
+    left.text += *size;
+    left.length -= *size;
+    return piece;
+}
+
+// The reader of LoadScriptText: the text in pieces, the clock looked at before each but the first.
+struct TTextReader
+{
+    TTextLeft left;
+    bool started;
+};
+
+const char* ReadText(lua_State* L, void* data, size_t* size)
+{
+    auto* reader = static_cast<TTextReader*>(data);
+    if (reader->started && reader->left.length > 0)
+        TLuaHost::CheckTime(L);
+    reader->started = true;
+    return NextPiece(reader->left, size);
+}
+
 int LoadString(lua_State* L)
 {
     size_t length = 0;
@@ -82,20 +119,29 @@ int LoadString(lua_State* L)
         lua_pushstring(L, kBinaryChunkRefused);
         return LoadResult(L, LUA_ERRSYNTAX);
     }
-    return LoadResult(L, luaL_loadbuffer(L, text, length, chunkName));
+    const int status = LoadScriptText(L, text, length, chunkName);
+    TLuaHost::RaiseIfStopped(L);
+    return LoadResult(L, status);
 }
 
-// The pieces of load(function); the first piece with text must not start a binary chunk. A
-// binary piece ends the reading (Lua then sees an empty chunk) and is reported by load.
+// The pieces of load(function), each string the function returns handed on in pieces of the
+// parser's size; the first piece with text must not start a binary chunk. A binary piece ends the
+// reading (Lua then sees an empty chunk) and is reported by load.
 struct TPieceReader
 {
     bool sawText;
     bool refused;
+    // What is left of the function's last string (kept at stack index 3).
+    TTextLeft left;
 };
 
 const char* ReadPiece(lua_State* L, void* data, size_t* size)
 {
     auto* reader = static_cast<TPieceReader*>(data);
+    if (reader->left.length > 0) {
+        TLuaHost::CheckTime(L);
+        return NextPiece(reader->left, size);
+    }
     luaL_checkstack(L, 2, "too many nested functions");
     lua_pushvalue(L, 1);
     lua_call(L, 0, 1);
@@ -106,16 +152,17 @@ const char* ReadPiece(lua_State* L, void* data, size_t* size)
     if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
         luaL_error(L, "reader function must return a string");
     lua_replace(L, 3);
-    const char* piece = lua_tolstring(L, 3, size);
-    if (!reader->sawText && *size > 0) {
+    reader->left.text = lua_tolstring(L, 3, &reader->left.length);
+    if (!reader->sawText && reader->left.length > 0) {
         reader->sawText = true;
-        if (IsBinaryChunk(piece, *size)) {
+        if (IsBinaryChunk(reader->left.text, reader->left.length)) {
             reader->refused = true;
+            reader->left.length = 0;
             *size = 0;
             return nullptr;
         }
     }
-    return piece;
+    return NextPiece(reader->left, size);
 }
 
 int Load(lua_State* L)
@@ -123,7 +170,7 @@ int Load(lua_State* L)
     const char* chunkName = luaL_optstring(L, 2, "=(load)");
     luaL_checktype(L, 1, LUA_TFUNCTION);
     lua_settop(L, 3);
-    TPieceReader reader{false, false};
+    TPieceReader reader{false, false, {nullptr, 0}};
     const int status = lua_load(L, &ReadPiece, &reader, chunkName);
     // The pieces come from a script function, which Lua calls in protection.
     TLuaHost::RaiseIfStopped(L);
@@ -153,11 +200,12 @@ int LoadGameScript(lua_State* L, int nameIndex)
     } else {
         BlankShebangLine(*content);
         lua_pushfstring(L, "@%s", name);
-        status = luaL_loadbuffer(L, content->data(), content->size(), lua_tostring(L, -1));
+        status = LoadScriptText(L, content->data(), content->size(), lua_tostring(L, -1));
         lua_remove(L, -2);
     }
     LuaBox::Destroy<std::string>(L, box);
     lua_remove(L, box);
+    TLuaHost::RaiseIfStopped(L);
     return status;
 }
 
@@ -278,17 +326,108 @@ int ProtectedCallWithHandler(lua_State* L)
     return lua_gettop(L);
 }
 
-// Lua's own functions, which the host's below call around a check of their own.
-lua_CFunction gLuaResume = nullptr;
-lua_CFunction gLuaCollectGarbage = nullptr;
-lua_CFunction gLuaRepeat = nullptr;
+// ---- Coroutines, resumed through the host (TLuaHost::Resume) so that the run's watch stops the
+// coroutine that runs. Once the run is stopped no coroutine is resumed: the resume passes the stop
+// on at once. The rest as Lua's own.
+
+enum class TCoroutineStatus
+{
+    running,
+    suspended,
+    normal,
+    dead
+};
+constexpr const char* kCoroutineStatusNames[] = {"running", "suspended", "normal", "dead"};
+
+TCoroutineStatus StatusOf(lua_State* L, lua_State* co)
+{
+    if (L == co)
+        return TCoroutineStatus::running;
+    switch (lua_status(co)) {
+    case LUA_YIELD:
+        return TCoroutineStatus::suspended;
+    case 0: {
+        lua_Debug frame;
+        if (lua_getstack(co, 0, &frame) > 0)
+            return TCoroutineStatus::normal;
+        return lua_gettop(co) == 0 ? TCoroutineStatus::dead : TCoroutineStatus::suspended;
+    }
+    default:
+        return TCoroutineStatus::dead;
+    }
+}
+
+// Resumes co with the top count values of L; moves its results to L and gives their number, or
+// leaves the error message on L and gives -1.
+int ResumeCoroutine(lua_State* L, lua_State* co, int count)
+{
+    const TCoroutineStatus status = StatusOf(L, co);
+    if (!lua_checkstack(co, count))
+        return luaL_error(L, "too many arguments to resume");
+    if (status != TCoroutineStatus::suspended) {
+        lua_pushfstring(L, "cannot resume %s coroutine", kCoroutineStatusNames[static_cast<int>(status)]);
+        return -1;
+    }
+    TLuaHost::RaiseIfStopped(L);
+    lua_xmove(L, co, count);
+    lua_setlevel(L, co);
+    const int result = TLuaHost::Resume(L, co, count);
+    if (result != 0 && result != LUA_YIELD) {
+        lua_xmove(co, L, 1);
+        return -1;
+    }
+    const int results = lua_gettop(co);
+    if (!lua_checkstack(L, results + 1))
+        return luaL_error(L, "too many results to resume");
+    lua_xmove(co, L, results);
+    return results;
+}
 
 int Resume(lua_State* L)
 {
-    const int results = gLuaResume(L);
+    lua_State* co = lua_tothread(L, 1);
+    luaL_argcheck(L, co, 1, "coroutine expected");
+    const int results = ResumeCoroutine(L, co, lua_gettop(L) - 1);
     TLuaHost::RaiseIfStopped(L);
-    return results;
+    if (results < 0) {
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, -(results + 1));
+    return results + 1;
 }
+
+// The function coroutine.wrap gives: resumes its coroutine (upvalue 1), raising its error.
+int ResumeWrapped(lua_State* L)
+{
+    lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+    const int results = ResumeCoroutine(L, co, lua_gettop(L));
+    TLuaHost::RaiseIfStopped(L);
+    if (results >= 0)
+        return results;
+    if (lua_isstring(L, -1)) {
+        luaL_where(L, 1);
+        lua_insert(L, -2);
+        lua_concat(L, 2);
+    }
+    return lua_error(L);
+}
+
+int Wrap(lua_State* L)
+{
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_State* co = lua_newthread(L);
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    lua_pushcclosure(L, &ResumeWrapped, 1);
+    return 1;
+}
+
+// Lua's own functions, which the host's below call around a check of their own.
+lua_CFunction gLuaCollectGarbage = nullptr;
+lua_CFunction gLuaRepeat = nullptr;
 
 // collectgarbage: one full collection of a large state takes a good part of a second, so each
 // call looks at the clock first.
@@ -372,7 +511,8 @@ void OpenLuaLibraries(lua_State* L)
     gLuaCollectGarbage = Replace(L, "collectgarbage", &CollectGarbage);
     lua_pop(L, 1);
     lua_getglobal(L, LUA_COLIBNAME);
-    gLuaResume = Replace(L, "resume", &Resume);
+    Replace(L, "resume", &Resume);
+    Replace(L, "wrap", &Wrap);
     lua_pop(L, 1);
     lua_getglobal(L, LUA_STRLIBNAME);
     gLuaRepeat = Replace(L, "rep", &Repeat);
@@ -473,4 +613,10 @@ bool ReadGameScript(const char* name, size_t length, std::string& content)
     if (!ReadLuaScriptFile(realPath.c_str(), TLuaHost::kMemoryLimit, content, reason))
         return fail(reason);
     return true;
+}
+
+int LoadScriptText(lua_State* L, const char* text, size_t length, const char* chunkName)
+{
+    TTextReader reader{{text, length}, false};
+    return lua_load(L, &ReadText, &reader, chunkName);
 }

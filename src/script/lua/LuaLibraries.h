@@ -4,9 +4,11 @@
 // math.random runs over TRandom, os.clock reads TClock, dofile and loadfile read only regular files
 // of the game's folder (links followed), every loader refuses precompiled (binary) chunks, and the
 // pattern functions (LuaPatterns) and the table functions with unpack (LuaTableFunctions) are the
-// host's own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and load
-// pass the stop on, and a script's message handler is not run once it is raised. print,
-// collectgarbage and string.rep do not go on for long without a look at the run's clock.
+// host's own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and
+// coroutine.wrap and the loaders pass the stop on, and a script's message handler is not run once
+// it is raised. print, collectgarbage, string.rep and the loaders do not go on for long without a
+// look at the run's clock; coroutines are resumed through the host, whose watch of the run's time
+// stops them too.
 #pragma once
 
 #include <lua.hpp>
@@ -29,6 +31,11 @@ void OpenLuaLibraries(lua_State* L);
 inline constexpr const char* kBinaryChunkRefused = "attempt to load a binary chunk (only script text is accepted)";
 // A precompiled chunk starts with the escape character.
 bool IsBinaryChunk(const char* text, size_t length);
+// Loads script text as luaL_loadbuffer does, but hands the parser the text in pieces and looks at
+// the run's clock between them: a long text ends with the run's time (the chunk or the message is
+// left on the stack, and the status given back). Callers pass a stop on (TLuaHost::RaiseIfStopped)
+// once nothing of theirs is left to undo.
+int LoadScriptText(lua_State* L, const char* text, size_t length, const char* chunkName);
 
 // A script file of the game's folder, for dofile and loadfile: the name is relative to the folder
 // of the game file; absolute names and names that leave the folder, also through a symbolic link,

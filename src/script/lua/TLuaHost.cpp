@@ -17,33 +17,29 @@
 #include "script/lua/LuaText.h"
 #include "script/lua/TObjectPath.h"
 #include "platform/TClock.h"
+#include "platform/TDeadlineWatch.h"
 
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The instruction count hook runs at most every this many instructions of a thread: the hook with
-// its look at the clock costs some tens of nanoseconds, about 1% of an ordinary script's time.
+// The instruction count hook runs every this many instructions of a thread: the hook with its look
+// at the clock costs some tens of nanoseconds, under 1% of an ordinary script's time, whatever the
+// state holds. One instruction may take long (a comparison of two long strings, next over the
+// emptied slots of a large table) and so may one library call: the run's time is watched from a
+// thread of its own (TDeadlineWatch), which stops the thread that runs at its next instruction.
 constexpr int kHookStep = 1'000;
-// One instruction may take milliseconds (a comparison of two long strings, next over the emptied
-// slots of a large table), so the hook's step follows the time: where the last stretch of
-// instructions between two looks took longer than this, the next is shorter in proportion (down
-// to one instruction); where it took less than half of it, the next is twice as long.
-constexpr int64_t kStretchMicroseconds = 10'000;
-// Such an instruction reads at most the memory the state holds, at some gigabytes a second (a
-// comparison of two 64 MB strings takes about 5 ms), so a stretch is at most this many bytes
-// over the memory in use: the first stretch of slow instructions after quick ones ends within a
-// fraction of a second, before its time could be seen. (Strings full of zero bytes compare
-// slower, piece by piece between the zeros: after their first stretch the time takes over.)
-constexpr size_t kMemoryPerStretch = size_t{1} << 30;
 // The allocator reads the clock at every this many allocations of a run, and at every large one.
 constexpr unsigned kAllocationsPerTimeCheck = 256;
 constexpr size_t kLargeAllocation = size_t{64} << 10;
@@ -84,61 +80,63 @@ int64_t gInstructions = 0;
 int gRunDepth = 0;
 
 int64_t gTimeLimit = TLuaHost::kTimeLimitMilliseconds;
-// The clock reading at which the outermost run's time is up, and whether it has been seen.
+// The clock reading at which the outermost run's time is up, and whether it has been seen: by the
+// run's own looks or by the watch, from its thread.
 int64_t gDeadline = 0;
-bool gTimeUp = false;
+std::atomic<bool> gTimeUp{false};
 unsigned gAllocations = 0;
-// The step of the instruction hook in the run, and the clock reading at its last look.
-int gHookStep = kHookStep;
-int64_t gLastLook = 0;
+
+// The watch of the outermost run's deadline, and the thread of the state that runs now (the main
+// thread, or the coroutine resumed last and not yet back), which it stops. A coroutine is freed
+// only once it no longer runs: the lock keeps the watch from reaching one that has been left.
+std::unique_ptr<TDeadlineWatch> gWatch;
+std::mutex gRunningLock;
+lua_State* gRunning = nullptr;
 
 // Whether the running run's time is up; remembers it once seen.
 bool TimeUp()
 {
     if (gRunDepth == 0)
         return false;
-    if (!gTimeUp && TClock::Get().GetCounter() >= gDeadline)
-        gTimeUp = true;
-    return gTimeUp;
+    if (gTimeUp.load(std::memory_order_relaxed))
+        return true;
+    if (TClock::Get().GetCounter() < gDeadline)
+        return false;
+    gTimeUp.store(true);
+    return true;
 }
 
 // Whether the run has been stopped: its time is up (seen) or its instructions are used.
 bool Stopped()
 {
-    return gTimeUp || gInstructions >= gInstructionLimit;
+    return gTimeUp.load(std::memory_order_relaxed) || gInstructions >= gInstructionLimit;
 }
 
 void CountInstructions(lua_State* L, lua_Debug*);
 
-// The step of the hook within 1 and kHookStep and the bound that the memory in use sets.
-int BoundedHookStep(int64_t step)
+// Makes the thread the one that runs, and gives back the one before. Once the time is up the thread
+// stops at its next instruction.
+lua_State* SetRunning(lua_State* thread)
 {
-    const int64_t byMemory = static_cast<int64_t>(kMemoryPerStretch / std::max<size_t>(gMemoryInUse, 1));
-    return static_cast<int>(std::clamp<int64_t>(std::min(step, byMemory), 1, kHookStep));
+    std::lock_guard<std::mutex> lock(gRunningLock);
+    lua_State* previous = gRunning;
+    gRunning = thread;
+    if (thread && gTimeUp.load())
+        lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, 1);
+    return previous;
 }
 
-// The instruction hook's look at the clock in a run: whether the time is up, and the step of the
-// next stretch from how long the last one took.
-bool HookSeesTimeUp(int step)
+// The watch's call, on its thread, once the run's deadline has passed (and again while the run
+// goes on): the time is up, and the thread that runs stops at its next instruction, whatever it
+// does now. lua_sethook only sets the thread's hook fields, which is why Lua's own interpreter may
+// call it from a signal handler to stop a script; the repeats set the step again should the
+// interpreter have written back the count it was counting down.
+void OnDeadline(void*)
 {
-    if (gTimeUp)
-        return true;
-    const TClock& clock = TClock::Get();
-    const int64_t now = clock.GetCounter();
-    if (now >= gDeadline) {
-        gTimeUp = true;
-        return true;
-    }
-    const int64_t stretch = now - gLastLook;
-    const int64_t target = kStretchMicroseconds * clock.GetFrequency() / 1'000'000;
-    int64_t next = step;
-    if (stretch > target)
-        next = step * target / stretch;
-    else if (stretch * 2 < target)
-        next = int64_t{step} * 2;
-    gHookStep = BoundedHookStep(next);
-    gLastLook = now;
-    return false;
+    std::lock_guard<std::mutex> lock(gRunningLock);
+    gTimeUp.store(true);
+    if (gRunning)
+        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
 }
 
 // Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
@@ -147,7 +145,7 @@ bool HookSeesTimeUp(int step)
 int RaiseStop(lua_State* L)
 {
     lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
-    return luaL_error(L, "%s", gTimeUp ? kTimeLimitReached : kInstructionLimitReached);
+    return luaL_error(L, "%s", gTimeUp.load() ? kTimeLimitReached : kInstructionLimitReached);
 }
 
 // Gathers the warnings and errors logged during one outermost run: each text once, the rest
@@ -226,21 +224,14 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
         return nullptr;
     // Work inside a library function allocates as it goes: past the run's time it gets no more.
     if (newSize > oldSize && gRunDepth > 0
-        && (++gAllocations % kAllocationsPerTimeCheck == 0 || newSize >= kLargeAllocation || gTimeUp) && TimeUp())
+        && (++gAllocations % kAllocationsPerTimeCheck == 0 || newSize >= kLargeAllocation
+            || gTimeUp.load(std::memory_order_relaxed))
+        && TimeUp())
         return nullptr;
     void* grown = std::realloc(block, newSize);
     if (!grown)
         return nullptr;
     gMemoryInUse = gMemoryInUse - oldSize + newSize;
-    // Slow instructions on what is made here may follow in the same stretch: the main thread, which
-    // runs the script text, starts a shorter one where the memory now asks for it.
-    if (newSize >= kLargeAllocation && gRunDepth > 0 && !Stopped()) {
-        const int step = BoundedHookStep(gHookStep);
-        if (step < gHookStep) {
-            gHookStep = step;
-            lua_sethook(gState, &CountInstructions, LUA_MASKCOUNT, step);
-        }
-    }
     return grown;
 }
 
@@ -250,40 +241,46 @@ void CountInstructions(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);
     gInstructions += step;
-    if (gInstructions < gInstructionLimit && (gRunDepth == 0 || !HookSeesTimeUp(step))) {
-        if (step != gHookStep)
-            lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, gHookStep);
-        return;
+    if (gInstructions < gInstructionLimit && !TimeUp()) {
+        if (step == kHookStep)
+            return;
+        lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
+        // The watch may have set the trap since the look above; it must stay.
+        if (!gTimeUp.load())
+            return;
     }
     RaiseStop(L);
 }
 
-// A whole budget for what runs next, from the given step; also takes the trap off a thread stopped
-// at the limit.
-void ResetInstructionBudget(lua_State* L, int step)
+// A whole budget for what runs next; also takes the trap off a thread stopped at the limit.
+void ResetInstructionBudget(lua_State* L)
 {
     gInstructions = 0;
-    gHookStep = step;
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, step);
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
 }
 
-// The budgets of an outermost run: instructions, time from now, and the gathering of messages.
+// The budgets of an outermost run: instructions, time from now (watched), and the gathering of
+// messages.
 void StartRun(lua_State* L)
 {
-    ResetInstructionBudget(L, BoundedHookStep(kHookStep));
+    ResetInstructionBudget(L);
     const TClock& clock = TClock::Get();
-    gLastLook = clock.GetCounter();
-    gDeadline = gLastLook + gTimeLimit * clock.GetFrequency() / 1000;
-    gTimeUp = false;
+    gDeadline = clock.GetCounter() + gTimeLimit * clock.GetFrequency() / 1000;
+    gTimeUp.store(false);
     gAllocations = 0;
+    SetRunning(L);
+    gWatch->Arm(gDeadline);
     gRunLog = new TRunLog();
 }
 
-// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap.
+// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap. The
+// watch is disarmed first: no trap is set after this.
 void EndRun(lua_State* L)
 {
-    ResetInstructionBudget(L, kHookStep);
-    gTimeUp = false;
+    gWatch->Disarm();
+    SetRunning(nullptr);
+    ResetInstructionBudget(L);
+    gTimeUp.store(false);
     TRunLog* runLog = gRunLog;
     gRunLog = nullptr;
     runLog->Finish();
@@ -310,7 +307,7 @@ void KeepError(lua_State* L, int index)
     } else
         gError = std::string("(error object is a ") + luaL_typename(L, index) + " value)";
     // What ends a run whose time is up is the time, whatever error unwound it.
-    if (gTimeUp)
+    if (gTimeUp.load())
         gError = kTimeLimitReached;
 }
 
@@ -366,7 +363,7 @@ int RunProtected(lua_State* L)
         lua_pushstring(L, kBinaryChunkRefused);
         run->status = LUA_ERRSYNTAX;
     } else {
-        run->status = luaL_loadbuffer(L, run->text, run->length, run->chunkName);
+        run->status = LoadScriptText(L, run->text, run->length, run->chunkName);
         if (run->status == 0)
             run->status = lua_pcall(L, 0, 0, handler);
     }
@@ -420,6 +417,7 @@ bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
     }
     lua_atpanic(L, &Panic);
     gState = L;
+    gWatch = std::make_unique<TDeadlineWatch>(&OnDeadline, nullptr);
     gDatabase = database;
     TObjectPath::SetDatabase(database);
     if (lua_cpcall(L, &TLuaHost::BuildState, nullptr) != 0) {
@@ -428,7 +426,7 @@ bool TLuaHost::Init(TBrelloquin* database, bool installPrintHooks)
         Close();
         return false;
     }
-    ResetInstructionBudget(L, kHookStep);
+    ResetInstructionBudget(L);
     return true;
 }
 
@@ -459,6 +457,7 @@ void TLuaHost::Close()
     if (gState)
         lua_close(gState);
     gState = nullptr;
+    gWatch.reset();
     gDatabase = nullptr;
     gTransferRef = LUA_NOREF;
     gPrintLine.clear();
@@ -491,6 +490,15 @@ void TLuaHost::CheckTime(lua_State* L)
     // Every later call looks again, at the remembered answer.
     sWorkBeforeTimeCheck = 0;
     RaiseStop(L);
+}
+
+int TLuaHost::Resume(lua_State* L, lua_State* thread, int arguments)
+{
+    SetRunning(thread);
+    const int status = lua_resume(thread, arguments);
+    // Outside a run no thread runs as far as the watch is concerned.
+    SetRunning(gRunDepth > 0 ? L : nullptr);
+    return status;
 }
 
 bool TLuaHost::IsStopped()
@@ -562,14 +570,21 @@ bool TLuaHost::CallProtected(lua_CFunction function, void* context, wxString& er
         gError = "Lua is not running";
     else {
         const int top = lua_gettop(L);
+        // A run inside a run (a command of a coroutine that runs script text) runs on the main
+        // thread, and the coroutine again after it.
+        lua_State* outer = nullptr;
         if (gRunDepth++ == 0)
             StartRun(L);
+        else
+            outer = SetRunning(L);
         status = lua_cpcall(L, function, context);
         if (status != 0)
             KeepError(L, -1);
         lua_settop(L, top);
         if (--gRunDepth == 0)
             EndRun(L);
+        else
+            SetRunning(outer);
     }
     if (status == 0)
         return true;

@@ -33,8 +33,10 @@ public:
     // The state's allocator refuses to grow it beyond this; the script then gets Lua's memory error.
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
     // A run ends with "script stopped: time limit reached" once this many milliseconds of the
-    // player's clock have passed since it started: checked by the instruction hook, the allocator,
-    // the host's own functions and the library functions that loop in C (LuaLibraries).
+    // player's clock have passed since it started: seen by a watch on a thread of its own, which
+    // stops the thread that runs (the main one or a coroutine) at its next instruction, and
+    // checked by the instruction hook, the allocator, the host's own functions, the loaders and
+    // the library functions that loop in C (LuaLibraries).
     static constexpr int64_t kTimeLimitMilliseconds = 5'000;
     // The host's functions count their work (CountWork) and look at the clock at every this many
     // units. A unit is a method call or kTextPerWorkUnit bytes of text a script hands over, each
@@ -103,6 +105,10 @@ public:
         if (sWorkBeforeTimeCheck <= 0)
             CheckTime(L);
     }
+    // Resumes the coroutine thread from L, with the arguments on the thread's stack, as
+    // lua_resume does, and gives back its status; meanwhile the thread is the one the run's watch
+    // stops. Never raises.
+    static int Resume(lua_State* L, lua_State* thread, int arguments);
     // Whether the run has been stopped by its time or its instructions: nothing of it may go on,
     // not even a message handler of the script.
     static bool IsStopped();

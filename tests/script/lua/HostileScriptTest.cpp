@@ -1,7 +1,8 @@
 // Hostile scripts run through the script service as an action part runs them (the running action
 // as "currentAction" around the text): each ends within its budget with a logged error, and the
-// next script runs normally. The run's time comes from a clock that moves on at every reading, or,
-// for scripts whose every instruction is milliseconds of work, from the thread's processor time.
+// next script runs normally. The run's time comes from a clock that moves on at every reading of
+// the script's thread, or, for scripts whose instructions and calls are long, from the thread's
+// processor time, which the run's watch reads from its own thread.
 #include "LuaTestGame.h"
 
 #include "../../ScopedTempDir.h"
@@ -10,43 +11,34 @@
 #include "data/model/TObjectList.h"
 #include "script/lua/LuaText.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/stat.h>
-#include <time.h>
 
 namespace luatest {
 namespace {
 
-// A clock one millisecond further on at every reading: a loop that looks at the time sees it pass,
-// without anything waiting.
+// A clock one millisecond further on at every reading of the thread that made it, the script's: a
+// loop that looks at the time sees it pass, without anything waiting. The run's watch, on a thread
+// of its own, reads it as it is: what a script meets depends on its own looks alone.
 class TTickingClock : public TClock
-{
-public:
-    int64_t GetCounter() const override { return ++fMilliseconds; }
-    int64_t GetFrequency() const override { return 1000; }
-    void Sleep(int milliseconds) override { fMilliseconds += milliseconds; }
-
-private:
-    mutable int64_t fMilliseconds = 0;
-};
-
-// The processor time of the running thread: a budget on it is spent by the script's own work,
-// however busy the machine is with other work.
-class TThreadTimeClock : public TClock
 {
 public:
     int64_t GetCounter() const override
     {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return int64_t{now.tv_sec} * kFrequency + now.tv_nsec;
+        if (std::this_thread::get_id() != fOwner)
+            return fMilliseconds.load();
+        return ++fMilliseconds;
     }
-    int64_t GetFrequency() const override { return kFrequency; }
-    void Sleep(int) override {}
+    int64_t GetFrequency() const override { return 1000; }
+    void Sleep(int milliseconds) override { fMilliseconds += milliseconds; }
 
-    static constexpr int64_t kFrequency = 1'000'000'000;
+private:
+    const std::thread::id fOwner = std::this_thread::get_id();
+    mutable std::atomic<int64_t> fMilliseconds{0};
 };
 
 class HostileScriptTest : public LuaTest
@@ -215,9 +207,20 @@ struct THeavyCase
     const char* name;
     // Makes the data, in a run of its own that no time limit stops.
     const char* data;
-    // Runs on the data until the time is up: every instruction of it is milliseconds of work.
+    // Runs on the data until the time is up: its instructions or calls are milliseconds of work.
     const char* loop;
+    // A loop that makes data of its own first has the time to make it.
+    int64_t budgetMilliseconds = 20;
 };
+
+// Defined before each case's data: compares a string with itself without end, ten comparisons in
+// twenty instructions.
+constexpr const char* kCompareForever =
+    "function compareForever(a) while true do local _ = a <= a and a <= a and a <= a and a <= a and a <= a and "
+    "a <= a and a <= a and a <= a and a <= a and a <= a end end";
+
+// A chunk of 32 MB whose additions the parser folds as it reads them: seconds of its work.
+constexpr const char* kLongChunk = "chunk = 'return ' .. string.rep('1+', 2^24) .. '1'";
 
 const THeavyCase kHeavyInstructions[] = {
     {"comparisons of a 64 MB string", "a = 'a' for i = 1, 26 do a = a .. a end",
@@ -238,24 +241,47 @@ const THeavyCase kHeavyInstructions[] = {
      "string.find(a, class)"},
     // From each place on, the balance is looked for to the end.
     {"a balance that never closes", "a = string.rep('(', 2^20)", "string.find(a, '%b()')"},
+    // A comparison of strings of zero bytes goes from zero to zero: 4 MB take milliseconds. A
+    // coroutine is stopped as the main thread is, however it came to run, and so are slow
+    // instructions after a stretch of quick ones.
+    {"a coroutine comparing zero bytes it made", "",
+     "coroutine.wrap(function() local a = '\\0' for i = 1, 22 do a = a .. a end compareForever(a) end)()", 300},
+    {"a coroutine made before its data and resumed with it", "",
+     "local co = coroutine.create(compareForever) local a = '\\0' for i = 1, 22 do a = a .. a end "
+     "coroutine.resume(co, a)",
+     300},
+    {"a coroutine made in an earlier run", "co = coroutine.create(compareForever) a = string.rep('\\0', 2^22)",
+     "coroutine.resume(co, a)"},
+    {"a wrapped coroutine made in an earlier run", "f = coroutine.wrap(compareForever) a = string.rep('\\0', 2^22)",
+     "f(a)"},
+    {"comparisons of zero bytes after quick instructions", "a = string.rep('\\0', 2^22)",
+     "local a, clock = a, os.clock local t = clock() while clock() - t < 0.018 do end compareForever(a)"},
+    // Each call parses 8 MB, a fifth of a second.
+    {"loadstring of a long chunk in a loop after quick instructions",
+     "chunk = 'return ' .. string.rep('1+', 2^22) .. '1'",
+     "local chunk, clock = chunk, os.clock local t = clock() while clock() - t < 0.018 do end "
+     "while true do loadstring(chunk) end"},
+    {"loadstring of a very long chunk", kLongChunk, "loadstring(chunk)"},
+    {"load of a very long chunk in one piece", kLongChunk,
+     "local c = chunk chunk = nil load(function() local piece = c c = nil return piece end)"},
 };
 
 TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
 {
-    constexpr int64_t kBudgetMilliseconds = 20;
     constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
     TThreadTimeClock threadTime;
     for (const auto& c : kHeavyInstructions) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TLuaHost::Init(&fGame, true));
         TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        ASSERT_TRUE(RunAsActionPart(action, kCompareForever));
         ASSERT_TRUE(RunAsActionPart(action, c.data));
         // Lua halves the buffer of its concatenations at each collection, a copy of tens of
         // megabytes: the garbage of making the data and that buffer go before the timed run, which
         // then times the loop alone.
         ASSERT_TRUE(RunAsActionPart(action, "for i = 1, 30 do collectgarbage() end"));
         log.Clear();
-        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, kBudgetMilliseconds);
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, c.budgetMilliseconds);
         TClock::Install(&threadTime);
         const int64_t start = threadTime.GetCounter();
         const bool ok = RunAsActionPart(action, c.loop);
@@ -263,8 +289,96 @@ TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
         TClock::Install(&clock);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
-        EXPECT_LT(spent - kBudgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
+        EXPECT_LT(spent - c.budgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
             << "spent " << spent / 1'000'000 << " ms";
+    }
+}
+
+struct TLongTextCase
+{
+    const char* name;
+    // A script that loads the long text, the file long.lua or the global chunk; null for the host's
+    // run of the file.
+    const char* script;
+};
+
+const TLongTextCase kLongTexts[] = {
+    {"the host's run of a file", nullptr},
+    {"dofile", "dofile('long.lua')"},
+    {"loadfile", "loadfile('long.lua')"},
+    {"loadstring", "loadstring(chunk)"},
+    {"load of one piece", "local c = chunk load(function() local piece = c c = nil return piece end)"},
+};
+
+TEST_F(HostileScriptTest, EveryLoaderLooksAtTheClockAsTheParserGoesThroughALongText)
+{
+    // 4 MB of additions that the parser folds as it reads them, allocating nothing: were the clock
+    // not looked at between the pieces of the text, the loads would end within the budget.
+    std::string additions = "1+";
+    while (additions.size() < (size_t{1} << 22))
+        additions += additions;
+    std::ofstream(dir.File("game/long.lua").fn_str().data(), std::ios::binary) << "return " << additions << "1";
+    TTickingClock ticking;
+    for (const auto& c : kLongTexts) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        ASSERT_TRUE(RunAsActionPart(action, "chunk = 'return ' .. string.rep('1+', 2^21) .. '1'"));
+        log.Clear();
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 50);
+        TClock::Install(&ticking);
+        const bool ok =
+            c.script ? RunAsActionPart(action, c.script) : TLuaHost::RunFile(wxFileName(dir.File("game/long.lua")));
+        TClock::Install(&clock);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+    }
+}
+
+// Host code that catches the stop and goes on, as a C function of the test: spends the run's whole
+// budget on the manual clock, sees the stop in a protected call of its own, then calls its first
+// argument with the others.
+int SpendTheBudgetThenCall(lua_State* L)
+{
+    static_cast<TManualClock&>(TClock::Get()).Advance(TLuaHost::kTimeLimitMilliseconds);
+    lua_pushcfunction(L, [](lua_State* state) {
+        TLuaHost::CheckTime(state);
+        return 0;
+    });
+    if (lua_pcall(L, 0, 0, 0) != 0)
+        lua_pop(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 0);
+    return 0;
+}
+
+struct TLateResumeCase
+{
+    const char* name;
+    // Run before, with the whole budget.
+    const char* setup;
+    const char* script;
+};
+
+const TLateResumeCase kLateResumes[] = {
+    {"coroutine.resume", "", "local co = coroutine.create(function() ran = true end) spendTheBudgetThenCall(coroutine.resume, co)"},
+    {"coroutine.wrap", "", "local f = coroutine.wrap(function() ran = true end) spendTheBudgetThenCall(f)"},
+    {"a coroutine made in an earlier run", "co = coroutine.create(function() ran = true end)",
+     "spendTheBudgetThenCall(coroutine.resume, co)"},
+    {"a coroutine that yielded in an earlier run", "f = coroutine.wrap(function() coroutine.yield() ran = true end) f()",
+     "spendTheBudgetThenCall(f)"},
+};
+
+TEST_F(HostileScriptTest, ACoroutineResumedOnceTheTimeIsUpDoesNotRun)
+{
+    for (const auto& c : kLateResumes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        lua_register(TLuaHost::GetState(), "spendTheBudgetThenCall", &SpendTheBudgetThenCall);
+        ASSERT_TRUE(RunAsActionPart(action, c.setup));
+        log.Clear();
+        EXPECT_FALSE(RunAsActionPart(action, c.script));
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+        EXPECT_TRUE(RunAsActionPart(action, "assert(ran == nil, 'the coroutine ran')"));
     }
 }
 

@@ -1,6 +1,6 @@
 // The library functions the host puts in place of Lua's own (the table library's loops, unpack,
-// string.rep, pcall, xpcall, coroutine.resume and collectgarbage) give what Lua's own give: the same
-// results, the same order of equal elements after a sort, the same errors.
+// string.rep, pcall, xpcall, coroutine.resume, coroutine.wrap and collectgarbage) give what Lua's
+// own give: the same results, the same order of equal elements after a sort, the same errors.
 #include "LuaTestGame.h"
 
 #include <string>
@@ -85,6 +85,21 @@ const char* const kLibraryCalls[] = {
     "return r1[1], r1[2], r2[1], r2[2], coroutine.resume(co) end)()",
     "pcall(coroutine.resume)",
     "coroutine.resume(coroutine.create(function() error('c', 0) end))",
+    "coroutine.resume(coroutine.create(function(...) return select('#', ...), ... end), 1, nil, 3)",
+    "(function() local co = coroutine.create(function() end) coroutine.resume(co) return coroutine.resume(co) end)()",
+    "(function() local co co = coroutine.create(function() return coroutine.resume(co) end) "
+    "return coroutine.resume(co) end)()",
+    "(function() local outer outer = coroutine.create(function() "
+    "return coroutine.resume(coroutine.create(function() return coroutine.resume(outer) end)) end) "
+    "return coroutine.resume(outer) end)()",
+    "pcall(coroutine.resume, 1)",
+    "(function() local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
+    "return f(1), f(5) end)()",
+    "select('#', coroutine.wrap(function(...) return ... end)(1, nil, 3))",
+    "pcall(coroutine.wrap(function() error('w', 0) end))",
+    "(function() local f = coroutine.wrap(function() end) f() return pcall(f) end)()",
+    "pcall(coroutine.wrap, print)",
+    "pcall(coroutine.wrap)",
     "type(collectgarbage('count')), collectgarbage('step', 0) ~= nil, collectgarbage()",
     "pcall(collectgarbage, 'nope')",
 };
