@@ -1,13 +1,14 @@
 // Whether ordinary script loops cost more when the script's state holds memory: 10^7 additions,
 // 3*10^6 calls of a Lua function and a table filled with 10^6 numbers, each run as a game's script
 // runs, with nothing held and with 50 or 100 MB held by the state (one or two strings of 50 MB,
-// which the collector walks in no time and the C library maps on their own, apart from the heap the
-// loops use). For each size the loop with memory held and the loop with nothing held
-// take turns in rounds (TAlternatingRounds), each timed in processor time; printed last are the
-// fastest round of each loop with nothing held, in milliseconds, and the ratio of the fastest
-// round with memory held to the fastest with nothing held. With 100 MB held the C library gives the
-// table's growing array (up to 16 MB) fresh pages at every fill, which a bare Lua state with the
-// C library's allocator shows alike: that ratio carries the page faults, not the script's budget.
+// which the collector walks in no time). For each size the loop with memory held and the loop with
+// nothing held take turns in rounds (TAlternatingRounds), each timed in processor time; printed
+// last are the fastest round of each loop with nothing held, in milliseconds, and the ratio of the
+// fastest round with memory held to the fastest with nothing held. Before each loop both sides make
+// the same strings and the side with nothing held lets them go: making and freeing 100 MB leaves
+// the C library's heap given back to the system, so the table's growing array (up to 16 MB) gets
+// fresh pages at the next fill; were only one side to do it, its ratio would carry those page
+// faults, not the cost of the memory held.
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
@@ -57,14 +58,17 @@ void HeldMemoryLoops(benchmark::State& state)
     }
     bool ok = true;
     // Each side sets what the state holds, untimed, then runs the loop.
-    const auto holdNothing = [&] { ok = TLuaHost::RunString(wxString("held = nil collectgarbage()")) && ok; };
-    const auto hold = [&](int megabytes) {
+    // Both sides make the same strings first, so the C library's heap is left alike; the side with
+    // nothing held lets them go before its loop.
+    const auto make = [&](int megabytes, bool keep) {
         ok = TLuaHost::RunString(wxString::Format("held = nil collectgarbage() held = {} for i = 1, %d do "
                                                   "held[i] = string.rep(string.char(64 + i), 50 * 2^20) end "
-                                                  "collectgarbage()",
-                                                  megabytes / 50))
+                                                  "%s collectgarbage()",
+                                                  megabytes / 50, keep ? "" : "held = nil"))
             && ok;
     };
+    const auto hold = [&](int megabytes) { make(megabytes, true); };
+    const auto holdNothing = [&](int megabytes) { make(megabytes, false); };
     for (auto _ : state) {
         for (const TLoop& loop : kLoops) {
             double noneBestMs = std::numeric_limits<double>::max();
@@ -77,7 +81,7 @@ void HeldMemoryLoops(benchmark::State& state)
                             return LoopMs(loop, ok);
                         },
                         [&] {
-                            holdNothing();
+                            holdNothing(megabytes);
                             return LoopMs(loop, ok);
                         });
                 noneBestMs = std::min(noneBestMs, rounds.GetSecondBestMs());
