@@ -224,25 +224,72 @@ std::string Decoded(xmlCharEncodingHandler* handler, const char* bytes, size_t l
     return text;
 }
 
-// The encoding the document's XML declaration names (the text in UTF-8); empty without one.
-std::string DeclaredEncoding(const char* text, size_t length)
+bool IsBlank(char c)
 {
-    std::string_view rest(text, std::min<size_t>(length, 1024));
-    if (rest.starts_with("\xEF\xBB\xBF"))
-        rest.remove_prefix(3);
-    if (!rest.starts_with("<?xml"))
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The encoding the document's XML declaration names (the text in UTF-8); empty without one. The
+// declaration is read as libxml2 reads it, to its end however many blanks it holds: after a
+// version number it gets wrong, libxml2 goes on from where that number stopped, and it switches
+// to an encoding named after it even in a declaration that is not well-formed.
+std::string DeclaredEncoding(std::string_view text)
+{
+    size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const auto unit = [&text](size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const auto skipBlanks = [&unit](size_t i) {
+        while (IsBlank(unit(i)))
+            ++i;
+        return i;
+    };
+    if (text.substr(at, 5) != "<?xml" || !IsBlank(unit(at + 5)))
         return {};
-    rest = rest.substr(0, rest.find("?>"));
-    const size_t name = rest.find("encoding");
-    if (name == std::string_view::npos)
+    at = skipBlanks(at + 5);
+    // The version: a digit, '.' and digits in quotes.
+    if (text.substr(at, 7) == "version") {
+        at = skipBlanks(at + 7);
+        if (unit(at) == '=') {
+            at = skipBlanks(at + 1);
+            const char quote = unit(at);
+            if (quote == '"' || quote == '\'') {
+                ++at;
+                if (IsDigit(unit(at)) && unit(++at) == '.')
+                    for (++at; IsDigit(unit(at));)
+                        ++at;
+                if (unit(at) == quote)
+                    ++at;
+            }
+        }
+    }
+    if (text.substr(at, 2) == "?>")
         return {};
-    rest.remove_prefix(name + 8);
-    const size_t quote = rest.find_first_not_of(" \t\r\n=");
-    if (quote == std::string_view::npos || (rest[quote] != '"' && rest[quote] != '\''))
+    at = skipBlanks(at);
+    if (text.substr(at, 8) != "encoding")
         return {};
-    const char mark = rest[quote];
-    rest.remove_prefix(quote + 1);
-    return std::string(rest.substr(0, rest.find(mark)));
+    at = skipBlanks(at + 8);
+    if (unit(at) != '=')
+        return {};
+    at = skipBlanks(at + 1);
+    const char quote = unit(at);
+    if (quote != '"' && quote != '\'')
+        return {};
+    const size_t name = ++at;
+    if (IsLetter(unit(at)))
+        while (IsLetter(unit(at)) || IsDigit(unit(at)) || unit(at) == '.' || unit(at) == '_' || unit(at) == '-')
+            ++at;
+    if (at == name || unit(at) != quote)
+        return {};
+    return std::string(text.substr(name, at - name));
 }
 
 bool IsNamed(const std::string& encoding, const char* name)
@@ -278,7 +325,7 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line)
         const TRefusal refusal = scan(text);
         if (refusal.why != TRefusal::eNone)
             return refuse(text, refusal);
-        declared = DeclaredEncoding(bytes, length);
+        declared = DeclaredEncoding(text);
     } else {
         // An encoding libxml2 cannot decode fails the parse at the start.
         shownHandler.reset(xmlGetCharEncodingHandler(shown));
@@ -288,7 +335,7 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line)
         const TRefusal refusal = scan(text);
         if (refusal.why != TRefusal::eNone)
             return refuse(text, refusal);
-        declared = DeclaredEncoding(text.data(), text.size());
+        declared = DeclaredEncoding(text);
     }
     if (declared.empty() || IsNamed(declared, "UTF-8") || IsNamed(declared, "UTF8") || IsNamed(declared, "UTF-16")
         || IsNamed(declared, "UTF16"))

@@ -442,6 +442,41 @@ TEST_F(TXMLReaderTest, TheAttributeLimitHoldsInEveryEncoding)
     }
 }
 
+// libxml2 reads the encoding an XML declaration names after blanks of any length, and in UTF-7
+// the attributes' "+AD0-" is '=': the limit holds however long the declaration.
+TEST_F(TXMLReaderTest, TheAttributeLimitHoldsAfterADeclarationOfAnyLength)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    const auto document = [](const std::string& blanks, int count) {
+        std::string text = "<?xml" + blanks + "version='1.0'" + blanks + "encoding='UTF-7'" + blanks + "?>\n<r";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "+AD0-'v'";
+        return text + "/>";
+    };
+    std::string longBlanks;
+    for (int i = 0; i < 50000; ++i)
+        longBlanks += " \t\r\n";
+    struct DeclarationCase { const char* what; std::string blanks; };
+    const DeclarationCase cases[] = {
+        {"ten spaces", std::string(10, ' ')},
+        {"1100 spaces", std::string(1100, ' ')},
+        {"200000 blanks of each kind", longBlanks},
+    };
+    for (const DeclarationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // libxml2's stream breaks off in a declaration that long: only the guard is asked.
+            ScopedLogCapture log;
+            Load(document(c.blanks, limit));
+            EXPECT_FALSE(log.Contains("the document is refused"));
+        }
+        ScopedLogCapture log;
+        EXPECT_FALSE(Load(document(c.blanks, limit + 1)));
+        EXPECT_TRUE(log.Contains(wxString::Format("has more than %d attributes; the document is refused", limit),
+                                 wxLOG_Error));
+    }
+}
+
 TEST_F(TXMLReaderTest, LoadFromStringAndLoadingAgain)
 {
     ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8("<r name='\xC3\xA4'/>")));
