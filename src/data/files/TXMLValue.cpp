@@ -19,41 +19,69 @@ bool IsXMLChar(wxUint32 c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Line breaks and tabs are written as references because attribute-value normalisation would
-// otherwise turn them into spaces when the document is read back.
-wxString Escape(const wxString& text)
+// The text between quote characters, in the shortest form XML reads back as the same text: the
+// quote chosen and '&' and '<' as references, '>' and the other quote as they are. Line breaks and
+// tabs are references too because attribute-value normalisation would otherwise turn them into
+// spaces when the document is read back.
+wxString Escape(const wxString& text, char quote)
 {
     wxString escaped;
     escaped.reserve(text.length());
     bool replaced = false;
-    for (wxUniChar c : text)
+    // Runs of characters written as they are are copied whole.
+    size_t run = 0;
+    const size_t length = text.length();
+    for (size_t i = 0; i < length; ++i)
     {
-        switch (c.GetValue())
+        const wxUint32 c = text[i].GetValue();
+        const char* reference = nullptr;
+        switch (c)
         {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&apos;"; break;
-            case '\n': escaped += "&#10;"; break;
-            case '\r': escaped += "&#13;"; break;
-            case '\t': escaped += "&#9;"; break;
-            default:
-                if (IsXMLChar(c.GetValue()))
-                {
-                    escaped += c;
-                }
-                else
-                {
-                    escaped += wxUniChar(0xFFFD);
-                    replaced = true;
-                }
+            case '&': reference = "&amp;"; break;
+            case '<': reference = "&lt;"; break;
+            case '\n': reference = "&#10;"; break;
+            case '\r': reference = "&#13;"; break;
+            case '\t': reference = "&#9;"; break;
+            case '"': reference = quote == '"' ? "&#34;" : nullptr; break;
+            case '\'': reference = quote == '\'' ? "&#39;" : nullptr; break;
+            default: break;
+        }
+        if (reference == nullptr && IsXMLChar(c))
+            continue;
+        escaped.append(text, run, i - run);
+        run = i + 1;
+        if (reference != nullptr)
+        {
+            escaped += reference;
+        }
+        else
+        {
+            escaped += wxUniChar(0xFFFD);
+            replaced = true;
         }
     }
+    if (run == 0)
+        return text;
+    escaped.append(text, run, length - run);
     if (replaced)
         wxLogWarning("TXMLValue::Format: characters that XML cannot hold were written as U+FFFD in \"%s\"",
                      escaped);
     return escaped;
+}
+
+// The quote that needs fewer references: '"' unless the text holds more of it than of '\''.
+char QuoteFor(const wxString& text)
+{
+    if (text.find('"') == wxString::npos)
+        return '"';
+    size_t doubles = 0;
+    size_t singles = 0;
+    for (wxUniChar c : text)
+    {
+        doubles += c == '"';
+        singles += c == '\'';
+    }
+    return doubles > singles ? '\'' : '"';
 }
 
 wxString FormatInt(int value)
@@ -175,15 +203,20 @@ TXMLValue::TXMLValue(const wxFileName& path, const wxFileName& base)
         fPath.MakeRelativeTo(base.GetFullPath());
 }
 
-wxString TXMLValue::Format() const
+wxString TXMLValue::Format(char& quote) const
 {
+    quote = '"';
     switch (fKind)
     {
         case eInt: return FormatInt(fInt);
         case eBool: return fBool ? "T" : "F";
         case eFloat: return FormatFloat(fFloat);
-        case eString: return Escape(fString);
-        case ePath: return Escape(fPath.GetFullPath());
+        case eString: return Escape(fString, quote = QuoteFor(fString));
+        case ePath:
+        {
+            const wxString path = fPath.GetFullPath();
+            return Escape(path, quote = QuoteFor(path));
+        }
         case eNone: break;
     }
     return wxString();
