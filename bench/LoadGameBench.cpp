@@ -5,6 +5,9 @@
 // the file on disk, written once into a folder of the run's own, and take turns in rounds of one
 // run, each timed alike; the goal is at most 3 times the floor. Also the peak memory of one load,
 // the document's own bytes included, against the document size; the goal is at most 4 times.
+// And the load of the same game written in UTF-16 against its load in UTF-8, in turns alike: the
+// goal is at most 1.7 times the processor time, what decoding the wider text costs libxml2 and no
+// more than a small part of it besides.
 #include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
@@ -16,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/filefn.h>
+#include <wx/strconv.h>
 #include <wx/filename.h>
 
 #include <chrono>
@@ -67,21 +71,36 @@ std::string MakeLargeGame()
     return std::string(utf8.data(), utf8.length());
 }
 
-// The generated document written into a folder of the run's own; the folder is removed with
-// everything in it when the run ends.
+// The document in UTF-16 (little-endian, behind a byte order mark), its declaration naming
+// UTF-16; empty when it cannot be converted.
+std::string InUTF16(std::string document)
+{
+    const std::string declared = "encoding=\"UTF-8\"";
+    const size_t at = document.find(declared);
+    if (at == std::string::npos || at > document.find("?>"))
+        return std::string();
+    document.replace(at, declared.size(), "encoding=\"UTF-16\"");
+    const wxString text = wxString::FromUTF8(document.data(), document.size());
+    const wxCharBuffer utf16 = wxMBConvUTF16LE().cWC2MB(text.wc_str());
+    if (utf16.length() == 0)
+        return std::string();
+    return std::string("\xFF\xFE") + std::string(utf16.data(), utf16.length());
+}
+
+// The generated document written into a folder of the run's own, in UTF-8 and, when asked for, in
+// UTF-16 beside it; the folder is removed with everything in it when the run ends.
 class TGameDocumentFile
 {
 public:
-    TGameDocumentFile() : fFolder(MakeBenchFolder("brq-load-game"))
+    explicit TGameDocumentFile(bool utf16 = false) : fFolder(MakeBenchFolder("brq-load-game"))
     {
         if (fFolder.empty())
             return;
         const std::string document = MakeLargeGame();
         fSize = document.size();
-        fPath = fFolder / "game.xml";
-        std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
-        if (!out.write(document.data(), static_cast<std::streamsize>(document.size())) || !out.flush())
-            fPath.clear();
+        fPath = Write("game.xml", document);
+        if (utf16)
+            fUTF16Path = Write("game-utf16.xml", InUTF16(document));
     }
     ~TGameDocumentFile()
     {
@@ -94,11 +113,23 @@ public:
 
     // Empty when the file could not be written.
     const std::filesystem::path& GetPath() const { return fPath; }
+    const std::filesystem::path& GetUTF16Path() const { return fUTF16Path; }
     size_t GetSize() const { return fSize; }
 
 private:
+    // The path of the file written; empty when it could not be written.
+    std::filesystem::path Write(const char* name, const std::string& bytes) const
+    {
+        const std::filesystem::path path = fFolder / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
+            return std::filesystem::path();
+        return path;
+    }
+
     std::filesystem::path fFolder;
     std::filesystem::path fPath;
+    std::filesystem::path fUTF16Path;
     size_t fSize = 0;
 };
 
@@ -237,5 +268,59 @@ void LoadGame(benchmark::State& state)
     }
 }
 BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// The same game loaded from its UTF-16 and its UTF-8 document, in turns as above.
+void LoadGameUTF16(benchmark::State& state)
+{
+    const wxString startFolder = wxGetCwd();
+    const TGameDocumentFile file(true);
+    const std::filesystem::path& utf8 = file.GetPath();
+    const std::filesystem::path& utf16 = file.GetUTF16Path();
+    if (utf8.empty() || utf16.empty())
+    {
+        state.SkipWithError("the generated documents could not be written");
+        return;
+    }
+    TBrelloquin::DisableIncomingLinks(true);
+    bool ok = true;
+    double untimedCpuMs = 0;
+    TimeOnce(LoadGameOnce, utf16, ok, untimedCpuMs);
+    TimeOnce(LoadGameOnce, utf8, ok, untimedCpuMs);
+    double utf16Ms = 0;
+    double utf8Ms = 0;
+    double utf16CpuMs = 0;
+    double utf8CpuMs = 0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        if (rounds % 2 == 0)
+        {
+            utf16Ms += TimeOnce(LoadGameOnce, utf16, ok, utf16CpuMs);
+            utf8Ms += TimeOnce(LoadGameOnce, utf8, ok, utf8CpuMs);
+        }
+        else
+        {
+            utf8Ms += TimeOnce(LoadGameOnce, utf8, ok, utf8CpuMs);
+            utf16Ms += TimeOnce(LoadGameOnce, utf16, ok, utf16CpuMs);
+        }
+        ++rounds;
+    }
+    wxSetWorkingDirectory(startFolder);
+    if (!ok)
+    {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add("load_game_utf16_document_bytes", static_cast<double>(std::filesystem::file_size(utf16)));
+    figures.Add("load_game_utf16_ms", utf16Ms / rounds);
+    figures.Add("load_game_utf8_ms", utf8Ms / rounds);
+    figures.Add("load_game_utf16_to_utf8_ratio", utf16Ms / utf8Ms);
+    figures.Add("load_game_utf16_cpu_ms", utf16CpuMs / rounds);
+    figures.Add("load_game_utf8_cpu_ms", utf8CpuMs / rounds);
+    if (utf8CpuMs > 0)
+        figures.Add("load_game_utf16_to_utf8_cpu_ratio", utf16CpuMs / utf8CpuMs);
+}
+BENCHMARK(LoadGameUTF16)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace
