@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -47,24 +48,168 @@ struct TParsedDeclarations
     }
 };
 
-// The first position of needle at or after from, or length when there is none.
-size_t FindFrom(const char* bytes, size_t length, size_t from, std::string_view needle)
+// A text the scan reads as a run of code units: UTF-8 as its bytes stand. Every character of
+// markup is ASCII, one unit of its own value.
+class TUTF8Text
 {
-    if (from >= length)
-        return length;
-    const std::string_view text(bytes + from, length - from);
-    const size_t found = text.find(needle);
-    return found == std::string_view::npos ? length : from + found;
+public:
+    explicit TUTF8Text(std::string_view text)
+        : fText(text)
+    {
+    }
+    size_t Size() const { return fText.size(); }
+    char32_t operator[](size_t i) const { return static_cast<unsigned char>(fText[i]); }
+    // The first unit c at or after from, or Size() when there is none.
+    size_t Find(size_t from, char c) const
+    {
+        if (from >= fText.size())
+            return fText.size();
+        const void* found = std::memchr(fText.data() + from, c, fText.size() - from);
+        return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - fText.data()) : fText.size();
+    }
+    size_t Find(size_t from, std::string_view needle) const
+    {
+        const size_t found = from < fText.size() ? fText.find(needle, from) : std::string_view::npos;
+        return found == std::string_view::npos ? fText.size() : found;
+    }
+    // Whether units [from, to) take more than limit bytes in UTF-8.
+    bool LongerThan(size_t from, size_t to, size_t limit) const { return to - from > limit; }
+    // The units of a byte order mark at the start.
+    size_t MarkLength() const { return fText.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
+
+private:
+    std::string_view fText;
+};
+
+// UTF-16 in either byte order, read where it stands rather than decoded first, as far as libxml2
+// decodes it: up to a first half of a surrogate pair without its second half. ASCII characters are
+// the units of their value, and no other unit (the halves of pairs included) has such a value.
+class TUTF16Text
+{
+public:
+    TUTF16Text(const char* bytes, size_t length, bool bigEndian)
+        : fBytes(reinterpret_cast<const unsigned char*>(bytes))
+        , fLow(bigEndian ? 1 : 0)
+        , fSize(DecodedUnits(length / 2))
+    {
+    }
+    size_t Size() const { return fSize; }
+    char32_t operator[](size_t i) const { return Unit(i); }
+    // The low bytes of the units are searched: a byte found is the unit when the unit's high
+    // byte is zero.
+    size_t Find(size_t from, char c) const
+    {
+        const size_t end = 2 * fSize;
+        for (size_t at = 2 * from + fLow; at < end;) {
+            const void* found = std::memchr(fBytes + at, c, end - at);
+            if (found == nullptr)
+                break;
+            const size_t offset = static_cast<size_t>(static_cast<const unsigned char*>(found) - fBytes);
+            if ((offset - fLow) % 2 == 0 && fBytes[offset - fLow + 1 - fLow] == 0)
+                return (offset - fLow) / 2;
+            at = offset + 1;
+        }
+        return fSize;
+    }
+    size_t Find(size_t from, std::string_view needle) const
+    {
+        for (size_t at = Find(from, needle[0]); at < fSize; at = Find(at + 1, needle[0]))
+            if (StartsWithText(at, needle))
+                return at;
+        return fSize;
+    }
+    // A unit takes one to three bytes in UTF-8, a pair four: only a stretch of between a third of
+    // the limit and the limit in units needs counting.
+    bool LongerThan(size_t from, size_t to, size_t limit) const
+    {
+        if (to - from > limit)
+            return true;
+        if (3 * (to - from) <= limit)
+            return false;
+        size_t bytes = 0;
+        for (size_t i = from; i < to; ++i) {
+            const char32_t unit = Unit(i);
+            if (unit < 0x80) {
+                bytes += 1;
+            } else if (unit < 0x800) {
+                bytes += 2;
+            } else if ((unit & 0xFC00) == 0xD800 && i + 1 < to) {
+                bytes += 4;
+                ++i;
+            } else {
+                bytes += 3;
+            }
+        }
+        return bytes > limit;
+    }
+    size_t MarkLength() const { return fSize > 0 && Unit(0) == 0xFEFF ? 1 : 0; }
+
+private:
+    char32_t Unit(size_t i) const
+    {
+        return static_cast<char32_t>(fBytes[2 * i + fLow]) | static_cast<char32_t>(fBytes[2 * i + 1 - fLow]) << 8;
+    }
+    bool StartsWithText(size_t at, std::string_view ascii) const
+    {
+        if (fSize - at < ascii.size())
+            return false;
+        for (size_t k = 0; k < ascii.size(); ++k)
+            if (Unit(at + k) != static_cast<unsigned char>(ascii[k]))
+                return false;
+        return true;
+    }
+    // The units before the first half of a pair that lacks its second half. Most texts have no
+    // pairs at all: stretches without a first half are passed in one branchless pass.
+    size_t DecodedUnits(size_t units) const
+    {
+        constexpr size_t kStretch = 4096;
+        const size_t high = 1 - fLow;
+        for (size_t i = 0; i < units;) {
+            const size_t end = std::min(units, i + kStretch);
+            bool halves = false;
+            for (size_t j = i; j < end; ++j)
+                halves |= (fBytes[2 * j + high] & 0xFC) == 0xD8;
+            if (!halves) {
+                i = end;
+                continue;
+            }
+            for (; i < end; ++i) {
+                if ((Unit(i) & 0xFC00) != 0xD800)
+                    continue;
+                if (i + 1 == units || (Unit(i + 1) & 0xFC00) != 0xDC00)
+                    return i;
+                ++i;
+            }
+        }
+        return units;
+    }
+
+    const unsigned char* fBytes;
+    size_t fLow; // 0 where the low byte of a unit comes first, 1 where it comes second
+    size_t fSize;
+};
+
+template <typename TText>
+bool StartsWith(const TText& text, size_t at, std::string_view ascii)
+{
+    if (at > text.Size() || text.Size() - at < ascii.size())
+        return false;
+    for (size_t k = 0; k < ascii.size(); ++k)
+        if (text[at + k] != static_cast<unsigned char>(ascii[k]))
+            return false;
+    return true;
 }
 
 // Past the end of a declaration such as <!DOCTYPE ...> that starts at from: its '>' outside
 // quotes, brackets, comments and processing instructions.
-size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
+template <typename TText>
+size_t SkipDeclaration(const TText& text, size_t from)
 {
+    const size_t length = text.Size();
     int depth = 0;
-    char quote = 0;
+    char32_t quote = 0;
     for (size_t i = from; i < length; ++i) {
-        const char c = bytes[i];
+        const char32_t c = text[i];
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
@@ -74,10 +219,10 @@ size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
             ++depth;
         } else if (c == ']') {
             depth = std::max(depth - 1, 0);
-        } else if (c == '<' && std::string_view(bytes + i, length - i).starts_with("<!--")) {
-            i = FindFrom(bytes, length, i + 4, "-->") + 2;
-        } else if (c == '<' && std::string_view(bytes + i, length - i).starts_with("<?")) {
-            i = FindFrom(bytes, length, i + 2, "?>") + 1;
+        } else if (c == '<' && StartsWith(text, i, "<!--")) {
+            i = text.Find(i + 4, "-->") + 2;
+        } else if (c == '<' && StartsWith(text, i, "<?")) {
+            i = text.Find(i + 2, "?>") + 1;
         } else if (c == '>' && depth == 0) {
             return i + 1;
         }
@@ -85,7 +230,7 @@ size_t SkipDeclaration(const char* bytes, size_t length, size_t from)
     return length;
 }
 
-// Why a document is refused before it is parsed, and where: the offset in the text scanned.
+// Why a document is refused before it is parsed, and where: the unit in the text scanned.
 struct TRefusal
 {
     enum EWhy
@@ -98,51 +243,48 @@ struct TRefusal
     size_t at = 0;
 };
 
-// One linear pass over a text in UTF-8 (or another encoding where the bytes of '<', '>', '=' and
-// the quotes stand for nothing else) before it is parsed, for two kinds of documents libxml2
-// cannot be trusted with:
+// One linear pass over a text (in the units where '<', '>', '=' and the quotes stand for nothing
+// else) before it is parsed, for two kinds of documents libxml2 cannot be trusted with:
 // - The parser checks each attribute of an element against all before it and the tree appends
 //   each to a list, so an element with very many attributes costs time quadratic in their number.
 //   Every attribute of a start tag has its '=' before the next '<' (the parser ends a tag's
-//   attributes at a '<', which cannot stand in a tag), and takes at least four bytes: only a
+//   attributes at a '<', which cannot stand in a tag), and takes at least four units: only a
 //   stretch from one '<' to the next longer than four times the limit needs counting, and most
 //   documents have none.
 // - A very long text, comment, CDATA section, instruction, declaration or tag is taken by one way
 //   of parsing and refused by the other, or costs the stream time quadratic in its length.
-TRefusal FindRefusal(const char* bytes, size_t length, int attributeLimit, size_t pieceLimit)
+template <typename TText>
+TRefusal FindRefusal(const TText& text, int attributeLimit, size_t pieceLimit)
 {
+    const size_t length = text.Size();
     const size_t shortest = 4 * static_cast<size_t>(attributeLimit);
-    size_t text = 0; // where the text before the next '<' starts
+    size_t textStart = 0; // where the text before the next '<' starts
     size_t i = 0;
     while (i < length) {
-        if (bytes[i] != '<') {
-            const void* open = std::memchr(bytes + i, '<', length - i);
-            i = open != nullptr ? static_cast<size_t>(static_cast<const char*>(open) - bytes) : length;
-        }
-        if (i - text > pieceLimit)
-            return {TRefusal::eLong, text};
+        if (text[i] != '<')
+            i = text.Find(i, '<');
+        if (text.LongerThan(textStart, i, pieceLimit))
+            return {TRefusal::eLong, textStart};
         if (i == length)
             break;
         const size_t start = i;
-        const std::string_view rest(bytes + i, length - i);
-        const char kind = rest.size() > 1 ? rest[1] : 0;
+        const char32_t kind = i + 1 < length ? text[i + 1] : 0;
         if (kind != '!' && kind != '?') {
             // A start, end or empty-element tag with the text after it, up to the next '<': when
             // that is short, neither can hold too much.
-            const void* found = std::memchr(bytes + i + 1, '<', length - i - 1);
-            const size_t next = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : length;
-            if (next - i <= shortest && next - i <= pieceLimit) {
-                i = text = next;
+            const size_t next = text.Find(i + 1, '<');
+            if (next - i <= shortest && !text.LongerThan(i, next, pieceLimit)) {
+                i = textStart = next;
                 continue;
             }
-            // Each attribute has one '=' outside the quotes. Values, most of a tag's bytes, are
+            // Each attribute has one '=' outside the quotes. Values, most of a tag's units, are
             // passed over whole.
             int attributes = 0;
             for (++i; i < length; ++i) {
-                const char c = bytes[i];
+                const char32_t c = text[i];
                 if (c == '"' || c == '\'') {
-                    const void* close = std::memchr(bytes + i + 1, c, length - i - 1);
-                    i = close != nullptr ? static_cast<size_t>(static_cast<const char*>(close) - bytes) : length - 1;
+                    const size_t close = text.Find(i + 1, static_cast<char>(c));
+                    i = close < length ? close : length - 1;
                 } else if (c == '=') {
                     if (++attributes > attributeLimit)
                         return {TRefusal::eCrowded, start};
@@ -151,18 +293,18 @@ TRefusal FindRefusal(const char* bytes, size_t length, int attributeLimit, size_
                 }
             }
             i = std::min(i + 1, length);
-        } else if (rest.starts_with("<!--")) {
-            i = std::min(FindFrom(bytes, length, i + 4, "-->") + 3, length);
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = std::min(FindFrom(bytes, length, i + 9, "]]>") + 3, length);
-        } else if (rest.starts_with("<?")) {
-            i = std::min(FindFrom(bytes, length, i + 2, "?>") + 2, length);
+        } else if (StartsWith(text, i, "<!--")) {
+            i = std::min(text.Find(i + 4, "-->") + 3, length);
+        } else if (StartsWith(text, i, "<![CDATA[")) {
+            i = std::min(text.Find(i + 9, "]]>") + 3, length);
+        } else if (StartsWith(text, i, "<?")) {
+            i = std::min(text.Find(i + 2, "?>") + 2, length);
         } else {
-            i = SkipDeclaration(bytes, length, i + 2);
+            i = SkipDeclaration(text, i + 2);
         }
-        if (i - start > pieceLimit)
+        if (text.LongerThan(start, i, pieceLimit))
             return {TRefusal::eLong, start};
-        text = i;
+        textStart = i;
     }
     return {};
 }
@@ -224,43 +366,44 @@ std::string Decoded(xmlCharEncodingHandler* handler, const char* bytes, size_t l
     return text;
 }
 
-bool IsBlank(char c)
+bool IsBlank(char32_t c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsLetter(char c)
+bool IsLetter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c)
+bool IsDigit(char32_t c)
 {
     return c >= '0' && c <= '9';
 }
 
-// The encoding the document's XML declaration names (the text in UTF-8); empty without one. The
-// declaration is read as libxml2 reads it, to its end however many blanks it holds: after a
-// version number it gets wrong, libxml2 goes on from where that number stopped, and it switches
-// to an encoding named after it even in a declaration that is not well-formed.
-std::string DeclaredEncoding(std::string_view text)
+// The encoding the document's XML declaration names (ASCII); empty without one. The declaration is
+// read as libxml2 reads it, to its end however many blanks it holds: after a version number it
+// gets wrong, libxml2 goes on from where that number stopped, and it switches to an encoding named
+// after it even in a declaration that is not well-formed.
+template <typename TText>
+std::string DeclaredEncoding(const TText& text)
 {
-    size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    const auto unit = [&text](size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const auto unit = [&text](size_t i) { return i < text.Size() ? text[i] : char32_t{0}; };
     const auto skipBlanks = [&unit](size_t i) {
         while (IsBlank(unit(i)))
             ++i;
         return i;
     };
-    if (text.substr(at, 5) != "<?xml" || !IsBlank(unit(at + 5)))
+    size_t at = text.MarkLength();
+    if (!StartsWith(text, at, "<?xml") || !IsBlank(unit(at + 5)))
         return {};
     at = skipBlanks(at + 5);
     // The version: a digit, '.' and digits in quotes.
-    if (text.substr(at, 7) == "version") {
+    if (StartsWith(text, at, "version")) {
         at = skipBlanks(at + 7);
         if (unit(at) == '=') {
             at = skipBlanks(at + 1);
-            const char quote = unit(at);
+            const char32_t quote = unit(at);
             if (quote == '"' || quote == '\'') {
                 ++at;
                 if (IsDigit(unit(at)) && unit(++at) == '.')
@@ -271,25 +414,23 @@ std::string DeclaredEncoding(std::string_view text)
             }
         }
     }
-    if (text.substr(at, 2) == "?>")
+    if (StartsWith(text, at, "?>"))
         return {};
     at = skipBlanks(at);
-    if (text.substr(at, 8) != "encoding")
+    if (!StartsWith(text, at, "encoding"))
         return {};
     at = skipBlanks(at + 8);
     if (unit(at) != '=')
         return {};
     at = skipBlanks(at + 1);
-    const char quote = unit(at);
+    const char32_t quote = unit(at);
     if (quote != '"' && quote != '\'')
         return {};
-    const size_t name = ++at;
-    if (IsLetter(unit(at)))
-        while (IsLetter(unit(at)) || IsDigit(unit(at)) || unit(at) == '.' || unit(at) == '_' || unit(at) == '-')
-            ++at;
-    if (at == name || unit(at) != quote)
-        return {};
-    return std::string(text.substr(name, at - name));
+    std::string name;
+    if (IsLetter(unit(++at)))
+        for (; IsLetter(unit(at)) || IsDigit(unit(at)) || unit(at) == '.' || unit(at) == '_' || unit(at) == '-'; ++at)
+            name += static_cast<char>(unit(at));
+    return unit(at) == quote ? name : std::string();
 }
 
 bool IsNamed(const std::string& encoding, const char* name)
@@ -299,54 +440,90 @@ bool IsNamed(const std::string& encoding, const char* name)
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
+// The scan of the text, with the line of a refusal.
+template <typename TText>
+TRefusal Scan(const TText& text, long& line)
+{
+    const TRefusal refusal = FindRefusal(text, TXMLGuard::kMaxAttributesPerElement,
+                                         static_cast<size_t>(TXMLGuard::kMaxPieceLength));
+    if (refusal.why != TRefusal::eNone) {
+        line = 1;
+        for (size_t i = 0; i < refusal.at; ++i)
+            line += text[i] == '\n';
+    }
+    return refusal;
+}
+
 // The text libxml2 parses is the bytes decoded as their first bytes show (a byte order mark, or
 // "<?" in two or four bytes a character), and then from the XML declaration on as it names,
 // unless it names UTF-8 or UTF-16, which libxml2 never switches to there. The scan runs over the
-// bytes as they are only where they are UTF-8 as they stand; otherwise over the text decoded by
-// the encoding the first bytes show, and again by the one the declaration names, if any: a
-// document refused in either way is refused.
+// bytes as they stand where they are UTF-8 or UTF-16; otherwise over the text decoded by the
+// encoding the first bytes show. Where the declaration names another encoding, the scan runs again
+// over the text decoded by it: a document refused in either way is refused.
 TRefusal FindRefusal(const char* bytes, size_t length, long& line)
 {
-    const auto refuse = [&line](const std::string_view text, TRefusal refusal) {
-        if (refusal.why != TRefusal::eNone)
-            line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(refusal.at), '\n');
-        return refusal;
-    };
-    const auto scan = [](const std::string_view text) {
-        return FindRefusal(text.data(), text.size(), TXMLGuard::kMaxAttributesPerElement,
-                           static_cast<size_t>(TXMLGuard::kMaxPieceLength));
-    };
     const xmlCharEncoding shown =
         xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
     TEncodingHandler shownHandler;
     std::string declared;
+    TRefusal refusal;
     if (shown == XML_CHAR_ENCODING_NONE || shown == XML_CHAR_ENCODING_UTF8) {
-        const std::string_view text(bytes, length);
-        const TRefusal refusal = scan(text);
-        if (refusal.why != TRefusal::eNone)
-            return refuse(text, refusal);
+        const TUTF8Text text(std::string_view(bytes, length));
+        refusal = Scan(text, line);
         declared = DeclaredEncoding(text);
     } else {
         // An encoding libxml2 cannot decode fails the parse at the start.
         shownHandler.reset(xmlGetCharEncodingHandler(shown));
         if (!shownHandler)
             return {};
-        const std::string text = Decoded(shownHandler.get(), bytes, length);
-        const TRefusal refusal = scan(text);
-        if (refusal.why != TRefusal::eNone)
-            return refuse(text, refusal);
-        declared = DeclaredEncoding(text);
+        if (shown == XML_CHAR_ENCODING_UTF16LE || shown == XML_CHAR_ENCODING_UTF16BE) {
+            const TUTF16Text text(bytes, length, shown == XML_CHAR_ENCODING_UTF16BE);
+            refusal = Scan(text, line);
+            declared = DeclaredEncoding(text);
+        } else {
+            const std::string decoded = Decoded(shownHandler.get(), bytes, length);
+            const TUTF8Text text(decoded);
+            refusal = Scan(text, line);
+            declared = DeclaredEncoding(text);
+        }
     }
-    if (declared.empty() || IsNamed(declared, "UTF-8") || IsNamed(declared, "UTF8") || IsNamed(declared, "UTF-16")
-        || IsNamed(declared, "UTF16"))
-        return {};
+    if (refusal.why != TRefusal::eNone || declared.empty() || IsNamed(declared, "UTF-8") || IsNamed(declared, "UTF8")
+        || IsNamed(declared, "UTF-16") || IsNamed(declared, "UTF16"))
+        return refusal;
     // An encoding libxml2 does not know fails the parse at the declaration; the one the first
     // bytes showed was scanned already.
     const TEncodingHandler handler{xmlFindCharEncodingHandler(declared.c_str())};
     if (!handler || handler == shownHandler)
         return {};
-    const std::string text = Decoded(handler.get(), bytes, length);
-    return refuse(text, scan(text));
+    const std::string decoded = Decoded(handler.get(), bytes, length);
+    return Scan(TUTF8Text(decoded), line);
+}
+
+// Where the first character of the width of TUnit whose bytes are all zero starts, or the length.
+// Most of the bytes of ASCII text are zero in such encodings: stretches of characters are tested
+// whole in one branchless pass each, and only a stretch that holds one is searched.
+template <typename TUnit>
+size_t ZeroCharacter(const char* bytes, size_t length)
+{
+    constexpr size_t kStretch = 4096;
+    const size_t characters = length / sizeof(TUnit);
+    const auto isZero = [bytes](size_t i) {
+        TUnit unit;
+        std::memcpy(&unit, bytes + i * sizeof(TUnit), sizeof(TUnit));
+        return unit == 0;
+    };
+    for (size_t i = 0; i < characters; i += kStretch) {
+        const size_t end = std::min(characters, i + kStretch);
+        bool zero = false;
+        for (size_t j = i; j < end; ++j)
+            zero |= isZero(j);
+        if (!zero)
+            continue;
+        for (size_t j = i; j < end; ++j)
+            if (isZero(j))
+                return j * sizeof(TUnit);
+    }
+    return length;
 }
 
 } // namespace
@@ -425,16 +602,9 @@ size_t TXMLGuard::StreamLength(const char* bytes, size_t length)
     default:
         return length;
     }
-    for (size_t at = 0; at < length;) {
-        const void* zero = std::memchr(bytes + at, 0, length - at);
-        if (zero == nullptr)
-            break;
-        const size_t offset = static_cast<size_t>(static_cast<const char*>(zero) - bytes);
-        const size_t character = offset - offset % width;
-        if (character + width <= length
-            && std::all_of(bytes + character, bytes + character + width, [](char c) { return c == 0; }))
-            return character;
-        at = character + width;
+    if (width == 1) {
+        const void* zero = std::memchr(bytes, 0, length);
+        return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
     }
-    return length;
+    return width == 2 ? ZeroCharacter<uint16_t>(bytes, length) : ZeroCharacter<uint32_t>(bytes, length);
 }
