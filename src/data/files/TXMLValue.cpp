@@ -4,6 +4,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -25,15 +26,15 @@ bool IsXMLChar(wxUint32 c)
 // spaces when the document is read back.
 wxString Escape(const wxString& text, char quote)
 {
+    const wchar_t* const characters = text.wc_str();
+    const size_t length = text.length();
     wxString escaped;
-    escaped.reserve(text.length());
     bool replaced = false;
     // Runs of characters written as they are are copied whole.
     size_t run = 0;
-    const size_t length = text.length();
     for (size_t i = 0; i < length; ++i)
     {
-        const wxUint32 c = text[i].GetValue();
+        const auto c = static_cast<wxUint32>(characters[i]);
         const char* reference = nullptr;
         switch (c)
         {
@@ -48,7 +49,9 @@ wxString Escape(const wxString& text, char quote)
         }
         if (reference == nullptr && IsXMLChar(c))
             continue;
-        escaped.append(text, run, i - run);
+        if (run == 0)
+            escaped.reserve(length + length / 8);
+        escaped.append(characters + run, i - run);
         run = i + 1;
         if (reference != nullptr)
         {
@@ -62,7 +65,7 @@ wxString Escape(const wxString& text, char quote)
     }
     if (run == 0)
         return text;
-    escaped.append(text, run, length - run);
+    escaped.append(characters + run, length - run);
     if (replaced)
         wxLogWarning("TXMLValue::Format: characters that XML cannot hold were written as U+FFFD in \"%s\"",
                      escaped);
@@ -74,13 +77,10 @@ char QuoteFor(const wxString& text)
 {
     if (text.find('"') == wxString::npos)
         return '"';
-    size_t doubles = 0;
-    size_t singles = 0;
-    for (wxUniChar c : text)
-    {
-        doubles += c == '"';
-        singles += c == '\'';
-    }
+    const wchar_t* const characters = text.wc_str();
+    const size_t length = text.length();
+    const auto doubles = std::count(characters, characters + length, L'"');
+    const auto singles = std::count(characters, characters + length, L'\'');
     return doubles > singles ? '\'' : '"';
 }
 
