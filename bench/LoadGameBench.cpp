@@ -199,8 +199,61 @@ double TimeOnce(const std::function<bool(const std::filesystem::path&)>& work, c
 
 constexpr int kRounds = 6;
 
+using TWork = std::function<bool(const std::filesystem::path&)>;
+
+// One side of a ratio: the work and the document it reads.
+struct TSide
+{
+    TWork work;
+    std::filesystem::path document;
+};
+
+// The times of two sides (0 and 1) run in turns.
+struct TTurns
+{
+    double ms[2] = {0, 0};
+    double cpuMs[2] = {0, 0};
+    int rounds = 0;
+    bool ok = true;
+};
+
 // Both sides run once untimed first, so that neither pays for first use; then in each round both
-// run, taking turns at going first.
+// run, taking turns at going first (the first side in even rounds).
+TTurns TakeTurns(benchmark::State& state, const TSide& first, const TSide& second)
+{
+    TTurns turns;
+    double untimedCpuMs = 0;
+    TimeOnce(first.work, first.document, turns.ok, untimedCpuMs);
+    TimeOnce(second.work, second.document, turns.ok, untimedCpuMs);
+    const TSide* const sides[2] = {&first, &second};
+    for (auto _ : state)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            const int side = (turns.rounds + step) % 2;
+            turns.ms[side] += TimeOnce(sides[side]->work, sides[side]->document, turns.ok, turns.cpuMs[side]);
+        }
+        ++turns.rounds;
+    }
+    return turns;
+}
+
+// The mean time of each side in wall and processor time, named "<name>_ms" and "<name>_cpu_ms",
+// and the numerator side's over the other's, "<ratio>_ratio" and "<ratio>_cpu_ratio".
+void AddTurnFigures(const TTurns& turns, int numerator, const std::string& numeratorName,
+                    const std::string& denominatorName, const std::string& ratio)
+{
+    const int denominator = 1 - numerator;
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add(numeratorName + "_ms", turns.ms[numerator] / turns.rounds);
+    figures.Add(denominatorName + "_ms", turns.ms[denominator] / turns.rounds);
+    figures.Add(ratio + "_ratio", turns.ms[numerator] / turns.ms[denominator]);
+    figures.Add(numeratorName + "_cpu_ms", turns.cpuMs[numerator] / turns.rounds);
+    figures.Add(denominatorName + "_cpu_ms", turns.cpuMs[denominator] / turns.rounds);
+    if (turns.cpuMs[denominator] > 0)
+        figures.Add(ratio + "_cpu_ratio", turns.cpuMs[numerator] / turns.cpuMs[denominator]);
+}
+
 void LoadGame(benchmark::State& state)
 {
     // Loading makes the game's folder the current one; the run's folder goes at the end.
@@ -219,33 +272,11 @@ void LoadGame(benchmark::State& state)
     }
     // The player records no incoming links while it runs.
     TBrelloquin::DisableIncomingLinks(true);
-    bool ok = true;
-    double untimedCpuMs = 0;
-    TimeOnce(LoadGameOnce, document, ok, untimedCpuMs);
-    TimeOnce(StreamFloor, document, ok, untimedCpuMs);
-    double loadMs = 0;
-    double floorMs = 0;
-    double loadCpuMs = 0;
-    double floorCpuMs = 0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        if (rounds % 2 == 0)
-        {
-            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
-            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
-        }
-        else
-        {
-            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
-            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
-        }
-        ++rounds;
-    }
+    const TTurns turns = TakeTurns(state, {StreamFloor, document}, {LoadGameOnce, document});
     const double loadPeak = PeakMemoryOf([&] { return LoadGameOnce(document); });
     const double floorPeak = PeakMemoryOf([&] { return StreamFloor(document); });
     wxSetWorkingDirectory(startFolder);
-    if (!ok)
+    if (!turns.ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
@@ -253,13 +284,7 @@ void LoadGame(benchmark::State& state)
     const auto size = static_cast<double>(file.GetSize());
     TBenchFigures& figures = TBenchFigures::Get();
     figures.Add("load_game_document_bytes", size);
-    figures.Add("load_game_ms", loadMs / rounds);
-    figures.Add("stream_floor_ms", floorMs / rounds);
-    figures.Add("load_game_to_stream_floor_ratio", loadMs / floorMs);
-    figures.Add("load_game_cpu_ms", loadCpuMs / rounds);
-    figures.Add("stream_floor_cpu_ms", floorCpuMs / rounds);
-    if (floorCpuMs > 0)
-        figures.Add("load_game_to_stream_floor_cpu_ratio", loadCpuMs / floorCpuMs);
+    AddTurnFigures(turns, 1, "load_game", "stream_floor", "load_game_to_stream_floor");
     if (loadPeak >= 0 && floorPeak >= 0)
     {
         figures.Add("load_peak_memory_bytes", loadPeak);
@@ -282,44 +307,15 @@ void LoadGameUTF16(benchmark::State& state)
         return;
     }
     TBrelloquin::DisableIncomingLinks(true);
-    bool ok = true;
-    double untimedCpuMs = 0;
-    TimeOnce(LoadGameOnce, utf16, ok, untimedCpuMs);
-    TimeOnce(LoadGameOnce, utf8, ok, untimedCpuMs);
-    double utf16Ms = 0;
-    double utf8Ms = 0;
-    double utf16CpuMs = 0;
-    double utf8CpuMs = 0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        if (rounds % 2 == 0)
-        {
-            utf16Ms += TimeOnce(LoadGameOnce, utf16, ok, utf16CpuMs);
-            utf8Ms += TimeOnce(LoadGameOnce, utf8, ok, utf8CpuMs);
-        }
-        else
-        {
-            utf8Ms += TimeOnce(LoadGameOnce, utf8, ok, utf8CpuMs);
-            utf16Ms += TimeOnce(LoadGameOnce, utf16, ok, utf16CpuMs);
-        }
-        ++rounds;
-    }
+    const TTurns turns = TakeTurns(state, {LoadGameOnce, utf16}, {LoadGameOnce, utf8});
     wxSetWorkingDirectory(startFolder);
-    if (!ok)
+    if (!turns.ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
     }
-    TBenchFigures& figures = TBenchFigures::Get();
-    figures.Add("load_game_utf16_document_bytes", static_cast<double>(std::filesystem::file_size(utf16)));
-    figures.Add("load_game_utf16_ms", utf16Ms / rounds);
-    figures.Add("load_game_utf8_ms", utf8Ms / rounds);
-    figures.Add("load_game_utf16_to_utf8_ratio", utf16Ms / utf8Ms);
-    figures.Add("load_game_utf16_cpu_ms", utf16CpuMs / rounds);
-    figures.Add("load_game_utf8_cpu_ms", utf8CpuMs / rounds);
-    if (utf8CpuMs > 0)
-        figures.Add("load_game_utf16_to_utf8_cpu_ratio", utf16CpuMs / utf8CpuMs);
+    TBenchFigures::Get().Add("load_game_utf16_document_bytes", static_cast<double>(std::filesystem::file_size(utf16)));
+    AddTurnFigures(turns, 0, "load_game_utf16", "load_game_utf8", "load_game_utf16_to_utf8");
 }
 BENCHMARK(LoadGameUTF16)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
