@@ -70,6 +70,8 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     AppendName(name);
     const char open[] = {'=', quote};
     Append(open, sizeof(open));
+    // A character takes a byte at least: a value past the limit in characters is not converted.
+    CheckStartTag(text.length() + 2);
     if (!fFailed && !fBuffer.AppendText(text))
         Fail("would make the document larger than a buffer holds");
     Append(&quote, 1);
@@ -79,9 +81,9 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     CheckStartTag(1);
 }
 
-void TXMLWriter::CheckStartTag(size_t endLength)
+void TXMLWriter::CheckStartTag(size_t toCome)
 {
-    if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + endLength
+    if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
                         > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
         Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
                               TXMLGuard::kMaxPieceLength));

@@ -74,9 +74,9 @@ private:
     void Append(const char* bytes, size_t length);
     void Indent();
     void EndLine();
-    // Fails the document when the start tag being written, with at least the end bytes given,
-    // goes past the limits.
-    void CheckStartTag(size_t endLength);
+    // Fails the document when the start tag being written, with at least the bytes given still to
+    // come, goes past the limits.
+    void CheckStartTag(size_t toCome);
     void Fail(const wxString& why);
 
     bool fPretty = false;
