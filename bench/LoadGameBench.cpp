@@ -5,6 +5,9 @@
 // the file on disk, written once into a folder of the run's own, and take turns in rounds of one
 // run, each timed alike; the goal is at most 3 times the floor. Also the peak memory of one load,
 // the document's own bytes included, against the document size; the goal is at most 4 times.
+// And the load of the same game written in UTF-16 against its load in UTF-8, in turns alike: the
+// goal is at most 1.7 times the processor time, what decoding the wider text costs libxml2 and no
+// more than a small part of it besides.
 #include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
@@ -16,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/filefn.h>
+#include <wx/strconv.h>
 #include <wx/filename.h>
 
 #include <chrono>
@@ -67,21 +71,36 @@ std::string MakeLargeGame()
     return std::string(utf8.data(), utf8.length());
 }
 
-// The generated document written into a folder of the run's own; the folder is removed with
-// everything in it when the run ends.
+// The document in UTF-16 (little-endian, behind a byte order mark), its declaration naming
+// UTF-16; empty when it cannot be converted.
+std::string InUTF16(std::string document)
+{
+    const std::string declared = "encoding=\"UTF-8\"";
+    const size_t at = document.find(declared);
+    if (at == std::string::npos || at > document.find("?>"))
+        return std::string();
+    document.replace(at, declared.size(), "encoding=\"UTF-16\"");
+    const wxString text = wxString::FromUTF8(document.data(), document.size());
+    const wxCharBuffer utf16 = wxMBConvUTF16LE().cWC2MB(text.wc_str());
+    if (utf16.length() == 0)
+        return std::string();
+    return std::string("\xFF\xFE") + std::string(utf16.data(), utf16.length());
+}
+
+// The generated document written into a folder of the run's own, in UTF-8 and, when asked for, in
+// UTF-16 beside it; the folder is removed with everything in it when the run ends.
 class TGameDocumentFile
 {
 public:
-    TGameDocumentFile() : fFolder(MakeBenchFolder("brq-load-game"))
+    explicit TGameDocumentFile(bool utf16 = false) : fFolder(MakeBenchFolder("brq-load-game"))
     {
         if (fFolder.empty())
             return;
         const std::string document = MakeLargeGame();
         fSize = document.size();
-        fPath = fFolder / "game.xml";
-        std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
-        if (!out.write(document.data(), static_cast<std::streamsize>(document.size())) || !out.flush())
-            fPath.clear();
+        fPath = Write("game.xml", document);
+        if (utf16)
+            fUTF16Path = Write("game-utf16.xml", InUTF16(document));
     }
     ~TGameDocumentFile()
     {
@@ -94,11 +113,23 @@ public:
 
     // Empty when the file could not be written.
     const std::filesystem::path& GetPath() const { return fPath; }
+    const std::filesystem::path& GetUTF16Path() const { return fUTF16Path; }
     size_t GetSize() const { return fSize; }
 
 private:
+    // The path of the file written; empty when it could not be written.
+    std::filesystem::path Write(const char* name, const std::string& bytes) const
+    {
+        const std::filesystem::path path = fFolder / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
+            return std::filesystem::path();
+        return path;
+    }
+
     std::filesystem::path fFolder;
     std::filesystem::path fPath;
+    std::filesystem::path fUTF16Path;
     size_t fSize = 0;
 };
 
@@ -168,8 +199,61 @@ double TimeOnce(const std::function<bool(const std::filesystem::path&)>& work, c
 
 constexpr int kRounds = 6;
 
+using TWork = std::function<bool(const std::filesystem::path&)>;
+
+// One side of a ratio: the work and the document it reads.
+struct TSide
+{
+    TWork work;
+    std::filesystem::path document;
+};
+
+// The times of two sides (0 and 1) run in turns.
+struct TTurns
+{
+    double ms[2] = {0, 0};
+    double cpuMs[2] = {0, 0};
+    int rounds = 0;
+    bool ok = true;
+};
+
 // Both sides run once untimed first, so that neither pays for first use; then in each round both
-// run, taking turns at going first.
+// run, taking turns at going first (the first side in even rounds).
+TTurns TakeTurns(benchmark::State& state, const TSide& first, const TSide& second)
+{
+    TTurns turns;
+    double untimedCpuMs = 0;
+    TimeOnce(first.work, first.document, turns.ok, untimedCpuMs);
+    TimeOnce(second.work, second.document, turns.ok, untimedCpuMs);
+    const TSide* const sides[2] = {&first, &second};
+    for (auto _ : state)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            const int side = (turns.rounds + step) % 2;
+            turns.ms[side] += TimeOnce(sides[side]->work, sides[side]->document, turns.ok, turns.cpuMs[side]);
+        }
+        ++turns.rounds;
+    }
+    return turns;
+}
+
+// The mean time of each side in wall and processor time, named "<name>_ms" and "<name>_cpu_ms",
+// and the numerator side's over the other's, "<ratio>_ratio" and "<ratio>_cpu_ratio".
+void AddTurnFigures(const TTurns& turns, int numerator, const std::string& numeratorName,
+                    const std::string& denominatorName, const std::string& ratio)
+{
+    const int denominator = 1 - numerator;
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add(numeratorName + "_ms", turns.ms[numerator] / turns.rounds);
+    figures.Add(denominatorName + "_ms", turns.ms[denominator] / turns.rounds);
+    figures.Add(ratio + "_ratio", turns.ms[numerator] / turns.ms[denominator]);
+    figures.Add(numeratorName + "_cpu_ms", turns.cpuMs[numerator] / turns.rounds);
+    figures.Add(denominatorName + "_cpu_ms", turns.cpuMs[denominator] / turns.rounds);
+    if (turns.cpuMs[denominator] > 0)
+        figures.Add(ratio + "_cpu_ratio", turns.cpuMs[numerator] / turns.cpuMs[denominator]);
+}
+
 void LoadGame(benchmark::State& state)
 {
     // Loading makes the game's folder the current one; the run's folder goes at the end.
@@ -188,33 +272,11 @@ void LoadGame(benchmark::State& state)
     }
     // The player records no incoming links while it runs.
     TBrelloquin::DisableIncomingLinks(true);
-    bool ok = true;
-    double untimedCpuMs = 0;
-    TimeOnce(LoadGameOnce, document, ok, untimedCpuMs);
-    TimeOnce(StreamFloor, document, ok, untimedCpuMs);
-    double loadMs = 0;
-    double floorMs = 0;
-    double loadCpuMs = 0;
-    double floorCpuMs = 0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        if (rounds % 2 == 0)
-        {
-            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
-            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
-        }
-        else
-        {
-            loadMs += TimeOnce(LoadGameOnce, document, ok, loadCpuMs);
-            floorMs += TimeOnce(StreamFloor, document, ok, floorCpuMs);
-        }
-        ++rounds;
-    }
+    const TTurns turns = TakeTurns(state, {StreamFloor, document}, {LoadGameOnce, document});
     const double loadPeak = PeakMemoryOf([&] { return LoadGameOnce(document); });
     const double floorPeak = PeakMemoryOf([&] { return StreamFloor(document); });
     wxSetWorkingDirectory(startFolder);
-    if (!ok)
+    if (!turns.ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
@@ -222,13 +284,7 @@ void LoadGame(benchmark::State& state)
     const auto size = static_cast<double>(file.GetSize());
     TBenchFigures& figures = TBenchFigures::Get();
     figures.Add("load_game_document_bytes", size);
-    figures.Add("load_game_ms", loadMs / rounds);
-    figures.Add("stream_floor_ms", floorMs / rounds);
-    figures.Add("load_game_to_stream_floor_ratio", loadMs / floorMs);
-    figures.Add("load_game_cpu_ms", loadCpuMs / rounds);
-    figures.Add("stream_floor_cpu_ms", floorCpuMs / rounds);
-    if (floorCpuMs > 0)
-        figures.Add("load_game_to_stream_floor_cpu_ratio", loadCpuMs / floorCpuMs);
+    AddTurnFigures(turns, 1, "load_game", "stream_floor", "load_game_to_stream_floor");
     if (loadPeak >= 0 && floorPeak >= 0)
     {
         figures.Add("load_peak_memory_bytes", loadPeak);
@@ -237,5 +293,30 @@ void LoadGame(benchmark::State& state)
     }
 }
 BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// The same game loaded from its UTF-16 and its UTF-8 document, in turns as above.
+void LoadGameUTF16(benchmark::State& state)
+{
+    const wxString startFolder = wxGetCwd();
+    const TGameDocumentFile file(true);
+    const std::filesystem::path& utf8 = file.GetPath();
+    const std::filesystem::path& utf16 = file.GetUTF16Path();
+    if (utf8.empty() || utf16.empty())
+    {
+        state.SkipWithError("the generated documents could not be written");
+        return;
+    }
+    TBrelloquin::DisableIncomingLinks(true);
+    const TTurns turns = TakeTurns(state, {LoadGameOnce, utf16}, {LoadGameOnce, utf8});
+    wxSetWorkingDirectory(startFolder);
+    if (!turns.ok)
+    {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    TBenchFigures::Get().Add("load_game_utf16_document_bytes", static_cast<double>(std::filesystem::file_size(utf16)));
+    AddTurnFigures(turns, 0, "load_game_utf16", "load_game_utf8", "load_game_utf16_to_utf8");
+}
+BENCHMARK(LoadGameUTF16)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace

@@ -2,18 +2,23 @@
 # Converts a hand-made game document of data version 99 with brq-tool: the output is a current
 # game document (version 121, with the interface classes of the upgrade), converting it again
 # gives the same bytes, it exports into SQLite (replacing what the target held, or failing on a
-# read-only target), and refused versions fail the command.
+# read-only target), and refused versions fail the command. A long text of quote characters is
+# written so that the output reads back, and a text no document can hold fails the command with
+# the value named and leaves the output as it was.
 set -euo pipefail
 tool="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The tables of a game document of data version 99 in their order, each empty.
+# The tables of a game document of data version 99 in their order, each empty; the game element
+# takes the attributes in the file named second, if any.
 game_document() {
-    local version="$1"
+    local version="$1" attributes="${2-}"
     printf '<?xml version="1.0" encoding="UTF-8"?>\r\n<BrelloquinAdventure version="%s">\r\n' "$version"
-    printf '<Game name="old game" id="1" order="1"/>\r\n'
+    printf '<Game name="old game" id="1" order="1"'
+    [ -z "$attributes" ] || cat "$attributes"
+    printf '/>\r\n'
     local table
     for table in Loadings:21 Characters:0 Interfaces:1 Buttons:2 Fonts:3 Scenes:4 Points:5 Objects:6 Actions:7 \
         ActionParts:8 Animations:9 Conditions:10 Dialogs:11 DialogParts:12 Sprites:13 Texts:14 Cursors:15 \
@@ -66,4 +71,31 @@ for version in 98 122; do
     [ ! -e "$work/bad-out.xml" ] || fail "version $version: an output was written"
 done
 if "$tool" convert "$work/old.xml" 2> /dev/null; then fail "a missing output path is bad usage"; fi
+
+# A description of count '"' in "'", from the attribute's name on.
+description() {
+    printf " GameDescription='"
+    head -c "$1" /dev/zero | tr '\0' '"'
+    printf "'"
+}
+description 1600000 > "$work/quotes.txt"
+game_document 99 "$work/quotes.txt" > "$work/quotes.xml"
+"$tool" convert "$work/quotes.xml" "$work/quotes-out.xml" || fail "convert of a description of quotes"
+"$tool" dump "$work/quotes-out.xml" > /dev/null || fail "the game written with a description of quotes is not read"
+"$tool" convert "$work/quotes-out.xml" "$work/quotes-again.xml" || fail "convert of the converted description"
+cmp -s "$work/quotes-out.xml" "$work/quotes-again.xml" || fail "the description of quotes changed when read back"
+
+# The game's start tag at the reader's limit of 9000000 bytes: written with the game's other
+# fields, it is too long.
+tag="<Game name=\"old game\" id=\"1\" order=\"1\" GameDescription=''/>"
+description $((9000000 - ${#tag})) > "$work/full.txt"
+game_document 99 "$work/full.txt" > "$work/full.xml"
+"$tool" dump "$work/full.xml" > /dev/null || fail "a start tag at the limit is not read"
+printf 'old bytes' > "$work/full-out.xml"
+if "$tool" convert "$work/full.xml" "$work/full-out.xml" 2> "$work/err.txt"; then
+    fail "a game whose description cannot be written should fail to convert"
+fi
+grep -q "TDataGroup::WriteXML: Game 'old game' (id 1) cannot be written: its field GameDescription would make a start tag longer than 9000000 bytes" "$work/err.txt" \
+    || fail "no message naming the description: $(cat "$work/err.txt")"
+[ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
 echo "brq-tool convert: ok"

@@ -2,13 +2,14 @@
 // begin, with their names, found by following the markup in the bytes (tags and their quoted
 // attribute values, comments, CDATA sections, processing instructions) without parsing them: a
 // fraction of the cost of a parse, for a reader that passes over large top-level elements. Only
-// documents whose markup the bytes show alone are followed: UTF-8 (declared so or undeclared) and
-// without a document type declaration, whose entities could stand for markup. Nothing else is
-// checked: what it finds is where a parser finds it in a well-formed document.
+// documents whose markup the bytes show alone are followed: UTF-8 (declared so or undeclared) or
+// UTF-16 (shown by its first bytes and declared so or undeclared), and without a document type
+// declaration, whose entities could stand for markup. Nothing else is checked: what it finds is
+// where a parser finds it in a well-formed document.
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+#include <string>
 #include <vector>
 
 class TXMLOutline
@@ -16,8 +17,8 @@ class TXMLOutline
 public:
     struct TElement
     {
-        std::string_view name; // as written, a prefix included
-        size_t begin;          // the offset of its '<'
+        std::string name; // as written (in UTF-8), a prefix included
+        size_t begin;     // the offset of its '<' in the bytes
     };
 
     // Follows the bytes as far as the start tag of the top-level element at index last (0-based):

@@ -10,6 +10,7 @@
 #include "data/files/TDocumentFile.h"
 #include "data/files/TMemoryBuffer.h"
 #include "data/files/TSprite.h"
+#include "data/files/TXMLGuard.h"
 #include "data/files/TXMLValue.h"
 #include "data/files/ValueLists.h"
 
@@ -34,14 +35,9 @@ public:
     // Installed once by the renderer; without one, the older form reads as undefined transparency.
     static void SetPixelColorSource(TPixelColorSource source);
 
-    // More attributes on one element than any object kind has fields: such a document is refused
-    // before it is parsed.
-    static constexpr int kMaxAttributesPerElement = 1000;
-    // A longer text, comment, CDATA section, instruction, declaration or tag (attribute values and
-    // all), counted in the bytes of its UTF-8 form: such a document is refused before it is parsed.
-    // libxml2 refuses most of these from ten million bytes on, but a check of the whole document
-    // and a read of it as a stream each draw that line in their own places.
-    static constexpr int kMaxPieceLength = 9000000;
+    // The limits of TXMLGuard: a document past them is refused before it is parsed.
+    static constexpr int kMaxAttributesPerElement = TXMLGuard::kMaxAttributesPerElement;
+    static constexpr int kMaxPieceLength = TXMLGuard::kMaxPieceLength;
 
     // When a loaded document is known to be one libxml2 can parse.
     enum class ECheck

@@ -4,6 +4,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -19,41 +20,68 @@ bool IsXMLChar(wxUint32 c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Line breaks and tabs are written as references because attribute-value normalisation would
-// otherwise turn them into spaces when the document is read back.
-wxString Escape(const wxString& text)
+// The text between quote characters, in the shortest form XML reads back as the same text: the
+// quote chosen and '&' and '<' as references, '>' and the other quote as they are. Line breaks and
+// tabs are references too because attribute-value normalisation would otherwise turn them into
+// spaces when the document is read back.
+wxString Escape(const wxString& text, char quote)
 {
+    const wchar_t* const characters = text.wc_str();
+    const size_t length = text.length();
     wxString escaped;
-    escaped.reserve(text.length());
     bool replaced = false;
-    for (wxUniChar c : text)
+    // Runs of characters written as they are are copied whole.
+    size_t run = 0;
+    for (size_t i = 0; i < length; ++i)
     {
-        switch (c.GetValue())
+        const auto c = static_cast<wxUint32>(characters[i]);
+        const char* reference = nullptr;
+        switch (c)
         {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&apos;"; break;
-            case '\n': escaped += "&#10;"; break;
-            case '\r': escaped += "&#13;"; break;
-            case '\t': escaped += "&#9;"; break;
-            default:
-                if (IsXMLChar(c.GetValue()))
-                {
-                    escaped += c;
-                }
-                else
-                {
-                    escaped += wxUniChar(0xFFFD);
-                    replaced = true;
-                }
+            case '&': reference = "&amp;"; break;
+            case '<': reference = "&lt;"; break;
+            case '\n': reference = "&#10;"; break;
+            case '\r': reference = "&#13;"; break;
+            case '\t': reference = "&#9;"; break;
+            case '"': reference = quote == '"' ? "&#34;" : nullptr; break;
+            case '\'': reference = quote == '\'' ? "&#39;" : nullptr; break;
+            default: break;
+        }
+        if (reference == nullptr && IsXMLChar(c))
+            continue;
+        if (run == 0)
+            escaped.reserve(length + length / 8);
+        escaped.append(characters + run, i - run);
+        run = i + 1;
+        if (reference != nullptr)
+        {
+            escaped += reference;
+        }
+        else
+        {
+            escaped += wxUniChar(0xFFFD);
+            replaced = true;
         }
     }
+    if (run == 0)
+        return text;
+    escaped.append(characters + run, length - run);
     if (replaced)
         wxLogWarning("TXMLValue::Format: characters that XML cannot hold were written as U+FFFD in \"%s\"",
                      escaped);
     return escaped;
+}
+
+// The quote that needs fewer references: '"' unless the text holds more of it than of '\''.
+char QuoteFor(const wxString& text)
+{
+    if (text.find('"') == wxString::npos)
+        return '"';
+    const wchar_t* const characters = text.wc_str();
+    const size_t length = text.length();
+    const auto doubles = std::count(characters, characters + length, L'"');
+    const auto singles = std::count(characters, characters + length, L'\'');
+    return doubles > singles ? '\'' : '"';
 }
 
 wxString FormatInt(int value)
@@ -175,15 +203,20 @@ TXMLValue::TXMLValue(const wxFileName& path, const wxFileName& base)
         fPath.MakeRelativeTo(base.GetFullPath());
 }
 
-wxString TXMLValue::Format() const
+wxString TXMLValue::Format(char& quote) const
 {
+    quote = '"';
     switch (fKind)
     {
         case eInt: return FormatInt(fInt);
         case eBool: return fBool ? "T" : "F";
         case eFloat: return FormatFloat(fFloat);
-        case eString: return Escape(fString);
-        case ePath: return Escape(fPath.GetFullPath());
+        case eString: return Escape(fString, quote = QuoteFor(fString));
+        case ePath:
+        {
+            const wxString path = fPath.GetFullPath();
+            return Escape(path, quote = QuoteFor(path));
+        }
         case eNone: break;
     }
     return wxString();

@@ -37,8 +37,10 @@ public:
     float GetFloat() const { return fFloat; }
     const wxFileName& GetPath() const { return fPath; }
 
-    // The attribute text, escaped for XML. A character XML cannot hold becomes U+FFFD (logged).
-    wxString Format() const;
+    // The attribute text, escaped for XML to stand between two of the quote characters it sets:
+    // '"', or '\'' for a text holding more '"' than '\''. The form is the shortest XML reads back
+    // as the same text. A character XML cannot hold becomes U+FFFD (logged).
+    wxString Format(char& quote) const;
     // Reads an attribute text (UTF-8, null when missing) as a value of the default's kind. A missing
     // or empty text gives the default, except that a path default then gives an empty path.
     static TXMLValue Parse(const TXMLValue& defaultValue, const char* text);

@@ -1,6 +1,7 @@
 // TXMLWriter: the document text form and the element forms of points, rectangles, sprites and lists.
 #include "data/files/TXMLWriter.h"
 
+#include "data/files/TXMLGuard.h"
 #include "data/files/XMLNames.h"
 
 #include <wx/log.h>
@@ -26,6 +27,10 @@ bool TXMLWriter::Begin(const wxFileName& path)
 {
     fPretty = true;
     fDepth = 0;
+    fTagStart = 0;
+    fAttributes = 0;
+    fFailed = false;
+    fFailure.clear();
     SetFileName(path);
     fBuffer.Reserve(kInitialReserve);
     SetMode(kWriting);
@@ -40,6 +45,8 @@ void TXMLWriter::WriteDeclaration()
 void TXMLWriter::BeginStartTag(int name)
 {
     Indent();
+    fTagStart = static_cast<size_t>(fBuffer.GetLength());
+    fAttributes = 0;
     AppendASCII("<");
     AppendName(name);
 }
@@ -47,17 +54,46 @@ void TXMLWriter::BeginStartTag(int name)
 void TXMLWriter::BeginStartTag(const wxString& name)
 {
     Indent();
+    fTagStart = static_cast<size_t>(fBuffer.GetLength());
+    fAttributes = 0;
     AppendASCII("<");
     AppendName(name);
 }
 
 void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
 {
+    if (fFailed)
+        return;
+    char quote = '"';
+    const wxString text = value.Format(quote);
     AppendASCII(" ");
     AppendName(name);
-    AppendASCII("=\"");
-    fBuffer.AppendText(value.Format());
-    AppendASCII("\"");
+    const char open[] = {'=', quote};
+    Append(open, sizeof(open));
+    // A character takes a byte at least: a value past the limit in characters is not converted.
+    CheckStartTag(text.length() + 2);
+    if (!fFailed && !fBuffer.AppendText(text))
+        Fail("would make the document larger than a buffer holds");
+    Append(&quote, 1);
+    if (++fAttributes > TXMLGuard::kMaxAttributesPerElement)
+        Fail(wxString::Format("would give an element more than %d attributes", TXMLGuard::kMaxAttributesPerElement));
+    // The tag still ends with '>' at least.
+    CheckStartTag(1);
+}
+
+void TXMLWriter::CheckStartTag(size_t toCome)
+{
+    if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
+                        > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
+        Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
+                              TXMLGuard::kMaxPieceLength));
+}
+
+void TXMLWriter::Fail(const wxString& why)
+{
+    fFailed = true;
+    fFailure = why;
+    fBuffer.Free();
 }
 
 void TXMLWriter::WritePathAttribute(int name, const wxFileName& path)
@@ -67,6 +103,7 @@ void TXMLWriter::WritePathAttribute(int name, const wxFileName& path)
 
 void TXMLWriter::EndStartTag(bool children)
 {
+    CheckStartTag(children ? 1 : 2);
     if (children)
     {
         AppendASCII(">");
@@ -212,7 +249,7 @@ void TXMLWriter::WritePathList(int name, const TPathList& list)
 
 bool TXMLWriter::Finish(bool write)
 {
-    if (!write)
+    if (!write || fFailed)
         return false;
     if (!OpenWrite(GetFileName()))
         return false;
@@ -233,17 +270,24 @@ void TXMLWriter::AppendName(int name)
     const std::string& text = GetXMLNameUTF8(name);
     if (text.empty())
         wxLogError("TXMLWriter: XML name %d is not registered", name);
-    fBuffer.Append(text.data(), static_cast<int>(text.size()));
+    Append(text.data(), text.size());
 }
 
 void TXMLWriter::AppendName(const wxString& name)
 {
-    fBuffer.AppendText(name);
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    Append(utf8.data(), utf8.length());
 }
 
 void TXMLWriter::AppendASCII(const char* text)
 {
-    fBuffer.Append(text, static_cast<int>(std::strlen(text)));
+    Append(text, std::strlen(text));
+}
+
+void TXMLWriter::Append(const char* bytes, size_t length)
+{
+    if (!fFailed && !fBuffer.Append(bytes, static_cast<int>(length)))
+        Fail("would make the document larger than a buffer holds");
 }
 
 void TXMLWriter::Indent()

@@ -1,6 +1,8 @@
 // TXMLWriter: builds an XML document in memory (UTF-8, one element a line, tab indentation, CR LF
 // line ends, every value an escaped attribute) and writes it to a file, optionally compressed and
 // scrambled, or hands the bytes to its caller. Knows the element forms of the structured values.
+// What it writes stays within the limits TXMLGuard reads documents with: a value that would pass
+// them fails the document.
 #pragma once
 
 #include "data/files/TDocumentFile.h"
@@ -46,12 +48,20 @@ public:
     void WriteStringList(int name, const TStringList& list);
     void WritePathList(int name, const TPathList& list);
 
+    // A value could not be written within what a document is read back with (or the buffer could
+    // not hold it): the document is given up, its bytes freed, and nothing more is written to it.
+    // The caller that wrote the value names it in its message.
+    bool HasFailed() const { return fFailed; }
+    // Why, as the end of a sentence that names the value: "would make ...".
+    const wxString& GetFailure() const { return fFailure; }
+
     TMemoryBuffer& GetBuffer() { return fBuffer; }
     const TMemoryBuffer& GetBuffer() const { return fBuffer; }
 
     // Without write: false, and the document stays in the buffer for the caller. With write: the
     // buffer goes to the path given to Begin, compressed and scrambled as the flags say; the file
-    // replaces an older one only when every step succeeded.
+    // replaces an older one only when every step succeeded. False, with no file touched, for a
+    // document that failed.
     bool Finish(bool write);
 
 private:
@@ -61,10 +71,20 @@ private:
     void AppendName(int name);
     void AppendName(const wxString& name);
     void AppendASCII(const char* text);
+    void Append(const char* bytes, size_t length);
     void Indent();
     void EndLine();
+    // Fails the document when the start tag being written, with at least the bytes given still to
+    // come, goes past the limits.
+    void CheckStartTag(size_t toCome);
+    void Fail(const wxString& why);
 
     bool fPretty = false;
     int fDepth = 0;
     TMemoryBuffer fBuffer;
+    // Where the start tag being written begins in the buffer, and its attributes so far.
+    size_t fTagStart = 0;
+    int fAttributes = 0;
+    bool fFailed = false;
+    wxString fFailure;
 };

@@ -873,6 +873,10 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
     if (saveGame)
         TGameIdentity::WriteAttribute(*this, writer);
     writer.EndStartTag(true);
+    if (writer.HasFailed()) {
+        wxLogError("TBrelloquin::Write: the document's root element cannot be written: it %s", writer.GetFailure());
+        return false;
+    }
     if (!fGameObject || !fGameTableClass)
         return false;
 
@@ -888,7 +892,7 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
         }
     }
     writer.CloseElement(rootName);
-    return true;
+    return !writer.HasFailed();
 }
 
 bool TBrelloquin::PrepareSave(const wxFileName& path, wxEvtHandler* handler)

@@ -14,19 +14,38 @@
 
 #include <vector>
 
+// A value the writer cannot put in a document that is read back fails the document at once, named
+// with its object and field; after that nothing more is written.
 bool TDataGroup::WriteXML(TXMLWriter& writer) const
 {
+    if (writer.HasFailed())
+        return false;
     const int elementName = fTableClass->GetSingularXmlId();
+    const auto failed = [&](int fieldId) {
+        if (!writer.HasFailed())
+            return false;
+        wxLogError("TDataGroup::WriteXML: %s '%s' (id %d) cannot be written: its field %s %s", GetXMLName(elementName),
+                   fName, fOwner->GetId().fObjectId, GetXMLName(fieldId), writer.GetFailure());
+        return true;
+    };
     writer.BeginStartTag(elementName);
     writer.WriteAttribute(XN_name, TXMLValue(fName));
     writer.WriteAttribute(XN_id, TXMLValue(fOwner->GetId().fObjectId));
     writer.WriteAttribute(XN_order, TXMLValue(fOwner->GetOrder()));
+    if (failed(XN_name))
+        return false;
     const auto& fields = fTableClass->GetSelectedFields();
-    for (const TFieldDefinition* field : fields)
+    for (const TFieldDefinition* field : fields) {
         WriteFieldAttribute(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+        if (failed(field->GetFieldId()))
+            return false;
+    }
     writer.EndStartTag(true);
-    for (const TFieldDefinition* field : fields)
+    for (const TFieldDefinition* field : fields) {
         WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+        if (failed(field->GetFieldId()))
+            return false;
+    }
     writer.CloseElement(elementName);
     return true;
 }

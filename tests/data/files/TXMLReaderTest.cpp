@@ -442,6 +442,41 @@ TEST_F(TXMLReaderTest, TheAttributeLimitHoldsInEveryEncoding)
     }
 }
 
+// libxml2 reads the encoding an XML declaration names after blanks of any length, and in UTF-7
+// the attributes' "+AD0-" is '=': the limit holds however long the declaration.
+TEST_F(TXMLReaderTest, TheAttributeLimitHoldsAfterADeclarationOfAnyLength)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    const auto document = [](const std::string& blanks, int count) {
+        std::string text = "<?xml" + blanks + "version='1.0'" + blanks + "encoding='UTF-7'" + blanks + "?>\n<r";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "+AD0-'v'";
+        return text + "/>";
+    };
+    std::string longBlanks;
+    for (int i = 0; i < 50000; ++i)
+        longBlanks += " \t\r\n";
+    struct DeclarationCase { const char* what; std::string blanks; };
+    const DeclarationCase cases[] = {
+        {"ten spaces", std::string(10, ' ')},
+        {"1100 spaces", std::string(1100, ' ')},
+        {"200000 blanks of each kind", longBlanks},
+    };
+    for (const DeclarationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // libxml2's stream breaks off in a declaration that long: only the guard is asked.
+            ScopedLogCapture log;
+            Load(document(c.blanks, limit));
+            EXPECT_FALSE(log.Contains("the document is refused"));
+        }
+        ScopedLogCapture log;
+        EXPECT_FALSE(Load(document(c.blanks, limit + 1)));
+        EXPECT_TRUE(log.Contains(wxString::Format("has more than %d attributes; the document is refused", limit),
+                                 wxLOG_Error));
+    }
+}
+
 TEST_F(TXMLReaderTest, LoadFromStringAndLoadingAgain)
 {
     ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8("<r name='\xC3\xA4'/>")));
@@ -765,13 +800,27 @@ const std::string kPassable[] = {
     "<point x='2'></point ><rect\n x = '3' /><point y=\"'\"/></r>",
 };
 
+// The same in UTF-16, in both byte orders: the first of them, and one whose letters beyond ASCII
+// (U+013C, '~') hold the byte of '<'.
+std::vector<std::string> PassableDocuments()
+{
+    std::vector<std::string> documents(std::begin(kPassable), std::end(kPassable));
+    for (const ETextEncoding encoding : {ETextEncoding::eUTF16LE, ETextEncoding::eUTF16BE}) {
+        documents.push_back(EncodedText(kPassable[0], encoding));
+        documents.push_back(EncodedText("<r><point x='0' name='~~'/>~~<rect x='1'>~<rect/></rect><point x='2'/>"
+                                        "<!--~--><rect x='3' name=\"~'\"/><point x='4'/></r>",
+                                        encoding));
+    }
+    return documents;
+}
+
 } // namespace
 
 // Passing over top-level elements lands where walking over them lands, and the walk goes on
 // from there as from any place, back into the elements passed over too.
 TEST_F(TXMLReaderTest, PassingSiblingsLandsWhereWalkingLands)
 {
-    for (const std::string& text : kPassable) {
+    for (const std::string& text : PassableDocuments()) {
         for (const TXMLReader::ECheck check : {TXMLReader::ECheck::eWhole, TXMLReader::ECheck::eAsRead}) {
             for (int count = 1; count <= 4; ++count) {
                 SCOPED_TRACE(text + " / " + std::to_string(count));
@@ -812,8 +861,6 @@ TEST_F(TXMLReaderTest, PassingSiblingsLeavesTheCursorWhereTheBytesDoNotShowThem)
          {XN_rect, XN_point}},
         {"another encoding", "<?xml version='1.0' encoding='ISO-8859-1'?><r><point x='0'/><rect x='\xE4'/></r>",
          {XN_rect}},
-        {"two bytes a character",
-         Bytes("\xFF\xFE<\0r\0>\0<\0p\0o\0i\0n\0t\0/\0>\0<\0r\0e\0c\0t\0/\0>\0<\0/\0r\0>\0"), {XN_rect}},
         {"a prefix", "<r xmlns:p='urn:p'><point x='0'/><p:rect x='1'/><point x='2'/></r>", {XN_rect, XN_point}},
         {"other names", plain, {XN_point, XN_point}},
         {"fewer elements", plain, {XN_rect, XN_point, XN_point}},

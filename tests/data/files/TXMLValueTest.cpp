@@ -13,28 +13,33 @@ namespace
 
 TEST(TXMLValue, FormatsEachKind)
 {
-    struct Case { const char* what; TXMLValue value; const char* text; };
+    struct Case { const char* what; TXMLValue value; const char* text; char quote; };
     const Case cases[] = {
-        {"int", TXMLValue(42), "42"},
-        {"negative int", TXMLValue(INT_MIN), "-2147483648"},
-        {"true", TXMLValue(true), "T"},
-        {"false", TXMLValue(false), "F"},
-        {"half", TXMLValue(0.5f), "0.500000"},
-        {"minus one", TXMLValue(-1.0f), "-1.000000"},
-        {"float rounding", TXMLValue(123456.789f), "123456.789062"},
-        {"small float", TXMLValue(0.0000004f), "0.000000"},
-        {"special characters", TXMLValue(wxString("a<b&\"c")), "a&lt;b&amp;&quot;c"},
-        {"apostrophe and greater", TXMLValue("it's > 2"), "it&apos;s &gt; 2"},
-        {"line breaks and tabs", TXMLValue("one\r\ntwo\tthree"), "one&#13;&#10;two&#9;three"},
-        {"UTF-8 text", TXMLValue(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F")), "Gr\xC3\xBC\xC3\x9F"},
-        {"path", TXMLValue(wxFileName("pics/a&b.png")), "pics/a&amp;b.png"},
-        {"unset path", TXMLValue(wxFileName()), ""},
-        {"none", TXMLValue(), ""},
+        {"int", TXMLValue(42), "42", '"'},
+        {"negative int", TXMLValue(INT_MIN), "-2147483648", '"'},
+        {"true", TXMLValue(true), "T", '"'},
+        {"false", TXMLValue(false), "F", '"'},
+        {"half", TXMLValue(0.5f), "0.500000", '"'},
+        {"minus one", TXMLValue(-1.0f), "-1.000000", '"'},
+        {"float rounding", TXMLValue(123456.789f), "123456.789062", '"'},
+        {"small float", TXMLValue(0.0000004f), "0.000000", '"'},
+        {"special characters", TXMLValue(wxString("a<b&\"c")), "a&lt;b&amp;\"c", '\''},
+        {"apostrophe and greater", TXMLValue("it's > 2"), "it's > 2", '"'},
+        {"more double quotes", TXMLValue("say \"hi\", it's"), "say \"hi\", it&#39;s", '\''},
+        {"as many of each quote", TXMLValue("\"'\"'"), "&#34;'&#34;'", '"'},
+        {"line breaks and tabs", TXMLValue("one\r\ntwo\tthree"), "one&#13;&#10;two&#9;three", '"'},
+        {"UTF-8 text", TXMLValue(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F")), "Gr\xC3\xBC\xC3\x9F", '"'},
+        {"path", TXMLValue(wxFileName("pics/a&b.png")), "pics/a&amp;b.png", '"'},
+        {"path with a double quote", TXMLValue(wxFileName("pics/\"a\".png")), "pics/\"a\".png", '\''},
+        {"unset path", TXMLValue(wxFileName()), "", '"'},
+        {"none", TXMLValue(), "", '"'},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(wxString::FromUTF8(c.text), c.value.Format());
+        char quote = 0;
+        EXPECT_EQ(wxString::FromUTF8(c.text), c.value.Format(quote));
+        EXPECT_EQ(c.quote, quote);
     }
 }
 
@@ -46,7 +51,8 @@ TEST(TXMLValue, CharactersXMLCannotHoldAreReplacedWithAWarning)
     text += wxUniChar(0xFFFE);
     text += "b";
     const wxString expected = wxString("a") + wxUniChar(0xFFFD) + wxUniChar(0xFFFD) + "b";
-    EXPECT_EQ(expected, TXMLValue(text).Format());
+    char quote = 0;
+    EXPECT_EQ(expected, TXMLValue(text).Format(quote));
     EXPECT_TRUE(log.Contains("characters that XML cannot hold were written as U+FFFD"));
 }
 

@@ -1,5 +1,6 @@
 #include "data/files/TXMLWriter.h"
 
+#include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
 #include "ScopedLogCapture.h"
@@ -79,7 +80,7 @@ TEST_F(TXMLWriterTest, AttributesAreEscapedAndIndentedByDepth)
     writer.CloseElement(XN_Field);
     writer.CloseElement(XN_Clipboard);
     EXPECT_EQ(kDeclaration + "<Clipboard>\r\n"
-                             "\t<Field text=\"say &quot;hi&quot; &amp; &lt;go&gt;&#13;&#10;&#9;now &apos;ok&apos;\""
+                             "\t<Field text=\"say &#34;hi&#34; &amp; &lt;go>&#13;&#10;&#9;now 'ok'\""
                              " value=\"0.500000\" type=\"T\" id=\"-12\" path=\"pics/room 1.png\">\r\n"
                              "\t\t<Custom>\r\n"
                              "\t\t</Custom>\r\n"
@@ -201,4 +202,18 @@ TEST(TXMLWriter, FinishIntoAMissingFolderFailsAndKeepsNoFile)
     wxLogNull quiet;
     EXPECT_FALSE(writer.Finish(true));
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(TXMLWriterTest, AnElementOfMoreAttributesThanTheReaderTakesFailsTheDocument)
+{
+    writer.BeginStartTag(XN_Field);
+    for (int i = 0; i < TXMLReader::kMaxAttributesPerElement; ++i)
+        writer.WriteAttribute(XN_x, i);
+    EXPECT_FALSE(writer.HasFailed());
+    writer.WriteAttribute(XN_y, 0);
+    EXPECT_TRUE(writer.HasFailed());
+    EXPECT_EQ(wxString::Format("would give an element more than %d attributes", TXMLReader::kMaxAttributesPerElement),
+              writer.GetFailure());
+    writer.EndStartTag(false);
+    EXPECT_EQ(0, writer.GetBuffer().GetLength()) << "nothing more is written";
 }

@@ -332,3 +332,49 @@ TEST_F(TXMLReaderLargeTest, APieceAtTheLimitIsTakenAlikeCheckedWholeOrAsRead)
         EXPECT_EQ(taken, LoadLogged(text, TXMLReader::ECheck::eAsRead));
     }
 }
+
+// A document read where it stands in UTF-16 still counts the length of a text or markup in the
+// bytes of its UTF-8 form, whatever the characters: one to three bytes for one unit, four for a
+// surrogate pair.
+TEST_F(TXMLReaderLargeTest, TextAndMarkupInUTF16AreCountedInUTF8)
+{
+    const auto utf16 = [](const std::u32string& text) {
+        std::string bytes = "\xFF\xFE";
+        const auto put = [&bytes](char32_t unit) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        };
+        for (const char32_t c : text) {
+            if (c < 0x10000) {
+                put(c);
+            } else {
+                put(0xD800 + ((c - 0x10000) >> 10));
+                put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+        }
+        return bytes;
+    };
+    // A comment of the characters and 'x' up to length bytes in UTF-8, between two elements.
+    const auto comment = [&utf16](char32_t c, size_t width, size_t length) {
+        const size_t inside = length - 7;
+        const std::u32string filled = std::u32string(inside / width, c) + std::u32string(inside % width, U'x');
+        return utf16(U"<r>\n<a/><!--" + filled + U"--><b/>\n</r>\n");
+    };
+    struct WidthCase { const char* what; char32_t c; size_t width; };
+    const WidthCase cases[] = {
+        {"one byte", U'x', 1},
+        {"two bytes", U'\u00E9', 2},
+        {"three bytes", U'\u4E00', 3},
+        {"a surrogate pair", U'\U0001F600', 4},
+    };
+    const size_t limit = TXMLReader::kMaxPieceLength;
+    const std::vector<wxString> refused{wxString::Format(
+        "TXMLReader: the text or markup that starts on line 2 is longer than %zu bytes; the document is refused",
+        limit)};
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::make_pair(true, std::vector<wxString>{}),
+                  LoadLogged(comment(c.c, c.width, limit), TXMLReader::ECheck::eAsRead));
+        EXPECT_EQ(std::make_pair(false, refused), LoadLogged(comment(c.c, c.width, limit + 1), TXMLReader::ECheck::eAsRead));
+    }
+}

@@ -745,6 +745,39 @@ TEST_F(SavegameTest, ASaveOntoAFullDiskFailsAndKeepsTheOldSavegame)
     EXPECT_TRUE(Lit().GetBool(XN_ConditionValue));
 }
 
+// A text of quote characters is written with the other quote around it, one reference per
+// character at most; a text no savegame can hold fails the save with the value named, and the
+// savegame in the slot stays as it was.
+TEST_F(SavegameTest, LongTextsOfQuotesAreRestoredAndOneTooLongFailsOnlyTheSave)
+{
+    TBrelloquinObject value;
+    fHarness.Game().CreateObject(value, eValues, fHarness.Find(eScenes, "Hall"), XN_SceneValues);
+    value.SetName("Quotes");
+    const wxString quotes(wxUniChar('"'), 1600000);
+    value.SetString(XN_ValueString, quotes, false);
+    {
+        ScopedLogCapture log;
+        ASSERT_TRUE(fHarness.Engine().WriteSaveGame(5));
+        EXPECT_FALSE(log.HasErrors());
+    }
+    const wxString path = SaveFile("bookmark05.dat");
+    const std::string before = ReadBytes(path);
+    value.SetString(XN_ValueString, "changed", false);
+    ASSERT_TRUE(fHarness.Engine().LoadSaveGame(5));
+    EXPECT_TRUE(fHarness.Find(eValues, "Quotes").GetString(XN_ValueString) == quotes);
+
+    // Both quotes: the fewer of them are references of five bytes.
+    TBrelloquinObject restored = fHarness.Find(eValues, "Quotes");
+    restored.SetString(XN_ValueString, wxString(wxUniChar('\''), 1000) + wxString(wxUniChar('"'), 8996000), false);
+    ScopedLogCapture log;
+    EXPECT_FALSE(fHarness.Engine().WriteSaveGame(5));
+    EXPECT_TRUE(log.Contains(wxString::Format("TDataGroup::WriteXML: Value 'Quotes' (id %d) cannot be written: its "
+                                              "field %s would make a start tag longer than 9000000 bytes",
+                                              restored.GetId().fObjectId, GetXMLName(XN_ValueString)),
+                             wxLOG_Error));
+    ExpectTheOldSavegameAlone(fHarness.Folder().Path() + "/savegames", path, before);
+}
+
 // The language shown: the name of TText's current language.
 wxString LanguageShown(EngineHarness& harness)
 {

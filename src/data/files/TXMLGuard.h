@@ -1,0 +1,40 @@
+// TXMLGuard: the checks a document's bytes pass before libxml2 reads them as a stream: the scan for
+// elements crowded with attributes and for over-long texts and markup (in the encoding libxml2
+// reads them in), the check of the whole document with libxml2's parser, and how many of the bytes
+// the stream is given. The limits it holds are those every document the project writes keeps.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+
+class TXMLGuard
+{
+public:
+    // More attributes on one element than any object kind has fields: such a document is refused
+    // before it is parsed.
+    static constexpr int kMaxAttributesPerElement = 1000;
+    // A longer text, comment, CDATA section, instruction, declaration or tag (attribute values and
+    // all), counted in the bytes of its UTF-8 form: such a document is refused before it is parsed.
+    // libxml2 refuses most of these from ten million bytes on, but a check of the whole document
+    // and a read of it as a stream each draw that line in their own places.
+    static constexpr int kMaxPieceLength = 9000000;
+    // The options of every parse of a document: no network, no DTD loading, no entity substitution.
+    static const int kParseOptions;
+
+    // False, with the reason logged, for a document refused before it is parsed.
+    static bool Admits(const char* bytes, size_t length);
+    // Runs libxml2's parser over the whole document with the reader's options, building no
+    // elements: declarations and entities are handled as a tree parse handles them, so the same
+    // documents are refused, with the same error. False with the line and message of the first
+    // error.
+    static bool CheckWellFormed(const char* bytes, size_t length, int& line, wxString& message);
+    // How many of the bytes the stream reads. A check of the whole document, like libxml2's tree
+    // parse, reads a text up to its first zero character and no further; the stream is stricter
+    // after the root element and breaks off at such a character before it hands out the last
+    // elements, so it is given only the bytes before it. A zero character before the root's end
+    // still ends the stream too early, and the check tells what is wrong, as it always did. In
+    // encodings of two or four bytes a character, zero bytes belong to the characters: only a
+    // whole character of them is zero.
+    static size_t StreamLength(const char* bytes, size_t length);
+};
