@@ -81,12 +81,10 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     CheckStartTag(1);
 }
 
-void TXMLWriter::CheckStartTag(size_t toCome)
+void TXMLWriter::FailLongStartTag()
 {
-    if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
-                        > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
-        Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
-                              TXMLGuard::kMaxPieceLength));
+    Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
+                          TXMLGuard::kMaxPieceLength));
 }
 
 void TXMLWriter::Fail(const wxString& why)
@@ -284,11 +282,6 @@ void TXMLWriter::AppendASCII(const char* text)
     Append(text, std::strlen(text));
 }
 
-void TXMLWriter::Append(const char* bytes, size_t length)
-{
-    if (!fFailed && !fBuffer.Append(bytes, static_cast<int>(length)))
-        Fail("would make the document larger than a buffer holds");
-}
 
 void TXMLWriter::Indent()
 {

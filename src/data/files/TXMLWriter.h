@@ -8,6 +8,7 @@
 #include "data/files/TDocumentFile.h"
 #include "data/files/TMemoryBuffer.h"
 #include "data/files/TSprite.h"
+#include "data/files/TXMLGuard.h"
 #include "data/files/TXMLValue.h"
 #include "data/files/ValueLists.h"
 
@@ -71,12 +72,23 @@ private:
     void AppendName(int name);
     void AppendName(const wxString& name);
     void AppendASCII(const char* text);
-    void Append(const char* bytes, size_t length);
+    // Inline: every attribute of a document goes through these.
+    void Append(const char* bytes, size_t length)
+    {
+        if (!fFailed && !fBuffer.Append(bytes, static_cast<int>(length)))
+            Fail("would make the document larger than a buffer holds");
+    }
     void Indent();
     void EndLine();
     // Fails the document when the start tag being written, with at least the bytes given still to
     // come, goes past the limits.
-    void CheckStartTag(size_t toCome);
+    void CheckStartTag(size_t toCome)
+    {
+        if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
+                            > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
+            FailLongStartTag();
+    }
+    void FailLongStartTag();
     void Fail(const wxString& why);
 
     bool fPretty = false;

@@ -21,30 +21,28 @@ bool TDataGroup::WriteXML(TXMLWriter& writer) const
     if (writer.HasFailed())
         return false;
     const int elementName = fTableClass->GetSingularXmlId();
-    const auto failed = [&](int fieldId) {
-        if (!writer.HasFailed())
-            return false;
+    const auto fail = [&](int fieldId) {
         wxLogError("TDataGroup::WriteXML: %s '%s' (id %d) cannot be written: its field %s %s", GetXMLName(elementName),
                    fName, fOwner->GetId().fObjectId, GetXMLName(fieldId), writer.GetFailure());
-        return true;
+        return false;
     };
     writer.BeginStartTag(elementName);
     writer.WriteAttribute(XN_name, TXMLValue(fName));
     writer.WriteAttribute(XN_id, TXMLValue(fOwner->GetId().fObjectId));
     writer.WriteAttribute(XN_order, TXMLValue(fOwner->GetOrder()));
-    if (failed(XN_name))
-        return false;
+    if (writer.HasFailed())
+        return fail(XN_name);
     const auto& fields = fTableClass->GetSelectedFields();
     for (const TFieldDefinition* field : fields) {
         WriteFieldAttribute(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
-        if (failed(field->GetFieldId()))
-            return false;
+        if (writer.HasFailed())
+            return fail(field->GetFieldId());
     }
     writer.EndStartTag(true);
     for (const TFieldDefinition* field : fields) {
         WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
-        if (failed(field->GetFieldId()))
-            return false;
+        if (writer.HasFailed())
+            return fail(field->GetFieldId());
     }
     writer.CloseElement(elementName);
     return true;
