@@ -1,7 +1,9 @@
-// TXMLGuard: the checks a document's bytes pass before libxml2 reads them as a stream: the scan for
-// elements crowded with attributes and for over-long texts and markup (in the encoding libxml2
-// reads them in), the check of the whole document with libxml2's parser, and how many of the bytes
-// the stream is given. The limits it holds are those every document the project writes keeps.
+// TXMLGuard: the checks a document's bytes pass before libxml2 reads them as a stream: its encoding,
+// one of a closed list read where the bytes stand (UTF-8, UTF-16, and the 8-bit encodings whose
+// ASCII characters are their own bytes); the scan for elements crowded with attributes and for
+// over-long texts and markup; the check of the whole document with libxml2's parser; and how many
+// of the bytes the stream is given. The limits it holds are those every document the project
+// writes keeps, in UTF-8.
 #pragma once
 
 #include <wx/string.h>
@@ -22,7 +24,9 @@ public:
     // The options of every parse of a document: no network, no DTD loading, no entity substitution.
     static const int kParseOptions;
 
-    // False, with the reason logged, for a document refused before it is parsed.
+    // False, with the reason logged, for a document refused before it is parsed: one in another
+    // encoding, or whose first bytes are not in the encoding its declaration names, is refused
+    // unscanned.
     static bool Admits(const char* bytes, size_t length);
     // Runs libxml2's parser over the whole document with the reader's options, building no
     // elements: declarations and entities are handled as a tree parse handles them, so the same
@@ -34,7 +38,6 @@ public:
     // after the root element and breaks off at such a character before it hands out the last
     // elements, so it is given only the bytes before it. A zero character before the root's end
     // still ends the stream too early, and the check tells what is wrong, as it always did. In
-    // encodings of two or four bytes a character, zero bytes belong to the characters: only a
-    // whole character of them is zero.
+    // UTF-16, zero bytes belong to the characters: only a whole character of them is zero.
     static size_t StreamLength(const char* bytes, size_t length);
 };

@@ -1,10 +1,13 @@
-// XMLUnitTexts: a document's text read as code units where it stands, in UTF-8 or in UTF-16, for
+// XMLUnitTexts: a document's text read as code units where it stands, in UTF-8, in UTF-16 or in an
+// 8-bit encoding whose ASCII characters are their own bytes, for
 // the scans that follow its markup before libxml2 parses it (TXMLGuard, TXMLOutline): finding an
 // ASCII character or text, and the length of a stretch in the bytes of its UTF-8 form.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +42,36 @@ public:
 
 private:
     std::string_view fText;
+};
+
+// A text in an 8-bit encoding in which every ASCII character is its own byte: its bytes are its
+// units, as in UTF-8, and each byte from 0x80 on stands for a character of the length in UTF-8 that
+// widths gives (at most three, indexed from 0x80).
+class TSingleByteText : public TUTF8Text
+{
+public:
+    TSingleByteText(std::string_view text, const std::array<uint8_t, 128>& widths)
+        : TUTF8Text(text)
+        , fBytes(reinterpret_cast<const unsigned char*>(text.data()))
+        , fWidths(widths)
+    {
+    }
+    // Only a stretch of between a third of the limit and the limit in bytes needs counting.
+    bool LongerThan(size_t from, size_t to, size_t limit) const
+    {
+        if (to - from > limit)
+            return true;
+        if (3 * (to - from) <= limit)
+            return false;
+        size_t bytes = 0;
+        for (size_t i = from; i < to; ++i)
+            bytes += fBytes[i] < 0x80 ? 1 : fWidths[fBytes[i] - 0x80];
+        return bytes > limit;
+    }
+
+private:
+    const unsigned char* fBytes;
+    const std::array<uint8_t, 128>& fWidths;
 };
 
 // UTF-16 in either byte order, read where it stands rather than decoded first, as far as libxml2
