@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -253,7 +254,8 @@ enum class EReadEncoding
     eUTF16, // in the byte order the first bytes show
     eUTF16LE,
     eUTF16BE,
-    eLatin1, // and US-ASCII, whose bytes from 0x80 on libxml2 does not decode
+    eLatin1,
+    eASCII,
     eWindows1252
 };
 
@@ -275,14 +277,14 @@ constexpr TEncodingName kReadEncodings[] = {
     {"ISO_8859-1", EReadEncoding::eLatin1},
     {"ISO8859-1", EReadEncoding::eLatin1},
     {"LATIN1", EReadEncoding::eLatin1},
-    {"US-ASCII", EReadEncoding::eLatin1},
-    {"ASCII", EReadEncoding::eLatin1},
+    {"US-ASCII", EReadEncoding::eASCII},
+    {"ASCII", EReadEncoding::eASCII},
     {"WINDOWS-1252", EReadEncoding::eWindows1252},
     {"CP1252", EReadEncoding::eWindows1252},
 };
 
 // The entry of the encoding a declaration names, or null for an encoding that is not read.
-const TEncodingName* FindReadEncoding(const std::string& declared)
+const TEncodingName* FindEncodingName(const std::string& declared)
 {
     for (const TEncodingName& entry : kReadEncodings)
         if (declared.size() == std::strlen(entry.name)
@@ -301,12 +303,14 @@ bool Agrees(EReadEncoding shown, bool mark, EReadEncoding declared)
     if (shown != EReadEncoding::eUTF8)
         return declared == shown || declared == EReadEncoding::eUTF16;
     return declared == EReadEncoding::eUTF8
-        || (!mark && (declared == EReadEncoding::eLatin1 || declared == EReadEncoding::eWindows1252));
+        || (!mark
+            && (declared == EReadEncoding::eLatin1 || declared == EReadEncoding::eASCII
+                || declared == EReadEncoding::eWindows1252));
 }
 
-// The lengths in UTF-8 of the characters of the bytes from 0x80 on: two in ISO-8859-1; in
-// windows-1252 three for most of 0x80 to 0x9F, and for the five bytes it leaves undefined, which
-// libxml2 does not decode.
+// The lengths in UTF-8 of the characters of the bytes from 0x80 on: two in ISO-8859-1 (and in
+// ASCII, where libxml2 decodes none of them); in windows-1252 three for most of 0x80 to 0x9F, and
+// for the five bytes it leaves undefined, which libxml2 does not decode.
 constexpr std::array<uint8_t, 128> kLatin1Widths = [] {
     std::array<uint8_t, 128> widths{};
     widths.fill(2);
@@ -322,6 +326,11 @@ constexpr std::array<uint8_t, 128> kWindows1252Widths = [] {
     return widths;
 }();
 
+bool IsUndefinedInWindows1252(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
 // Why a document is refused before it is read by its encoding, with the names for the message.
 struct TEncodingRefusal
 {
@@ -335,61 +344,6 @@ struct TEncodingRefusal
     std::string encoding; // the one not read, or the one the first bytes show
     std::string declared;
 };
-
-// The scan of the document in the encoding it is read in, or the refusal of that encoding.
-TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefusal& encodingRefusal)
-{
-    const xmlCharEncoding start =
-        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
-    const std::string_view all(bytes, length);
-    EReadEncoding shown = EReadEncoding::eUTF8;
-    std::string declared;
-    switch (start) {
-    case XML_CHAR_ENCODING_NONE:
-    case XML_CHAR_ENCODING_UTF8:
-        declared = DeclaredEncoding(TUTF8Text(all));
-        break;
-    case XML_CHAR_ENCODING_UTF16LE:
-    case XML_CHAR_ENCODING_UTF16BE:
-        shown = start == XML_CHAR_ENCODING_UTF16LE ? EReadEncoding::eUTF16LE : EReadEncoding::eUTF16BE;
-        declared = DeclaredEncoding(TUTF16Text(bytes, length, shown == EReadEncoding::eUTF16BE));
-        break;
-    default:
-        encodingRefusal = {TEncodingRefusal::eUnread, start == XML_CHAR_ENCODING_EBCDIC ? "EBCDIC" : "UCS-4", ""};
-        return {};
-    }
-    EReadEncoding read = shown;
-    if (!declared.empty()) {
-        const TEncodingName* entry = FindReadEncoding(declared);
-        if (entry == nullptr) {
-            encodingRefusal = {TEncodingRefusal::eUnread, declared, declared};
-            return {};
-        }
-        if (!Agrees(shown, all.starts_with("\xEF\xBB\xBF"), entry->encoding)) {
-            encodingRefusal = {TEncodingRefusal::eDisagrees,
-                               shown == EReadEncoding::eUTF16LE   ? "UTF-16LE"
-                               : shown == EReadEncoding::eUTF16BE ? "UTF-16BE"
-                                                                  : "UTF-8",
-                               declared};
-            return {};
-        }
-        if (shown == EReadEncoding::eUTF8)
-            read = entry->encoding;
-    }
-    switch (read) {
-    case EReadEncoding::eUTF16LE:
-    case EReadEncoding::eUTF16BE:
-        return Scan(TUTF16Text(bytes, length, read == EReadEncoding::eUTF16BE), line);
-    case EReadEncoding::eLatin1:
-        return Scan(TSingleByteText(all, kLatin1Widths), line);
-    case EReadEncoding::eWindows1252:
-        return Scan(TSingleByteText(all, kWindows1252Widths), line);
-    case EReadEncoding::eUTF8:
-    case EReadEncoding::eUTF16: // only named: the first bytes give the order
-        break;
-    }
-    return Scan(TUTF8Text(all), line);
-}
 
 // Where the first character of the width of TUnit whose bytes are all zero starts, or the length.
 // Most of the bytes of ASCII text are zero in such encodings: stretches of characters are tested
@@ -418,13 +372,107 @@ size_t ZeroCharacter(const char* bytes, size_t length)
     return length;
 }
 
+// The encoding a document is read in, from the encoding its first bytes show (UTF-8 for an ASCII
+// start), with UTF-8's byte order mark or without, and the one its declaration names (empty for
+// none); false with the refusal of its encoding.
+bool ReadEncoding(EReadEncoding shown, bool mark, const std::string& declared, EReadEncoding& read,
+                  TEncodingRefusal& refusal)
+{
+    read = shown;
+    if (declared.empty())
+        return true;
+    const TEncodingName* entry = FindEncodingName(declared);
+    if (entry == nullptr) {
+        refusal = {TEncodingRefusal::eUnread, declared, declared};
+        return false;
+    }
+    if (!Agrees(shown, mark, entry->encoding)) {
+        refusal = {TEncodingRefusal::eDisagrees,
+                   shown == EReadEncoding::eUTF16LE   ? "UTF-16LE"
+                   : shown == EReadEncoding::eUTF16BE ? "UTF-16BE"
+                                                      : "UTF-8",
+                   declared};
+        return false;
+    }
+    if (shown == EReadEncoding::eUTF8)
+        read = entry->encoding;
+    return true;
+}
+
+// How many of the bytes, in the encoding they are read in, come before the first zero character
+// or the first character libxml2 does not decode: its tree parse reads no further.
+size_t DecodedLength(const char* bytes, size_t length, EReadEncoding read, const TUTF16Text* utf16)
+{
+    if (utf16 != nullptr) {
+        const size_t units = utf16->Size();
+        return std::min(ZeroCharacter<uint16_t>(bytes, length), units < length / 2 ? 2 * units : length);
+    }
+    if (read == EReadEncoding::eASCII || read == EReadEncoding::eWindows1252) {
+        const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+        const auto* end = std::find_if(at, at + length, [read](unsigned char c) {
+            return c == 0 || (read == EReadEncoding::eASCII ? c >= 0x80 : IsUndefinedInWindows1252(c));
+        });
+        return static_cast<size_t>(end - at);
+    }
+    const void* zero = std::memchr(bytes, 0, length);
+    return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
+}
+
+// The scan of the document in the encoding it is read in, and how many of its bytes are decoded;
+// or the refusal of its encoding.
+TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefusal& encodingRefusal,
+                     size_t& decodedLength)
+{
+    const xmlCharEncoding start =
+        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
+    const std::string_view all(bytes, length);
+    EReadEncoding shown = EReadEncoding::eUTF8;
+    std::optional<TUTF16Text> utf16;
+    std::string declared;
+    switch (start) {
+    case XML_CHAR_ENCODING_NONE:
+    case XML_CHAR_ENCODING_UTF8:
+        declared = DeclaredEncoding(TUTF8Text(all));
+        break;
+    case XML_CHAR_ENCODING_UTF16LE:
+    case XML_CHAR_ENCODING_UTF16BE:
+        shown = start == XML_CHAR_ENCODING_UTF16LE ? EReadEncoding::eUTF16LE : EReadEncoding::eUTF16BE;
+        utf16.emplace(bytes, length, shown == EReadEncoding::eUTF16BE);
+        declared = DeclaredEncoding(*utf16);
+        break;
+    default:
+        encodingRefusal = {TEncodingRefusal::eUnread, start == XML_CHAR_ENCODING_EBCDIC ? "EBCDIC" : "UCS-4", ""};
+        return {};
+    }
+    EReadEncoding read = shown;
+    if (!ReadEncoding(shown, all.starts_with("\xEF\xBB\xBF"), declared, read, encodingRefusal))
+        return {};
+    decodedLength = DecodedLength(bytes, length, read, utf16 ? &*utf16 : nullptr);
+    if (utf16)
+        return Scan(*utf16, line);
+    switch (read) {
+    case EReadEncoding::eLatin1:
+    case EReadEncoding::eASCII:
+        return Scan(TSingleByteText(all, kLatin1Widths), line);
+    case EReadEncoding::eWindows1252:
+        return Scan(TSingleByteText(all, kWindows1252Widths), line);
+    case EReadEncoding::eUTF8:
+    case EReadEncoding::eUTF16:
+    case EReadEncoding::eUTF16LE:
+    case EReadEncoding::eUTF16BE:
+        break;
+    }
+    return Scan(TUTF8Text(all), line);
+}
+
 } // namespace
 
-bool TXMLGuard::Admits(const char* bytes, size_t length)
+bool TXMLGuard::Admits(const char* bytes, size_t length, size_t& streamLength)
 {
     long line = 0;
     TEncodingRefusal encoding;
-    const TRefusal refusal = FindRefusal(bytes, length, line, encoding);
+    streamLength = length;
+    const TRefusal refusal = FindRefusal(bytes, length, line, encoding, streamLength);
     switch (encoding.why) {
     case TEncodingRefusal::eNone:
         break;
@@ -485,14 +533,4 @@ bool TXMLGuard::CheckWellFormed(const char* bytes, size_t length, int& line, wxS
     message = error != nullptr && error->message != nullptr ? wxString::FromUTF8(error->message) : "";
     message.Trim();
     return false;
-}
-
-size_t TXMLGuard::StreamLength(const char* bytes, size_t length)
-{
-    const xmlCharEncoding encoding =
-        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
-    if (encoding == XML_CHAR_ENCODING_UTF16LE || encoding == XML_CHAR_ENCODING_UTF16BE)
-        return ZeroCharacter<uint16_t>(bytes, length);
-    const void* zero = std::memchr(bytes, 0, length);
-    return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
 }

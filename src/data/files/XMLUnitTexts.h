@@ -11,6 +11,19 @@
 #include <cstring>
 #include <string_view>
 
+// Whether units [from, to), each of one to three bytes in UTF-8, take more than limit bytes there:
+// only a stretch of between a third of the limit and the limit in units needs counting, which
+// count(from, to) does.
+template <typename TCount>
+bool LongerInUTF8(size_t from, size_t to, size_t limit, TCount count)
+{
+    if (to - from > limit)
+        return true;
+    if (3 * (to - from) <= limit)
+        return false;
+    return count(from, to) > limit;
+}
+
 // A text read as a run of code units: UTF-8 as its bytes stand. Every character of markup is
 // ASCII, one unit of its own value.
 class TUTF8Text
@@ -56,17 +69,14 @@ public:
         , fWidths(widths)
     {
     }
-    // Only a stretch of between a third of the limit and the limit in bytes needs counting.
     bool LongerThan(size_t from, size_t to, size_t limit) const
     {
-        if (to - from > limit)
-            return true;
-        if (3 * (to - from) <= limit)
-            return false;
-        size_t bytes = 0;
-        for (size_t i = from; i < to; ++i)
-            bytes += fBytes[i] < 0x80 ? 1 : fWidths[fBytes[i] - 0x80];
-        return bytes > limit;
+        return LongerInUTF8(from, to, limit, [this](size_t i, size_t end) {
+            size_t bytes = 0;
+            for (; i < end; ++i)
+                bytes += fBytes[i] < 0x80 ? 1 : fWidths[fBytes[i] - 0x80];
+            return bytes;
+        });
     }
 
 private:
@@ -111,29 +121,26 @@ public:
                 return at;
         return fSize;
     }
-    // A unit takes one to three bytes in UTF-8, a pair four: only a stretch of between a third of
-    // the limit and the limit in units needs counting.
+    // A unit takes one to three bytes in UTF-8, a pair four (two units).
     bool LongerThan(size_t from, size_t to, size_t limit) const
     {
-        if (to - from > limit)
-            return true;
-        if (3 * (to - from) <= limit)
-            return false;
-        size_t bytes = 0;
-        for (size_t i = from; i < to; ++i) {
-            const char32_t unit = Unit(i);
-            if (unit < 0x80) {
-                bytes += 1;
-            } else if (unit < 0x800) {
-                bytes += 2;
-            } else if ((unit & 0xFC00) == 0xD800 && i + 1 < to) {
-                bytes += 4;
-                ++i;
-            } else {
-                bytes += 3;
+        return LongerInUTF8(from, to, limit, [this](size_t i, size_t end) {
+            size_t bytes = 0;
+            for (; i < end; ++i) {
+                const char32_t unit = Unit(i);
+                if (unit < 0x80) {
+                    bytes += 1;
+                } else if (unit < 0x800) {
+                    bytes += 2;
+                } else if ((unit & 0xFC00) == 0xD800 && i + 1 < end) {
+                    bytes += 4;
+                    ++i;
+                } else {
+                    bytes += 3;
+                }
             }
-        }
-        return bytes > limit;
+            return bytes;
+        });
     }
     size_t MarkLength() const { return fSize > 0 && Unit(0) == 0xFEFF ? 1 : 0; }
 

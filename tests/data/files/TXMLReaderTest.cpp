@@ -819,6 +819,14 @@ const std::string kDocumentsToJudge[] = {
     Bytes("\xFF\xFE<\0r\0/\0>\0\0\0"), Bytes("\xFE\xFF\0<\0r\0/\0>\0\0"),
     Bytes("\xFF\xFE<\0r\0/\0>\0\0\0<\0a\0/\0>\0t\0"), Bytes("\xFF\xFE<\0r\0>\0\0\0<\0/\0r\0>\0"),
     Bytes("\xFF\xFE<\0r\0>\0\0\x01<\0/\0r\0>\0\0\0"),
+    // A character the decoder does not decode ends the document likewise: a first half of a
+    // surrogate pair without its second half, a byte beyond ASCII in ASCII, one windows-1252 leaves
+    // undefined.
+    Bytes("\xFF\xFE<\0r\0/\0>\0\0\xD8\0\xD8x\0"), Bytes("\xFE\xFF\0<\0r\0/\0>\xD8\0\0<\0a\0/\0>"),
+    Bytes("\xFF\xFE<\0r\0>\0\0\xD8\0\xD8<\0/\0r\0>\0"),
+    "<?xml version='1.0' encoding='US-ASCII'?><r/>\x80trailing", "<?xml version='1.0' encoding='ascii'?><r>\x80</r>",
+    "<?xml version='1.0' encoding='windows-1252'?><r a='\x80'/>\x81<r/>",
+    "<?xml version='1.0' encoding='windows-1252'?><r>\x9D</r>",
 };
 
 } // namespace
