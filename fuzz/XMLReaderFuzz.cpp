@@ -6,7 +6,9 @@
 #include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -15,6 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -131,12 +136,108 @@ void CheckPassing(const uint8_t* data, size_t size, bool wellFormed)
         std::abort();
 }
 
+// The error the reader logged last, for the refusals it names.
+class TLastError : public wxLog
+{
+public:
+    wxString text;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            text = message;
+    }
+};
+
+TLastError& LastError()
+{
+    static TLastError* const log = new TLastError;
+    return *log;
+}
+
+bool IsEncodingRefusal(const wxString& message)
+{
+    return message.Contains("which is not read; the document is refused")
+        || message.Contains("but its declaration names");
+}
+
+// How libxml2's tree parse takes the document: whether it takes it, the encoding its decoder read
+// in at the end ("" where it read UTF-8 and needed none) and the one the declaration names ("" for
+// none).
+struct TTreeParse
+{
+    bool parsed = false;
+    std::string decoder;
+    std::string declared;
+};
+
+TTreeParse ParseTree(const uint8_t* data, size_t size)
+{
+    TTreeParse result;
+    xmlParserCtxtPtr context =
+        size > 0 ? xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(data), static_cast<int>(size)) : nullptr;
+    if (context == nullptr)
+        return result;
+    xmlCtxtUseOptions(context, XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParseDocument(context);
+    result.parsed = context->wellFormed != 0 && context->myDoc != nullptr;
+    if (context->input != nullptr && context->input->buf != nullptr && context->input->buf->encoder != nullptr)
+        result.decoder = context->input->buf->encoder->name;
+    if (context->myDoc != nullptr && context->myDoc->encoding != nullptr)
+        result.declared = reinterpret_cast<const char*>(context->myDoc->encoding);
+    xmlFreeDoc(context->myDoc);
+    context->myDoc = nullptr;
+    xmlFreeParserCtxt(context);
+    return result;
+}
+
+bool IsNamed(const std::string& name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&name](const char* other) { return strcasecmp(name.c_str(), other) == 0; });
+}
+
+// Whether libxml2 read the document throughout in one encoding the reader reads where the bytes
+// stand, named so by the declaration or by none, so that refusing its encoding would be wrong:
+// UTF-8 from an ASCII start or its byte order mark, UTF-16 in the byte order of its first bytes,
+// or Latin-1, ASCII or windows-1252 from an ASCII start.
+bool ReadInAnEncodingOfTheReader(const uint8_t* data, size_t size, const TTreeParse& tree)
+{
+    const xmlCharEncoding start = xmlDetectCharEncoding(data, static_cast<int>(std::min<size_t>(size, 4)));
+    const bool mark = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+    const std::string& declared = tree.declared;
+    if (start == XML_CHAR_ENCODING_NONE || start == XML_CHAR_ENCODING_UTF8) {
+        if (tree.decoder.empty())
+            return declared.empty() || IsNamed(declared, {"UTF-8", "UTF8"});
+        return !mark && IsNamed(tree.decoder, {"ISO-8859-1", "US-ASCII", "ASCII", "windows-1252"})
+            && IsNamed(declared, {tree.decoder.c_str()});
+    }
+    const char* order = start == XML_CHAR_ENCODING_UTF16LE ? "UTF-16LE"
+                      : start == XML_CHAR_ENCODING_UTF16BE ? "UTF-16BE"
+                                                           : nullptr;
+    return order != nullptr && tree.decoder == order
+        && (declared.empty() || IsNamed(declared, {"UTF-16", "UTF16", order}));
+}
+
+// The '=' characters of the document in the units of the encoding libxml2 read it in: 16-bit
+// units in UTF-16, bytes in every other encoding the reader reads.
+size_t CountEquals(const uint8_t* data, size_t size, const std::string& decoder)
+{
+    if (decoder != "UTF-16LE" && decoder != "UTF-16BE")
+        return static_cast<size_t>(std::count(data, data + size, '='));
+    const size_t low = decoder == "UTF-16LE" ? 0 : 1;
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        count += data[i + low] == '=' && data[i + 1 - low] == 0;
+    return count;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     wxInitialize();
-    wxLog::EnableLogging(false);
+    delete wxLog::SetActiveTarget(&LastError());
     RegisterBaseXMLNames();
     TXMLReader::SetPixelColorSource([](const TSprite& sprite, const wxPoint& at, int& color) {
         color = at.x ^ (at.y << 8) ^ sprite.GetCutWidth();
@@ -148,21 +249,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TXMLReader reader;
+    LastError().text.clear();
     const bool loaded = reader.LoadFromBytes(data, size);
-    xmlDocPtr tree = size > 0 ? xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "", nullptr,
-                                              XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                  XML_PARSE_NOWARNING)
-                              : nullptr;
-    const bool parsed = tree != nullptr;
-    xmlFreeDoc(tree);
-    // The reader refuses some documents libxml2 takes (too many attributes, too long a piece),
-    // never the other way.
-    if (loaded && !parsed)
+    const bool encodingRefused = IsEncodingRefusal(LastError().text);
+    const TTreeParse tree = ParseTree(data, size);
+    // The reader refuses some documents libxml2 takes (too many attributes, too long a piece, an
+    // encoding it does not read where the bytes stand), never the other way.
+    if (loaded && !tree.parsed)
         std::abort();
-    // An element of too many attributes has more '=' than the limit, and a piece too long more
-    // bytes than its limit in UTF-8 (at most three for each byte read, in any encoding); any other
-    // document libxml2 takes, the reader takes too.
-    if (parsed && !loaded && std::count(data, data + size, '=') <= TXMLReader::kMaxAttributesPerElement &&
+    // A document libxml2 reads throughout in an encoding the reader reads is not refused for its
+    // encoding; in such an encoding, an element of too many attributes has more '=' than the
+    // limit, and a piece too long more bytes than its limit in UTF-8 (at most three for each byte
+    // read); any other document libxml2 takes, the reader takes too.
+    const bool readEncoding = ReadInAnEncodingOfTheReader(data, size, tree);
+    if (tree.parsed && encodingRefused && readEncoding)
+        std::abort();
+    if (tree.parsed && !loaded && !encodingRefused &&
+        CountEquals(data, size, tree.decoder) <= static_cast<size_t>(TXMLReader::kMaxAttributesPerElement) &&
         3 * size <= static_cast<size_t>(TXMLReader::kMaxPieceLength))
         std::abort();
     TXMLReader streamed;

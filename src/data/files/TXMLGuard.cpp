@@ -1,5 +1,5 @@
-// TXMLGuard: the scan of a document before it is parsed, in UTF-8 or as libxml2 decodes it, and the
-// check of the whole document with libxml2's parser.
+// TXMLGuard: the scan of a document before it is parsed, in the encodings it reads where the bytes
+// stand, and the check of the whole document with libxml2's parser.
 #include "data/files/TXMLGuard.h"
 
 #include "data/files/XMLUnitTexts.h"
@@ -11,10 +11,12 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -159,63 +161,6 @@ TRefusal FindRefusal(const TText& text, int attributeLimit, size_t pieceLimit)
     return {};
 }
 
-struct TEncodingHandlerCloser
-{
-    void operator()(xmlCharEncodingHandler* handler) const { xmlCharEncCloseFunc(handler); }
-};
-using TEncodingHandler = std::unique_ptr<xmlCharEncodingHandler, TEncodingHandlerCloser>;
-
-// libxml2 reports bytes that do not decode on its global error output; the parser reports them
-// again where it meets them.
-class TQuietDecoding
-{
-public:
-    TQuietDecoding()
-        : fHandler(xmlStructuredError)
-        , fContext(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr) {});
-    }
-    ~TQuietDecoding() { xmlSetStructuredErrorFunc(fContext, fHandler); }
-    TQuietDecoding(const TQuietDecoding&) = delete;
-    TQuietDecoding& operator=(const TQuietDecoding&) = delete;
-
-private:
-    xmlStructuredErrorFunc fHandler;
-    void* fContext;
-};
-
-// The bytes decoded to UTF-8 by the handler, as far as they decode: libxml2 reads no further.
-std::string Decoded(xmlCharEncodingHandler* handler, const char* bytes, size_t length)
-{
-    std::string text;
-    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreate(), xmlBufferFree);
-    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> out(xmlBufferCreate(), xmlBufferFree);
-    if (!in || !out)
-        return text;
-    text.reserve(length);
-    const TQuietDecoding quiet;
-    constexpr size_t kChunk = size_t{64} << 10;
-    size_t at = 0;
-    for (;;) {
-        const size_t count = std::min(kChunk, length - at);
-        if (count > 0 && xmlBufferAdd(in.get(), reinterpret_cast<const xmlChar*>(bytes + at), static_cast<int>(count)) != 0)
-            break;
-        at += count;
-        const int waiting = xmlBufferLength(in.get());
-        if (waiting == 0)
-            break;
-        const int result = xmlCharEncInFunc(handler, out.get(), in.get());
-        text.append(reinterpret_cast<const char*>(xmlBufferContent(out.get())),
-                    static_cast<size_t>(xmlBufferLength(out.get())));
-        xmlBufferEmpty(out.get());
-        // Bytes that do not decode, or an unfinished character at the end.
-        if (result == -2 || (at == length && xmlBufferLength(in.get()) == waiting))
-            break;
-    }
-    return text;
-}
-
 bool IsBlank(char32_t c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -283,13 +228,6 @@ std::string DeclaredEncoding(const TText& text)
     return unit(at) == quote ? name : std::string();
 }
 
-bool IsNamed(const std::string& encoding, const char* name)
-{
-    return encoding.size() == std::strlen(name)
-        && std::equal(encoding.begin(), encoding.end(), name,
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
-
 // The scan of the text, with the line of a refusal.
 template <typename TText>
 TRefusal Scan(const TText& text, long& line)
@@ -304,50 +242,108 @@ TRefusal Scan(const TText& text, long& line)
     return refusal;
 }
 
-// The text libxml2 parses is the bytes decoded as their first bytes show (a byte order mark, or
-// "<?" in two or four bytes a character), and then from the XML declaration on as it names,
-// unless it names UTF-8 or UTF-16, which libxml2 never switches to there. The scan runs over the
-// bytes as they stand where they are UTF-8 or UTF-16; otherwise over the text decoded by the
-// encoding the first bytes show. Where the declaration names another encoding, the scan runs again
-// over the text decoded by it: a document refused in either way is refused.
-TRefusal FindRefusal(const char* bytes, size_t length, long& line)
+// The encodings the scan reads, each where it stands: UTF-8, UTF-16 in either byte order, and the
+// 8-bit encodings in which every ASCII character is its own byte. libxml2 reads a document's
+// declaration in the encoding its first bytes show and switches to the one the declaration names
+// after it; in these, the declaration reads alike in the encodings before and after the switch, so
+// the whole document is scanned in one. Documents in any other encoding are refused: libxml2 has
+// too many ways of picking and switching encodings to follow each of them.
+enum class EReadEncoding
 {
-    const xmlCharEncoding shown =
-        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
-    TEncodingHandler shownHandler;
-    std::string declared;
-    TRefusal refusal;
-    if (shown == XML_CHAR_ENCODING_NONE || shown == XML_CHAR_ENCODING_UTF8) {
-        const TUTF8Text text(std::string_view(bytes, length));
-        refusal = Scan(text, line);
-        declared = DeclaredEncoding(text);
-    } else {
-        // An encoding libxml2 cannot decode fails the parse at the start.
-        shownHandler.reset(xmlGetCharEncodingHandler(shown));
-        if (!shownHandler)
-            return {};
-        if (shown == XML_CHAR_ENCODING_UTF16LE || shown == XML_CHAR_ENCODING_UTF16BE) {
-            const TUTF16Text text(bytes, length, shown == XML_CHAR_ENCODING_UTF16BE);
-            refusal = Scan(text, line);
-            declared = DeclaredEncoding(text);
-        } else {
-            const std::string decoded = Decoded(shownHandler.get(), bytes, length);
-            const TUTF8Text text(decoded);
-            refusal = Scan(text, line);
-            declared = DeclaredEncoding(text);
-        }
-    }
-    if (refusal.why != TRefusal::eNone || declared.empty() || IsNamed(declared, "UTF-8") || IsNamed(declared, "UTF8")
-        || IsNamed(declared, "UTF-16") || IsNamed(declared, "UTF16"))
-        return refusal;
-    // An encoding libxml2 does not know fails the parse at the declaration; the one the first
-    // bytes showed was scanned already.
-    const TEncodingHandler handler{xmlFindCharEncodingHandler(declared.c_str())};
-    if (!handler || handler == shownHandler)
-        return {};
-    const std::string decoded = Decoded(handler.get(), bytes, length);
-    return Scan(TUTF8Text(decoded), line);
+    eUTF8,
+    eUTF16, // in the byte order the first bytes show
+    eUTF16LE,
+    eUTF16BE,
+    eLatin1,
+    eASCII,
+    eWindows1252
+};
+
+struct TEncodingName
+{
+    const char* name; // in capitals
+    EReadEncoding encoding;
+};
+
+// The names libxml2 reads these encodings by, as a declaration writes them (in any case).
+constexpr TEncodingName kReadEncodings[] = {
+    {"UTF-8", EReadEncoding::eUTF8},
+    {"UTF8", EReadEncoding::eUTF8},
+    {"UTF-16", EReadEncoding::eUTF16},
+    {"UTF16", EReadEncoding::eUTF16},
+    {"UTF-16LE", EReadEncoding::eUTF16LE},
+    {"UTF-16BE", EReadEncoding::eUTF16BE},
+    {"ISO-8859-1", EReadEncoding::eLatin1},
+    {"ISO_8859-1", EReadEncoding::eLatin1},
+    {"ISO8859-1", EReadEncoding::eLatin1},
+    {"LATIN1", EReadEncoding::eLatin1},
+    {"US-ASCII", EReadEncoding::eASCII},
+    {"ASCII", EReadEncoding::eASCII},
+    {"WINDOWS-1252", EReadEncoding::eWindows1252},
+    {"CP1252", EReadEncoding::eWindows1252},
+};
+
+// The entry of the encoding a declaration names, or null for an encoding that is not read.
+const TEncodingName* FindEncodingName(const std::string& declared)
+{
+    for (const TEncodingName& entry : kReadEncodings)
+        if (declared.size() == std::strlen(entry.name)
+            && std::equal(declared.begin(), declared.end(), entry.name,
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+            return &entry;
+    return nullptr;
 }
+
+// Whether a document whose first bytes show UTF-16 in one byte order, or an ASCII start (with
+// UTF-8's byte order mark or without), is read in the encoding it declares: UTF-16 in the byte
+// order of its first bytes, named with that order or none; after an ASCII start UTF-8, or an
+// 8-bit encoding where no mark says UTF-8.
+bool Agrees(EReadEncoding shown, bool mark, EReadEncoding declared)
+{
+    if (shown != EReadEncoding::eUTF8)
+        return declared == shown || declared == EReadEncoding::eUTF16;
+    return declared == EReadEncoding::eUTF8
+        || (!mark
+            && (declared == EReadEncoding::eLatin1 || declared == EReadEncoding::eASCII
+                || declared == EReadEncoding::eWindows1252));
+}
+
+// The lengths in UTF-8 of the characters of the bytes from 0x80 on: two in ISO-8859-1 (and in
+// ASCII, where libxml2 decodes none of them); in windows-1252 three for most of 0x80 to 0x9F, and
+// for the five bytes it leaves undefined, which libxml2 does not decode.
+constexpr std::array<uint8_t, 128> kLatin1Widths = [] {
+    std::array<uint8_t, 128> widths{};
+    widths.fill(2);
+    return widths;
+}();
+constexpr std::array<uint8_t, 128> kWindows1252Widths = [] {
+    std::array<uint8_t, 128> widths{};
+    widths.fill(2);
+    for (size_t i = 0; i < 0x20; ++i)
+        widths[i] = 3;
+    for (const size_t twoBytes : {0x83, 0x88, 0x8A, 0x8C, 0x8E, 0x98, 0x9A, 0x9C, 0x9E, 0x9F})
+        widths[twoBytes - 0x80] = 2;
+    return widths;
+}();
+
+bool IsUndefinedInWindows1252(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Why a document is refused before it is read by its encoding, with the names for the message.
+struct TEncodingRefusal
+{
+    enum EWhy
+    {
+        eNone,
+        eUnread,   // an encoding that is not read
+        eDisagrees // first bytes of one encoding, a declaration of another
+    };
+    EWhy why = eNone;
+    std::string encoding; // the one not read, or the one the first bytes show
+    std::string declared;
+};
 
 // Where the first character of the width of TUnit whose bytes are all zero starts, or the length.
 // Most of the bytes of ASCII text are zero in such encodings: stretches of characters are tested
@@ -376,12 +372,121 @@ size_t ZeroCharacter(const char* bytes, size_t length)
     return length;
 }
 
+// The encoding a document is read in, from the encoding its first bytes show (UTF-8 for an ASCII
+// start), with UTF-8's byte order mark or without, and the one its declaration names (empty for
+// none); false with the refusal of its encoding.
+bool ReadEncoding(EReadEncoding shown, bool mark, const std::string& declared, EReadEncoding& read,
+                  TEncodingRefusal& refusal)
+{
+    read = shown;
+    if (declared.empty())
+        return true;
+    const TEncodingName* entry = FindEncodingName(declared);
+    if (entry == nullptr) {
+        refusal = {TEncodingRefusal::eUnread, declared, declared};
+        return false;
+    }
+    if (!Agrees(shown, mark, entry->encoding)) {
+        refusal = {TEncodingRefusal::eDisagrees,
+                   shown == EReadEncoding::eUTF16LE   ? "UTF-16LE"
+                   : shown == EReadEncoding::eUTF16BE ? "UTF-16BE"
+                                                      : "UTF-8",
+                   declared};
+        return false;
+    }
+    if (shown == EReadEncoding::eUTF8)
+        read = entry->encoding;
+    return true;
+}
+
+// How many of the bytes, in the encoding they are read in, come before the first zero character
+// or the first character libxml2 does not decode: its tree parse reads no further.
+size_t DecodedLength(const char* bytes, size_t length, EReadEncoding read, const TUTF16Text* utf16)
+{
+    if (utf16 != nullptr) {
+        const size_t units = utf16->Size();
+        return std::min(ZeroCharacter<uint16_t>(bytes, length), units < length / 2 ? 2 * units : length);
+    }
+    if (read == EReadEncoding::eASCII || read == EReadEncoding::eWindows1252) {
+        const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+        const auto* end = std::find_if(at, at + length, [read](unsigned char c) {
+            return c == 0 || (read == EReadEncoding::eASCII ? c >= 0x80 : IsUndefinedInWindows1252(c));
+        });
+        return static_cast<size_t>(end - at);
+    }
+    const void* zero = std::memchr(bytes, 0, length);
+    return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
+}
+
+// The scan of the document in the encoding it is read in, and how many of its bytes are decoded;
+// or the refusal of its encoding.
+TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefusal& encodingRefusal,
+                     size_t& decodedLength)
+{
+    const xmlCharEncoding start =
+        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
+    const std::string_view all(bytes, length);
+    EReadEncoding shown = EReadEncoding::eUTF8;
+    std::optional<TUTF16Text> utf16;
+    std::string declared;
+    switch (start) {
+    case XML_CHAR_ENCODING_NONE:
+    case XML_CHAR_ENCODING_UTF8:
+        declared = DeclaredEncoding(TUTF8Text(all));
+        break;
+    case XML_CHAR_ENCODING_UTF16LE:
+    case XML_CHAR_ENCODING_UTF16BE:
+        shown = start == XML_CHAR_ENCODING_UTF16LE ? EReadEncoding::eUTF16LE : EReadEncoding::eUTF16BE;
+        utf16.emplace(bytes, length, shown == EReadEncoding::eUTF16BE);
+        declared = DeclaredEncoding(*utf16);
+        break;
+    default:
+        encodingRefusal = {TEncodingRefusal::eUnread, start == XML_CHAR_ENCODING_EBCDIC ? "EBCDIC" : "UCS-4", ""};
+        return {};
+    }
+    EReadEncoding read = shown;
+    if (!ReadEncoding(shown, all.starts_with("\xEF\xBB\xBF"), declared, read, encodingRefusal))
+        return {};
+    decodedLength = DecodedLength(bytes, length, read, utf16 ? &*utf16 : nullptr);
+    if (utf16)
+        return Scan(*utf16, line);
+    switch (read) {
+    case EReadEncoding::eLatin1:
+    case EReadEncoding::eASCII:
+        return Scan(TSingleByteText(all, kLatin1Widths), line);
+    case EReadEncoding::eWindows1252:
+        return Scan(TSingleByteText(all, kWindows1252Widths), line);
+    case EReadEncoding::eUTF8:
+    case EReadEncoding::eUTF16:
+    case EReadEncoding::eUTF16LE:
+    case EReadEncoding::eUTF16BE:
+        break;
+    }
+    return Scan(TUTF8Text(all), line);
+}
+
 } // namespace
 
-bool TXMLGuard::Admits(const char* bytes, size_t length)
+bool TXMLGuard::Admits(const char* bytes, size_t length, size_t& streamLength)
 {
     long line = 0;
-    switch (FindRefusal(bytes, length, line).why) {
+    TEncodingRefusal encoding;
+    streamLength = length;
+    const TRefusal refusal = FindRefusal(bytes, length, line, encoding, streamLength);
+    switch (encoding.why) {
+    case TEncodingRefusal::eNone:
+        break;
+    case TEncodingRefusal::eUnread:
+        wxLogError("TXMLReader: the document is in the encoding '%s', which is not read; the document is refused",
+                   encoding.encoding);
+        return false;
+    case TEncodingRefusal::eDisagrees:
+        wxLogError("TXMLReader: the document's first bytes are in the encoding '%s' but its declaration names '%s'; "
+                   "the document is refused",
+                   encoding.encoding, encoding.declared);
+        return false;
+    }
+    switch (refusal.why) {
     case TRefusal::eNone:
         return true;
     case TRefusal::eCrowded:
@@ -428,33 +533,4 @@ bool TXMLGuard::CheckWellFormed(const char* bytes, size_t length, int& line, wxS
     message = error != nullptr && error->message != nullptr ? wxString::FromUTF8(error->message) : "";
     message.Trim();
     return false;
-}
-
-size_t TXMLGuard::StreamLength(const char* bytes, size_t length)
-{
-    const xmlCharEncoding encoding =
-        xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
-    size_t width = 1;
-    switch (encoding) {
-    case XML_CHAR_ENCODING_NONE:
-    case XML_CHAR_ENCODING_UTF8:
-        break;
-    case XML_CHAR_ENCODING_UTF16LE:
-    case XML_CHAR_ENCODING_UTF16BE:
-        width = 2;
-        break;
-    case XML_CHAR_ENCODING_UCS4LE:
-    case XML_CHAR_ENCODING_UCS4BE:
-    case XML_CHAR_ENCODING_UCS4_2143:
-    case XML_CHAR_ENCODING_UCS4_3412:
-        width = 4;
-        break;
-    default:
-        return length;
-    }
-    if (width == 1) {
-        const void* zero = std::memchr(bytes, 0, length);
-        return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
-    }
-    return width == 2 ? ZeroCharacter<uint16_t>(bytes, length) : ZeroCharacter<uint32_t>(bytes, length);
 }

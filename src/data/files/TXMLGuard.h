@@ -1,7 +1,9 @@
-// TXMLGuard: the checks a document's bytes pass before libxml2 reads them as a stream: the scan for
-// elements crowded with attributes and for over-long texts and markup (in the encoding libxml2
-// reads them in), the check of the whole document with libxml2's parser, and how many of the bytes
-// the stream is given. The limits it holds are those every document the project writes keeps.
+// TXMLGuard: the checks a document's bytes pass before libxml2 reads them as a stream: its encoding,
+// one of a closed list read where the bytes stand (UTF-8, UTF-16, and the 8-bit encodings whose
+// ASCII characters are their own bytes); the scan for elements crowded with attributes and for
+// over-long texts and markup; the check of the whole document with libxml2's parser; and how many
+// of the bytes the stream is given. The limits it holds are those every document the project
+// writes keeps, in UTF-8.
 #pragma once
 
 #include <wx/string.h>
@@ -22,19 +24,19 @@ public:
     // The options of every parse of a document: no network, no DTD loading, no entity substitution.
     static const int kParseOptions;
 
-    // False, with the reason logged, for a document refused before it is parsed.
-    static bool Admits(const char* bytes, size_t length);
+    // False, with the reason logged, for a document refused before it is parsed: one in another
+    // encoding, or whose first bytes are not in the encoding its declaration names, is refused
+    // unscanned. streamLength: how many of the bytes the stream reads. A check of the whole
+    // document, like libxml2's tree parse, reads a text up to its first zero character, or the
+    // first character its decoder does not decode, and no further; the stream is stricter after
+    // the root element and breaks off there before it hands out the last elements, so it is given
+    // only the bytes before it. Such a character before the root's end still ends the stream too
+    // early, and the check tells what is wrong, as it always did. In UTF-16, zero bytes belong to
+    // the characters: only a whole character of them is zero.
+    static bool Admits(const char* bytes, size_t length, size_t& streamLength);
     // Runs libxml2's parser over the whole document with the reader's options, building no
     // elements: declarations and entities are handled as a tree parse handles them, so the same
     // documents are refused, with the same error. False with the line and message of the first
     // error.
     static bool CheckWellFormed(const char* bytes, size_t length, int& line, wxString& message);
-    // How many of the bytes the stream reads. A check of the whole document, like libxml2's tree
-    // parse, reads a text up to its first zero character and no further; the stream is stricter
-    // after the root element and breaks off at such a character before it hands out the last
-    // elements, so it is given only the bytes before it. A zero character before the root's end
-    // still ends the stream too early, and the check tells what is wrong, as it always did. In
-    // encodings of two or four bytes a character, zero bytes belong to the characters: only a
-    // whole character of them is zero.
-    static size_t StreamLength(const char* bytes, size_t length);
 };

@@ -131,7 +131,8 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
     }
     const char* text = static_cast<const char*>(bytes);
     EnsureParserReady();
-    if (!TXMLGuard::Admits(text, length))
+    size_t streamLength = 0;
+    if (!TXMLGuard::Admits(text, length, streamLength))
         return false;
     if (check == ECheck::eWhole) {
         fForm = TXMLGuard::CheckWellFormed(text, length, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
@@ -142,7 +143,7 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
     }
     fBytes = text;
     fLength = length;
-    fStreamLength = TXMLGuard::StreamLength(text, length);
+    fStreamLength = streamLength;
     if (Restart())
         return true;
     // A fault before the root element fails the load either way, with the same message.

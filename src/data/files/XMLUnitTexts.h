@@ -1,12 +1,28 @@
-// XMLUnitTexts: a document's text read as code units where it stands, in UTF-8 or in UTF-16, for
+// XMLUnitTexts: a document's text read as code units where it stands, in UTF-8, in UTF-16 or in an
+// 8-bit encoding whose ASCII characters are their own bytes, for
 // the scans that follow its markup before libxml2 parses it (TXMLGuard, TXMLOutline): finding an
 // ASCII character or text, and the length of a stretch in the bytes of its UTF-8 form.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+// Whether units [from, to), each of one to three bytes in UTF-8, take more than limit bytes there:
+// only a stretch of between a third of the limit and the limit in units needs counting, which
+// count(from, to) does.
+template <typename TCount>
+bool LongerInUTF8(size_t from, size_t to, size_t limit, TCount count)
+{
+    if (to - from > limit)
+        return true;
+    if (3 * (to - from) <= limit)
+        return false;
+    return count(from, to) > limit;
+}
 
 // A text read as a run of code units: UTF-8 as its bytes stand. Every character of markup is
 // ASCII, one unit of its own value.
@@ -39,6 +55,33 @@ public:
 
 private:
     std::string_view fText;
+};
+
+// A text in an 8-bit encoding in which every ASCII character is its own byte: its bytes are its
+// units, as in UTF-8, and each byte from 0x80 on stands for a character of the length in UTF-8 that
+// widths gives (at most three, indexed from 0x80).
+class TSingleByteText : public TUTF8Text
+{
+public:
+    TSingleByteText(std::string_view text, const std::array<uint8_t, 128>& widths)
+        : TUTF8Text(text)
+        , fBytes(reinterpret_cast<const unsigned char*>(text.data()))
+        , fWidths(widths)
+    {
+    }
+    bool LongerThan(size_t from, size_t to, size_t limit) const
+    {
+        return LongerInUTF8(from, to, limit, [this](size_t i, size_t end) {
+            size_t bytes = 0;
+            for (; i < end; ++i)
+                bytes += fBytes[i] < 0x80 ? 1 : fWidths[fBytes[i] - 0x80];
+            return bytes;
+        });
+    }
+
+private:
+    const unsigned char* fBytes;
+    const std::array<uint8_t, 128>& fWidths;
 };
 
 // UTF-16 in either byte order, read where it stands rather than decoded first, as far as libxml2
@@ -78,29 +121,26 @@ public:
                 return at;
         return fSize;
     }
-    // A unit takes one to three bytes in UTF-8, a pair four: only a stretch of between a third of
-    // the limit and the limit in units needs counting.
+    // A unit takes one to three bytes in UTF-8, a pair four (two units).
     bool LongerThan(size_t from, size_t to, size_t limit) const
     {
-        if (to - from > limit)
-            return true;
-        if (3 * (to - from) <= limit)
-            return false;
-        size_t bytes = 0;
-        for (size_t i = from; i < to; ++i) {
-            const char32_t unit = Unit(i);
-            if (unit < 0x80) {
-                bytes += 1;
-            } else if (unit < 0x800) {
-                bytes += 2;
-            } else if ((unit & 0xFC00) == 0xD800 && i + 1 < to) {
-                bytes += 4;
-                ++i;
-            } else {
-                bytes += 3;
+        return LongerInUTF8(from, to, limit, [this](size_t i, size_t end) {
+            size_t bytes = 0;
+            for (; i < end; ++i) {
+                const char32_t unit = Unit(i);
+                if (unit < 0x80) {
+                    bytes += 1;
+                } else if (unit < 0x800) {
+                    bytes += 2;
+                } else if ((unit & 0xFC00) == 0xD800 && i + 1 < end) {
+                    bytes += 4;
+                    ++i;
+                } else {
+                    bytes += 3;
+                }
             }
-        }
-        return bytes > limit;
+            return bytes;
+        });
     }
     size_t MarkLength() const { return fSize > 0 && Unit(0) == 0xFEFF ? 1 : 0; }
 

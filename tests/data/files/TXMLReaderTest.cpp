@@ -7,6 +7,7 @@
 #include "ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
@@ -442,15 +443,17 @@ TEST_F(TXMLReaderTest, TheAttributeLimitHoldsInEveryEncoding)
     }
 }
 
-// libxml2 reads the encoding an XML declaration names after blanks of any length, and in UTF-7
-// the attributes' "+AD0-" is '=': the limit holds however long the declaration.
-TEST_F(TXMLReaderTest, TheAttributeLimitHoldsAfterADeclarationOfAnyLength)
+// libxml2 reads the encoding an XML declaration names after blanks of any length: the encoding is
+// judged, and the limit held in it, however long the declaration. In UTF-7 the attributes' "+AD0-"
+// is '='.
+TEST_F(TXMLReaderTest, TheEncodingIsJudgedAfterADeclarationOfAnyLength)
 {
     constexpr int limit = TXMLReader::kMaxAttributesPerElement;
-    const auto document = [](const std::string& blanks, int count) {
-        std::string text = "<?xml" + blanks + "version='1.0'" + blanks + "encoding='UTF-7'" + blanks + "?>\n<r";
+    const auto document = [](const std::string& blanks, const char* encoding, const char* equals, int count) {
+        std::string text = "<?xml" + blanks + "version='1.0'" + blanks + "encoding='" + encoding + "'" + blanks +
+                           "?>\n<r";
         for (int i = 0; i < count; ++i)
-            text += " a" + std::to_string(i) + "+AD0-'v'";
+            text += " a" + std::to_string(i) + equals + "'v'";
         return text + "/>";
     };
     std::string longBlanks;
@@ -465,15 +468,181 @@ TEST_F(TXMLReaderTest, TheAttributeLimitHoldsAfterADeclarationOfAnyLength)
     for (const DeclarationCase& c : cases) {
         SCOPED_TRACE(c.what);
         {
+            ScopedLogCapture log;
+            EXPECT_FALSE(Load(document(c.blanks, "UTF-7", "+AD0-", limit + 1)));
+            EXPECT_TRUE(log.Contains("the document is in the encoding 'UTF-7', which is not read; the document is "
+                                     "refused",
+                                     wxLOG_Error));
+        }
+        {
             // libxml2's stream breaks off in a declaration that long: only the guard is asked.
             ScopedLogCapture log;
-            Load(document(c.blanks, limit));
+            Load(document(c.blanks, "windows-1252", "=", limit));
             EXPECT_FALSE(log.Contains("the document is refused"));
         }
         ScopedLogCapture log;
-        EXPECT_FALSE(Load(document(c.blanks, limit + 1)));
+        EXPECT_FALSE(Load(document(c.blanks, "windows-1252", "=", limit + 1)));
         EXPECT_TRUE(log.Contains(wxString::Format("has more than %d attributes; the document is refused", limit),
                                  wxLOG_Error));
+    }
+}
+
+namespace
+{
+
+// The UTF-8 text in the encoding iconv knows by the name.
+std::string Converted(const std::string& text, const char* encoding)
+{
+    const iconv_t converter = iconv_open(encoding, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no converter to " << encoding;
+        return std::string();
+    }
+    std::string bytes(4 * text.size() + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* out = bytes.data();
+    size_t outLeft = bytes.size();
+    const size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv(converter, nullptr, nullptr, &out, &outLeft);
+    iconv_close(converter);
+    EXPECT_NE(static_cast<size_t>(-1), result) << encoding;
+    bytes.resize(bytes.size() - outLeft);
+    return bytes;
+}
+
+// A declaration naming the encoding, then a line end and <Game> with count attributes.
+std::string CrowdedGame(const std::string& encoding, int count)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<Game";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"v\"";
+    return text + "/>";
+}
+
+// The text's first characters in UTF-16 behind its byte order mark, the rest in the encoding
+// iconv knows by the name: libxml2 reads that many before it switches to the declared encoding.
+std::string StartInUTF16(const std::string& text, size_t characters, bool bigEndian, const char* rest)
+{
+    const std::string head = Converted(text.substr(0, characters), bigEndian ? "UTF-16BE" : "UTF-16LE");
+    return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + head + Converted(text.substr(characters), rest);
+}
+
+} // namespace
+
+// Documents in an encoding the guard does not read where the bytes stand, or whose first bytes
+// are not in the encoding their declaration names, are refused before libxml2 reads them, naming
+// the encoding, however crowded their elements (libxml2 would take minutes over them).
+TEST_F(TXMLReaderTest, DocumentsInEncodingsNotReadAreRefusedNamingThem)
+{
+    const int crowd = TXMLReader::kMaxAttributesPerElement + 1;
+    const auto notRead = [](const char* encoding) {
+        return wxString::Format("TXMLReader: the document is in the encoding '%s', which is not read; the document "
+                                "is refused",
+                                encoding);
+    };
+    const auto disagrees = [](const char* shown, const char* declared) {
+        return wxString::Format("TXMLReader: the document's first bytes are in the encoding '%s' but its declaration "
+                                "names '%s'; the document is refused",
+                                shown, declared);
+    };
+    const std::string utf7 = CrowdedGame("UTF-7", crowd);
+    const std::string ebcdic = CrowdedGame("EBCDIC-US", crowd);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?>";
+    struct EncodingCase { const char* what; std::string document; wxString message; };
+    const EncodingCase cases[] = {
+        {"UTF-8's mark, then UTF-7", "\xEF\xBB\xBF" + utf7.substr(0, utf7.find('\n')) + Converted(utf7.substr(utf7.find('\n')), "UTF-7"),
+         notRead("UTF-7")},
+        {"UTF-16, then UTF-7", StartInUTF16(utf7, 44, false, "UTF-7"), notRead("UTF-7")},
+        {"UTF-16, then ASCII", StartInUTF16(CrowdedGame("US-ASCII", crowd), 44, false, "ASCII"),
+         disagrees("UTF-16LE", "US-ASCII")},
+        {"UTF-16, then EBCDIC", StartInUTF16(ebcdic, 44, false, "CP037"), notRead("EBCDIC-US")},
+        {"UTF-16 big-endian, then EBCDIC", StartInUTF16(ebcdic, 44, true, "CP037"), notRead("EBCDIC-US")},
+        {"UTF-16, then Shift_JIS", StartInUTF16(CrowdedGame("Shift_JIS", crowd), 44, false, "SHIFT_JIS"),
+         notRead("Shift_JIS")},
+        {"an ASCII declaration, then EBCDIC", declaration + Converted(ebcdic.substr(declaration.size()), "CP037"),
+         notRead("EBCDIC-US")},
+        {"EBCDIC throughout", Converted(CrowdedGame("ibm-037", crowd), "CP037"), notRead("EBCDIC")},
+        {"UCS-4", Converted(CrowdedGame("UCS-4", crowd), "UCS-4LE"), notRead("UCS-4")},
+        {"UCS-4 big-endian", Converted(CrowdedGame("ISO-10646-UCS-4", crowd), "UCS-4BE"), notRead("UCS-4")},
+        {"UTF-32 by name", CrowdedGame("utf-32", crowd), notRead("utf-32")},
+        {"ISO-2022-JP", CrowdedGame("ISO-2022-JP", crowd), notRead("ISO-2022-JP")},
+        {"an unknown name", CrowdedGame("x-unknown", crowd), notRead("x-unknown")},
+        {"UTF-8's mark, then Latin-1", "\xEF\xBB\xBF" + CrowdedGame("ISO-8859-1", crowd), disagrees("UTF-8", "ISO-8859-1")},
+        {"UTF-8's mark, then UTF-16", "\xEF\xBB\xBF" + CrowdedGame("UTF-16", crowd), disagrees("UTF-8", "UTF-16")},
+        {"an ASCII start naming UTF-16", CrowdedGame("UTF-16", crowd), disagrees("UTF-8", "UTF-16")},
+        {"an ASCII start naming UTF-16LE", CrowdedGame("utf-16le", crowd), disagrees("UTF-8", "utf-16le")},
+        {"UTF-16 naming the other byte order", Converted(CrowdedGame("UTF-16BE", crowd), "UTF-16LE"),
+         disagrees("UTF-16LE", "UTF-16BE")},
+        {"UTF-16 naming UTF-8", "\xFE\xFF" + Converted(CrowdedGame("UTF-8", crowd), "UTF-16BE"),
+         disagrees("UTF-16BE", "UTF-8")},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLogCapture log;
+        EXPECT_FALSE(Load(c.document));
+        EXPECT_EQ(std::vector<std::string>{std::string(c.message.utf8_str())}, log.Texts());
+        EXPECT_TRUE(log.Contains(c.message, wxLOG_Error));
+    }
+}
+
+// Every name of an encoding the guard reads, in the bytes it names, with and without a byte order
+// mark where one is allowed: read with its letters beyond ASCII, and the limit held in it.
+TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
+{
+    constexpr int limit = TXMLReader::kMaxAttributesPerElement;
+    enum EForm { eBytes, eUTF8Mark, eUTF16LE, eUTF16LEMark, eUTF16BEMark };
+    struct ReadCase { const char* declaration; EForm form; const char* converter; const char* letter; };
+    const ReadCase cases[] = {
+        {"", eBytes, "UTF-8", "\xC3\xA4"},
+        {"<?xml version='1.0'?>", eBytes, "UTF-8", "\xC3\xA4"},
+        {"<?xml version='1.0' encoding='utf-8'?>", eBytes, "UTF-8", "\xE2\x82\xAC"},
+        {"<?xml version='1.0' encoding='UTF8'?>", eBytes, "UTF-8", "\xC3\xA4"},
+        {"", eUTF8Mark, "UTF-8", "\xC3\xA4"},
+        {"<?xml version='1.0' encoding='UTF-8'?>", eUTF8Mark, "UTF-8", "\xC3\xA4"},
+        {"<?xml version='1.0'?>", eUTF16LE, "UTF-16LE", "\xC4\xBC"},
+        {"<?xml version='1.0' encoding='UTF-16LE'?>", eUTF16LE, "UTF-16LE", "\xC4\xBC"},
+        {"<?xml version='1.0' encoding='utf16'?>", eUTF16LEMark, "UTF-16LE", "\xC4\xBC"},
+        {"", eUTF16LEMark, "UTF-16LE", "\xC4\xBC"},
+        {"<?xml version='1.0' encoding='UTF-16BE'?>", eUTF16BEMark, "UTF-16BE", "\xC4\xBC"},
+        {"<?xml version='1.0' encoding='UTF-16'?>", eUTF16BEMark, "UTF-16BE", "\xF0\x9F\x98\x80"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
+        {"<?xml version='1.0' encoding='iso_8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
+        {"<?xml version='1.0' encoding='ISO8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
+        {"<?xml version='1.0' encoding='latin1'?>", eBytes, "ISO-8859-1", "\xC3\xBF"},
+        {"<?xml version='1.0' encoding='US-ASCII'?>", eBytes, "ASCII", "a"},
+        {"<?xml version='1.0' encoding='ascii'?>", eBytes, "ASCII", "a"},
+        {"<?xml version='1.0' encoding='windows-1252'?>", eBytes, "WINDOWS-1252", "\xE2\x82\xAC"},
+        {"<?xml version='1.0' encoding='CP1252'?>", eBytes, "WINDOWS-1252", "\xC5\xA0"},
+    };
+    const auto document = [](const ReadCase& c, int count) {
+        std::string text = std::string(c.declaration) + "<top>\n<x name='" + c.letter + "'/>\n<r";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "='v'";
+        const std::string bytes = Converted(text + "/></top>", c.converter);
+        switch (c.form) {
+        case eUTF8Mark: return "\xEF\xBB\xBF" + bytes;
+        case eUTF16LEMark: return "\xFF\xFE" + bytes;
+        case eUTF16BEMark: return "\xFE\xFF" + bytes;
+        case eBytes:
+        case eUTF16LE: break;
+        }
+        return bytes;
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.declaration) + " " + c.converter + " form " + std::to_string(c.form));
+        {
+            ScopedLogCapture log;
+            ASSERT_TRUE(Load(document(c, limit)));
+            ASSERT_TRUE(reader.FirstChild());
+            EXPECT_EQ(wxString::FromUTF8(c.letter), reader.GetString(XN_name));
+            EXPECT_TRUE(log.Entries().empty());
+        }
+        ScopedLogCapture log;
+        EXPECT_FALSE(Load(document(c, limit + 1)));
+        EXPECT_TRUE(log.Contains(
+            wxString::Format("an element on line 3 has more than %d attributes; the document is refused", limit),
+            wxLOG_Error));
     }
 }
 
@@ -650,6 +819,14 @@ const std::string kDocumentsToJudge[] = {
     Bytes("\xFF\xFE<\0r\0/\0>\0\0\0"), Bytes("\xFE\xFF\0<\0r\0/\0>\0\0"),
     Bytes("\xFF\xFE<\0r\0/\0>\0\0\0<\0a\0/\0>\0t\0"), Bytes("\xFF\xFE<\0r\0>\0\0\0<\0/\0r\0>\0"),
     Bytes("\xFF\xFE<\0r\0>\0\0\x01<\0/\0r\0>\0\0\0"),
+    // A character the decoder does not decode ends the document likewise: a first half of a
+    // surrogate pair without its second half, a byte beyond ASCII in ASCII, one windows-1252 leaves
+    // undefined.
+    Bytes("\xFF\xFE<\0r\0/\0>\0\0\xD8\0\xD8x\0"), Bytes("\xFE\xFF\0<\0r\0/\0>\xD8\0\0<\0a\0/\0>"),
+    Bytes("\xFF\xFE<\0r\0>\0\0\xD8\0\xD8<\0/\0r\0>\0"),
+    "<?xml version='1.0' encoding='US-ASCII'?><r/>\x80trailing", "<?xml version='1.0' encoding='ascii'?><r>\x80</r>",
+    "<?xml version='1.0' encoding='windows-1252'?><r a='\x80'/>\x81<r/>",
+    "<?xml version='1.0' encoding='windows-1252'?><r>\x9D</r>",
 };
 
 } // namespace

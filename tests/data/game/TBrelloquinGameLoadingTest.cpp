@@ -73,11 +73,21 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 }
 
 // The text in another encoding, named in its declaration.
+std::string InEncoding(const std::string& text, const char* name, const wxMBConv& conversion)
+{
+    const std::string declared = Replaced(text, "encoding=\"UTF-8\"", std::string("encoding=\"") + name + "\"");
+    const wxCharBuffer bytes = wxString::FromUTF8(declared).mb_str(conversion);
+    return std::string(bytes.data(), bytes.length());
+}
+
 std::string InLatin1(const std::string& text)
 {
-    const std::string declared = Replaced(text, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
-    const wxCharBuffer bytes = wxString::FromUTF8(declared).mb_str(wxConvISO8859_1);
-    return std::string(bytes.data(), bytes.length());
+    return InEncoding(text, "ISO-8859-1", wxConvISO8859_1);
+}
+
+std::string InWindows1252(const std::string& text)
+{
+    return InEncoding(text, "windows-1252", wxCSConv(wxFONTENCODING_CP1252));
 }
 
 std::string InUTF16(const std::string& text)
@@ -132,6 +142,7 @@ const PreloadCase kPreloadCases[] = {
     {"a table before them with a prefix",
      {{"<Scenes ", "<x:Scenes xmlns:x=\"urn:x\" "}, {"</Scenes>", "</x:Scenes>"}}, nullptr, 3},
     {"another encoding", {}, InLatin1, 3},
+    {"windows-1252", {}, InWindows1252, 3},
     {"two bytes a character", {}, InUTF16, 3},
     {"no languages", {}, WithoutLanguages, 0},
 };

@@ -378,3 +378,34 @@ TEST_F(TXMLReaderLargeTest, TextAndMarkupInUTF16AreCountedInUTF8)
         EXPECT_EQ(std::make_pair(false, refused), LoadLogged(comment(c.c, c.width, limit + 1), TXMLReader::ECheck::eAsRead));
     }
 }
+
+// In the 8-bit encodings read where the bytes stand, each byte from 0x80 on still counts as its
+// character's length in UTF-8: two in Latin-1, two or three in windows-1252.
+TEST_F(TXMLReaderLargeTest, TextAndMarkupIn8BitEncodingsAreCountedInUTF8)
+{
+    // A comment of the byte and 'x' up to length bytes in UTF-8, between two elements.
+    const auto comment = [](const char* encoding, char byte, size_t width, size_t length) {
+        const size_t inside = length - 7;
+        return "<?xml version='1.0' encoding='" + std::string(encoding) + "'?><r>\n<a/><!--" +
+               std::string(inside / width, byte) + std::string(inside % width, 'x') + "--><b/>\n</r>\n";
+    };
+    struct WidthCase { const char* encoding; char byte; size_t width; };
+    const WidthCase cases[] = {
+        {"ISO-8859-1", '\xE9', 2},
+        {"latin1", '\x80', 2},
+        {"windows-1252", '\x80', 3},
+        {"windows-1252", '\x8A', 2},
+        {"windows-1252", '\xE9', 2},
+    };
+    const size_t limit = TXMLReader::kMaxPieceLength;
+    const std::vector<wxString> refused{wxString::Format(
+        "TXMLReader: the text or markup that starts on line 2 is longer than %zu bytes; the document is refused",
+        limit)};
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(static_cast<unsigned char>(c.byte)));
+        EXPECT_EQ(std::make_pair(true, std::vector<wxString>{}),
+                  LoadLogged(comment(c.encoding, c.byte, c.width, limit), TXMLReader::ECheck::eAsRead));
+        EXPECT_EQ(std::make_pair(false, refused),
+                  LoadLogged(comment(c.encoding, c.byte, c.width, limit + 1), TXMLReader::ECheck::eAsRead));
+    }
+}
