@@ -194,12 +194,16 @@ int TBrelloquin::GetTableDataSize(int tableId) const
 void TBrelloquin::CreateObject(TBrelloquinObject& object, int tableId, const TBrelloquinObject& parent,
                                int parentFieldId)
 {
-    SetModified(true);
     TTable* table = nullptr;
-    if (GetTable(tableId, table))
-        table->CreateObject(object, parent, parentFieldId, true);
-    else
+    if (!GetTable(tableId, table)) {
         object.Attach(nullptr);
+        return;
+    }
+    // A refused creation makes no object and uses up no id: it leaves the flag as it was.
+    const int nextFreeId = table->GetNextFreeId();
+    table->CreateObject(object, parent, parentFieldId, true);
+    if (table->GetNextFreeId() != nextFreeId)
+        SetModified(true);
 }
 
 TBrelloquinObject TBrelloquin::CreateNamedObject(int tableId, const TBrelloquinObject& parent, int parentFieldId,
@@ -243,16 +247,20 @@ bool TBrelloquin::DeleteObject(const TBrelloquinObject& object)
 {
     if (object.IsEmpty() || TBrelloquinObject::IsShuttingDown())
         return false;
-    SetModified(true);
     // Work on a handle of our own: the caller's may be a link that the deletion clears.
     const TBrelloquinObject doomed(&object);
     TBrelloquinObject parent;
     doomed.GetParent(parent);
-    if (!parent.IsEmpty())
-        return parent.GetDataGroup()->RemoveLinkValue(doomed.GetParentFieldId(), doomed, false);
+    if (!parent.IsEmpty()) {
+        if (!parent.GetDataGroup()->RemoveLinkValue(doomed.GetParentFieldId(), doomed, false))
+            return false;
+        SetModified(true);
+        return true;
+    }
     TTable* table = nullptr;
     if (doomed.GetId().fTableId == -1 || !GetTable(doomed.GetId().fTableId, table) || !table->IsSaveGameTable())
         return false;
+    SetModified(true);
     return DeleteChildren(doomed);
 }
 
@@ -372,7 +380,7 @@ bool TBrelloquin::ChangeOrder(const TBrelloquinObject& a, const TBrelloquinObjec
             return false;
         }
     }
-    SetModified(true);
+    // Each move that changes an order marks the database modified.
     const int target = b.GetOrder();
     // Each move takes a one place nearer b's: more moves than the list has places reach nothing.
     for (size_t moves = 0; a.GetOrder() != target; ++moves) {
@@ -386,6 +394,8 @@ bool TBrelloquin::ChangeOrder(const TBrelloquinObject& a, const TBrelloquinObjec
 
 void TBrelloquin::SetObjectOrder(const TBrelloquinObject& object, int order)
 {
+    if (object.IsEmpty())
+        return;
     SetModified(true);
     TBrelloquinObject handle(&object);
     handle.SetOrder(order);

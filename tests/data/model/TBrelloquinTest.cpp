@@ -87,6 +87,62 @@ TEST(TBrelloquin, ParentlessObjectsGoOnlyFromSavegameTables)
     EXPECT_TRUE(record.IsEmpty());
 }
 
+// Calls the database refuses: each changes nothing, so it leaves the modified flag as it was.
+struct RefusedCallCase
+{
+    const char* what;
+    std::function<void(TTestDatabase&, const TBrelloquinObject& room, const TBrelloquinObject& loose)> call;
+};
+const RefusedCallCase kRefusedCalls[] = {
+    {"an item into the game's list of rooms",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kItems, db.Game(), kGameRooms);
+     }},
+    {"an item into a field that is no link",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kItems, db.Game(), kGameScore);
+     }},
+    {"a room into a room's list of items",
+     [](TTestDatabase& db, const TBrelloquinObject& room, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kRooms, room, kRoomItems);
+     }},
+    {"an object of no table",
+     [](TTestDatabase& db, const TBrelloquinObject& room, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, 9, room, kRoomItems);
+     }},
+    {"deleting an object without owner outside the savegame tables",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject& loose) { db.DeleteObject(loose); }},
+    {"deleting the game object",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) { db.DeleteObject(db.Game()); }},
+    {"ordering an empty handle",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         db.SetObjectOrder(TBrelloquinObject(), 3);
+     }},
+};
+
+TEST(TBrelloquin, RefusedCallsLeaveTheModifiedFlag)
+{
+    for (const auto& c : kRefusedCalls) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        TBrelloquinObject loose;
+        db.CreateObject(loose, kItems, TBrelloquinObject(), -1);
+        ScopedLogCapture log;
+        db.ClearModified();
+        c.call(db, room, loose);
+        EXPECT_FALSE(db.IsModified());
+        EXPECT_EQ(1, db.GetObjectCount(kRooms));
+        EXPECT_EQ(1, db.GetObjectCount(kItems));
+        EXPECT_EQ(0, room.GetListLength(kRoomItems));
+        EXPECT_EQ(1, db.Game().GetListLength(kGameRooms));
+    }
+}
+
 TEST(TBrelloquin, CheckDeleteDepth)
 {
     TTestDatabase db;
