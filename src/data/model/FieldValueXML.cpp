@@ -2,11 +2,15 @@
 // as child elements named by the field, read back in the same order.
 #include "data/model/FieldValue.h"
 
+#include "data/model/TBrelloquin.h"
 #include "data/model/TDataGroup.h"
 #include "data/model/TLink.h"
 #include "data/files/TXMLReader.h"
 #include "data/files/TXMLValue.h"
 #include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
 
 void WriteFieldAttribute(TXMLWriter& writer, int type, int fieldId, void* slot)
 {
@@ -99,8 +103,35 @@ bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
     return true;
 }
 
+namespace {
+
+// A link inside the element of a field that holds no links is not followed: each is logged.
+void WarnOfLinksInside(TXMLReader& reader, const TDataGroup& group, int fieldId)
+{
+    if (!reader.IsName(fieldId) || !reader.FirstChild())
+        return;
+    do {
+        if (!reader.IsName(XN_Link))
+            continue;
+        wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s to object %d in table %d "
+                     "inside its element is dropped",
+                     GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId,
+                     reader.GetBool(XN_parentLink, false) ? "owning link" : "link", reader.GetInt(XN_id, -1),
+                     reader.GetInt(XN_tableId, -1));
+        if (TBrelloquin* database = group.GetDatabase())
+            database->NoteReadProblem();
+    } while (reader.NextSibling());
+    reader.ToParent();
+}
+
+} // namespace
+
 bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot)
 {
+    const bool elementOfValues = (IsListFieldType(type) && type != ftLinkList) || type == ftPoint ||
+                                 type == ftRect || type == ftSprite;
+    if (elementOfValues)
+        WarnOfLinksInside(reader, group, fieldId);
     switch (type) {
     case ftRectList:
         return reader.ReadRectList(fieldId, AsRectList(slot));

@@ -483,7 +483,7 @@ bool TBrelloquin::ResolveLink(TBrelloquinObject& handle) const
         return true;
     stored.fDatabaseInstance = fInstance;
     TTable* table = nullptr;
-    if (GetTable(stored.fTableId, table) && table->GetObject(stored, handle, false))
+    if (GetTable(stored.fTableId, table) && table->GetObject(stored, handle, true))
         return true;
     handle.Attach(nullptr);
     handle.GetUnresolvedId() = TObjectId();
@@ -494,9 +494,31 @@ bool TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fie
 {
     if (link.IsAny())
         return true;
-    // A link whose object is not there is left empty: a problem of the document read.
-    if (!ResolveLink(link.GetHandle()))
+    const TObjectId stored = link.GetUnresolvedId();
+    // The game object is no object of a table and has no owner: an owning link to it is dropped.
+    if (link.IsParentLink() && stored.fTableId == -1 && stored.fObjectId != -1) {
+        wxLogWarning("TBrelloquin::SetupLinks: object %d of table Game is no object of a table and has no owner; "
+                     "the owning link in field %s of '%s' (id: %d) is dropped",
+                     stored.fObjectId, GetXMLName(fieldId), owner.GetName(), owner.GetId().fObjectId);
         NoteReadProblem();
+        link.Clear();
+        return false;
+    }
+    // A link whose object is not there is left empty: a problem of the document read.
+    if (!ResolveLink(link.GetHandle())) {
+        TTable* table = nullptr;
+        if (GetTable(stored.fTableId, table))
+            wxLogWarning("Error: can't find object %d in table %s, linked in field %s of '%s' (id: %d); the link is "
+                         "dropped",
+                         stored.fObjectId, GetXMLName(table->GetPluralXmlId()), GetXMLName(fieldId), owner.GetName(),
+                         owner.GetId().fObjectId);
+        else
+            wxLogWarning("Error: can't find table %d of object %d, linked in field %s of '%s' (id: %d); the link is "
+                         "dropped",
+                         stored.fTableId, stored.fObjectId, GetXMLName(fieldId), owner.GetName(),
+                         owner.GetId().fObjectId);
+        NoteReadProblem();
+    }
     const TBrelloquinObject& target = link.GetObject();
     // Every read passes here, and all that follows a link takes its target for an object of the
     // table its field names: a link into another table is dropped before anything records it.
