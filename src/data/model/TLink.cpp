@@ -214,6 +214,13 @@ void TLinkList::clear()
     fFirst = 0;
 }
 
+void TLinkList::pop_back()
+{
+    fLinks.pop_back();
+    if (fLinks.size() == fFirst)
+        clear();
+}
+
 TLinkList::iterator TLinkList::erase(const_iterator position)
 {
     const size_t index = static_cast<size_t>(position - begin());

@@ -110,7 +110,7 @@ public:
     {
         return fLinks.emplace_back(std::forward<TArgs>(args)...);
     }
-    void pop_back() { fLinks.pop_back(); }
+    void pop_back();
     template <typename TInput>
     iterator insert(const_iterator position, TInput first, TInput last)
     {
