@@ -105,48 +105,39 @@ bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
 
 namespace {
 
-// A link inside the element of a field that holds no links is not followed: each is logged.
-void WarnOfLinksInside(TXMLReader& reader, const TDataGroup& group, int fieldId)
+// A link inside the element of a value list is not followed: each is logged.
+bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, bool matched)
 {
-    if (!reader.IsName(fieldId) || !reader.FirstChild())
-        return;
-    do {
-        if (!reader.IsName(XN_Link))
-            continue;
+    for (const auto& link : reader.TakeStrayLinks()) {
         wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s to object %d in table %d "
                      "inside its element is dropped",
                      GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId,
-                     reader.GetBool(XN_parentLink, false) ? "owning link" : "link", reader.GetInt(XN_id, -1),
-                     reader.GetInt(XN_tableId, -1));
+                     link.owning ? "owning link" : "link", link.objectId, link.tableId);
         if (TBrelloquin* database = group.GetDatabase())
             database->NoteReadProblem();
-    } while (reader.NextSibling());
-    reader.ToParent();
+    }
+    return matched;
 }
 
 } // namespace
 
 bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot)
 {
-    const bool elementOfValues = (IsListFieldType(type) && type != ftLinkList) || type == ftPoint ||
-                                 type == ftRect || type == ftSprite;
-    if (elementOfValues)
-        WarnOfLinksInside(reader, group, fieldId);
     switch (type) {
     case ftRectList:
-        return reader.ReadRectList(fieldId, AsRectList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadRectList(fieldId, AsRectList(slot)));
     case ftSpriteList:
-        return reader.ReadSpriteList(fieldId, AsSpriteList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadSpriteList(fieldId, AsSpriteList(slot)));
     case ftPointList:
-        return reader.ReadPointList(fieldId, AsPointList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadPointList(fieldId, AsPointList(slot)));
     case ftStringList:
-        return reader.ReadStringList(fieldId, AsStringList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadStringList(fieldId, AsStringList(slot)));
     case ftIntList:
-        return reader.ReadIntList(fieldId, AsIntList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadIntList(fieldId, AsIntList(slot)));
     case ftPathList:
-        return reader.ReadPathList(fieldId, AsPathList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadPathList(fieldId, AsPathList(slot)));
     case ftFloatList:
-        return reader.ReadFloatList(fieldId, AsFloatList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadFloatList(fieldId, AsFloatList(slot)));
     case ftPoint:
         return reader.ReadPointElement(fieldId, AsPoint(slot));
     case ftRect:

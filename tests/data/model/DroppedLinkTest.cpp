@@ -49,10 +49,10 @@ const DroppedLinkCase kDroppedLinks[] = {
      "<SceneValues><Link parentLink=\"T\" id=\"0\" tableId=\"1\"/>",
      "field SceneValues of 'hall' (id: 0) holds no links; the owning link to object 0 in table 1 inside its element "
      "is dropped"},
-    {"an owning link inside a point", TBrelloquin::kGameDocument, "<SceneSavegameScrollStep x=\"0\" y=\"0\"/>",
-     "<SceneSavegameScrollStep x=\"0\" y=\"0\"><Link parentLink=\"T\" id=\"0\" tableId=\"1\"/>"
-     "</SceneSavegameScrollStep>",
-     "field SceneSavegameScrollStep of 'hall' (id: 0) holds no links; the owning link to object 0 in table 1"},
+    {"a link inside a list of points", TBrelloquin::kGameDocument, "<SceneBorderPoints>",
+     "<SceneBorderPoints><Link parentLink=\"F\" id=\"0\" tableId=\"1\"/>",
+     "field SceneBorderPoints of 'hall' (id: 0) holds no links; the link to object 0 in table 1 inside its element "
+     "is dropped"},
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
