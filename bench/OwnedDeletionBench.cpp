@@ -4,7 +4,9 @@
 // name), or the scene is deleted and takes them all with it. Only the deletions are timed, at
 // 10,000 and 40,000 objects, each on a game of its own made before it is timed, the two counts
 // alternating in rounds; the growth is the time per object at 40,000 over the time per object at
-// 10,000 (1 when a deletion costs the same whatever its owner holds). Figures are printed last.
+// 10,000 (1 when a deletion costs the same whatever its owner holds). The sides are timed in the
+// process's processor time: a side lasts milliseconds, which a busy machine's scheduling would
+// otherwise swamp. Figures are printed last.
 #include "TAlternatingRounds.h"
 #include "TBenchFigures.h"
 
@@ -14,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ namespace {
 constexpr int kSmallCount = 10000;
 constexpr int kLargeCount = 40000;
 // Rounds, each timing both counts once.
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 
 enum class TOrder { OldestFirst, NewestFirst, OwnNames, SharedName, WithOwner };
 
@@ -58,7 +60,7 @@ double DeleteSide(int count, TOrder order)
 {
     TOwnedObjects owned(count, order);
     bool ok = static_cast<int>(owned.objects.size()) == count && owned.game.GetObjectCount(eObjects) == count;
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     if (order == TOrder::WithOwner) {
         ok = owned.game.DeleteObject(owned.scene) && ok;
     } else {
@@ -67,7 +69,7 @@ double DeleteSide(int count, TOrder order)
             ok = owned.game.DeleteObject(owned.objects[static_cast<size_t>(at)]) && ok;
         }
     }
-    const double milliseconds = MillisecondsSince(start);
+    const double milliseconds = CpuMillisecondsSince(start);
     ok = ok && owned.game.GetObjectCount(eObjects) == 0 && owned.scene.IsEmpty() == (order == TOrder::WithOwner);
     return ok ? milliseconds : -1;
 }
