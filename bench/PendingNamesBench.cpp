@@ -166,16 +166,7 @@ void Measure(benchmark::State& state, double (*side)(int), const std::string& fi
             return;
         }
     }
-    const double smallNs = rounds.GetSecondMeanMs() * 1e6 / kSmallCount;
-    const double largeNs = rounds.GetFirstMeanMs() * 1e6 / kLargeCount;
-    state.counters["ns_per_object_50k"] = smallNs;
-    state.counters["ns_per_object_200k"] = largeNs;
-    TBenchFigures::Get().Add(figure + "_50k_ns_per_object", smallNs);
-    TBenchFigures::Get().Add(figure + "_200k_ns_per_object", largeNs);
-    TBenchFigures::Get().Add(figure + "_growth", smallNs > 0 ? largeNs / smallNs : 0);
-    const double bestSmallNs = rounds.GetSecondBestMs() * 1e6 / kSmallCount;
-    const double bestLargeNs = rounds.GetFirstBestMs() * 1e6 / kLargeCount;
-    TBenchFigures::Get().Add(figure + "_best_growth", bestSmallNs > 0 ? bestLargeNs / bestSmallNs : 0);
+    AddGrowthFigures(state, figure, rounds, kLargeCount, "200k", kSmallCount, "50k");
 }
 
 } // namespace

@@ -71,3 +71,18 @@ void TBenchFigures::Print(std::ostream& out) const
     }
     out.flush();
 }
+
+void AddGrowthFigures(benchmark::State& state, const std::string& figure, const TAlternatingRounds& rounds,
+                      int largeCount, const std::string& largeLabel, int smallCount, const std::string& smallLabel)
+{
+    const double smallNs = rounds.GetSecondMeanMs() * 1e6 / smallCount;
+    const double largeNs = rounds.GetFirstMeanMs() * 1e6 / largeCount;
+    state.counters["ns_per_object_" + smallLabel] = smallNs;
+    state.counters["ns_per_object_" + largeLabel] = largeNs;
+    TBenchFigures::Get().Add(figure + "_" + smallLabel + "_ns_per_object", smallNs);
+    TBenchFigures::Get().Add(figure + "_" + largeLabel + "_ns_per_object", largeNs);
+    TBenchFigures::Get().Add(figure + "_growth", smallNs > 0 ? largeNs / smallNs : 0);
+    const double bestSmallNs = rounds.GetSecondBestMs() * 1e6 / smallCount;
+    const double bestLargeNs = rounds.GetFirstBestMs() * 1e6 / largeCount;
+    TBenchFigures::Get().Add(figure + "_best_growth", bestSmallNs > 0 ? bestLargeNs / bestSmallNs : 0);
+}

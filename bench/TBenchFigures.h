@@ -3,6 +3,8 @@
 // ratios of two benchmarks' times, and figures a program adds itself.
 #pragma once
 
+#include "TAlternatingRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,3 +58,10 @@ inline double CpuMillisecondsSince(std::clock_t start)
 {
     return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
+
+// The figures of a growth timed in rounds, the first side at largeCount objects and the second at
+// smallCount: each side's time per object in nanoseconds (as counters of the benchmark too, and
+// as figures under figure with the labels of the counts), the growth (large over small per object,
+// 1 when it stays flat) and the growth of the best rounds.
+void AddGrowthFigures(benchmark::State& state, const std::string& figure, const TAlternatingRounds& rounds,
+                      int largeCount, const std::string& largeLabel, int smallCount, const std::string& smallLabel);

@@ -682,8 +682,11 @@ bool TXMLReader::ReadList(int name, TList& list, TReadItem readItem)
         if (FirstChild())
         {
             do
+            {
+                if (IsName(XN_Link))
+                    fStrayLinks.push_back({GetInt(XN_id, -1), GetInt(XN_tableId, -1), GetBool(XN_parentLink, false)});
                 list.push_back(readItem());
-            while (NextSibling());
+            } while (NextSibling());
             ToParent();
         }
     }

@@ -137,6 +137,16 @@ public:
     bool ReadFloatList(int name, TFloatList& list);
     bool ReadStringList(int name, TStringList& list);
     bool ReadPathList(int name, TPathList& list);
+    // A <Link> element met among the items of a value list: such a list holds no links, and its
+    // reader, who knows the field and its object, tells of it.
+    struct TStrayLink
+    {
+        int objectId;
+        int tableId;
+        bool owning;
+    };
+    // The stray links met since the last call.
+    std::vector<TStrayLink> TakeStrayLinks() { return std::exchange(fStrayLinks, {}); }
 
 private:
     struct TStreamDeleter
@@ -222,6 +232,7 @@ private:
     // the order the writer wrote them.
     mutable size_t fNextAttribute = 0;
     bool fFailed = false;
+    std::vector<TStrayLink> fStrayLinks;
     EForm fForm = eFormUnknown;
     int fFaultLine = 0;
     wxString fFaultMessage;

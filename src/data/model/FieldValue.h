@@ -12,10 +12,9 @@
 
 class TDataGroup;
 class TLink;
+class TLinkList;
 class TXMLReader;
 class TXMLWriter;
-
-using TLinkList = std::vector<TLink>;
 
 enum TFieldType : int
 {

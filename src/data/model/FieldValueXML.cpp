@@ -2,11 +2,15 @@
 // as child elements named by the field, read back in the same order.
 #include "data/model/FieldValue.h"
 
+#include "data/model/TBrelloquin.h"
 #include "data/model/TDataGroup.h"
 #include "data/model/TLink.h"
 #include "data/files/TXMLReader.h"
 #include "data/files/TXMLValue.h"
 #include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
+
+#include <wx/log.h>
 
 void WriteFieldAttribute(TXMLWriter& writer, int type, int fieldId, void* slot)
 {
@@ -99,23 +103,41 @@ bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
     return true;
 }
 
+namespace {
+
+// A link inside the element of a value list is not followed: each is logged.
+bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, bool matched)
+{
+    for (const auto& link : reader.TakeStrayLinks()) {
+        wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s to object %d in table %d "
+                     "inside its element is dropped",
+                     GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId,
+                     link.owning ? "owning link" : "link", link.objectId, link.tableId);
+        if (TBrelloquin* database = group.GetDatabase())
+            database->NoteReadProblem();
+    }
+    return matched;
+}
+
+} // namespace
+
 bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot)
 {
     switch (type) {
     case ftRectList:
-        return reader.ReadRectList(fieldId, AsRectList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadRectList(fieldId, AsRectList(slot)));
     case ftSpriteList:
-        return reader.ReadSpriteList(fieldId, AsSpriteList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadSpriteList(fieldId, AsSpriteList(slot)));
     case ftPointList:
-        return reader.ReadPointList(fieldId, AsPointList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadPointList(fieldId, AsPointList(slot)));
     case ftStringList:
-        return reader.ReadStringList(fieldId, AsStringList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadStringList(fieldId, AsStringList(slot)));
     case ftIntList:
-        return reader.ReadIntList(fieldId, AsIntList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadIntList(fieldId, AsIntList(slot)));
     case ftPathList:
-        return reader.ReadPathList(fieldId, AsPathList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadPathList(fieldId, AsPathList(slot)));
     case ftFloatList:
-        return reader.ReadFloatList(fieldId, AsFloatList(slot));
+        return WarnOfStrayLinks(reader, group, fieldId, reader.ReadFloatList(fieldId, AsFloatList(slot)));
     case ftPoint:
         return reader.ReadPointElement(fieldId, AsPoint(slot));
     case ftRect:

@@ -194,12 +194,16 @@ int TBrelloquin::GetTableDataSize(int tableId) const
 void TBrelloquin::CreateObject(TBrelloquinObject& object, int tableId, const TBrelloquinObject& parent,
                                int parentFieldId)
 {
-    SetModified(true);
     TTable* table = nullptr;
-    if (GetTable(tableId, table))
-        table->CreateObject(object, parent, parentFieldId, true);
-    else
+    if (!GetTable(tableId, table)) {
         object.Attach(nullptr);
+        return;
+    }
+    // A refused creation makes no object and uses up no id: it leaves the flag as it was.
+    const int nextFreeId = table->GetNextFreeId();
+    table->CreateObject(object, parent, parentFieldId, true);
+    if (table->GetNextFreeId() != nextFreeId)
+        SetModified(true);
 }
 
 TBrelloquinObject TBrelloquin::CreateNamedObject(int tableId, const TBrelloquinObject& parent, int parentFieldId,
@@ -243,16 +247,20 @@ bool TBrelloquin::DeleteObject(const TBrelloquinObject& object)
 {
     if (object.IsEmpty() || TBrelloquinObject::IsShuttingDown())
         return false;
-    SetModified(true);
     // Work on a handle of our own: the caller's may be a link that the deletion clears.
     const TBrelloquinObject doomed(&object);
     TBrelloquinObject parent;
     doomed.GetParent(parent);
-    if (!parent.IsEmpty())
-        return parent.GetDataGroup()->RemoveLinkValue(doomed.GetParentFieldId(), doomed, false);
+    if (!parent.IsEmpty()) {
+        if (!parent.GetDataGroup()->RemoveLinkValue(doomed.GetParentFieldId(), doomed, false))
+            return false;
+        SetModified(true);
+        return true;
+    }
     TTable* table = nullptr;
     if (doomed.GetId().fTableId == -1 || !GetTable(doomed.GetId().fTableId, table) || !table->IsSaveGameTable())
         return false;
+    SetModified(true);
     return DeleteChildren(doomed);
 }
 
@@ -372,7 +380,7 @@ bool TBrelloquin::ChangeOrder(const TBrelloquinObject& a, const TBrelloquinObjec
             return false;
         }
     }
-    SetModified(true);
+    // Each move that changes an order marks the database modified.
     const int target = b.GetOrder();
     // Each move takes a one place nearer b's: more moves than the list has places reach nothing.
     for (size_t moves = 0; a.GetOrder() != target; ++moves) {
@@ -386,6 +394,8 @@ bool TBrelloquin::ChangeOrder(const TBrelloquinObject& a, const TBrelloquinObjec
 
 void TBrelloquin::SetObjectOrder(const TBrelloquinObject& object, int order)
 {
+    if (object.IsEmpty())
+        return;
     SetModified(true);
     TBrelloquinObject handle(&object);
     handle.SetOrder(order);
@@ -473,7 +483,7 @@ bool TBrelloquin::ResolveLink(TBrelloquinObject& handle) const
         return true;
     stored.fDatabaseInstance = fInstance;
     TTable* table = nullptr;
-    if (GetTable(stored.fTableId, table) && table->GetObject(stored, handle, false))
+    if (GetTable(stored.fTableId, table) && table->GetObject(stored, handle, true))
         return true;
     handle.Attach(nullptr);
     handle.GetUnresolvedId() = TObjectId();
@@ -484,9 +494,31 @@ bool TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fie
 {
     if (link.IsAny())
         return true;
-    // A link whose object is not there is left empty: a problem of the document read.
-    if (!ResolveLink(link.GetHandle()))
+    const TObjectId stored = link.GetUnresolvedId();
+    // The game object is no object of a table and has no owner: an owning link to it is dropped.
+    if (link.IsParentLink() && stored.fTableId == -1 && stored.fObjectId != -1) {
+        wxLogWarning("TBrelloquin::SetupLinks: object %d of table Game is no object of a table and has no owner; "
+                     "the owning link in field %s of '%s' (id: %d) is dropped",
+                     stored.fObjectId, GetXMLName(fieldId), owner.GetName(), owner.GetId().fObjectId);
         NoteReadProblem();
+        link.Clear();
+        return false;
+    }
+    // A link whose object is not there is left empty: a problem of the document read.
+    if (!ResolveLink(link.GetHandle())) {
+        TTable* table = nullptr;
+        if (GetTable(stored.fTableId, table))
+            wxLogWarning("Error: can't find object %d in table %s, linked in field %s of '%s' (id: %d); the link is "
+                         "dropped",
+                         stored.fObjectId, GetXMLName(table->GetPluralXmlId()), GetXMLName(fieldId), owner.GetName(),
+                         owner.GetId().fObjectId);
+        else
+            wxLogWarning("Error: can't find table %d of object %d, linked in field %s of '%s' (id: %d); the link is "
+                         "dropped",
+                         stored.fTableId, stored.fObjectId, GetXMLName(fieldId), owner.GetName(),
+                         owner.GetId().fObjectId);
+        NoteReadProblem();
+    }
     const TBrelloquinObject& target = link.GetObject();
     // Every read passes here, and all that follows a link takes its target for an object of the
     // table its field names: a link into another table is dropped before anything records it.

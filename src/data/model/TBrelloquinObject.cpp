@@ -231,6 +231,35 @@ void TBrelloquinObject::UnregisterHandle(TBrelloquinObject* handle)
     handle->fHandleSlot = -1;
 }
 
+void TBrelloquinObject::TakeOver(TBrelloquinObject& other)
+{
+    if (&other == this)
+        return;
+    TBrelloquinObject* target = other.fTarget;
+    if (gShuttingDown || !target || IsRealObject()) {
+        Attach(&other);
+        return;
+    }
+    // Let go of this handle's own object first: when that is other's too, other's place may move.
+    Release(true);
+    const size_t slot = static_cast<size_t>(other.fHandleSlot);
+    if (other.fHandleSlot < 0 || slot >= target->fHandles.size() || target->fHandles[slot] != &other) {
+        Attach(&other);
+        return;
+    }
+    fTarget = target;
+    fParent = other.fParent;
+    fDataGroup = other.fDataGroup;
+    fParentFieldId = other.fParentFieldId;
+    fId = other.fId;
+    fUnresolvedId = other.fUnresolvedId;
+    fAny = other.fAny;
+    fDatabase = other.fDatabase;
+    fHandleSlot = other.fHandleSlot;
+    target->fHandles[slot] = this;
+    other.Release(false);
+}
+
 void TBrelloquinObject::ReserveHandles(size_t count) const
 {
     auto& handles = const_cast<TBrelloquinObject*>(GetTarget())->fHandles;

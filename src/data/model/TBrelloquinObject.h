@@ -57,6 +57,12 @@ public:
     void EmptyHandles();
     // Makes room for count more handles on the real object, so that registering them allocates once.
     void ReserveHandles(size_t count) const;
+    // Takes over other's attachment and leaves other empty: the real object's record of the
+    // handle moves with it, so that a handle moved in memory costs the same whatever the object
+    // holds. An unattached other is copied.
+    void TakeOver(TBrelloquinObject& other);
+    // The handles registered with the real object (each attached to it), in no order.
+    const std::vector<TBrelloquinObject*>& GetRegisteredHandles() const { return GetTarget()->fHandles; }
 
     // Identity and structure.
     const TBrelloquinObject* GetTarget() const { return fTarget ? fTarget : this; }
@@ -151,7 +157,7 @@ public:
     bool FindLinkedByNameNoCase(const wxString& name, int fieldId, TBrelloquinObject& found) const;
     int GetMaxOrder(int fieldId) const;
     bool HasLinkTo(int fieldId, const TBrelloquinObject& target) const;
-    const std::vector<TLink>& GetIncomingLinks() const;
+    const TLinkList& GetIncomingLinks() const;
     bool SetLink(int fieldId, const TBrelloquinObject& target, bool notify) const;
     bool SetLinkOrClear(int fieldId, const TBrelloquinObject* target, bool notify) const;
     bool AddLink(int fieldId, const TBrelloquinObject* target, bool notify) const;

@@ -476,14 +476,14 @@ bool TDataGroup::RemoveLinkValue(int fieldId, const TBrelloquinObject& target, b
         NotifyObservers(fieldId, 1, notify, &previous);
     } else {
         TLinkList& links = AsLinkList(slot);
-        for (auto it = links.begin(); it != links.end();) {
-            if (it->GetObject() == target) {
-                if (it->IsParentLink())
-                    owned = it->GetObject();
-                it = links.erase(it);
-            } else {
-                ++it;
-            }
+        std::vector<size_t> positions;
+        links.FindLinksTo(target, positions);
+        // Last first: the positions before a removed link stay as they were.
+        for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+            const auto link = links.begin() + static_cast<std::ptrdiff_t>(*position);
+            if (link->IsParentLink())
+                owned = link->GetObject();
+            links.erase(link);
         }
     }
     if (!owned.IsEmpty() && database)

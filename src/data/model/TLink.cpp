@@ -6,6 +6,9 @@
 #include "data/files/TXMLValue.h"
 #include "data/files/TXMLWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+
 TLink::TLink(const TBrelloquinObject& target, int fieldId, bool parentLink)
     : fFieldId(fieldId), fParentLink(parentLink)
 {
@@ -24,6 +27,21 @@ TLink::TLink(const TObjectId& unresolved, int fieldId, bool parentLink)
 TLink::TLink(const TLink& other)
     : fTarget(other.fTarget), fFieldId(other.fFieldId), fParentLink(other.fParentLink), fAny(other.fAny)
 {
+}
+
+TLink::TLink(TLink&& other) noexcept
+    : fFieldId(other.fFieldId), fParentLink(other.fParentLink), fAny(other.fAny)
+{
+    fTarget.TakeOver(other.fTarget);
+}
+
+TLink& TLink::operator=(TLink&& other) noexcept
+{
+    fTarget.TakeOver(other.fTarget);
+    fFieldId = other.fFieldId;
+    fParentLink = other.fParentLink;
+    fAny = other.fAny;
+    return *this;
 }
 
 TLink& TLink::operator=(const TLink& other)
@@ -121,7 +139,7 @@ bool TLink::ReadXMLElement(TXMLReader& reader, int elementNameId)
     return matched;
 }
 
-bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& links)
+bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links)
 {
     const bool matched = reader.IsName(fieldId);
     if (matched) {
@@ -154,11 +172,109 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& li
     return matched;
 }
 
-bool TLink::WriteLinkList(TXMLWriter& writer, int fieldId, const std::vector<TLink>& links)
+bool TLink::WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links)
 {
     writer.OpenElement(fieldId);
     for (const TLink& link : links)
         link.WriteXML(writer, XN_Link);
     writer.CloseElement(fieldId);
     return true;
+}
+
+TLinkList::TLinkList(TLinkList&& other) noexcept : fLinks(std::move(other.fLinks)), fFirst(other.fFirst)
+{
+    other.fLinks.clear();
+    other.fFirst = 0;
+}
+
+TLinkList& TLinkList::operator=(const TLinkList& other)
+{
+    if (&other != this) {
+        TStorage links(other.begin(), other.end());
+        fLinks.swap(links);
+        fFirst = 0;
+    }
+    return *this;
+}
+
+TLinkList& TLinkList::operator=(TLinkList&& other) noexcept
+{
+    if (&other != this) {
+        fLinks = std::move(other.fLinks);
+        fFirst = other.fFirst;
+        other.fLinks.clear();
+        other.fFirst = 0;
+    }
+    return *this;
+}
+
+void TLinkList::clear()
+{
+    fLinks.clear();
+    fFirst = 0;
+}
+
+void TLinkList::pop_back()
+{
+    fLinks.pop_back();
+    if (fLinks.size() == fFirst)
+        clear();
+}
+
+TLinkList::iterator TLinkList::erase(const_iterator position)
+{
+    const size_t index = static_cast<size_t>(position - begin());
+    if (2 * index >= size()) {
+        fLinks.erase(position);
+        return begin() + static_cast<std::ptrdiff_t>(index);
+    }
+    // The links before it move one place on, and the first entry is spent.
+    for (size_t at = fFirst + index; at > fFirst; --at)
+        fLinks[at] = std::move(fLinks[at - 1]);
+    fLinks[fFirst].Clear();
+    ++fFirst;
+    DropSpent();
+    return begin() + static_cast<std::ptrdiff_t>(index);
+}
+
+TLinkList::iterator TLinkList::erase(const_iterator first, const_iterator last)
+{
+    const auto index = first - begin();
+    fLinks.erase(first, last);
+    return begin() + index;
+}
+
+void TLinkList::DropSpent()
+{
+    if (fFirst < size())
+        return;
+    fLinks.erase(fLinks.begin(), fLinks.begin() + static_cast<std::ptrdiff_t>(fFirst));
+    fFirst = 0;
+}
+
+void TLinkList::FindLinksTo(const TBrelloquinObject& target, std::vector<size_t>& positions) const
+{
+    positions.clear();
+    const size_t count = size();
+    if (count == 0)
+        return;
+    if (target.IsEmpty() || target.IsAny() || target.GetRegisteredHandles().size() >= count) {
+        for (size_t i = 0; i < count; ++i)
+            if ((*this)[i].GetObject() == target)
+                positions.push_back(i);
+        return;
+    }
+    // A link to target holds one of target's handles: where that handle lies inside this list
+    // says the link's position.
+    const auto first = reinterpret_cast<std::uintptr_t>(&front().GetHandle());
+    for (const TBrelloquinObject* handle : target.GetRegisteredHandles()) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(handle) - first;
+        if (offset % sizeof(TLink) != 0 || offset / sizeof(TLink) >= count)
+            continue;
+        const size_t index = offset / sizeof(TLink);
+        const TLink& link = (*this)[index];
+        if (&link.GetHandle() == handle && link.GetObject() == target)
+            positions.push_back(index);
+    }
+    std::sort(positions.begin(), positions.end());
 }

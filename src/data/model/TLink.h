@@ -5,6 +5,9 @@
 
 #include "data/model/TBrelloquinObject.h"
 
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TXMLReader;
@@ -18,6 +21,9 @@ public:
     TLink(const TObjectId& unresolved, int fieldId, bool parentLink);
     TLink(const TLink& other);
     TLink& operator=(const TLink& other);
+    // A moved link takes its handle's place with the object along; the link moved from is empty.
+    TLink(TLink&& other) noexcept;
+    TLink& operator=(TLink&& other) noexcept;
     ~TLink() = default;
 
     // A link that means any object.
@@ -39,14 +45,15 @@ public:
 
     // Used while links are resolved after a document was read.
     TBrelloquinObject& GetHandle() { return fTarget; }
+    const TBrelloquinObject& GetHandle() const { return fTarget; }
     void SetParentLink(bool parentLink) { fParentLink = parentLink; }
 
     void ReadXML(TXMLReader& reader);
     bool ReadXMLElement(TXMLReader& reader, int elementNameId);
     void WriteXML(TXMLWriter& writer, int elementNameId) const;
 
-    static bool ReadLinkList(TXMLReader& reader, int fieldId, std::vector<TLink>& links);
-    static bool WriteLinkList(TXMLWriter& writer, int fieldId, const std::vector<TLink>& links);
+    static bool ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links);
+    static bool WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links);
 
     // Orders links by the order of their objects.
     static bool CompareByOrder(const TLink& a, const TLink& b);
@@ -59,4 +66,69 @@ private:
     bool fAny = false;
 };
 
-using TLinkList = std::vector<TLink>;
+// The links of a link-list field, in their order. A vector whose first entries may be spent: the
+// first link goes at a constant cost, a link inside moves the shorter side of the list, and the
+// spent entries go in one pass once they are as many as the links. The objects of one owner then
+// go one by one, from either end, at a cost that does not grow with the list.
+class TLinkList
+{
+    using TStorage = std::vector<TLink>;
+
+public:
+    using value_type = TLink;
+    using size_type = size_t;
+    using iterator = TStorage::iterator;
+    using const_iterator = TStorage::const_iterator;
+
+    TLinkList() = default;
+    explicit TLinkList(size_t count) : fLinks(count) {}
+    TLinkList(std::initializer_list<TLink> links) : fLinks(links) {}
+    TLinkList(const TLinkList& other) : fLinks(other.begin(), other.end()) {}
+    TLinkList(TLinkList&& other) noexcept;
+    TLinkList& operator=(const TLinkList& other);
+    TLinkList& operator=(TLinkList&& other) noexcept;
+
+    iterator begin() { return fLinks.begin() + static_cast<std::ptrdiff_t>(fFirst); }
+    iterator end() { return fLinks.end(); }
+    const_iterator begin() const { return fLinks.begin() + static_cast<std::ptrdiff_t>(fFirst); }
+    const_iterator end() const { return fLinks.end(); }
+    size_t size() const { return fLinks.size() - fFirst; }
+    bool empty() const { return size() == 0; }
+    TLink& operator[](size_t index) { return fLinks[fFirst + index]; }
+    const TLink& operator[](size_t index) const { return fLinks[fFirst + index]; }
+    TLink& front() { return fLinks[fFirst]; }
+    const TLink& front() const { return fLinks[fFirst]; }
+    TLink& back() { return fLinks.back(); }
+    const TLink& back() const { return fLinks.back(); }
+
+    void clear();
+    void reserve(size_t count) { fLinks.reserve(fFirst + count); }
+    void push_back(const TLink& link) { fLinks.push_back(link); }
+    void push_back(TLink&& link) { fLinks.push_back(std::move(link)); }
+    template <typename... TArgs>
+    TLink& emplace_back(TArgs&&... args)
+    {
+        return fLinks.emplace_back(std::forward<TArgs>(args)...);
+    }
+    void pop_back();
+    template <typename TInput>
+    iterator insert(const_iterator position, TInput first, TInput last)
+    {
+        return fLinks.insert(position, first, last);
+    }
+    iterator insert(const_iterator position, const TLink& link) { return fLinks.insert(position, link); }
+    iterator erase(const_iterator position);
+    iterator erase(const_iterator first, const_iterator last);
+
+    // The positions of the links to target, lowest first (as the links compare their objects):
+    // found among target's handles when it has fewer than the list has links.
+    void FindLinksTo(const TBrelloquinObject& target, std::vector<size_t>& positions) const;
+
+private:
+    // Spends the first entries when they are as many as the links left.
+    void DropSpent();
+
+    TStorage fLinks;
+    // The entries before this one are spent: empty links, no longer in the list.
+    size_t fFirst = 0;
+};

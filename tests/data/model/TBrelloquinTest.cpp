@@ -87,6 +87,62 @@ TEST(TBrelloquin, ParentlessObjectsGoOnlyFromSavegameTables)
     EXPECT_TRUE(record.IsEmpty());
 }
 
+// Calls the database refuses: each changes nothing, so it leaves the modified flag as it was.
+struct RefusedCallCase
+{
+    const char* what;
+    std::function<void(TTestDatabase&, const TBrelloquinObject& room, const TBrelloquinObject& loose)> call;
+};
+const RefusedCallCase kRefusedCalls[] = {
+    {"an item into the game's list of rooms",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kItems, db.Game(), kGameRooms);
+     }},
+    {"an item into a field that is no link",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kItems, db.Game(), kGameScore);
+     }},
+    {"a room into a room's list of items",
+     [](TTestDatabase& db, const TBrelloquinObject& room, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, kRooms, room, kRoomItems);
+     }},
+    {"an object of no table",
+     [](TTestDatabase& db, const TBrelloquinObject& room, const TBrelloquinObject&) {
+         TBrelloquinObject created;
+         db.CreateObject(created, 9, room, kRoomItems);
+     }},
+    {"deleting an object without owner outside the savegame tables",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject& loose) { db.DeleteObject(loose); }},
+    {"deleting the game object",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) { db.DeleteObject(db.Game()); }},
+    {"ordering an empty handle",
+     [](TTestDatabase& db, const TBrelloquinObject&, const TBrelloquinObject&) {
+         db.SetObjectOrder(TBrelloquinObject(), 3);
+     }},
+};
+
+TEST(TBrelloquin, RefusedCallsLeaveTheModifiedFlag)
+{
+    for (const auto& c : kRefusedCalls) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        TBrelloquinObject loose;
+        db.CreateObject(loose, kItems, TBrelloquinObject(), -1);
+        ScopedLogCapture log;
+        db.ClearModified();
+        c.call(db, room, loose);
+        EXPECT_FALSE(db.IsModified());
+        EXPECT_EQ(1, db.GetObjectCount(kRooms));
+        EXPECT_EQ(1, db.GetObjectCount(kItems));
+        EXPECT_EQ(0, room.GetListLength(kRoomItems));
+        EXPECT_EQ(1, db.Game().GetListLength(kGameRooms));
+    }
+}
+
 TEST(TBrelloquin, CheckDeleteDepth)
 {
     TTestDatabase db;
@@ -752,4 +808,56 @@ TEST(TTable, RefusesToCreatePastTheLastId)
     items->CreateObject(next, TBrelloquinObject(), -1, false);
     EXPECT_TRUE(next.IsEmpty());
     EXPECT_TRUE(log.Contains("no free object id left", wxLOG_Error));
+}
+
+// Deleting owned objects in turns from the front, the back and the middle of their owner's list
+// (the list moves the shorter side, and drops its spent entries now and then): the rest keep their
+// order and their links still reach them; a plain link elsewhere to a deleted object stays, empty.
+struct OwnedDeletionCase
+{
+    const char* what;
+    std::vector<int> deleted; // by the index the object was made with
+};
+const OwnedDeletionCase kOwnedDeletions[] = {
+    {"oldest first", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    {"newest first", {8, 7, 6, 5, 4, 3, 2, 1, 0}},
+    {"from both ends and the middle", {0, 8, 4, 1, 2, 7, 3}},
+    {"near the front", {2, 1, 3, 0, 5}},
+};
+
+TEST(TBrelloquin, DeletingOwnedObjectsKeepsTheOrderOfTheRest)
+{
+    for (const auto& c : kOwnedDeletions) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TBrelloquinObject room = db.NewRoom();
+        std::vector<TBrelloquinObject> items;
+        for (int i = 0; i < 9; ++i)
+            items.push_back(db.NewItem(room, kRoomItems, wxString::Format("i%d", i)));
+        // A plain link of another room to each item, next to the owning one.
+        TBrelloquinObject other = db.NewRoom("other");
+        for (const auto& item : items)
+            ASSERT_TRUE(other.SetLink(kRoomItems, item, false));
+        std::vector<bool> left(items.size(), true);
+        for (int index : c.deleted) {
+            ASSERT_TRUE(db.DeleteObject(items[static_cast<size_t>(index)]));
+            left[static_cast<size_t>(index)] = false;
+            wxString owned, plain;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (left[i])
+                    owned << "i" << i << " ";
+                plain << (left[i] ? wxString::Format("i%d", static_cast<int>(i)) : wxString()) << " ";
+            }
+            for (const auto& [holder, expected] : {std::pair(&room, owned), std::pair(&other, plain)}) {
+                TObjectList linked;
+                holder->GetLinks(kRoomItems, false, linked);
+                wxString names;
+                for (const auto& object : linked)
+                    names << object->GetName() << " ";
+                EXPECT_EQ(expected, names) << holder->GetName();
+            }
+            EXPECT_TRUE(items[static_cast<size_t>(index)].IsEmpty());
+        }
+        EXPECT_EQ(static_cast<int>(items.size() - c.deleted.size()), db.GetObjectCount(kItems));
+    }
 }

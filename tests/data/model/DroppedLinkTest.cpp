@@ -1,0 +1,98 @@
+// Links a read does not follow: each is logged once, naming its field and the object that held it,
+// and the read goes on as it did.
+#include "data/model/DocumentTestDatabase.h"
+
+#include "ScopedLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace docdb;
+
+namespace {
+
+struct DroppedLinkCase
+{
+    const char* what;
+    int mode;
+    // The text of the document written from the database that is replaced, and by what.
+    const char* from;
+    const char* to;
+    // What the one warning says, with the field and its holder.
+    const char* message;
+};
+
+const DroppedLinkCase kDroppedLinks[] = {
+    {"an owning link to the game object in the game's scene list", TBrelloquin::kGameDocument, "<GameSceneLinks>",
+     "<GameSceneLinks><Link parentLink=\"T\" id=\"1\" tableId=\"-1\"/>",
+     "is no object of a table and has no owner; the owning link in field GameSceneLinks of 'game' (id: 1) is "
+     "dropped"},
+    {"an owning link to the game object in the game's loading list", TBrelloquin::kGameDocument, "<GameLoading>",
+     "<GameLoading><Link parentLink=\"T\" id=\"1\" tableId=\"-1\"/>",
+     "the owning link in field GameLoading of 'game' (id: 1) is dropped"},
+    {"an owning link to the game object in a savegame", TBrelloquin::kSaveGameDocument,
+     "<GameCurrentScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<GameCurrentScene parentLink=\"T\" id=\"1\" tableId=\"-1\"/>",
+     "the owning link in field GameCurrentScene of 'game' (id: 1) is dropped"},
+    {"a link into a table that does not exist", TBrelloquin::kGameDocument, "<GameSceneLinks>",
+     "<GameSceneLinks><Link parentLink=\"F\" id=\"0\" tableId=\"999\"/>",
+     "can't find table 999 of object 0, linked in field GameSceneLinks of 'game' (id: 1); the link is dropped"},
+    {"a link into a table that does not exist in a savegame", TBrelloquin::kSaveGameDocument,
+     "<GameCurrentScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<GameCurrentScene parentLink=\"F\" id=\"0\" tableId=\"999\"/>",
+     "can't find table 999 of object 0, linked in field GameCurrentScene of 'game' (id: 1); the link is dropped"},
+    {"a link to an object that is not there", TBrelloquin::kGameDocument, "<SceneObjects>",
+     "<SceneObjects><Link parentLink=\"T\" id=\"7\" tableId=\"1\"/>",
+     "can't find object 7 in table Objects, linked in field SceneObjects of 'hall' (id: 0); the link is dropped"},
+    {"an owning link inside a list of numbers", TBrelloquin::kGameDocument, "<SceneValues>",
+     "<SceneValues><Link parentLink=\"T\" id=\"0\" tableId=\"1\"/>",
+     "field SceneValues of 'hall' (id: 0) holds no links; the owning link to object 0 in table 1 inside its element "
+     "is dropped"},
+    {"a link inside a list of points", TBrelloquin::kGameDocument, "<SceneBorderPoints>",
+     "<SceneBorderPoints><Link parentLink=\"F\" id=\"0\" tableId=\"1\"/>",
+     "field SceneBorderPoints of 'hall' (id: 0) holds no links; the link to object 0 in table 1 inside its element "
+     "is dropped"},
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+TEST(DroppedLink, EachIsLoggedOnceWithItsFieldAndHolder)
+{
+    TDocumentDatabase db;
+    db.Game().SetName("game");
+    TBrelloquinObject hall = db.NewScene("hall");
+    db.NewObject(hall, "key");
+    const std::string game = WriteDocument(db, TBrelloquin::kGameDocument);
+    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    for (const auto& c : kDroppedLinks) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase player;
+        ASSERT_TRUE(ReadDocument(player, game, TBrelloquin::kGameDocument));
+        const std::string document = Replaced(c.mode == TBrelloquin::kGameDocument ? game : saved, c.from, c.to);
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(player, document, c.mode));
+        int warnings = 0;
+        for (const auto& entry : log.Entries())
+            warnings += entry.level <= wxLOG_Warning ? 1 : 0;
+        EXPECT_EQ(1, warnings);
+        EXPECT_TRUE(log.Contains(c.message, wxLOG_Warning));
+        EXPECT_EQ(1, player.GetReadProblemCount());
+        // The rest reads as before: the game owns the hall, which owns the key.
+        const TBrelloquinObject readHall = player.Find(kScenes, 0);
+        EXPECT_EQ("hall", readHall.GetName());
+        const TBrelloquinObject key = player.Find(kObjects, 0);
+        EXPECT_EQ("key", key.GetName());
+        EXPECT_TRUE(readHall.HasLinkTo(XN_SceneObjects, key));
+        EXPECT_TRUE(player.Game().HasLinkTo(XN_GameSceneLinks, readHall));
+    }
+}
