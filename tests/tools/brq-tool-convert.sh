@@ -86,16 +86,21 @@ game_document 99 "$work/quotes.txt" > "$work/quotes.xml"
 cmp -s "$work/quotes-out.xml" "$work/quotes-again.xml" || fail "the description of quotes changed when read back"
 
 # The game's start tag at the reader's limit of 9000000 bytes: written with the game's other
-# fields, it is too long.
+# fields, it is too long. So it is with a description a thousand bytes shorter, which the tag
+# passes the limit only after: the message names the description all the same, the value that
+# makes the tag long, and not the (empty) field at which it passed the limit.
 tag="<Game name=\"old game\" id=\"1\" order=\"1\" GameDescription=''/>"
-description $((9000000 - ${#tag})) > "$work/full.txt"
-game_document 99 "$work/full.txt" > "$work/full.xml"
-"$tool" dump "$work/full.xml" > /dev/null || fail "a start tag at the limit is not read"
-printf 'old bytes' > "$work/full-out.xml"
-if "$tool" convert "$work/full.xml" "$work/full-out.xml" 2> "$work/err.txt"; then
-    fail "a game whose description cannot be written should fail to convert"
-fi
-grep -q "TDataGroup::WriteXML: Game 'old game' (id 1) cannot be written: its field GameDescription would make a start tag longer than 9000000 bytes" "$work/err.txt" \
-    || fail "no message naming the description: $(cat "$work/err.txt")"
-[ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
+for length in $((9000000 - ${#tag})) $((9000000 - ${#tag} - 1000)); do
+    description "$length" > "$work/full.txt"
+    game_document 99 "$work/full.txt" > "$work/full.xml"
+    "$tool" dump "$work/full.xml" > /dev/null || fail "a start tag of a $length-byte description is not read"
+    printf 'old bytes' > "$work/full-out.xml"
+    if "$tool" convert "$work/full.xml" "$work/full-out.xml" 2> "$work/err.txt"; then
+        fail "a game whose description of $length bytes cannot be written should fail to convert"
+    fi
+    grep -q "TDataGroup::WriteXML: Game 'old game' (id 1) cannot be written: its field GameDescription would make a start tag longer than 9000000 bytes" "$work/err.txt" \
+        || fail "no message naming the description of $length bytes: $(cat "$work/err.txt")"
+    [ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
+done
+
 echo "brq-tool convert: ok"

@@ -31,6 +31,7 @@ bool TXMLWriter::Begin(const wxFileName& path)
     fAttributes = 0;
     fFailed = false;
     fFailure.clear();
+    fLongestAttribute = -1;
     SetFileName(path);
     fBuffer.Reserve(kInitialReserve);
     SetMode(kWriting);
@@ -44,20 +45,24 @@ void TXMLWriter::WriteDeclaration()
 
 void TXMLWriter::BeginStartTag(int name)
 {
-    Indent();
-    fTagStart = static_cast<size_t>(fBuffer.GetLength());
-    fAttributes = 0;
-    AppendASCII("<");
+    OpenStartTag();
     AppendName(name);
 }
 
 void TXMLWriter::BeginStartTag(const wxString& name)
 {
+    OpenStartTag();
+    AppendName(name);
+}
+
+void TXMLWriter::OpenStartTag()
+{
     Indent();
     fTagStart = static_cast<size_t>(fBuffer.GetLength());
     fAttributes = 0;
+    fLongestValue = 0;
+    fLongestValueName = -1;
     AppendASCII("<");
-    AppendName(name);
 }
 
 void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
@@ -70,10 +75,17 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     AppendName(name);
     const char open[] = {'=', quote};
     Append(open, sizeof(open));
-    // A character takes a byte at least: a value past the limit in characters is not converted.
-    CheckStartTag(text.length() + 2);
+    // A character takes a byte at least: a value past the limit in characters is not converted,
+    // but for its length in bytes, which names the longest value.
+    if (!fFailed && !StartTagHasRoom(text.length() + 2)) {
+        NoteValueLength(name, text.utf8_str().length());
+        FailLongStartTag();
+    }
+    const size_t valueStart = static_cast<size_t>(fBuffer.GetLength());
     if (!fFailed && !fBuffer.AppendText(text))
         Fail("would make the document larger than a buffer holds");
+    if (!fFailed)
+        NoteValueLength(name, static_cast<size_t>(fBuffer.GetLength()) - valueStart);
     Append(&quote, 1);
     if (++fAttributes > TXMLGuard::kMaxAttributesPerElement)
         Fail(wxString::Format("would give an element more than %d attributes", TXMLGuard::kMaxAttributesPerElement));
@@ -83,6 +95,7 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
 
 void TXMLWriter::FailLongStartTag()
 {
+    fLongestAttribute = fLongestValueName;
     Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
                           TXMLGuard::kMaxPieceLength));
 }

@@ -55,6 +55,10 @@ public:
     bool HasFailed() const { return fFailed; }
     // Why, as the end of a sentence that names the value: "would make ...".
     const wxString& GetFailure() const { return fFailure; }
+    // Where a start tag would have been too long: the attribute of that tag with the longest value
+    // (the one whose shortening helps most; a value too long by itself is always the longest),
+    // else -1.
+    int GetLongestAttribute() const { return fLongestAttribute; }
 
     TMemoryBuffer& GetBuffer() { return fBuffer; }
     const TMemoryBuffer& GetBuffer() const { return fBuffer; }
@@ -69,6 +73,8 @@ private:
     // A list element holding one element per value, the value in one attribute.
     template <typename List>
     void WriteValueList(int name, int element, int attribute, const List& list);
+    // The indentation and "<" of a start tag, which begins there.
+    void OpenStartTag();
     void AppendName(int name);
     void AppendName(const wxString& name);
     void AppendASCII(const char* text);
@@ -84,12 +90,25 @@ private:
     // come, goes past the limits.
     void CheckStartTag(size_t toCome)
     {
-        if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
-                            > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
+        if (!fFailed && !StartTagHasRoom(toCome))
             FailLongStartTag();
+    }
+    bool StartTagHasRoom(size_t toCome) const
+    {
+        return static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
+            <= static_cast<size_t>(TXMLGuard::kMaxPieceLength);
     }
     void FailLongStartTag();
     void Fail(const wxString& why);
+    // Takes the value as the start tag's longest when it is.
+    void NoteValueLength(int name, size_t length)
+    {
+        if (length > fLongestValue)
+        {
+            fLongestValue = length;
+            fLongestValueName = name;
+        }
+    }
 
     bool fPretty = false;
     int fDepth = 0;
@@ -97,6 +116,10 @@ private:
     // Where the start tag being written begins in the buffer, and its attributes so far.
     size_t fTagStart = 0;
     int fAttributes = 0;
+    // The start tag's longest value so far, in bytes, and its attribute.
+    size_t fLongestValue = 0;
+    int fLongestValueName = -1;
+    int fLongestAttribute = -1;
     bool fFailed = false;
     wxString fFailure;
 };
