@@ -4,7 +4,8 @@
 # gives the same bytes, it exports into SQLite (replacing what the target held, or failing on a
 # read-only target), and refused versions fail the command. A long text of quote characters is
 # written so that the output reads back, and a text no document can hold fails the command with
-# the value named and leaves the output as it was.
+# the value named and leaves the output as it was. An object nothing owns that the game links is
+# written, and converts again to the same bytes.
 set -euo pipefail
 tool="$1"
 work="$(mktemp -d)"
@@ -103,4 +104,21 @@ for length in $((9000000 - ${#tag})) $((9000000 - ${#tag} - 1000)); do
     [ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
 done
 
+# A language nothing owns (its owning link names the wrong table, or is gone) is still the game's
+# standard language: convert writes it with the link, and the output converts to the same bytes.
+"$tool" new-game "$work/new-game.xml"
+owning='<Link parentLink="T" id="0" tableId="18"/>'
+for link in '<Link parentLink="T" id="0" tableId="19"/>' ''; do
+    sed "s|$owning|$link|" "$work/new-game.xml" > "$work/unowned.xml"
+    ! cmp -s "$work/new-game.xml" "$work/unowned.xml" || fail "the owning link of the language was not changed"
+    "$tool" convert "$work/unowned.xml" "$work/unowned-once.xml" 2> /dev/null || fail "convert of an unowned language"
+    grep -q '<GameStandardLanguage parentLink="F" id="0" tableId="18"/>' "$work/unowned-once.xml" \
+        || fail "the standard language was not kept (owning link '$link')"
+    grep -q '<Language name=' "$work/unowned-once.xml" || fail "the language was not written (owning link '$link')"
+    "$tool" convert "$work/unowned-once.xml" "$work/unowned-twice.xml" 2> "$work/err.txt" \
+        || fail "convert of the converted unowned language"
+    [ ! -s "$work/err.txt" ] || fail "the converted document reads with messages: $(cat "$work/err.txt")"
+    cmp -s "$work/unowned-once.xml" "$work/unowned-twice.xml" \
+        || fail "the converted unowned language changed when converted again (owning link '$link')"
+done
 echo "brq-tool convert: ok"

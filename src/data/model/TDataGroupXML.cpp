@@ -45,8 +45,9 @@ bool TDataGroup::WriteXML(TXMLWriter& writer) const
             return failInTag(field->GetFieldId());
     }
     writer.EndStartTag(true);
+    const TWrittenObjects* written = fDatabase ? fDatabase->GetWrittenObjects() : nullptr;
     for (const TFieldDefinition* field : fields) {
-        WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+        WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field), written);
         if (writer.HasFailed())
             return fail(field->GetFieldId());
     }
