@@ -73,8 +73,6 @@ private:
     // A list element holding one element per value, the value in one attribute.
     template <typename List>
     void WriteValueList(int name, int element, int attribute, const List& list);
-    // The indentation and "<" of a start tag, which begins there.
-    void OpenStartTag();
     void AppendName(int name);
     void AppendName(const wxString& name);
     void AppendASCII(const char* text);
@@ -98,17 +96,12 @@ private:
         return static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
             <= static_cast<size_t>(TXMLGuard::kMaxPieceLength);
     }
-    void FailLongStartTag();
+    // The value of the attribute name, not in the buffer yet, counts with those of the tag there.
+    void FailLongStartTag(int name = -1, const wxString* value = nullptr);
+    // The attribute of the start tag in the buffer with the longest value, and that value's length
+    // in bytes (as written); -1 and 0 for a tag without values.
+    int FindLongestAttribute(size_t& length) const;
     void Fail(const wxString& why);
-    // Takes the value as the start tag's longest when it is.
-    void NoteValueLength(int name, size_t length)
-    {
-        if (length > fLongestValue)
-        {
-            fLongestValue = length;
-            fLongestValueName = name;
-        }
-    }
 
     bool fPretty = false;
     int fDepth = 0;
@@ -116,10 +109,7 @@ private:
     // Where the start tag being written begins in the buffer, and its attributes so far.
     size_t fTagStart = 0;
     int fAttributes = 0;
-    // The start tag's longest value so far, in bytes, and its attribute.
-    size_t fLongestValue = 0;
-    int fLongestValueName = -1;
-    int fLongestAttribute = -1;
     bool fFailed = false;
+    int fLongestAttribute = -1;
     wxString fFailure;
 };
