@@ -1,13 +1,15 @@
 // Fuzz target: arbitrary bytes as a game document, or as a savegame over a small game where its
 // root element says so, read as the player and brq-tool read them; what the read takes is written
 // with the project's writer and read again. The second read must take what was written, and
-// with the same values: written again, it gives the same bytes. Or else the write failed, with an
-// error that says why.
+// with the same values: written again, it gives the same bytes; every link written names an object
+// the second read holds (a savegame's links, an object of the savegame or of its game). Or else
+// the write failed, with an error that says why.
 #include "FuzzInputFile.h"
 #include "SmallGame.h"
 
 #include "data/files/TXMLReader.h"
 #include "data/files/TXMLWriter.h"
+#include "data/files/XMLNames.h"
 
 #include <wx/filefn.h>
 #include <wx/init.h>
@@ -91,6 +93,46 @@ bool WriteSaveGame(TBrelloquinGame& game, std::string& text)
     return true;
 }
 
+// Calls visit(reader) on the element the reader is on and on each element inside it.
+template <typename TVisit>
+void ForEachElement(TXMLReader& reader, TVisit& visit)
+{
+    visit(reader);
+    if (!reader.FirstChild())
+        return;
+    do
+        ForEachElement(reader, visit);
+    while (reader.NextSibling());
+    reader.ToParent();
+}
+
+// Whether every link of the document (an element with the parent-link flag, a table and an object
+// id) that names an object names one the database holds.
+bool LinksNameHeldObjects(const std::string& document, const TBrelloquin& database)
+{
+    TXMLReader reader;
+    if (!reader.LoadFromBytes(document.data(), document.size()))
+        return false;
+    TBrelloquinObject gameObject;
+    database.GetGameObject(gameObject);
+    bool held = true;
+    auto check = [&](const TXMLReader& element) {
+        if (!element.HasAttribute(XN_parentLink) || element.GetBool(XN_LinkAny, false))
+            return;
+        const int tableId = element.GetInt(XN_tableId, -1);
+        const int objectId = element.GetInt(XN_id, -1);
+        if (objectId == -1 && tableId == -1)
+            return;
+        const TObjectId id(objectId, -1, tableId, database.GetInstance());
+        TBrelloquinObject found;
+        if (tableId == -1 ? objectId == gameObject.GetId().fObjectId : database.GetObject(id, found, false))
+            return;
+        held = false;
+    };
+    ForEachElement(reader, check);
+    return held && !reader.HasFailed();
+}
+
 template <typename TRead, typename TWrite>
 void RoundTrip(const std::string& bytes, TRead read, TWrite write)
 {
@@ -101,7 +143,7 @@ void RoundTrip(const std::string& bytes, TRead read, TWrite write)
     if (!written)
         return;
     TBrelloquinGame second;
-    if (!read(second, *written))
+    if (!read(second, *written) || !LinksNameHeldObjects(*written, second))
         __builtin_trap();
     const std::optional<std::string> again = Written([&](std::string& text) { return write(second, text); });
     if (again != written)

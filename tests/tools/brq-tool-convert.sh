@@ -4,7 +4,8 @@
 # gives the same bytes, it exports into SQLite (replacing what the target held, or failing on a
 # read-only target), and refused versions fail the command. A long text of quote characters is
 # written so that the output reads back, and a text no document can hold fails the command with
-# the value named and leaves the output as it was.
+# the value named and leaves the output as it was. An object nothing owns that the game links is
+# written, and converts again to the same bytes.
 set -euo pipefail
 tool="$1"
 work="$(mktemp -d)"
@@ -86,16 +87,38 @@ game_document 99 "$work/quotes.txt" > "$work/quotes.xml"
 cmp -s "$work/quotes-out.xml" "$work/quotes-again.xml" || fail "the description of quotes changed when read back"
 
 # The game's start tag at the reader's limit of 9000000 bytes: written with the game's other
-# fields, it is too long.
+# fields, it is too long. So it is with a description a thousand bytes shorter, which the tag
+# passes the limit only after: the message names the description all the same, the value that
+# makes the tag long, and not the (empty) field at which it passed the limit.
 tag="<Game name=\"old game\" id=\"1\" order=\"1\" GameDescription=''/>"
-description $((9000000 - ${#tag})) > "$work/full.txt"
-game_document 99 "$work/full.txt" > "$work/full.xml"
-"$tool" dump "$work/full.xml" > /dev/null || fail "a start tag at the limit is not read"
-printf 'old bytes' > "$work/full-out.xml"
-if "$tool" convert "$work/full.xml" "$work/full-out.xml" 2> "$work/err.txt"; then
-    fail "a game whose description cannot be written should fail to convert"
-fi
-grep -q "TDataGroup::WriteXML: Game 'old game' (id 1) cannot be written: its field GameDescription would make a start tag longer than 9000000 bytes" "$work/err.txt" \
-    || fail "no message naming the description: $(cat "$work/err.txt")"
-[ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
+for length in $((9000000 - ${#tag})) $((9000000 - ${#tag} - 1000)); do
+    description "$length" > "$work/full.txt"
+    game_document 99 "$work/full.txt" > "$work/full.xml"
+    "$tool" dump "$work/full.xml" > /dev/null || fail "a start tag of a $length-byte description is not read"
+    printf 'old bytes' > "$work/full-out.xml"
+    if "$tool" convert "$work/full.xml" "$work/full-out.xml" 2> "$work/err.txt"; then
+        fail "a game whose description of $length bytes cannot be written should fail to convert"
+    fi
+    grep -q "TDataGroup::WriteXML: Game 'old game' (id 1) cannot be written: its field GameDescription would make a start tag longer than 9000000 bytes" "$work/err.txt" \
+        || fail "no message naming the description of $length bytes: $(cat "$work/err.txt")"
+    [ "$(cat "$work/full-out.xml")" = "old bytes" ] || fail "the output of a failed convert was changed"
+done
+
+# A language nothing owns (its owning link names the wrong table, or is gone) is still the game's
+# standard language: convert writes it with the link, and the output converts to the same bytes.
+"$tool" new-game "$work/new-game.xml"
+owning='<Link parentLink="T" id="0" tableId="18"/>'
+for link in '<Link parentLink="T" id="0" tableId="19"/>' ''; do
+    sed "s|$owning|$link|" "$work/new-game.xml" > "$work/unowned.xml"
+    ! cmp -s "$work/new-game.xml" "$work/unowned.xml" || fail "the owning link of the language was not changed"
+    "$tool" convert "$work/unowned.xml" "$work/unowned-once.xml" 2> /dev/null || fail "convert of an unowned language"
+    grep -q '<GameStandardLanguage parentLink="F" id="0" tableId="18"/>' "$work/unowned-once.xml" \
+        || fail "the standard language was not kept (owning link '$link')"
+    grep -q '<Language name=' "$work/unowned-once.xml" || fail "the language was not written (owning link '$link')"
+    "$tool" convert "$work/unowned-once.xml" "$work/unowned-twice.xml" 2> "$work/err.txt" \
+        || fail "convert of the converted unowned language"
+    [ ! -s "$work/err.txt" ] || fail "the converted document reads with messages: $(cat "$work/err.txt")"
+    cmp -s "$work/unowned-once.xml" "$work/unowned-twice.xml" \
+        || fail "the converted unowned language changed when converted again (owning link '$link')"
+done
 echo "brq-tool convert: ok"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -31,6 +32,7 @@ bool TXMLWriter::Begin(const wxFileName& path)
     fAttributes = 0;
     fFailed = false;
     fFailure.clear();
+    fLongestAttribute = -1;
     SetFileName(path);
     fBuffer.Reserve(kInitialReserve);
     SetMode(kWriting);
@@ -71,7 +73,8 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     const char open[] = {'=', quote};
     Append(open, sizeof(open));
     // A character takes a byte at least: a value past the limit in characters is not converted.
-    CheckStartTag(text.length() + 2);
+    if (!fFailed && !StartTagHasRoom(text.length() + 2))
+        FailLongStartTag(name, &text);
     if (!fFailed && !fBuffer.AppendText(text))
         Fail("would make the document larger than a buffer holds");
     Append(&quote, 1);
@@ -81,10 +84,38 @@ void TXMLWriter::WriteAttribute(int name, const TXMLValue& value)
     CheckStartTag(1);
 }
 
-void TXMLWriter::FailLongStartTag()
+void TXMLWriter::FailLongStartTag(int name, const wxString* value)
 {
+    // Looked for only now: writing a tag keeps no account of its values.
+    size_t longest = 0;
+    fLongestAttribute = FindLongestAttribute(longest);
+    if (value && value->utf8_str().length() > longest)
+        fLongestAttribute = name;
     Fail(wxString::Format("would make a start tag longer than %d bytes, more than a document is read with",
                           TXMLGuard::kMaxPieceLength));
+}
+
+int TXMLWriter::FindLongestAttribute(size_t& length) const
+{
+    // Each attribute is written as ' name="value"' or with "'" around a value that holds no "'":
+    // the first '=' after a value's end is the next attribute's.
+    const char* tag = reinterpret_cast<const char*>(fBuffer.GetData()) + fTagStart;
+    const std::string_view text(tag, static_cast<size_t>(fBuffer.GetLength()) - fTagStart);
+    int longest = -1;
+    length = 0;
+    for (size_t equals = text.find('='); equals != std::string_view::npos && equals + 1 < text.size();) {
+        const size_t open = equals + 1;
+        const size_t close = text.find(text[open], open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const size_t nameStart = text.rfind(' ', equals) + 1;
+        if (close - open - 1 > length) {
+            length = close - open - 1;
+            longest = FindXMLName(wxString::FromUTF8(text.data() + nameStart, equals - nameStart));
+        }
+        equals = text.find('=', close + 1);
+    }
+    return longest;
 }
 
 void TXMLWriter::Fail(const wxString& why)

@@ -55,6 +55,10 @@ public:
     bool HasFailed() const { return fFailed; }
     // Why, as the end of a sentence that names the value: "would make ...".
     const wxString& GetFailure() const { return fFailure; }
+    // Where a start tag would have been too long: the attribute of that tag with the longest value
+    // (the one whose shortening helps most; a value too long by itself is always the longest),
+    // else -1.
+    int GetLongestAttribute() const { return fLongestAttribute; }
 
     TMemoryBuffer& GetBuffer() { return fBuffer; }
     const TMemoryBuffer& GetBuffer() const { return fBuffer; }
@@ -84,11 +88,19 @@ private:
     // come, goes past the limits.
     void CheckStartTag(size_t toCome)
     {
-        if (!fFailed && static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
-                            > static_cast<size_t>(TXMLGuard::kMaxPieceLength))
+        if (!fFailed && !StartTagHasRoom(toCome))
             FailLongStartTag();
     }
-    void FailLongStartTag();
+    bool StartTagHasRoom(size_t toCome) const
+    {
+        return static_cast<size_t>(fBuffer.GetLength()) - fTagStart + toCome
+            <= static_cast<size_t>(TXMLGuard::kMaxPieceLength);
+    }
+    // The value of the attribute name, not in the buffer yet, counts with those of the tag there.
+    void FailLongStartTag(int name = -1, const wxString* value = nullptr);
+    // The attribute of the start tag in the buffer with the longest value, and that value's length
+    // in bytes (as written); -1 and 0 for a tag without values.
+    int FindLongestAttribute(size_t& length) const;
     void Fail(const wxString& why);
 
     bool fPretty = false;
@@ -98,5 +110,6 @@ private:
     size_t fTagStart = 0;
     int fAttributes = 0;
     bool fFailed = false;
+    int fLongestAttribute = -1;
     wxString fFailure;
 };

@@ -10,11 +10,18 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <unordered_set>
+
+class TBrelloquinObject;
 class TDataGroup;
 class TLink;
 class TLinkList;
 class TXMLReader;
 class TXMLWriter;
+
+// The objects a document being written holds, where it leaves some of the database's objects out
+// (a game document): a link to any other object is written as no link.
+using TWrittenObjects = std::unordered_set<const TBrelloquinObject*>;
 
 enum TFieldType : int
 {
@@ -56,7 +63,9 @@ void AssignFieldValue(int type, void* slot, const void* value);
 
 void WriteFieldAttribute(TXMLWriter& writer, int type, int fieldId, void* slot);
 void ReadFieldAttribute(TXMLReader& reader, int type, int fieldId, void* slot);
-bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot);
+// written: the objects the document holds, or null where it holds every object.
+bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot,
+                       const TWrittenObjects* written = nullptr);
 bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot);
 
 int EstimateFieldValueSize(int type, void* slot, bool shallow);

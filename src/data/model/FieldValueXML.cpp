@@ -58,7 +58,7 @@ void ReadFieldAttribute(TXMLReader& reader, int type, int fieldId, void* slot)
     }
 }
 
-bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
+bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot, const TWrittenObjects* written)
 {
     switch (type) {
     case ftRectList:
@@ -92,10 +92,10 @@ bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot)
         writer.WriteSprite(fieldId, AsSprite(slot));
         break;
     case ftLink:
-        AsLink(slot).WriteXML(writer, fieldId);
+        AsLink(slot).WriteXML(writer, fieldId, written);
         break;
     case ftLinkList:
-        TLink::WriteLinkList(writer, fieldId, AsLinkList(slot));
+        TLink::WriteLinkList(writer, fieldId, AsLinkList(slot), written);
         break;
     default:
         break;

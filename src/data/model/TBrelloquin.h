@@ -183,8 +183,16 @@ public:
     // Problems the last read repaired or passed over (bad fields, ids, links), each logged.
     int GetReadProblemCount() const { return fReadProblems; }
     void NoteReadProblem() { ++fReadProblems; }
+    // While a game document is written: the objects it holds. Null otherwise: a savegame holds
+    // every object (those of the game's tables are the game's).
+    const TWrittenObjects* GetWrittenObjects() const { return fWrittenObjects; }
 
 private:
+    // The objects a game document holds: the game object, every object with an owner, and what
+    // these link or are owned by, through the fields the document holds. An object without owner
+    // that none of them links is left out, as are links to objects of tables the document does not
+    // hold or of another database (each named in a warning); the database keeps all of them.
+    void CollectWrittenObjects(const TXMLWriter& writer, TWrittenObjects& written);
     // Leaves every object at most one owning link, the one of the owner it records, and no cycle
     // of owners.
     void ValidateOwnership();
@@ -192,6 +200,7 @@ private:
     void DropUnownedRecords(const std::vector<const TBrelloquinObject*>& objects, size_t ownedAsRecorded);
 
     int fReadProblems = 0;
+    const TWrittenObjects* fWrittenObjects = nullptr;
 
     // Read's steps, its messages logged as they come.
     bool ReadDocument(int mode, TXMLReader& reader, int& fileVersion, bool gameObjectOnly, bool preloadOnly,

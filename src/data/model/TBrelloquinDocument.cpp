@@ -880,19 +880,93 @@ bool TBrelloquin::Write(int mode, TXMLWriter& writer, wxEvtHandler* handler)
     if (!fGameObject || !fGameTableClass)
         return false;
 
-    TProgressEvent::Post(handler, progress, -1, true);
-    fGameTableClass->SelectFields(saveGame, false, true);
-    if (!fGameObject->GetDataGroup()->WriteXML(writer))
-        return false;
-    for (TTable* table : fTablesInOrder) {
-        TProgressEvent::Post(handler, progress, table->GetTableId(), true);
-        if (TTableClass* tableClass = table->GetTableClass()) {
-            tableClass->SelectFields(saveGame, false, true);
-            table->WriteXML(writer);
+    TWrittenObjects written;
+    if (!saveGame)
+        CollectWrittenObjects(writer, written);
+    // The links written ask for the objects the document holds until the write returns.
+    fWrittenObjects = saveGame ? nullptr : &written;
+    const auto writeObjects = [&] {
+        TProgressEvent::Post(handler, progress, -1, true);
+        fGameTableClass->SelectFields(saveGame, false, true);
+        if (!fGameObject->GetDataGroup()->WriteXML(writer))
+            return false;
+        for (TTable* table : fTablesInOrder) {
+            TProgressEvent::Post(handler, progress, table->GetTableId(), true);
+            if (TTableClass* tableClass = table->GetTableClass()) {
+                tableClass->SelectFields(saveGame, false, true);
+                table->WriteXML(writer);
+            }
         }
+        writer.CloseElement(rootName);
+        return !writer.HasFailed();
+    };
+    const bool ok = writeObjects();
+    fWrittenObjects = nullptr;
+    return ok;
+}
+
+void TBrelloquin::CollectWrittenObjects(const TXMLWriter& writer, TWrittenObjects& written)
+{
+    // The tables the document holds, by id, each with its link fields selected.
+    std::vector<char> tableWritten;
+    size_t count = 1;
+    for (TTable* table : fTablesInOrder) {
+        TTableClass* tableClass = table->GetTableClass();
+        if (table->GetTableId() < 0 || !tableClass || !tableClass->IsInDocument(writer))
+            continue;
+        tableClass->SelectFields(false, true, true);
+        const size_t tableId = static_cast<size_t>(table->GetTableId());
+        if (tableWritten.size() <= tableId)
+            tableWritten.resize(tableId + 1, 0);
+        tableWritten[tableId] = 1;
+        count += static_cast<size_t>(table->GetCount());
     }
-    writer.CloseElement(rootName);
-    return !writer.HasFailed();
+    fGameTableClass->SelectFields(false, true, true);
+    auto holds = [&](const TBrelloquinObject& object) {
+        const size_t tableId = static_cast<size_t>(object.GetId().fTableId);
+        return &object == fGameObject.get() ||
+               (object.GetDatabase() == this && tableId < tableWritten.size() && tableWritten[tableId]);
+    };
+
+    written.clear();
+    written.reserve(count);
+    std::vector<const TBrelloquinObject*> pending;
+    auto take = [&](const TBrelloquinObject* object) {
+        if (written.insert(object).second)
+            pending.push_back(object);
+    };
+    // What a game document always held: the game object and every object with an owner.
+    take(fGameObject.get());
+    for (TTable* table : fTablesInOrder) {
+        const size_t tableId = static_cast<size_t>(table->GetTableId());
+        if (tableId >= tableWritten.size() || !tableWritten[tableId])
+            continue;
+        table->ForEachObject([&](const TBrelloquinObject& object) {
+            if (!object.IsEmpty() && object.GetParentObject())
+                take(&object);
+        });
+    }
+    // With them, what they link and their owners, whether or not these have an owner of their own:
+    // read back, the links find them again and the owners own the same objects.
+    while (!pending.empty()) {
+        const TBrelloquinObject* holder = pending.back();
+        pending.pop_back();
+        if (const TBrelloquinObject* owner = holder->GetParentObject(); owner && holds(*owner))
+            take(owner);
+        holder->GetDataGroup()->ForEachSelectedLinkByField([&](int fieldId, const TLink& link) {
+            const TBrelloquinObject& target = link.GetObject();
+            if (link.IsAny() || target.IsEmpty())
+                return;
+            if (holds(*target.GetTarget())) {
+                take(target.GetTarget());
+                return;
+            }
+            wxLogWarning("TBrelloquin::Write: %s links %s in field %s, which a game document does not hold; the "
+                         "document is written without the link",
+                         DescribeObject(TBrelloquinObject(holder), *this), DescribeObject(target, *this),
+                         GetXMLName(fieldId));
+        });
+    }
 }
 
 bool TBrelloquin::PrepareSave(const wxFileName& path, wxEvtHandler* handler)

@@ -131,6 +131,12 @@ public:
     {
         ForEachLinkOf(fTableClass->GetSelectedFields(), [&visit](int, const TLink& link) { visit(link); });
     }
+    // The same with the field that holds each link: visit(int fieldId, const TLink&).
+    template <typename TVisit>
+    void ForEachSelectedLinkByField(TVisit visit) const
+    {
+        ForEachLinkOf(fTableClass->GetSelectedFields(), visit);
+    }
 
     // Whole-object operations.
     bool WriteXML(TXMLWriter& writer) const;

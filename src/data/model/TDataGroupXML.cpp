@@ -26,21 +26,28 @@ bool TDataGroup::WriteXML(TXMLWriter& writer) const
                    fName, fOwner->GetId().fObjectId, GetXMLName(fieldId), writer.GetFailure());
         return false;
     };
+    // A start tag too long is named by the value that makes it long, not by the one where it
+    // passed the limit.
+    const auto failInTag = [&](int fieldId) {
+        const int longest = writer.GetLongestAttribute();
+        return fail(longest != -1 ? longest : fieldId);
+    };
     writer.BeginStartTag(elementName);
     writer.WriteAttribute(XN_name, TXMLValue(fName));
     writer.WriteAttribute(XN_id, TXMLValue(fOwner->GetId().fObjectId));
     writer.WriteAttribute(XN_order, TXMLValue(fOwner->GetOrder()));
     if (writer.HasFailed())
-        return fail(XN_name);
+        return failInTag(XN_name);
     const auto& fields = fTableClass->GetSelectedFields();
     for (const TFieldDefinition* field : fields) {
         WriteFieldAttribute(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
         if (writer.HasFailed())
-            return fail(field->GetFieldId());
+            return failInTag(field->GetFieldId());
     }
     writer.EndStartTag(true);
+    const TWrittenObjects* written = fDatabase ? fDatabase->GetWrittenObjects() : nullptr;
     for (const TFieldDefinition* field : fields) {
-        WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field));
+        WriteFieldElement(writer, field->GetType(), field->GetFieldId(), GetValueSlot(*field), written);
         if (writer.HasFailed())
             return fail(field->GetFieldId());
     }

@@ -93,8 +93,17 @@ bool TLink::CompareByOrder(const TLink& a, const TLink& b)
     return a.GetObject().GetOrder() < b.GetObject().GetOrder();
 }
 
-void TLink::WriteXML(TXMLWriter& writer, int elementNameId) const
+bool TLink::IsHeldBy(const TWrittenObjects* written) const
 {
+    return !written || fAny || fTarget.IsEmpty() || written->count(fTarget.GetTarget()) != 0;
+}
+
+void TLink::WriteXML(TXMLWriter& writer, int elementNameId, const TWrittenObjects* written) const
+{
+    if (!IsHeldBy(written)) {
+        TLink().WriteXML(writer, elementNameId);
+        return;
+    }
     writer.BeginStartTag(elementNameId);
     writer.WriteAttribute(XN_parentLink, TXMLValue(fParentLink));
     if (fAny)
@@ -172,11 +181,13 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links)
     return matched;
 }
 
-bool TLink::WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links)
+bool TLink::WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links,
+                          const TWrittenObjects* written)
 {
     writer.OpenElement(fieldId);
     for (const TLink& link : links)
-        link.WriteXML(writer, XN_Link);
+        if (link.IsHeldBy(written))
+            link.WriteXML(writer, XN_Link);
     writer.CloseElement(fieldId);
     return true;
 }

@@ -50,10 +50,15 @@ public:
 
     void ReadXML(TXMLReader& reader);
     bool ReadXMLElement(TXMLReader& reader, int elementNameId);
-    void WriteXML(TXMLWriter& writer, int elementNameId) const;
+    // Whether a document that holds the objects written (null: every object) holds the object the
+    // link names; a link that names none (empty, any object, ids not resolved) counts as held.
+    bool IsHeldBy(const TWrittenObjects* written) const;
+    // A link whose object the document does not hold is written as no link, and left out of a list.
+    void WriteXML(TXMLWriter& writer, int elementNameId, const TWrittenObjects* written = nullptr) const;
 
     static bool ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links);
-    static bool WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links);
+    static bool WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links,
+                              const TWrittenObjects* written = nullptr);
 
     // Orders links by the order of their objects.
     static bool CompareByOrder(const TLink& a, const TLink& b);

@@ -237,17 +237,11 @@ bool TTable::WriteXML(TXMLWriter& writer)
     writer.WriteAttribute(XN_newId, TXMLValue(fNextFreeId));
     writer.WriteAttribute(XN_tableId, TXMLValue(fTableId));
     writer.EndStartTag(true);
-    const bool saveGame = writer.IsSaveGame();
+    // A game document holds what the game reaches (TBrelloquin::Write); a savegame every object.
+    const TWrittenObjects* written = fDatabase->GetWrittenObjects();
     for (const auto& object : Objects()) {
-        if (object->IsEmpty())
+        if (object->IsEmpty() || (written && !written->count(object.get())))
             continue;
-        if (!saveGame) {
-            // A game document holds what the game owns; parentless objects are left behind.
-            TBrelloquinObject parent;
-            object->GetParent(parent);
-            if (parent.IsEmpty())
-                continue;
-        }
         object->GetDataGroup()->WriteXML(writer);
     }
     writer.CloseElement(fPluralXmlId);

@@ -67,3 +67,35 @@ TEST(TXMLWriter, AStartTagIsWrittenUpToTheLimitTheReaderTakes)
         EXPECT_TRUE(reader.GetString(XN_text) == text);
     }
 }
+
+// A start tag too long names the attribute with the longest value, whether that value is too long
+// by itself or the tag passes the limit at a later value, shorter or empty.
+TEST(TXMLWriter, ATooLongStartTagNamesItsLongestValue)
+{
+    RegisterBaseXMLNames();
+    constexpr size_t limit = TXMLReader::kMaxPieceLength;
+    // Lengths in bytes; the text is of two-byte characters.
+    struct LongestCase { const char* what; size_t name; size_t text; size_t path; int longest; };
+    const LongestCase cases[] = {
+        {"one value too long in characters", limit, 0, 0, XN_name},
+        {"one value too long in bytes", 0, limit, 0, XN_text},
+        // <Field name="" text="..." and " path=" leave no room for the path's quotes.
+        {"the tag passes the limit at an empty value", 0, limit - 28, 0, XN_text},
+        {"the longest value first, the limit passed at a shorter one", limit / 2, limit / 3, limit / 4, XN_name},
+        {"the longest value last", limit / 4, limit / 3, limit / 2, XN_path},
+        {"a tag that fits", 10, limit / 2, 10, -1},
+    };
+    for (const LongestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TXMLWriter writer;
+        writer.Begin(wxFileName());
+        writer.BeginStartTag(XN_Field);
+        writer.WriteAttribute(XN_name, wxString('a', c.name));
+        writer.WriteAttribute(XN_text, wxString(wxUniChar(0xE9), c.text / 2));
+        writer.WriteAttribute(XN_path, wxString('b', c.path));
+        writer.WriteAttribute(XN_id, 0);
+        writer.EndStartTag(false);
+        EXPECT_EQ(c.longest != -1, writer.HasFailed());
+        EXPECT_EQ(c.longest, writer.GetLongestAttribute());
+    }
+}
