@@ -10,6 +10,7 @@
 #include "data/files/TSprite.h"
 #include "data/files/XMLNames.h"
 #include "script/commands/PlayerCommands.h"
+#include "script/lua/LuaCollector.h"
 #include "script/lua/LuaLibraries.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaScriptFile.h"
@@ -370,9 +371,10 @@ int RunProtected(lua_State* L)
     if (run->status != 0) {
         KeepError(L, -1);
         lua_settop(L, 0);
-        // What the failed allocation left behind is garbage now; the next run starts clean.
+        // What the failed allocation left behind is garbage now; the next run starts clean, unless
+        // the run's time ends first.
         if (run->status == LUA_ERRMEM)
-            lua_gc(L, LUA_GCCOLLECT, 0);
+            CollectAllGarbage(L);
     }
     return 0;
 }

@@ -294,6 +294,50 @@ TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
     }
 }
 
+// Many short strings held: one full collection of them is about a second of the collector's work,
+// which runs no instruction for the hook to stop.
+constexpr const char* kManyStrings = "held = {} for i = 1, 3e6 do held[i] = tostring(i) end";
+
+struct TCollectionCase
+{
+    const char* name;
+    const char* loop;
+    // The run gets this much memory over what the state holds; 0 for the host's limit.
+    size_t memoryLeft = 0;
+};
+
+const TCollectionCase kLargeHeapCollections[] = {
+    // The host collects what a run that ran out of memory left behind.
+    {"a run out of memory", "local t = {} for i = 1, 1e7 do t[i] = {} end", size_t{1} << 20},
+    {"full collections", "while true do collectgarbage() end"},
+    {"steps of a large size", "while true do collectgarbage('step', 2^30) end"},
+};
+
+TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
+{
+    constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
+    constexpr int64_t kBudgetMilliseconds = 20;
+    TThreadTimeClock threadTime;
+    // The strings are made once: after each case the state holds them again.
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+    ASSERT_TRUE(RunAsActionPart(action, kManyStrings));
+    for (const auto& c : kLargeHeapCollections) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const size_t memory = c.memoryLeft > 0 ? TLuaHost::GetMemoryInUse() + c.memoryLeft : TLuaHost::kMemoryLimit;
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, memory, kBudgetMilliseconds);
+        TClock::Install(&threadTime);
+        const int64_t start = threadTime.GetCounter();
+        const bool ok = RunAsActionPart(action, c.loop);
+        const int64_t spent = threadTime.GetCounter() - start;
+        TClock::Install(&clock);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+        EXPECT_LT(spent - kBudgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
+            << "spent " << spent / 1'000'000 << " ms";
+    }
+}
+
 struct TLongTextCase
 {
     const char* name;
