@@ -274,12 +274,13 @@ void StartRun(lua_State* L)
     gRunLog = new TRunLog();
 }
 
-// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap. The
-// watch is disarmed first: no trap is set after this.
+// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap, and the
+// collector with the state's own settings. The watch is disarmed first: no trap is set after this.
 void EndRun(lua_State* L)
 {
     gWatch->Disarm();
     SetRunning(nullptr);
+    EndRunCollectorSettings(L);
     ResetInstructionBudget(L);
     gTimeUp.store(false);
     TRunLog* runLog = gRunLog;

@@ -311,6 +311,9 @@ const TCollectionCase kLargeHeapCollections[] = {
     {"a run out of memory", "local t = {} for i = 1, 1e7 do t[i] = {} end", size_t{1} << 20},
     {"full collections", "while true do collectgarbage() end"},
     {"steps of a large size", "while true do collectgarbage('step', 2^30) end"},
+    // With Lua's own settings one step of the collector is a whole collection at every allocation.
+    {"a pause of 0 and a step multiplier of 2^30",
+     "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) local t while true do t = {} end"},
 };
 
 TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
@@ -318,7 +321,8 @@ TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
     constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
     constexpr int64_t kBudgetMilliseconds = 20;
     TThreadTimeClock threadTime;
-    // The strings are made once: after each case the state holds them again.
+    // The strings are made once: after each case the state holds them again, with the collector's
+    // own settings (the check below sets them).
     TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
     ASSERT_TRUE(RunAsActionPart(action, kManyStrings));
     for (const auto& c : kLargeHeapCollections) {
@@ -335,7 +339,35 @@ TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
         EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
         EXPECT_LT(spent - kBudgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
             << "spent " << spent / 1'000'000 << " ms";
+        // The next run has the collector's own settings: each gives back Lua's default.
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
+                                            "assert(collectgarbage('setstepmul', 200) == 200)"));
     }
+}
+
+// Runs its argument as script text, in a run inside the one that calls it.
+int RunInside(lua_State* L)
+{
+    TLuaHost::RunString(wxString::FromUTF8(luaL_checkstring(L, 1)));
+    return 0;
+}
+
+TEST_F(HostileScriptTest, CollectorSettingsLastUntilTheOutermostRunEnds)
+{
+    lua_register(TLuaHost::GetState(), "runInside", &RunInside);
+    // Within a run, and across a run inside it, a setting stays; its previous value is the one set.
+    EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 0) == 200) "
+                                        "runInside(\"collectgarbage('setstepmul', 2^30)\") "
+                                        "assert(collectgarbage('setpause', 300) == 0) "
+                                        "assert(collectgarbage('setstepmul', 400) == 2^30)"));
+    // The next run has the collector's own settings, also after one that stopped the collector.
+    EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
+                                        "assert(collectgarbage('setstepmul', 200) == 200) collectgarbage('stop')"));
+    EXPECT_TRUE(RunAsActionPart(action, "local before = collectgarbage('count') "
+                                        "for i = 1, 1e5 do local t = {} end "
+                                        "assert(collectgarbage('count') < before + 1000, 'the collector is stopped')"));
+    EXPECT_EQ(ErrorCount(), 0u);
 }
 
 struct TLongTextCase

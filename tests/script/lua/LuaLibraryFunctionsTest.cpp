@@ -106,6 +106,10 @@ const char* const kLibraryCalls[] = {
     "pcall(collectgarbage, 'step', 'x')",
     "collectgarbage('collect'), collectgarbage('step', 2^20), collectgarbage('step', -1)",
     "collectgarbage('stop'), collectgarbage('restart')",
+    // Each call leaves the settings as they were: the host's end with the run, Lua's stay.
+    "collectgarbage('setpause', 150.7), collectgarbage('setpause'), collectgarbage('setpause', 200)",
+    "collectgarbage('setstepmul', 2^30), collectgarbage('setstepmul', 0), collectgarbage('setstepmul', -5), "
+    "collectgarbage('setstepmul', 200)",
 };
 
 TEST_F(LuaTest, TheHostsLibraryFunctionsGiveWhatLuasOwnGive)
