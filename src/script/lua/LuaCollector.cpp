@@ -84,6 +84,16 @@ void Set(lua_State* L, int what, int value)
     lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
 }
 
+// The collector runs with the state's own settings, as a new run finds them.
+void UseDefaults(lua_State* L)
+{
+    gAsked = gDefaults;
+    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
+    gChanged = gHeldOff = false;
+    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
+    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+}
+
 // Lua's options, in Lua's order.
 enum TOption
 {
@@ -134,12 +144,8 @@ void OpenLuaCollector(lua_State* L)
     lua_register(L, "collectgarbage", &CollectGarbage);
     // Lua gives a setting only in exchange for a new one.
     gDefaults.pause = lua_gc(L, LUA_GCSETPAUSE, 0);
-    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
     gDefaults.stepMultiplier = lua_gc(L, LUA_GCSETSTEPMUL, 0);
-    lua_gc(L, LUA_GCSETSTEPMUL, gDefaults.stepMultiplier);
-    gAsked = gDefaults;
-    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
-    gChanged = gHeldOff = false;
+    UseDefaults(L);
 }
 
 void CollectAllGarbage(lua_State* L)
@@ -155,11 +161,8 @@ void EndRunCollectorSettings(lua_State* L)
 {
     if (!gChanged)
         return;
-    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
-    lua_gc(L, LUA_GCSETSTEPMUL, gDefaults.stepMultiplier);
-    if (gHeldOff)
+    const bool heldOff = gHeldOff;
+    UseDefaults(L);
+    if (heldOff)
         lua_gc(L, LUA_GCRESTART, 0);
-    gAsked = gDefaults;
-    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
-    gChanged = gHeldOff = false;
 }
