@@ -14,6 +14,9 @@ namespace {
 // cycle of a new state's small heap takes one or two calls.
 constexpr int kUnitsPerStepMultiplier = 10;
 constexpr int kUnitsPerCall = 100'000;
+// A heap of at most this many kilobytes is collected in one call of Lua's own, at most some
+// milliseconds even of the smallest objects; in steps it would cost a quarter more.
+constexpr int kWholeCollectionKilobytes = 1024;
 // A step multiplier above this would make one step of the collector, and so one allocation, more
 // than kUnitsPerCall units; 0 would make it a whole cycle. A script's value is kept between them.
 constexpr int kMaxStepMultiplier = kUnitsPerCall / kUnitsPerStepMultiplier;
@@ -150,6 +153,10 @@ void OpenLuaCollector(lua_State* L)
 
 void CollectAllGarbage(lua_State* L)
 {
+    if (lua_gc(L, LUA_GCCOUNT, 0) <= kWholeCollectionKilobytes) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return;
+    }
     // The cycle in progress may have marked what became garbage since it began: the whole cycle
     // after it frees that too.
     FinishCycle(L);
