@@ -41,6 +41,8 @@ private:
     mutable std::atomic<int64_t> fMilliseconds{0};
 };
 
+constexpr const char* kTimeUp = "script stopped: time limit reached";
+
 class HostileScriptTest : public LuaTest
 {
 protected:
@@ -75,6 +77,27 @@ protected:
         return ok;
     }
 
+    // Runs the script with a budget on the script thread's processor time: it ends with the time
+    // limit, less than half a second past the budget.
+    void ExpectStoppedSoonAfterTheBudget(const char* script, int64_t budgetMilliseconds,
+                                         size_t memoryBytes = TLuaHost::kMemoryLimit)
+    {
+        constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
+        TThreadTimeClock threadTime;
+        log.Clear();
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, memoryBytes, budgetMilliseconds);
+        TClock::Install(&threadTime);
+        const int64_t start = threadTime.GetCounter();
+        const bool ok = RunAsActionPart(action, script);
+        const int64_t spent = threadTime.GetCounter() - start;
+        TClock::Install(&clock);
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+        EXPECT_LT(spent - budgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
+            << "spent " << spent / 1'000'000 << " ms";
+    }
+
     size_t ErrorCount() const
     {
         size_t count = 0;
@@ -87,8 +110,6 @@ protected:
     ScopedTempDir dir;
     TBrelloquinObject action;
 };
-
-constexpr const char* kTimeUp = "script stopped: time limit reached";
 
 struct THostileCase
 {
@@ -268,8 +289,6 @@ const THeavyCase kHeavyInstructions[] = {
 
 TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
 {
-    constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
-    TThreadTimeClock threadTime;
     for (const auto& c : kHeavyInstructions) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TLuaHost::Init(&fGame, true));
@@ -280,17 +299,7 @@ TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
         // megabytes: the garbage of making the data and that buffer go before the timed run, which
         // then times the loop alone.
         ASSERT_TRUE(RunAsActionPart(action, "for i = 1, 30 do collectgarbage() end"));
-        log.Clear();
-        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, c.budgetMilliseconds);
-        TClock::Install(&threadTime);
-        const int64_t start = threadTime.GetCounter();
-        const bool ok = RunAsActionPart(action, c.loop);
-        const int64_t spent = threadTime.GetCounter() - start;
-        TClock::Install(&clock);
-        EXPECT_FALSE(ok);
-        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
-        EXPECT_LT(spent - c.budgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
-            << "spent " << spent / 1'000'000 << " ms";
+        ExpectStoppedSoonAfterTheBudget(c.loop, c.budgetMilliseconds);
     }
 }
 
@@ -318,29 +327,17 @@ const TCollectionCase kLargeHeapCollections[] = {
 
 TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
 {
-    constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
     constexpr int64_t kBudgetMilliseconds = 20;
-    TThreadTimeClock threadTime;
     // The strings are made once: after each case the state holds them again, with the collector's
     // own settings (the check below sets them).
     TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
     ASSERT_TRUE(RunAsActionPart(action, kManyStrings));
     for (const auto& c : kLargeHeapCollections) {
         SCOPED_TRACE(c.name);
-        log.Clear();
-        const size_t memory = c.memoryLeft > 0 ? TLuaHost::GetMemoryInUse() + c.memoryLeft : TLuaHost::kMemoryLimit;
-        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, memory, kBudgetMilliseconds);
-        TClock::Install(&threadTime);
-        const int64_t start = threadTime.GetCounter();
-        const bool ok = RunAsActionPart(action, c.loop);
-        const int64_t spent = threadTime.GetCounter() - start;
-        TClock::Install(&clock);
-        EXPECT_FALSE(ok);
-        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
-        EXPECT_LT(spent - kBudgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
-            << "spent " << spent / 1'000'000 << " ms";
+        ExpectStoppedSoonAfterTheBudget(c.loop, kBudgetMilliseconds,
+                                        c.memoryLeft > 0 ? TLuaHost::GetMemoryInUse() + c.memoryLeft
+                                                         : TLuaHost::kMemoryLimit);
         // The next run has the collector's own settings: each gives back Lua's default.
-        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
         EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
                                             "assert(collectgarbage('setstepmul', 200) == 200)"));
     }
