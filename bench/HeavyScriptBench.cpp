@@ -174,6 +174,10 @@ const TOrdinaryScript kOrdinaryScripts[] = {
     {"small_heap_1000_collections_cpu_ms", "for i = 1, 1000 do collectgarbage() end"},
     {"table_allocations_3e6_cpu_ms", "local t = {} for i = 1, 3e6 do t[i % 1000 + 1] = {i} end"},
     {"string_concatenations_1e6_cpu_ms", "local s for i = 1, 1e6 do s = 'n' .. i end"},
+    // Loops of the host in C: each step counts towards the run's look at the clock.
+    {"table_sorts_2e5_numbers_cpu_ms",
+     "local t = {} for r = 1, 5 do for i = 1, 2e5 do t[i] = i * 7919 % 200003 end table.sort(t) end"},
+    {"pattern_finds_2e4_cpu_ms", "local s = string.rep('ab', 500) .. 'c' for i = 1, 2e4 do s:find('b*c') end"},
 };
 constexpr int kOrdinaryRuns = 5;
 
