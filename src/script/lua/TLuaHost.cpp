@@ -127,19 +127,6 @@ lua_State* SetRunning(lua_State* thread)
     return previous;
 }
 
-// The watch's call, on its thread, once the run's deadline has passed (and again while the run
-// goes on): the time is up, and the thread that runs stops at its next instruction, whatever it
-// does now. lua_sethook only sets the thread's hook fields, which is why Lua's own interpreter may
-// call it from a signal handler to stop a script; the repeats set the step again should the
-// interpreter have written back the count it was counting down.
-void OnDeadline(void*)
-{
-    std::lock_guard<std::mutex> lock(gRunningLock);
-    gTimeUp.store(true);
-    if (gRunning)
-        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
-}
-
 // Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
 // pcall in the script can keep it going. Lua runs a message handler at the raise; the script's
 // own handlers are not run once the run is stopped (LuaLibraries).
@@ -487,12 +474,26 @@ void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes, int64_t milli
 void TLuaHost::CheckTime(lua_State* L)
 {
     if (!TimeUp()) {
-        sWorkBeforeTimeCheck = kWorkPerTimeCheck;
+        sStepsBeforeTimeCheck.store(kStepsPerTimeCheck, std::memory_order_relaxed);
         return;
     }
     // Every later call looks again, at the remembered answer.
-    sWorkBeforeTimeCheck = 0;
+    sStepsBeforeTimeCheck.store(0, std::memory_order_relaxed);
     RaiseStop(L);
+}
+
+// Called again while the run goes on: the time is up, and the thread that runs stops at its next
+// instruction or step of a host's loop, whatever it does now. lua_sethook only sets the thread's
+// hook fields, which is why Lua's own interpreter may call it from a signal handler to stop a
+// script; the repeats set the step again should the interpreter have written back the count it was
+// counting down, or a step the count of steps.
+void TLuaHost::OnDeadline(void*)
+{
+    std::lock_guard<std::mutex> lock(gRunningLock);
+    gTimeUp.store(true);
+    sStepsBeforeTimeCheck.store(0, std::memory_order_relaxed);
+    if (gRunning)
+        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
 }
 
 int TLuaHost::Resume(lua_State* L, lua_State* thread, int arguments)

@@ -262,6 +262,16 @@ const THeavyCase kHeavyInstructions[] = {
      "string.find(a, class)"},
     // From each place on, the balance is looked for to the end.
     {"a balance that never closes", "a = string.rep('(', 2^20)", "string.find(a, '%b()')"},
+    // table.sort calls table.maxn from C at each comparison, and no instruction runs: each call is
+    // a loop shorter than the steps between two looks at the clock, or one step that is Lua's next
+    // going over 2^21 emptied slots.
+    {"table.maxn of 4095 keys called by table.sort",
+     "inner = {} for i = 1, 4095 do inner[-i] = i end t = {} for i = 1, 2^16 do t[i] = inner end",
+     "table.sort(t, table.maxn)"},
+    {"table.maxn of one key after emptied slots called by table.sort",
+     "inner = {} for i = 1, 2^21 do inner[i] = true end for i = 2, 2^21 do inner[i] = nil end "
+     "t = {} for i = 1, 2^16 do t[i] = inner end",
+     "table.sort(t, table.maxn)"},
     // A comparison of strings of zero bytes goes from zero to zero: 4 MB take milliseconds. A
     // coroutine is stopped as the main thread is, however it came to run, and so are slow
     // instructions after a stretch of quick ones.
