@@ -7,6 +7,14 @@
 // that they stay within the instruction limit). Each script runs as a game's script runs,
 // under the host's budget of five seconds on the system clock, after its data was made in a run of
 // its own; the wall time past the budget of each, in milliseconds, is printed last.
+//
+// With 2.8 million short strings held (about 183 MB), two more: full collections in a loop as the
+// budget ends (each a second of the collector's work), and a run that sets the collector's pause
+// to 0 and its step multiplier to 2^30, then allocates until its budget ends; printed are the time
+// past the budget of each and the time of an honest run (10^7 calls of string.rep) before and after
+// the settings, and whether the one after ended normally. Last, what an ordinary script pays:
+// the processor time of collectgarbage() on the small heap of a new state, and of two loops that
+// allocate (tables and concatenated strings), each the fastest of five runs.
 #include "TBenchFigures.h"
 
 #include "data/game/TBrelloquinGame.h"
@@ -15,8 +23,11 @@
 #include <benchmark/benchmark.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -92,5 +103,109 @@ void HeavyScripts(benchmark::State& state)
     }
 }
 BENCHMARK(HeavyScripts)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 2.8 million short strings, about 183 MB with their table, made in runs of 700,000.
+constexpr const char* kManyStrings = "held = held or {} for i = #held + 1, #held + 7e5 do held[i] = tostring(i) end";
+constexpr int kManyStringsRuns = 4;
+// Quick instructions until the budget nearly ends (string.rep of one interned string, which
+// allocates nothing), then full collections.
+constexpr const char* kCollectionsAtTheEnd =
+    "local clock, rep, collect = os.clock, string.rep, collectgarbage local t = clock() "
+    "while clock() - t < 4.5 do rep('x', 1000) end while true do collect() end";
+constexpr const char* kHostileSettings =
+    "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) local t while true do t = {} end";
+constexpr const char* kHonestRun = "local rep = string.rep for i = 1, 1e7 do rep('x', i % 64) end";
+
+// Runs the script as a game's script runs; the wall time it took in milliseconds, and whether it
+// ran to its end.
+double TimedRun(const char* script, bool& ended)
+{
+    const auto start = std::chrono::steady_clock::now();
+    wxString error;
+    ended = TLuaHost::RunString(wxString(script), error);
+    return MillisecondsSince(start);
+}
+
+void HeldStringsCollector(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        TBrelloquinGame game;
+        bool made = TLuaHost::Init(&game, false);
+        for (int run = 0; run < kManyStringsRuns && made; ++run)
+            made = TLuaHost::RunString(wxString(kManyStrings));
+        if (!made) {
+            TLuaHost::Close();
+            state.SkipWithError("the strings were not made");
+            return;
+        }
+        const double limit = static_cast<double>(TLuaHost::kTimeLimitMilliseconds);
+        bool ended = false;
+        const double collections = TimedRun(kCollectionsAtTheEnd, ended);
+        const bool collectionsStopped = !ended;
+        bool honestBeforeEnded = false;
+        const double honestBefore = TimedRun(kHonestRun, honestBeforeEnded);
+        const double settings = TimedRun(kHostileSettings, ended);
+        const bool settingsStopped = !ended;
+        bool honestAfterEnded = false;
+        const double honestAfter = TimedRun(kHonestRun, honestAfterEnded);
+        TLuaHost::Close();
+        if (!collectionsStopped || !settingsStopped || !honestBeforeEnded) {
+            state.SkipWithError("a run did not end as it should");
+            return;
+        }
+        TBenchFigures& figures = TBenchFigures::Get();
+        figures.Add("collections_2_8m_strings_past_budget_ms", collections - limit);
+        figures.Add("collector_settings_2_8m_strings_past_budget_ms", settings - limit);
+        figures.Add("honest_run_before_settings_ms", honestBefore);
+        figures.Add("honest_run_after_settings_ms", honestAfter);
+        figures.Add("honest_run_after_settings_ended_normally", honestAfterEnded ? 1 : 0);
+    }
+}
+BENCHMARK(HeldStringsCollector)->Unit(benchmark::kSecond)->Iterations(1);
+
+struct TOrdinaryScript
+{
+    const char* figure;
+    const char* script;
+};
+
+const TOrdinaryScript kOrdinaryScripts[] = {
+    {"small_heap_1000_collections_cpu_ms", "for i = 1, 1000 do collectgarbage() end"},
+    {"table_allocations_3e6_cpu_ms", "local t = {} for i = 1, 3e6 do t[i % 1000 + 1] = {i} end"},
+    {"string_concatenations_1e6_cpu_ms", "local s for i = 1, 1e6 do s = 'n' .. i end"},
+    // Loops of the host in C: each step counts towards the run's look at the clock.
+    {"table_sorts_2e5_numbers_cpu_ms",
+     "local t = {} for r = 1, 5 do for i = 1, 2e5 do t[i] = i * 7919 % 200003 end table.sort(t) end"},
+    {"pattern_finds_2e4_cpu_ms", "local s = string.rep('ab', 500) .. 'c' for i = 1, 2e4 do s:find('b*c') end"},
+};
+constexpr int kOrdinaryRuns = 5;
+
+void OrdinaryScripts(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        for (const TOrdinaryScript& script : kOrdinaryScripts) {
+            double bestMs = std::numeric_limits<double>::max();
+            for (int run = 0; run < kOrdinaryRuns; ++run) {
+                TBrelloquinGame game;
+                if (!TLuaHost::Init(&game, false)) {
+                    state.SkipWithError("the host did not start");
+                    return;
+                }
+                const std::clock_t start = std::clock();
+                const bool ok = TLuaHost::RunString(wxString(script.script));
+                bestMs = std::min(bestMs, CpuMillisecondsSince(start));
+                TLuaHost::Close();
+                if (!ok) {
+                    state.SkipWithError(script.figure);
+                    return;
+                }
+            }
+            TBenchFigures::Get().Add(script.figure, bestMs);
+        }
+    }
+}
+BENCHMARK(OrdinaryScripts)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/TClock.h"
 #include "platform/TRandom.h"
 #include "script/lua/LuaBox.h"
+#include "script/lua/LuaCollector.h"
 #include "script/lua/LuaPatterns.h"
 #include "script/lua/LuaScriptFile.h"
 #include "script/lua/LuaTableFunctions.h"
@@ -425,17 +426,8 @@ int Wrap(lua_State* L)
     return 1;
 }
 
-// Lua's own functions, which the host's below call around a check of their own.
-lua_CFunction gLuaCollectGarbage = nullptr;
+// Lua's own string.rep, which the host's calls for a text that is not empty.
 lua_CFunction gLuaRepeat = nullptr;
-
-// collectgarbage: one full collection of a large state takes a good part of a second, so each
-// call looks at the clock first.
-int CollectGarbage(lua_State* L)
-{
-    TLuaHost::CheckTime(L);
-    return gLuaCollectGarbage(L);
-}
 
 // string.rep: the empty text repeated is the empty text at once; Lua's own would count to the
 // number given (up to 2^31) without allocating or looking at the clock.
@@ -507,9 +499,7 @@ void OpenLuaLibraries(lua_State* L)
     OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
     OpenLuaTableFunctions(L);
 
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    gLuaCollectGarbage = Replace(L, "collectgarbage", &CollectGarbage);
-    lua_pop(L, 1);
+    OpenLuaCollector(L);
     lua_getglobal(L, LUA_COLIBNAME);
     Replace(L, "resume", &Resume);
     Replace(L, "wrap", &Wrap);

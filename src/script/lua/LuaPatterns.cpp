@@ -18,9 +18,8 @@ constexpr const char* kSpecials = "^$*+?.([%-";
 constexpr int kMaxCaptures = 32;
 constexpr ptrdiff_t kCaptureUnfinished = -1;
 constexpr ptrdiff_t kCapturePosition = -2;
-// Work between two looks at the clock: steps of matching, or bytes read by a search or a comparison
-// in units of this many (one look per 64 KB read).
-constexpr size_t kWorkPerTimeCheck = 4096;
+// The work of a match, counted as the run's steps (TLuaHost::CountSteps): steps of matching, or bytes
+// read by a search or a comparison in units of this many (a look at the clock per 64 KB read).
 constexpr size_t kBytesPerWork = 16;
 
 struct TMatchState
@@ -31,7 +30,6 @@ struct TMatchState
     int level;
     // Recursion left before the pattern counts as too complex.
     int depth;
-    size_t work;
     struct
     {
         const char* init;
@@ -46,11 +44,7 @@ int Byte(char c)
 
 void Step(TMatchState* ms, size_t work = 1)
 {
-    ms->work += work;
-    if (ms->work >= kWorkPerTimeCheck) {
-        ms->work = 0;
-        TLuaHost::CheckTime(ms->L);
-    }
+    TLuaHost::CountSteps(ms->L, static_cast<int64_t>(work));
 }
 
 // The work of reading the pattern item from p to ep beyond a step's: a class in brackets is read
@@ -67,7 +61,6 @@ void StartMatch(TMatchState* ms, lua_State* L, const char* source, size_t length
     ms->sourceEnd = source + length;
     ms->level = 0;
     ms->depth = kMaxPatternDepth;
-    ms->work = 0;
 }
 
 int CheckCapture(TMatchState* ms, int l)

@@ -11,26 +11,16 @@
 
 namespace {
 
-// Steps of a loop (a move, a call, a comparison) between two looks at the clock. A step costs some
-// tens of nanoseconds, a look about twenty: a look every 4096 steps is a tenth of a millisecond
-// apart and costs nothing that shows.
-constexpr unsigned kStepsPerTimeCheck = 4096;
 // A comparison of two strings counts a step per this many bytes (they are compared byte by byte).
 constexpr size_t kBytesPerStep = 64;
 
+// The steps of a loop (a move, a call, a comparison), counted with the run's (TLuaHost::CountSteps):
+// a function called by the loop, such as another of these, counts on the same count.
 struct TSteps
 {
     lua_State* L;
-    unsigned count = 0;
 
-    void Step(unsigned work = 1)
-    {
-        count += work;
-        if (count >= kStepsPerTimeCheck) {
-            count = 0;
-            TLuaHost::CheckTime(L);
-        }
-    }
+    void Step(unsigned work = 1) { TLuaHost::CountSteps(L, work); }
 };
 
 // The integer arguments as Lua's luaL_checkint and luaL_optint read them: the number made a
@@ -211,7 +201,7 @@ bool SortsBefore(TSort& sort, int a, int b)
     unsigned work = 1;
     if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING)
         work += static_cast<unsigned>(std::min(std::min(lua_objlen(L, a), lua_objlen(L, b)) / kBytesPerStep,
-                                               size_t{kStepsPerTimeCheck}));
+                                               size_t{TLuaHost::kStepsPerTimeCheck}));
     sort.steps.Step(work);
     return lua_lessthan(L, a, b) != 0;
 }

@@ -10,6 +10,7 @@
 #include "data/files/TSprite.h"
 #include "data/files/XMLNames.h"
 #include "script/commands/PlayerCommands.h"
+#include "script/lua/LuaCollector.h"
 #include "script/lua/LuaLibraries.h"
 #include "script/lua/LuaObjectBinding.h"
 #include "script/lua/LuaScriptFile.h"
@@ -124,19 +125,6 @@ lua_State* SetRunning(lua_State* thread)
     if (thread && gTimeUp.load())
         lua_sethook(thread, &CountInstructions, LUA_MASKCOUNT, 1);
     return previous;
-}
-
-// The watch's call, on its thread, once the run's deadline has passed (and again while the run
-// goes on): the time is up, and the thread that runs stops at its next instruction, whatever it
-// does now. lua_sethook only sets the thread's hook fields, which is why Lua's own interpreter may
-// call it from a signal handler to stop a script; the repeats set the step again should the
-// interpreter have written back the count it was counting down.
-void OnDeadline(void*)
-{
-    std::lock_guard<std::mutex> lock(gRunningLock);
-    gTimeUp.store(true);
-    if (gRunning)
-        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
 }
 
 // Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
@@ -273,12 +261,13 @@ void StartRun(lua_State* L)
     gRunLog = new TRunLog();
 }
 
-// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap. The
-// watch is disarmed first: no trap is set after this.
+// Lua called outside a run (a C++ caller's pcall) starts with a whole budget and no trap, and the
+// collector with the state's own settings. The watch is disarmed first: no trap is set after this.
 void EndRun(lua_State* L)
 {
     gWatch->Disarm();
     SetRunning(nullptr);
+    EndRunCollectorSettings(L);
     ResetInstructionBudget(L);
     gTimeUp.store(false);
     TRunLog* runLog = gRunLog;
@@ -370,9 +359,10 @@ int RunProtected(lua_State* L)
     if (run->status != 0) {
         KeepError(L, -1);
         lua_settop(L, 0);
-        // What the failed allocation left behind is garbage now; the next run starts clean.
+        // What the failed allocation left behind is garbage now; the next run starts clean, unless
+        // the run's time ends first.
         if (run->status == LUA_ERRMEM)
-            lua_gc(L, LUA_GCCOLLECT, 0);
+            CollectAllGarbage(L);
     }
     return 0;
 }
@@ -484,12 +474,26 @@ void TLuaHost::SetLimits(int64_t instructions, size_t memoryBytes, int64_t milli
 void TLuaHost::CheckTime(lua_State* L)
 {
     if (!TimeUp()) {
-        sWorkBeforeTimeCheck = kWorkPerTimeCheck;
+        sStepsBeforeTimeCheck.store(kStepsPerTimeCheck, std::memory_order_relaxed);
         return;
     }
     // Every later call looks again, at the remembered answer.
-    sWorkBeforeTimeCheck = 0;
+    sStepsBeforeTimeCheck.store(0, std::memory_order_relaxed);
     RaiseStop(L);
+}
+
+// Called again while the run goes on: the time is up, and the thread that runs stops at its next
+// instruction or step of a host's loop, whatever it does now. lua_sethook only sets the thread's
+// hook fields, which is why Lua's own interpreter may call it from a signal handler to stop a
+// script; the repeats set the step again should the interpreter have written back the count it was
+// counting down, or a step the count of steps.
+void TLuaHost::OnDeadline(void*)
+{
+    std::lock_guard<std::mutex> lock(gRunningLock);
+    gTimeUp.store(true);
+    sStepsBeforeTimeCheck.store(0, std::memory_order_relaxed);
+    if (gRunning)
+        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
 }
 
 int TLuaHost::Resume(lua_State* L, lua_State* thread, int arguments)

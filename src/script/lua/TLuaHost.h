@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,6 +48,10 @@ public:
     // table.sort). A look costs about 20 ns and a method call about 30 ns: one look in 64 calls
     // adds about 1% to a call.
     static constexpr int64_t kWorkPerTimeCheck = 64;
+    // A step of a loop in C (a move, a look-up or a call in a table, a step of a match) is some tens
+    // of nanoseconds: this many make a unit.
+    static constexpr int64_t kStepsPerWorkUnit = 64;
+    static constexpr int64_t kStepsPerTimeCheck = kWorkPerTimeCheck * kStepsPerWorkUnit;
     static constexpr size_t kTextPerWorkUnit = size_t{4} << 10;
     // Messages of the same text and level logged during one run are logged once, with their count
     // when the run ends; past this many different ones the rest are only counted.
@@ -98,11 +103,18 @@ public:
     // before they do their work, and by long loops in C. Outside a run it does nothing.
     static void CheckTime(lua_State* L);
     // Counts work of the host's functions (a method call, a long text) and, once kWorkPerTimeCheck
-    // units have come together (at every call once the time is up), does CheckTime.
-    static void CountWork(lua_State* L, int64_t units = 1)
+    // units have come together with the steps counted (at every call once the time is up), does
+    // CheckTime.
+    static void CountWork(lua_State* L, int64_t units = 1) { CountSteps(L, units * kStepsPerWorkUnit); }
+    // Counts steps of the host's loops in C (the table functions, the pattern matcher) towards the
+    // same look at the clock. The count is the run's, not the loop's: loops that call one another
+    // without an instruction between (table.sort calling table.maxn) add up. Once the run's watch
+    // has seen the time up the next step looks, however long each step is.
+    static void CountSteps(lua_State* L, int64_t steps = 1)
     {
-        sWorkBeforeTimeCheck -= units;
-        if (sWorkBeforeTimeCheck <= 0)
+        const int64_t left = sStepsBeforeTimeCheck.load(std::memory_order_relaxed) - steps;
+        sStepsBeforeTimeCheck.store(left, std::memory_order_relaxed);
+        if (left <= 0)
             CheckTime(L);
     }
     // Resumes the coroutine thread from L, with the arguments on the thread's stack, as
@@ -148,8 +160,13 @@ public:
     static void PushObjectList(lua_State* L, const TObjectList& list);
 
 private:
-    // Units of work left before the next look at the clock.
-    static inline int64_t sWorkBeforeTimeCheck = kWorkPerTimeCheck;
+    // Steps left before the next look at the clock. The watch sets it to 0 from its thread once the
+    // time is up; a step counted at that moment may write over it, and the watch's next call sets
+    // it again.
+    static inline std::atomic<int64_t> sStepsBeforeTimeCheck{kStepsPerTimeCheck};
+
+    // The call of the run's watch, on its thread, once the deadline has passed.
+    static void OnDeadline(void* context);
 
     // The protected build of Init.
     static int BuildState(lua_State* L);

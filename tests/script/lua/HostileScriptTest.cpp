@@ -41,6 +41,8 @@ private:
     mutable std::atomic<int64_t> fMilliseconds{0};
 };
 
+constexpr const char* kTimeUp = "script stopped: time limit reached";
+
 class HostileScriptTest : public LuaTest
 {
 protected:
@@ -75,6 +77,27 @@ protected:
         return ok;
     }
 
+    // Runs the script with a budget on the script thread's processor time: it ends with the time
+    // limit, less than half a second past the budget.
+    void ExpectStoppedSoonAfterTheBudget(const char* script, int64_t budgetMilliseconds,
+                                         size_t memoryBytes = TLuaHost::kMemoryLimit)
+    {
+        constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
+        TThreadTimeClock threadTime;
+        log.Clear();
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, memoryBytes, budgetMilliseconds);
+        TClock::Install(&threadTime);
+        const int64_t start = threadTime.GetCounter();
+        const bool ok = RunAsActionPart(action, script);
+        const int64_t spent = threadTime.GetCounter() - start;
+        TClock::Install(&clock);
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+        EXPECT_LT(spent - budgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
+            << "spent " << spent / 1'000'000 << " ms";
+    }
+
     size_t ErrorCount() const
     {
         size_t count = 0;
@@ -87,8 +110,6 @@ protected:
     ScopedTempDir dir;
     TBrelloquinObject action;
 };
-
-constexpr const char* kTimeUp = "script stopped: time limit reached";
 
 struct THostileCase
 {
@@ -241,6 +262,16 @@ const THeavyCase kHeavyInstructions[] = {
      "string.find(a, class)"},
     // From each place on, the balance is looked for to the end.
     {"a balance that never closes", "a = string.rep('(', 2^20)", "string.find(a, '%b()')"},
+    // table.sort calls table.maxn from C at each comparison, and no instruction runs: each call is
+    // a loop shorter than the steps between two looks at the clock, or one step that is Lua's next
+    // going over 2^21 emptied slots.
+    {"table.maxn of 4095 keys called by table.sort",
+     "inner = {} for i = 1, 4095 do inner[-i] = i end t = {} for i = 1, 2^16 do t[i] = inner end",
+     "table.sort(t, table.maxn)"},
+    {"table.maxn of one key after emptied slots called by table.sort",
+     "inner = {} for i = 1, 2^21 do inner[i] = true end for i = 2, 2^21 do inner[i] = nil end "
+     "t = {} for i = 1, 2^16 do t[i] = inner end",
+     "table.sort(t, table.maxn)"},
     // A comparison of strings of zero bytes goes from zero to zero: 4 MB take milliseconds. A
     // coroutine is stopped as the main thread is, however it came to run, and so are slow
     // instructions after a stretch of quick ones.
@@ -268,8 +299,6 @@ const THeavyCase kHeavyInstructions[] = {
 
 TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
 {
-    constexpr int64_t kMostPastTheBudget = TThreadTimeClock::kFrequency / 2;
-    TThreadTimeClock threadTime;
     for (const auto& c : kHeavyInstructions) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TLuaHost::Init(&fGame, true));
@@ -280,18 +309,72 @@ TEST_F(HostileScriptTest, HeavyInstructionsEndSoonAfterTheBudget)
         // megabytes: the garbage of making the data and that buffer go before the timed run, which
         // then times the loop alone.
         ASSERT_TRUE(RunAsActionPart(action, "for i = 1, 30 do collectgarbage() end"));
-        log.Clear();
-        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, c.budgetMilliseconds);
-        TClock::Install(&threadTime);
-        const int64_t start = threadTime.GetCounter();
-        const bool ok = RunAsActionPart(action, c.loop);
-        const int64_t spent = threadTime.GetCounter() - start;
-        TClock::Install(&clock);
-        EXPECT_FALSE(ok);
-        EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
-        EXPECT_LT(spent - c.budgetMilliseconds * TThreadTimeClock::kFrequency / 1000, kMostPastTheBudget)
-            << "spent " << spent / 1'000'000 << " ms";
+        ExpectStoppedSoonAfterTheBudget(c.loop, c.budgetMilliseconds);
     }
+}
+
+// Many short strings held: one full collection of them is about a second of the collector's work,
+// which runs no instruction for the hook to stop.
+constexpr const char* kManyStrings = "held = {} for i = 1, 3e6 do held[i] = tostring(i) end";
+
+struct TCollectionCase
+{
+    const char* name;
+    const char* loop;
+    // The run gets this much memory over what the state holds; 0 for the host's limit.
+    size_t memoryLeft = 0;
+};
+
+const TCollectionCase kLargeHeapCollections[] = {
+    // The host collects what a run that ran out of memory left behind.
+    {"a run out of memory", "local t = {} for i = 1, 1e7 do t[i] = {} end", size_t{1} << 20},
+    {"full collections", "while true do collectgarbage() end"},
+    {"steps of a large size", "while true do collectgarbage('step', 2^30) end"},
+    // With Lua's own settings one step of the collector is a whole collection at every allocation.
+    {"a pause of 0 and a step multiplier of 2^30",
+     "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) local t while true do t = {} end"},
+};
+
+TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
+{
+    constexpr int64_t kBudgetMilliseconds = 20;
+    // The strings are made once: after each case the state holds them again, with the collector's
+    // own settings (the check below sets them).
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+    ASSERT_TRUE(RunAsActionPart(action, kManyStrings));
+    for (const auto& c : kLargeHeapCollections) {
+        SCOPED_TRACE(c.name);
+        ExpectStoppedSoonAfterTheBudget(c.loop, kBudgetMilliseconds,
+                                        c.memoryLeft > 0 ? TLuaHost::GetMemoryInUse() + c.memoryLeft
+                                                         : TLuaHost::kMemoryLimit);
+        // The next run has the collector's own settings: each gives back Lua's default.
+        EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
+                                            "assert(collectgarbage('setstepmul', 200) == 200)"));
+    }
+}
+
+// Runs its argument as script text, in a run inside the one that calls it.
+int RunInside(lua_State* L)
+{
+    TLuaHost::RunString(wxString::FromUTF8(luaL_checkstring(L, 1)));
+    return 0;
+}
+
+TEST_F(HostileScriptTest, CollectorSettingsLastUntilTheOutermostRunEnds)
+{
+    lua_register(TLuaHost::GetState(), "runInside", &RunInside);
+    // Within a run, and across a run inside it, a setting stays; its previous value is the one set.
+    EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 0) == 200) "
+                                        "runInside(\"collectgarbage('setstepmul', 2^30)\") "
+                                        "assert(collectgarbage('setpause', 300) == 0) "
+                                        "assert(collectgarbage('setstepmul', 400) == 2^30)"));
+    // The next run has the collector's own settings, also after one that stopped the collector.
+    EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
+                                        "assert(collectgarbage('setstepmul', 200) == 200) collectgarbage('stop')"));
+    EXPECT_TRUE(RunAsActionPart(action, "local before = collectgarbage('count') "
+                                        "for i = 1, 1e5 do local t = {} end "
+                                        "assert(collectgarbage('count') < before + 1000, 'the collector is stopped')"));
+    EXPECT_EQ(ErrorCount(), 0u);
 }
 
 struct TLongTextCase

@@ -1,6 +1,7 @@
 // The library functions the host puts in place of Lua's own (the table library's loops, unpack,
-// string.rep, pcall, xpcall, coroutine.resume, coroutine.wrap and collectgarbage) give what Lua's
-// own give: the same results, the same order of equal elements after a sort, the same errors.
+// string.rep, pcall, xpcall, coroutine.resume, coroutine.wrap and collectgarbage with each of its
+// options) give what Lua's own give: the same results, the same order of equal elements after a
+// sort, the same errors.
 #include "LuaTestGame.h"
 
 #include <string>
@@ -102,6 +103,13 @@ const char* const kLibraryCalls[] = {
     "pcall(coroutine.wrap)",
     "type(collectgarbage('count')), collectgarbage('step', 0) ~= nil, collectgarbage()",
     "pcall(collectgarbage, 'nope')",
+    "pcall(collectgarbage, 'step', 'x')",
+    "collectgarbage('collect'), collectgarbage('step', 2^20), collectgarbage('step', -1)",
+    "collectgarbage('stop'), collectgarbage('restart')",
+    // Each call leaves the settings as they were: the host's end with the run, Lua's stay.
+    "collectgarbage('setpause', 150.7), collectgarbage('setpause'), collectgarbage('setpause', 200)",
+    "collectgarbage('setstepmul', 2^30), collectgarbage('setstepmul', 0), collectgarbage('setstepmul', -5), "
+    "collectgarbage('setstepmul', 200)",
 };
 
 TEST_F(LuaTest, TheHostsLibraryFunctionsGiveWhatLuasOwnGive)

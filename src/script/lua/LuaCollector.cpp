@@ -1,0 +1,175 @@
+// LuaCollector: collectgarbage in steps of the incremental collector, and the settings of a run.
+#include "script/lua/LuaCollector.h"
+
+#include "script/lua/TLuaHost.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Lua 5.1 does (GCSTEPSIZE / 100) * stepmul units of the collector's work in one step, and
+// lua_gc(LUA_GCSTEP, n) does n + 1 steps. A unit is about a byte marked or a tenth of an object
+// swept: 100,000 units are some milliseconds with millions of short strings held, and a whole
+// cycle of a new state's small heap takes one or two calls.
+constexpr int kUnitsPerStepMultiplier = 10;
+constexpr int kUnitsPerCall = 100'000;
+// A heap of at most this many kilobytes is collected in one call of Lua's own, at most some
+// milliseconds even of the smallest objects; in steps it would cost a quarter more.
+constexpr int kWholeCollectionKilobytes = 1024;
+// A step multiplier above this would make one step of the collector, and so one allocation, more
+// than kUnitsPerCall units; 0 would make it a whole cycle. A script's value is kept between them.
+constexpr int kMaxStepMultiplier = kUnitsPerCall / kUnitsPerStepMultiplier;
+constexpr int kMinStepMultiplier = 1;
+
+struct TCollectorSettings
+{
+    int pause;
+    int stepMultiplier;
+};
+
+// The state's own settings, read when it was built.
+TCollectorSettings gDefaults{};
+// What the running script asked for, which collectgarbage gives back as the previous value.
+TCollectorSettings gAsked{};
+// The step multiplier the collector runs with.
+int gStepMultiplier = 0;
+// Whether the run changed a setting, and whether it stopped the collector or held it off longer
+// than the state's pause would (which the restored pause only ends at the end of the next cycle).
+bool gChanged = false;
+bool gHeldOff = false;
+
+lua_CFunction gLuaCollectGarbage = nullptr;
+
+// The size of a lua_gc step of about kUnitsPerCall units at the step multiplier in force.
+int StepSize()
+{
+    return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gStepMultiplier) - 1);
+}
+
+// Steps until the cycle in progress ends.
+void FinishCycle(lua_State* L)
+{
+    const int size = StepSize();
+    while (lua_gc(L, LUA_GCSTEP, size) == 0)
+        TLuaHost::CheckTime(L);
+}
+
+// "step" of the size Lua's own takes (a size past the heap, or below zero, is the heap's), in
+// pieces of StepSize(); true once a cycle ends, where Lua's own ends too.
+bool Step(lua_State* L, int value)
+{
+    const int64_t heapKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
+    int64_t size = value < 0 || value > heapKilobytes ? heapKilobytes : value;
+    const int piece = StepSize();
+    while (size > piece) {
+        if (lua_gc(L, LUA_GCSTEP, piece) == 1)
+            return true;
+        size -= piece + 1;
+        TLuaHost::CheckTime(L);
+    }
+    return lua_gc(L, LUA_GCSTEP, static_cast<int>(size)) == 1;
+}
+
+// "setpause" and "setstepmul": the previous value asked for is given back.
+void Set(lua_State* L, int what, int value)
+{
+    int& asked = what == LUA_GCSETPAUSE ? gAsked.pause : gAsked.stepMultiplier;
+    lua_pushnumber(L, asked);
+    asked = value;
+    gChanged = true;
+    if (what == LUA_GCSETPAUSE) {
+        gHeldOff = gHeldOff || value < 0 || value > gDefaults.pause;
+        lua_gc(L, LUA_GCSETPAUSE, value);
+        return;
+    }
+    gStepMultiplier = std::clamp(value, kMinStepMultiplier, kMaxStepMultiplier);
+    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+}
+
+// The collector runs with the state's own settings, as a new run finds them.
+void UseDefaults(lua_State* L)
+{
+    gAsked = gDefaults;
+    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
+    gChanged = gHeldOff = false;
+    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
+    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+}
+
+// Lua's options, in Lua's order.
+enum TOption
+{
+    eStop,
+    eRestart,
+    eCollect,
+    eCount,
+    eStep,
+    eSetPause,
+    eSetStepMultiplier
+};
+const char* const kOptions[] = {"stop", "restart", "collect", "count", "step", "setpause", "setstepmul", nullptr};
+
+int CollectGarbage(lua_State* L)
+{
+    TLuaHost::CheckTime(L);
+    const int option = luaL_checkoption(L, 1, "collect", kOptions);
+    const int value = luaL_optint(L, 2, 0);
+    switch (option) {
+    case eCollect:
+        CollectAllGarbage(L);
+        lua_pushnumber(L, 0);
+        return 1;
+    case eStep:
+        lua_pushboolean(L, Step(L, value));
+        return 1;
+    case eSetPause:
+        Set(L, LUA_GCSETPAUSE, value);
+        return 1;
+    case eSetStepMultiplier:
+        Set(L, LUA_GCSETSTEPMUL, value);
+        return 1;
+    case eStop:
+        gChanged = gHeldOff = true;
+        return gLuaCollectGarbage(L);
+    default:
+        return gLuaCollectGarbage(L);
+    }
+}
+
+} // namespace
+
+void OpenLuaCollector(lua_State* L)
+{
+    lua_getglobal(L, "collectgarbage");
+    gLuaCollectGarbage = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    lua_register(L, "collectgarbage", &CollectGarbage);
+    // Lua gives a setting only in exchange for a new one.
+    gDefaults.pause = lua_gc(L, LUA_GCSETPAUSE, 0);
+    gDefaults.stepMultiplier = lua_gc(L, LUA_GCSETSTEPMUL, 0);
+    UseDefaults(L);
+}
+
+void CollectAllGarbage(lua_State* L)
+{
+    if (lua_gc(L, LUA_GCCOUNT, 0) <= kWholeCollectionKilobytes) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return;
+    }
+    // The cycle in progress may have marked what became garbage since it began: the whole cycle
+    // after it frees that too.
+    FinishCycle(L);
+    TLuaHost::CheckTime(L);
+    FinishCycle(L);
+}
+
+void EndRunCollectorSettings(lua_State* L)
+{
+    if (!gChanged)
+        return;
+    const bool heldOff = gHeldOff;
+    UseDefaults(L);
+    if (heldOff)
+        lua_gc(L, LUA_GCRESTART, 0);
+}
