@@ -504,6 +504,15 @@ bool TBrelloquin::SetupLink(TLink& link, const TBrelloquinObject& owner, int fie
         link.Clear();
         return false;
     }
+    // Outside the tables there is only the game object: a link of no table names it or nothing.
+    if (stored.fTableId == -1 && stored.fObjectId != -1 && stored.fObjectId != fGameObject->GetId().fObjectId) {
+        wxLogWarning("Error: can't find object %d in table Game, linked in field %s of '%s' (id: %d); the link is "
+                     "dropped",
+                     stored.fObjectId, GetXMLName(fieldId), owner.GetName(), owner.GetId().fObjectId);
+        NoteReadProblem();
+        link.Clear();
+        return false;
+    }
     // A link whose object is not there is left empty: a problem of the document read.
     if (!ResolveLink(link.GetHandle())) {
         TTable* table = nullptr;
