@@ -197,10 +197,33 @@ bool IsNamed(const std::string& name, std::initializer_list<const char*> names)
     return std::any_of(names.begin(), names.end(), [&name](const char* other) { return strcasecmp(name.c_str(), other) == 0; });
 }
 
+// The 8-bit encodings the reader reads, by the names libxml2 reads them by. Its decoder is named as
+// its own (ISO-8859-1, ASCII, US-ASCII) or, where glibc's iconv decodes, as the declaration names it.
+enum class EEightBit
+{
+    eNone,
+    eLatin1,
+    eASCII,
+    eWindows1252
+};
+
+EEightBit EightBitEncoding(const std::string& name)
+{
+    if (IsNamed(name, {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "latin1", "latin-1", "L1", "IBM819", "CP819",
+                       "ISO-IR-100", "csISOLatin1", "ISO-LATIN-1"}))
+        return EEightBit::eLatin1;
+    if (IsNamed(name, {"US-ASCII", "ASCII", "ANSI_X3.4-1968", "ISO646-US", "us"}))
+        return EEightBit::eASCII;
+    if (IsNamed(name, {"windows-1252", "CP1252"}))
+        return EEightBit::eWindows1252;
+    return EEightBit::eNone;
+}
+
 // Whether libxml2 read the document throughout in one encoding the reader reads where the bytes
 // stand, named so by the declaration or by none, so that refusing its encoding would be wrong:
-// UTF-8 from an ASCII start or its byte order mark, UTF-16 in the byte order of its first bytes,
-// or Latin-1, ASCII or windows-1252 from an ASCII start.
+// UTF-8 from an ASCII start or its byte order mark; UTF-16 in the byte order of its first bytes,
+// where a declaration of UTF-8 does not switch it; or Latin-1, ASCII or windows-1252 from an ASCII
+// start, by any of their names the decoder and the declaration agree on.
 bool ReadInAnEncodingOfTheReader(const uint8_t* data, size_t size, const TTreeParse& tree)
 {
     const xmlCharEncoding start = xmlDetectCharEncoding(data, static_cast<int>(std::min<size_t>(size, 4)));
@@ -209,14 +232,14 @@ bool ReadInAnEncodingOfTheReader(const uint8_t* data, size_t size, const TTreePa
     if (start == XML_CHAR_ENCODING_NONE || start == XML_CHAR_ENCODING_UTF8) {
         if (tree.decoder.empty())
             return declared.empty() || IsNamed(declared, {"UTF-8", "UTF8"});
-        return !mark && IsNamed(tree.decoder, {"ISO-8859-1", "US-ASCII", "ASCII", "windows-1252"})
-            && IsNamed(declared, {tree.decoder.c_str()});
+        const EEightBit decoder = EightBitEncoding(tree.decoder);
+        return !mark && decoder != EEightBit::eNone && decoder == EightBitEncoding(declared);
     }
     const char* order = start == XML_CHAR_ENCODING_UTF16LE ? "UTF-16LE"
                       : start == XML_CHAR_ENCODING_UTF16BE ? "UTF-16BE"
                                                            : nullptr;
     return order != nullptr && tree.decoder == order
-        && (declared.empty() || IsNamed(declared, {"UTF-16", "UTF16", order}));
+        && (declared.empty() || IsNamed(declared, {"UTF-16", "UTF16", "UTF-8", "UTF8", order}));
 }
 
 // The '=' characters of the document in the units of the encoding libxml2 read it in: 16-bit

@@ -246,8 +246,10 @@ TRefusal Scan(const TText& text, long& line)
 // 8-bit encodings in which every ASCII character is its own byte. libxml2 reads a document's
 // declaration in the encoding its first bytes show and switches to the one the declaration names
 // after it; in these, the declaration reads alike in the encodings before and after the switch, so
-// the whole document is scanned in one. Documents in any other encoding are refused: libxml2 has
-// too many ways of picking and switching encodings to follow each of them.
+// the whole document is scanned in one. From UTF-16 it never switches to UTF-8: a document a text
+// editor saved as "Unicode", its declaration still naming UTF-8, is UTF-16 throughout. Documents in
+// any other encoding are refused: libxml2 has too many ways of picking and switching encodings to
+// follow each of them.
 enum class EReadEncoding
 {
     eUTF8,
@@ -265,7 +267,9 @@ struct TEncodingName
     EReadEncoding encoding;
 };
 
-// The names libxml2 reads these encodings by, as a declaration writes them (in any case).
+// The names libxml2 reads these encodings by, as a declaration writes them (in any case). Those it
+// has no decoder of its own for it hands to glibc's iconv, which decodes each of them as exactly
+// Latin-1 or ASCII (ISO-LATIN-1, which iconv does not know, libxml2 reads as its own ISO-8859-1).
 constexpr TEncodingName kReadEncodings[] = {
     {"UTF-8", EReadEncoding::eUTF8},
     {"UTF8", EReadEncoding::eUTF8},
@@ -277,8 +281,18 @@ constexpr TEncodingName kReadEncodings[] = {
     {"ISO_8859-1", EReadEncoding::eLatin1},
     {"ISO8859-1", EReadEncoding::eLatin1},
     {"LATIN1", EReadEncoding::eLatin1},
+    {"LATIN-1", EReadEncoding::eLatin1},
+    {"L1", EReadEncoding::eLatin1},
+    {"IBM819", EReadEncoding::eLatin1},
+    {"CP819", EReadEncoding::eLatin1},
+    {"ISO-IR-100", EReadEncoding::eLatin1},
+    {"CSISOLATIN1", EReadEncoding::eLatin1},
+    {"ISO-LATIN-1", EReadEncoding::eLatin1},
     {"US-ASCII", EReadEncoding::eASCII},
     {"ASCII", EReadEncoding::eASCII},
+    {"ANSI_X3.4-1968", EReadEncoding::eASCII},
+    {"ISO646-US", EReadEncoding::eASCII},
+    {"US", EReadEncoding::eASCII},
     {"WINDOWS-1252", EReadEncoding::eWindows1252},
     {"CP1252", EReadEncoding::eWindows1252},
 };
@@ -296,12 +310,12 @@ const TEncodingName* FindEncodingName(const std::string& declared)
 
 // Whether a document whose first bytes show UTF-16 in one byte order, or an ASCII start (with
 // UTF-8's byte order mark or without), is read in the encoding it declares: UTF-16 in the byte
-// order of its first bytes, named with that order or none; after an ASCII start UTF-8, or an
-// 8-bit encoding where no mark says UTF-8.
+// order of its first bytes, named with that order or none, or named UTF-8, which libxml2 keeps
+// reading as UTF-16; after an ASCII start UTF-8, or an 8-bit encoding where no mark says UTF-8.
 bool Agrees(EReadEncoding shown, bool mark, EReadEncoding declared)
 {
     if (shown != EReadEncoding::eUTF8)
-        return declared == shown || declared == EReadEncoding::eUTF16;
+        return declared == shown || declared == EReadEncoding::eUTF16 || declared == EReadEncoding::eUTF8;
     return declared == EReadEncoding::eUTF8
         || (!mark
             && (declared == EReadEncoding::eLatin1 || declared == EReadEncoding::eASCII

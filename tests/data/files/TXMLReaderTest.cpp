@@ -61,6 +61,62 @@ protected:
     TXMLReader reader;
 };
 
+// libxml2's own tree of the same bytes, walked with the cursor the reader must match step by step.
+class TTreeCursor
+{
+public:
+    explicit TTreeCursor(const std::string& text)
+        : fDocument(xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
+                                  XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
+    {
+        Rewind();
+    }
+    ~TTreeCursor() { xmlFreeDoc(fDocument); }
+
+    bool Parsed() const { return fDocument != nullptr; }
+    void Rewind() { fCurrent = fDocument ? xmlDocGetRootElement(fDocument) : nullptr; }
+    bool FirstChild() { return MoveTo(fCurrent ? Element(fCurrent->children) : nullptr); }
+    bool NextSibling() { return MoveTo(fCurrent ? Element(fCurrent->next) : nullptr); }
+    bool ToParent()
+    {
+        xmlNode* parent = fCurrent ? fCurrent->parent : nullptr;
+        return MoveTo(parent && parent->type == XML_ELEMENT_NODE ? parent : nullptr);
+    }
+    std::string Name() const { return fCurrent ? reinterpret_cast<const char*>(fCurrent->name) : ""; }
+    // The attribute's text as the reader gives it: entity references left out; "-" when missing.
+    std::string Attribute(const std::string& name) const
+    {
+        for (xmlAttr* attribute = fCurrent ? fCurrent->properties : nullptr; attribute; attribute = attribute->next) {
+            if (name != reinterpret_cast<const char*>(attribute->name))
+                continue;
+            std::string text;
+            for (xmlNode* value = attribute->children; value; value = value->next)
+                if (value->type == XML_TEXT_NODE && value->content)
+                    text += reinterpret_cast<const char*>(value->content);
+            return text;
+        }
+        return "-";
+    }
+
+private:
+    static xmlNode* Element(xmlNode* node)
+    {
+        while (node && node->type != XML_ELEMENT_NODE)
+            node = node->next;
+        return node;
+    }
+    bool MoveTo(xmlNode* node)
+    {
+        if (!node)
+            return false;
+        fCurrent = node;
+        return true;
+    }
+
+    xmlDoc* fDocument;
+    xmlNode* fCurrent = nullptr;
+};
+
 TSprite SampleSprite(const char* name, int mode, int color)
 {
     TSprite sprite(wxFileName(wxString("pics/") + name + ".png"));
@@ -574,8 +630,30 @@ TEST_F(TXMLReaderTest, DocumentsInEncodingsNotReadAreRefusedNamingThem)
         {"an ASCII start naming UTF-16LE", CrowdedGame("utf-16le", crowd), disagrees("UTF-8", "utf-16le")},
         {"UTF-16 naming the other byte order", Converted(CrowdedGame("UTF-16BE", crowd), "UTF-16LE"),
          disagrees("UTF-16LE", "UTF-16BE")},
-        {"UTF-16 naming UTF-8", "\xFE\xFF" + Converted(CrowdedGame("UTF-8", crowd), "UTF-16BE"),
-         disagrees("UTF-16BE", "UTF-8")},
+        {"UTF-16 naming UTF-7", "\xFE\xFF" + Converted(CrowdedGame("UTF-7", crowd), "UTF-16BE"), notRead("UTF-7")},
+        {"UTF-16, then Latin-1 by another name", StartInUTF16(CrowdedGame("latin-1", crowd), 44, false, "ISO-8859-1"),
+         disagrees("UTF-16LE", "latin-1")},
+        {"UTF-16 big-endian naming ASCII by another name", "\xFE\xFF" + Converted(CrowdedGame("us", crowd), "UTF-16BE"),
+         disagrees("UTF-16BE", "us")},
+        // libxml2 switches from UTF-8 to the encoding named after its byte order mark.
+        {"UTF-8's mark, then latin-1", "\xEF\xBB\xBF" + CrowdedGame("latin-1", crowd), disagrees("UTF-8", "latin-1")},
+        {"UTF-8's mark, then L1", "\xEF\xBB\xBF" + CrowdedGame("L1", crowd), disagrees("UTF-8", "L1")},
+        {"UTF-8's mark, then ISO-LATIN-1", "\xEF\xBB\xBF" + CrowdedGame("ISO-LATIN-1", crowd),
+         disagrees("UTF-8", "ISO-LATIN-1")},
+        {"UTF-8's mark, then ANSI_X3.4-1968", "\xEF\xBB\xBF" + CrowdedGame("ANSI_X3.4-1968", crowd),
+         disagrees("UTF-8", "ANSI_X3.4-1968")},
+        {"UTF-8's mark, then us", "\xEF\xBB\xBF" + CrowdedGame("us", crowd), disagrees("UTF-8", "us")},
+        // Other 8-bit and multi-byte encodings, also by names like those read, and ASCII by a name
+        // not on the list.
+        {"ISO-8859-2 as L2", CrowdedGame("L2", crowd), notRead("L2")},
+        {"ISO-8859-2 as latin-2", CrowdedGame("latin-2", crowd), notRead("latin-2")},
+        {"ISO-8859-15", CrowdedGame("ISO-8859-15", crowd), notRead("ISO-8859-15")},
+        {"IBM850", CrowdedGame("IBM850", crowd), notRead("IBM850")},
+        {"KOI8-R", CrowdedGame("KOI8-R", crowd), notRead("KOI8-R")},
+        {"windows-1251", CrowdedGame("windows-1251", crowd), notRead("windows-1251")},
+        {"EUC-JP", CrowdedGame("EUC-JP", crowd), notRead("EUC-JP")},
+        {"GB18030", CrowdedGame("GB18030", crowd), notRead("GB18030")},
+        {"US-ASCII as IBM367", CrowdedGame("IBM367", crowd), notRead("IBM367")},
     };
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -586,13 +664,45 @@ TEST_F(TXMLReaderTest, DocumentsInEncodingsNotReadAreRefusedNamingThem)
     }
 }
 
+namespace
+{
+
+// Every character from U+0080 to U+00FF in UTF-8: what an 8-bit encoding holds beyond ASCII.
+std::string EveryLatin1Letter()
+{
+    std::string letters;
+    for (int c = 0x80; c <= 0xFF; ++c) {
+        letters += static_cast<char>(0xC0 | (c >> 6));
+        letters += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return letters;
+}
+
+// Every printable ASCII character an attribute value in single quotes holds as it is.
+std::string EveryASCIICharacter()
+{
+    std::string characters;
+    for (char c = ' '; c <= '~'; ++c)
+        if (c != '\'' && c != '<' && c != '&')
+            characters += c;
+    return characters;
+}
+
+} // namespace
+
 // Every name of an encoding the guard reads, in the bytes it names, with and without a byte order
-// mark where one is allowed: read with its letters beyond ASCII, and the limit held in it.
+// mark where one is allowed: libxml2 reads it as it reads the same document in UTF-8, its letters
+// beyond ASCII included, the reader reads it so, and the limit holds in it. Among them what
+// ordinary tools write: UTF-16 whose declaration still names UTF-8 (a text editor's "Unicode"),
+// and Latin-1 and ASCII by their other registered names (Python's "latin-1", the C locale's
+// "ANSI_X3.4-1968").
 TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
 {
     constexpr int limit = TXMLReader::kMaxAttributesPerElement;
-    enum EForm { eBytes, eUTF8Mark, eUTF16LE, eUTF16LEMark, eUTF16BEMark };
-    struct ReadCase { const char* declaration; EForm form; const char* converter; const char* letter; };
+    enum EForm { eBytes, eUTF8Mark, eUTF16LE, eUTF16LEMark, eUTF16BE, eUTF16BEMark };
+    struct ReadCase { const char* declaration; EForm form; const char* converter; std::string letters; };
+    const std::string latin1 = EveryLatin1Letter();
+    const std::string ascii = EveryASCIICharacter();
     const ReadCase cases[] = {
         {"", eBytes, "UTF-8", "\xC3\xA4"},
         {"<?xml version='1.0'?>", eBytes, "UTF-8", "\xC3\xA4"},
@@ -606,36 +716,66 @@ TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
         {"", eUTF16LEMark, "UTF-16LE", "\xC4\xBC"},
         {"<?xml version='1.0' encoding='UTF-16BE'?>", eUTF16BEMark, "UTF-16BE", "\xC4\xBC"},
         {"<?xml version='1.0' encoding='UTF-16'?>", eUTF16BEMark, "UTF-16BE", "\xF0\x9F\x98\x80"},
+        // libxml2 keeps reading UTF-16 after a declaration of UTF-8.
+        {"<?xml version='1.0' encoding='UTF-8'?>", eUTF16LEMark, "UTF-16LE", "\xC4\xBC\xF0\x9F\x98\x80" + latin1},
+        {"<?xml version='1.0' encoding='utf8'?>", eUTF16LE, "UTF-16LE", "\xE2\x82\xAC\xC4\xBC"},
+        {"<?xml version='1.0' encoding='utf-8'?>", eUTF16BE, "UTF-16BE", "\xC4\xBC\xF0\x9F\x98\x80"},
+        {"<?xml version='1.0' encoding='UTF8'?>", eUTF16BEMark, "UTF-16BE", "\xE2\x82\xAC" + latin1},
         {"<?xml version='1.0' encoding='ISO-8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
         {"<?xml version='1.0' encoding='iso_8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
         {"<?xml version='1.0' encoding='ISO8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
         {"<?xml version='1.0' encoding='latin1'?>", eBytes, "ISO-8859-1", "\xC3\xBF"},
+        {"<?xml version='1.0' encoding='latin-1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='L1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='IBM819'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='cp819'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='ISO-IR-100'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='csISOLatin1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='ISO-LATIN-1'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='US-ASCII'?>", eBytes, "ASCII", "a"},
         {"<?xml version='1.0' encoding='ascii'?>", eBytes, "ASCII", "a"},
+        {"<?xml version='1.0' encoding='ANSI_X3.4-1968'?>", eBytes, "ASCII", ascii},
+        {"<?xml version='1.0' encoding='ISO646-US'?>", eBytes, "ASCII", ascii},
+        {"<?xml version='1.0' encoding='us'?>", eBytes, "ASCII", ascii},
         {"<?xml version='1.0' encoding='windows-1252'?>", eBytes, "WINDOWS-1252", "\xE2\x82\xAC"},
         {"<?xml version='1.0' encoding='CP1252'?>", eBytes, "WINDOWS-1252", "\xC5\xA0"},
     };
-    const auto document = [](const ReadCase& c, int count) {
-        std::string text = std::string(c.declaration) + "<top>\n<x name='" + c.letter + "'/>\n<r";
+    const auto body = [](const ReadCase& c, int count) {
+        std::string text = "<top>\n<x name='" + c.letters + "'/>\n<r";
         for (int i = 0; i < count; ++i)
             text += " a" + std::to_string(i) + "='v'";
-        const std::string bytes = Converted(text + "/></top>", c.converter);
+        return text + "/></top>";
+    };
+    const auto document = [&body](const ReadCase& c, int count) {
+        const std::string bytes = Converted(c.declaration + body(c, count), c.converter);
         switch (c.form) {
         case eUTF8Mark: return "\xEF\xBB\xBF" + bytes;
         case eUTF16LEMark: return "\xFF\xFE" + bytes;
         case eUTF16BEMark: return "\xFE\xFF" + bytes;
         case eBytes:
-        case eUTF16LE: break;
+        case eUTF16LE:
+        case eUTF16BE: break;
         }
         return bytes;
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string(c.declaration) + " " + c.converter + " form " + std::to_string(c.form));
         {
+            // libxml2's own tree of the document and of its twin in UTF-8.
+            const std::string bytes = document(c, limit);
+            TTreeCursor tree(bytes);
+            TTreeCursor twin("<?xml version='1.0' encoding='UTF-8'?>" + body(c, limit));
+            ASSERT_TRUE(tree.Parsed());
+            ASSERT_TRUE(tree.FirstChild());
+            ASSERT_TRUE(twin.FirstChild());
+            EXPECT_EQ(twin.Attribute("name"), tree.Attribute("name"));
+            ASSERT_TRUE(tree.NextSibling());
+            EXPECT_EQ("v", tree.Attribute("a" + std::to_string(limit - 1)));
             ScopedLogCapture log;
-            ASSERT_TRUE(Load(document(c, limit)));
+            ASSERT_TRUE(Load(bytes));
             ASSERT_TRUE(reader.FirstChild());
-            EXPECT_EQ(wxString::FromUTF8(c.letter), reader.GetString(XN_name));
+            EXPECT_EQ(twin.Attribute("name"), std::string(reader.GetString(XN_name).utf8_str()));
+            EXPECT_EQ(wxString::FromUTF8(c.letters), reader.GetString(XN_name));
             EXPECT_TRUE(log.Entries().empty());
         }
         ScopedLogCapture log;
@@ -681,62 +821,6 @@ TEST_F(TXMLReaderTest, PathListsResolveAgainstTheDocumentFolder)
 
 namespace
 {
-
-// libxml2's own tree of the same bytes, walked with the cursor the reader must match step by step.
-class TTreeCursor
-{
-public:
-    explicit TTreeCursor(const std::string& text)
-        : fDocument(xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
-                                  XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
-    {
-        Rewind();
-    }
-    ~TTreeCursor() { xmlFreeDoc(fDocument); }
-
-    bool Parsed() const { return fDocument != nullptr; }
-    void Rewind() { fCurrent = fDocument ? xmlDocGetRootElement(fDocument) : nullptr; }
-    bool FirstChild() { return MoveTo(fCurrent ? Element(fCurrent->children) : nullptr); }
-    bool NextSibling() { return MoveTo(fCurrent ? Element(fCurrent->next) : nullptr); }
-    bool ToParent()
-    {
-        xmlNode* parent = fCurrent ? fCurrent->parent : nullptr;
-        return MoveTo(parent && parent->type == XML_ELEMENT_NODE ? parent : nullptr);
-    }
-    std::string Name() const { return fCurrent ? reinterpret_cast<const char*>(fCurrent->name) : ""; }
-    // The attribute's text as the reader gives it: entity references left out; "-" when missing.
-    std::string Attribute(const std::string& name) const
-    {
-        for (xmlAttr* attribute = fCurrent ? fCurrent->properties : nullptr; attribute; attribute = attribute->next) {
-            if (name != reinterpret_cast<const char*>(attribute->name))
-                continue;
-            std::string text;
-            for (xmlNode* value = attribute->children; value; value = value->next)
-                if (value->type == XML_TEXT_NODE && value->content)
-                    text += reinterpret_cast<const char*>(value->content);
-            return text;
-        }
-        return "-";
-    }
-
-private:
-    static xmlNode* Element(xmlNode* node)
-    {
-        while (node && node->type != XML_ELEMENT_NODE)
-            node = node->next;
-        return node;
-    }
-    bool MoveTo(xmlNode* node)
-    {
-        if (!node)
-            return false;
-        fCurrent = node;
-        return true;
-    }
-
-    xmlDoc* fDocument;
-    xmlNode* fCurrent = nullptr;
-};
 
 std::string AttributeOf(const TXMLReader& reader, int name)
 {
@@ -827,6 +911,14 @@ const std::string kDocumentsToJudge[] = {
     "<?xml version='1.0' encoding='US-ASCII'?><r/>\x80trailing", "<?xml version='1.0' encoding='ascii'?><r>\x80</r>",
     "<?xml version='1.0' encoding='windows-1252'?><r a='\x80'/>\x81<r/>",
     "<?xml version='1.0' encoding='windows-1252'?><r>\x9D</r>",
+    "<?xml version='1.0' encoding='us'?><r/>\x80trailing", "<?xml version='1.0' encoding='ANSI_X3.4-1968'?><r>\xFF</r>",
+    "<?xml version='1.0' encoding='ISO646-US'?><r a='\xC3\xA4'/>",
+    // Every byte from 0x80 on is a character in Latin-1.
+    "<?xml version='1.0' encoding='latin-1'?><r a='\x80\xFF'/>\x81", "<?xml version='1.0' encoding='L1'?><r>\x9D</r>",
+    // UTF-16 declared UTF-8: a zero character and a lone first half of a pair, after the root and in it.
+    Converted("<?xml version='1.0' encoding='UTF-8'?><r/>", "UTF-16LE") + Bytes("\0\0<\0a\0/\0>\0"),
+    "\xFE\xFF" + Converted("<?xml version='1.0' encoding='utf8'?><r/>", "UTF-16BE") + Bytes("\xD8\0\0<\0a\0/\0>"),
+    "\xFF\xFE" + Converted("<?xml version='1.0' encoding='UTF-8'?><r>", "UTF-16LE") + Bytes("\0\xD8<\0/\0r\0>\0"),
 };
 
 } // namespace

@@ -90,9 +90,17 @@ std::string InWindows1252(const std::string& text)
     return InEncoding(text, "windows-1252", wxCSConv(wxFONTENCODING_CP1252));
 }
 
-std::string InUTF16(const std::string& text)
+// What Python's XML writer writes when given the codec name "latin-1".
+std::string InLatin1ByPythonsName(const std::string& text)
 {
-    const wxString declared = wxString::FromUTF8(Replaced(text, "encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+    return InEncoding(text, "latin-1", wxConvISO8859_1);
+}
+
+// The text in UTF-16 behind its byte order mark, its declaration naming the encoding given.
+std::string InUTF16Declared(const std::string& text, const char* name)
+{
+    const wxString declared =
+        wxString::FromUTF8(Replaced(text, "encoding=\"UTF-8\"", std::string("encoding=\"") + name + "\""));
     std::string bytes = "\xFF\xFE";
     for (const wxUniChar c : declared) {
         const auto code = static_cast<uint32_t>(c.GetValue());
@@ -100,6 +108,17 @@ std::string InUTF16(const std::string& text)
         bytes += static_cast<char>(code >> 8);
     }
     return bytes;
+}
+
+std::string InUTF16(const std::string& text)
+{
+    return InUTF16Declared(text, "UTF-16");
+}
+
+// What a text editor writes when it saves the document as "Unicode": the declaration as it was.
+std::string AsUnicode(const std::string& text)
+{
+    return InUTF16Declared(text, "UTF-8");
 }
 
 // The text without its languages.
@@ -144,6 +163,8 @@ const PreloadCase kPreloadCases[] = {
     {"another encoding", {}, InLatin1, 3},
     {"windows-1252", {}, InWindows1252, 3},
     {"two bytes a character", {}, InUTF16, 3},
+    {"latin-1", {}, InLatin1ByPythonsName, 3},
+    {"saved as Unicode", {}, AsUnicode, 3},
     {"no languages", {}, WithoutLanguages, 0},
 };
 
