@@ -137,8 +137,8 @@ public:
     bool ReadFloatList(int name, TFloatList& list);
     bool ReadStringList(int name, TStringList& list);
     bool ReadPathList(int name, TPathList& list);
-    // A <Link> element met among the items of a value list: such a list holds no links, and its
-    // reader, who knows the field and its object, tells of it.
+    // A <Link> element met among the items of a value list: such a list holds no links, so it adds
+    // no item, and the list's reader, who knows the field and its object, tells of it.
     struct TStrayLink
     {
         int objectId;

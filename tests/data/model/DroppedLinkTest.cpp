@@ -68,6 +68,36 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A value list of the hall with a link element between its first two items.
+struct StrayLinkCase
+{
+    const char* what;
+    int fieldId;
+    // The name of the list's items.
+    const char* item;
+};
+
+const StrayLinkCase kStrayLinks[] = {
+    {"points of a polygon", XN_SceneBorderPoints, "point"},
+    {"rectangles", XN_SceneSavegameAreas, "rect"},
+    {"sprites", XN_SceneLightMap, "sprite"},
+    {"texts", XN_SceneActions, "string"},
+    {"numbers", XN_SceneValues, "int"},
+    {"paths", XN_SceneSavegameFont, "path"},
+    {"decimals", XN_SceneScrollableArea, "float"},
+};
+
+// The document with the element inserted before the second item of the hall's field.
+std::string WithElementBeforeSecondItem(const std::string& text, int fieldId, const std::string& item,
+                                        const std::string& element)
+{
+    const size_t field = text.find("<" + GetXMLName(fieldId).ToStdString() + ">", text.find("<Scene name=\"hall\""));
+    const size_t first = field == std::string::npos ? field : text.find("<" + item + " ", field);
+    const size_t second = first == std::string::npos ? first : text.find("<" + item + " ", first + 1);
+    EXPECT_NE(std::string::npos, second) << item;
+    return second == std::string::npos ? text : text.substr(0, second) + element + text.substr(second);
+}
+
 } // namespace
 
 TEST(DroppedLink, EachIsLoggedOnceWithItsFieldAndHolder)
@@ -99,4 +129,52 @@ TEST(DroppedLink, EachIsLoggedOnceWithItsFieldAndHolder)
         EXPECT_TRUE(readHall.HasLinkTo(XN_SceneObjects, key));
         EXPECT_TRUE(player.Game().HasLinkTo(XN_GameSceneLinks, readHall));
     }
+}
+
+TEST(DroppedLink, ALinkInsideAValueListAddsNoItem)
+{
+    TDocumentDatabase db;
+    db.Game().SetName("game");
+    const TBrelloquinObject hall = db.NewScene("hall");
+    ASSERT_TRUE(hall.SetPoints(XN_SceneBorderPoints, TPointList{{1, 1}, {2, 2}}, false));
+    ASSERT_TRUE(hall.SetRects(XN_SceneSavegameAreas, TRectList{{0, 0, 4, 4}, {5, 5, 2, 2}}, false));
+    TSprite sky;
+    sky.SetName("sky");
+    TSprite sea;
+    sea.SetName("sea");
+    ASSERT_TRUE(hall.SetSprites(XN_SceneLightMap, TSpriteList{sky, sea}, false));
+    ASSERT_TRUE(hall.SetStrings(XN_SceneActions, TStringList{"open", "close"}, false));
+    ASSERT_TRUE(hall.SetInts(XN_SceneValues, TIntList{3, 4}, false));
+    ASSERT_TRUE(hall.SetPaths(XN_SceneSavegameFont, TPathList{wxFileName("a.fnt"), wxFileName("b.fnt")}, false));
+    ASSERT_TRUE(hall.SetFloats(XN_SceneScrollableArea, TFloatList{0.5f, 1.5f}, false));
+    const std::string game = WriteDocument(db, TBrelloquin::kGameDocument);
+    TDocumentDatabase plain;
+    ASSERT_TRUE(ReadDocument(plain, game, TBrelloquin::kGameDocument));
+    const std::string expected = WriteDocument(plain, TBrelloquin::kGameDocument);
+    for (const auto& c : kStrayLinks) {
+        SCOPED_TRACE(c.what);
+        const std::string document = WithElementBeforeSecondItem(game, c.fieldId, c.item,
+                                                                 "<Link parentLink=\"F\" id=\"0\" tableId=\"10\"/>");
+        TDocumentDatabase player;
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(player, document, TBrelloquin::kGameDocument));
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ("TDataGroup::ReadXML: field " + GetXMLName(c.fieldId) +
+                      " of 'hall' (id: 0) holds no links; the link to object 0 in table 10 inside its element is "
+                      "dropped",
+                  log.Entries().front().text);
+        EXPECT_EQ(1, player.GetReadProblemCount());
+        // The lists hold the values written and nothing else.
+        EXPECT_EQ(2, player.Find(kScenes, 0).GetListLength(c.fieldId));
+        EXPECT_EQ(expected, WriteDocument(player, TBrelloquin::kGameDocument));
+    }
+    TDocumentDatabase player;
+    wxLogNull quiet;
+    ASSERT_TRUE(ReadDocument(player,
+                             WithElementBeforeSecondItem(game, XN_SceneBorderPoints, "point",
+                                                         "<Link parentLink=\"F\" id=\"0\" tableId=\"10\"/>"),
+                             TBrelloquin::kGameDocument));
+    TPointList points;
+    player.Find(kScenes, 0).GetPoints(XN_SceneBorderPoints, points);
+    EXPECT_EQ((TPointList{{1, 1}, {2, 2}}), points);
 }
