@@ -108,6 +108,8 @@ public:
     // A missing or empty attribute gives the default (an empty path for a path default).
     TXMLValue GetAttribute(int name, const TXMLValue& defaultValue) const;
     bool HasAttribute(int name) const;
+    // The attribute's text as it stands (UTF-8), valid while the cursor stays; null without one.
+    const char* GetAttributeText(int name) const { return FindAttribute(name); }
     // The same readings for a default of one kind, without making values (the paths of loading).
     int GetInt(int name, int defaultValue) const { return TXMLValue::ParseInt(FindAttribute(name), defaultValue); }
     bool GetBool(int name, bool defaultValue) const { return TXMLValue::ParseBool(FindAttribute(name), defaultValue); }

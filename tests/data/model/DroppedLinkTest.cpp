@@ -98,6 +98,56 @@ std::string WithElementBeforeSecondItem(const std::string& text, int fieldId, co
     return second == std::string::npos ? text : text.substr(0, second) + element + text.substr(second);
 }
 
+// A link element that names no object, the field it stands in and what that field holds after
+// the read.
+struct MalformedLinkCase
+{
+    const char* what;
+    int mode;
+    const char* from;
+    const char* to;
+    // The field, of the game object or else of the hall, and the length of its list after the read
+    // (-1: a single link, read empty).
+    bool ofGame;
+    int fieldId;
+    int length;
+    // What the one warning says, with the field, its holder and the attribute.
+    const char* message;
+};
+
+const MalformedLinkCase kMalformedLinks[] = {
+    {"a table id with letters after its digits in a list", TBrelloquin::kGameDocument, "<GameSceneLinks>",
+     "<GameSceneLinks><Link parentLink=\"F\" id=\"0\" tableId=\"0abc\"/>", true, XN_GameSceneLinks, 1,
+     "the link in field GameSceneLinks of 'game' (id: 1) is malformed: its tableId \"0abc\" is not a whole number; "
+     "it is dropped"},
+    {"an id past the int range in a list", TBrelloquin::kGameDocument, "<GameSceneLinks>",
+     "<GameSceneLinks><Link parentLink=\"F\" id=\"4294967296\" tableId=\"0\"/>", true, XN_GameSceneLinks, 1,
+     "the link in field GameSceneLinks of 'game' (id: 1) is malformed: its id \"4294967296\" is not a whole number; "
+     "it is dropped"},
+    {"an owning link without an id in a list", TBrelloquin::kGameDocument, "<SceneObjects>",
+     "<SceneObjects><Link parentLink=\"T\" tableId=\"1\"/>", false, XN_SceneObjects, 1,
+     "the owning link in field SceneObjects of 'hall' (id: 0) is malformed: it has no id; it is dropped"},
+    {"a single link whose id is no whole number", TBrelloquin::kGameDocument,
+     "<GameFirstScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<GameFirstScene parentLink=\"F\" id=\"0x1\" tableId=\"0\"/>", true, XN_GameFirstScene, -1,
+     "the link in field GameFirstScene of 'game' (id: 1) is malformed: its id \"0x1\" is not a whole number; "
+     "it is dropped"},
+    {"an owning single link with an empty table id", TBrelloquin::kGameDocument,
+     "<SceneCharacter parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<SceneCharacter parentLink=\"T\" id=\"0\" tableId=\"\"/>", false, XN_SceneCharacter, -1,
+     "the owning link in field SceneCharacter of 'hall' (id: 0) is malformed: its tableId \"\" is not a whole "
+     "number; it is dropped"},
+    {"a single link without a table id in a savegame", TBrelloquin::kSaveGameDocument,
+     "<GameCurrentScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<GameCurrentScene parentLink=\"F\" id=\"0\"/>", true, XN_GameCurrentScene, -1,
+     "the link in field GameCurrentScene of 'game' (id: 1) is malformed: it has no tableId; it is dropped"},
+    {"a single link whose id is no number in a savegame", TBrelloquin::kSaveGameDocument,
+     "<GameCurrentScene parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<GameCurrentScene parentLink=\"F\" id=\"abc\" tableId=\"0\"/>", true, XN_GameCurrentScene, -1,
+     "the link in field GameCurrentScene of 'game' (id: 1) is malformed: its id \"abc\" is not a whole number; "
+     "it is dropped"},
+};
+
 } // namespace
 
 TEST(DroppedLink, EachIsLoggedOnceWithItsFieldAndHolder)
@@ -177,4 +227,43 @@ TEST(DroppedLink, ALinkInsideAValueListAddsNoItem)
     TPointList points;
     player.Find(kScenes, 0).GetPoints(XN_SceneBorderPoints, points);
     EXPECT_EQ((TPointList{{1, 1}, {2, 2}}), points);
+}
+
+// An id or table id that is missing or no whole number names no object: the link is dropped and
+// logged, where read as a number it would name another object or be told of as one.
+TEST(DroppedLink, AMalformedLinkIsDroppedAndLoggedOnceNamingItsAttribute)
+{
+    TDocumentDatabase db;
+    db.Game().SetName("game");
+    TBrelloquinObject hall = db.NewScene("hall");
+    db.NewObject(hall, "key");
+    const std::string game = WriteDocument(db, TBrelloquin::kGameDocument);
+    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    for (const auto& c : kMalformedLinks) {
+        SCOPED_TRACE(c.what);
+        TDocumentDatabase player;
+        ASSERT_TRUE(ReadDocument(player, game, TBrelloquin::kGameDocument));
+        const std::string document = Replaced(c.mode == TBrelloquin::kGameDocument ? game : saved, c.from, c.to);
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadDocument(player, document, c.mode));
+        EXPECT_EQ(1u, log.Entries().size());
+        EXPECT_TRUE(log.Contains(wxString("TDataGroup::ReadXML: ") + c.message, wxLOG_Warning));
+        EXPECT_EQ(1, player.GetReadProblemCount());
+
+        const TBrelloquinObject readHall = player.Find(kScenes, 0);
+        const TBrelloquinObject key = player.Find(kObjects, 0);
+        const TBrelloquinObject holder = c.ofGame ? player.Game() : readHall;
+        if (c.length < 0)
+            EXPECT_TRUE(holder.GetLink(c.fieldId).IsEmpty());
+        else
+            EXPECT_EQ(c.length, holder.GetListLength(c.fieldId));
+        // The rest reads as before: the game owns the hall, which owns the key.
+        EXPECT_EQ("hall", readHall.GetName());
+        EXPECT_EQ("key", key.GetName());
+        EXPECT_TRUE(readHall.HasLinkTo(XN_SceneObjects, key));
+        EXPECT_TRUE(player.Game().HasLinkTo(XN_GameSceneLinks, readHall));
+        TBrelloquinObject owner;
+        readHall.GetParent(owner);
+        EXPECT_TRUE(owner == player.Game());
+    }
 }
