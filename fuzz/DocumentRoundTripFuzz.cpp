@@ -1,13 +1,14 @@
 // Fuzz target: arbitrary bytes as a game document, or as a savegame over a small game where its
 // root element says so, read as the player and brq-tool read them; what the read takes is written
 // with the project's writer and read again. The second read must take what was written, and
-// with the same values: written again, it gives the same bytes; every link written names an object
-// the second read holds (a savegame's links, an object of the savegame or of its game). Or else
-// the write failed, with an error that says why.
+// with the same values: written again, it gives the same bytes; every link written has whole
+// numbers for ids and names an object the second read holds (a savegame's links, an object of the
+// savegame or of its game). Or else the write failed, with an error that says why.
 #include "FuzzInputFile.h"
 #include "SmallGame.h"
 
 #include "data/files/TXMLReader.h"
+#include "data/files/TXMLValue.h"
 #include "data/files/TXMLWriter.h"
 #include "data/files/XMLNames.h"
 
@@ -106,8 +107,8 @@ void ForEachElement(TXMLReader& reader, TVisit& visit)
     reader.ToParent();
 }
 
-// Whether every link of the document (an element with the parent-link flag, a table and an object
-// id) that names an object names one the database holds.
+// Whether every link of the document (an element with the parent-link flag) has a table and an
+// object id that are whole numbers, and each that names an object names one the database holds.
 bool LinksNameHeldObjects(const std::string& document, const TBrelloquin& database)
 {
     TXMLReader reader;
@@ -117,11 +118,16 @@ bool LinksNameHeldObjects(const std::string& document, const TBrelloquin& databa
     database.GetGameObject(gameObject);
     bool held = true;
     auto check = [&](const TXMLReader& element) {
-        if (!element.HasAttribute(XN_parentLink) || element.GetBool(XN_LinkAny, false))
+        if (!element.HasAttribute(XN_parentLink))
             return;
-        const int tableId = element.GetInt(XN_tableId, -1);
-        const int objectId = element.GetInt(XN_id, -1);
-        if (objectId == -1 && tableId == -1)
+        int tableId = -1;
+        int objectId = -1;
+        if (!TXMLValue::ParseWholeNumber(element.GetAttributeText(XN_tableId), tableId) ||
+            !TXMLValue::ParseWholeNumber(element.GetAttributeText(XN_id), objectId)) {
+            held = false;
+            return;
+        }
+        if (element.GetBool(XN_LinkAny, false) || (objectId == -1 && tableId == -1))
             return;
         const TObjectId id(objectId, -1, tableId, database.GetInstance());
         TBrelloquinObject found;

@@ -685,7 +685,8 @@ bool TXMLReader::ReadList(int name, TList& list, TReadItem readItem)
             {
                 if (IsName(XN_Link))
                     fStrayLinks.push_back({GetInt(XN_id, -1), GetInt(XN_tableId, -1), GetBool(XN_parentLink, false)});
-                list.push_back(readItem());
+                else
+                    list.push_back(readItem());
             } while (NextSibling());
             ToParent();
         }

@@ -108,6 +108,8 @@ public:
     // A missing or empty attribute gives the default (an empty path for a path default).
     TXMLValue GetAttribute(int name, const TXMLValue& defaultValue) const;
     bool HasAttribute(int name) const;
+    // The attribute's text as it stands (UTF-8), valid while the cursor stays; null without one.
+    const char* GetAttributeText(int name) const { return FindAttribute(name); }
     // The same readings for a default of one kind, without making values (the paths of loading).
     int GetInt(int name, int defaultValue) const { return TXMLValue::ParseInt(FindAttribute(name), defaultValue); }
     bool GetBool(int name, bool defaultValue) const { return TXMLValue::ParseBool(FindAttribute(name), defaultValue); }
@@ -137,8 +139,8 @@ public:
     bool ReadFloatList(int name, TFloatList& list);
     bool ReadStringList(int name, TStringList& list);
     bool ReadPathList(int name, TPathList& list);
-    // A <Link> element met among the items of a value list: such a list holds no links, and its
-    // reader, who knows the field and its object, tells of it.
+    // A <Link> element met among the items of a value list: such a list holds no links, so it adds
+    // no item, and the list's reader, who knows the field and its object, tells of it.
     struct TStrayLink
     {
         int objectId;

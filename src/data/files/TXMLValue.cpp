@@ -241,6 +241,24 @@ int TXMLValue::ParseInt(const char* text, int defaultValue)
     return IsMissing(text) ? defaultValue : ParseIntText(text);
 }
 
+bool TXMLValue::ParseWholeNumber(const char* text, int& value)
+{
+    if (text == nullptr)
+        return false;
+    const bool negative = *text == '-';
+    const char* const digits = text + (*text == '-' || *text == '+' ? 1 : 0);
+    const char* const end = digits + std::strlen(digits);
+    if (digits == end || !std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    unsigned long long magnitude = 0;
+    const auto result = std::from_chars(digits, end, magnitude);
+    const unsigned long long limit = static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0);
+    if (result.ec != std::errc() || magnitude > limit)
+        return false;
+    value = negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+    return true;
+}
+
 bool TXMLValue::ParseBool(const char* text, bool defaultValue)
 {
     if (IsMissing(text) || text[1] != '\0')

@@ -46,6 +46,9 @@ public:
     static TXMLValue Parse(const TXMLValue& defaultValue, const char* text);
     // The same readings of one kind, without making a value.
     static int ParseInt(const char* text, int defaultValue);
+    // A whole number and nothing else: an optional sign and decimal digits within the int range.
+    // False (value untouched) for a missing or empty text, or one with anything before or after.
+    static bool ParseWholeNumber(const char* text, int& value);
     static bool ParseBool(const char* text, bool defaultValue);
     static float ParseFloat(const char* text, float defaultValue);
     static wxString ParseString(const char* text);

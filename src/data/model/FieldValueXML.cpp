@@ -12,6 +12,8 @@
 
 #include <wx/log.h>
 
+#include <vector>
+
 void WriteFieldAttribute(TXMLWriter& writer, int type, int fieldId, void* slot)
 {
     switch (type) {
@@ -119,6 +121,22 @@ bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, 
     return matched;
 }
 
+// A link element that names no object is dropped: each is logged.
+template <typename TRead>
+bool WarnOfMalformedLinks(const TDataGroup& group, int fieldId, TRead read)
+{
+    std::vector<TLink::TFault> faults;
+    const bool matched = read(faults);
+    for (const TLink::TFault& fault : faults) {
+        wxLogWarning("TDataGroup::ReadXML: the %s in field %s of '%s' (id: %d) is malformed: %s; it is dropped",
+                     fault.owning ? "owning link" : "link", GetXMLName(fieldId), group.GetName(),
+                     group.GetOwner()->GetId().fObjectId, fault.Describe());
+        if (TBrelloquin* database = group.GetDatabase())
+            database->NoteReadProblem();
+    }
+    return matched;
+}
+
 } // namespace
 
 bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int fieldId, void* slot)
@@ -150,9 +168,13 @@ bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int field
             const TBrelloquinObject previous(&AsLink(slot).GetObject());
             group.RemoveLinkValue(fieldId, previous, false);
         }
-        return AsLink(slot).ReadXMLElement(reader, fieldId);
+        return WarnOfMalformedLinks(group, fieldId, [&](std::vector<TLink::TFault>& faults) {
+            return AsLink(slot).ReadXMLElement(reader, fieldId, &faults);
+        });
     case ftLinkList:
-        return TLink::ReadLinkList(reader, fieldId, AsLinkList(slot));
+        return WarnOfMalformedLinks(group, fieldId, [&](std::vector<TLink::TFault>& faults) {
+            return TLink::ReadLinkList(reader, fieldId, AsLinkList(slot), &faults);
+        });
     default:
         return true;
     }

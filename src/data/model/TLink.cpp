@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 TLink::TLink(const TBrelloquinObject& target, int fieldId, bool parentLink)
     : fFieldId(fieldId), fParentLink(parentLink)
@@ -122,33 +124,79 @@ void TLink::WriteXML(TXMLWriter& writer, int elementNameId, const TWrittenObject
     writer.EndStartTag(false);
 }
 
-void TLink::ReadXML(TXMLReader& reader)
+namespace {
+
+// The whole number an id attribute of a link element holds; false, with the fault told when asked
+// for, where the attribute is missing or holds anything else.
+bool ReadId(const TXMLReader& reader, int attribute, int& value, TLink::TFault* fault)
+{
+    const char* const text = reader.GetAttributeText(attribute);
+    if (TXMLValue::ParseWholeNumber(text, value))
+        return true;
+    if (fault) {
+        fault->attribute = attribute;
+        fault->missing = text == nullptr;
+        // A message shows the start of a long text, cut between characters.
+        constexpr size_t kShownBytes = 40;
+        size_t length = text ? std::strlen(text) : 0;
+        const bool cut = length > kShownBytes;
+        if (cut) {
+            length = kShownBytes;
+            while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+                --length;
+        }
+        fault->text = wxString::FromUTF8(text ? text : "", length) + (cut ? "..." : "");
+    }
+    return false;
+}
+
+} // namespace
+
+wxString TLink::TFault::Describe() const
+{
+    const wxString name = GetXMLName(attribute);
+    if (missing)
+        return "it has no " + name;
+    return "its " + name + " \"" + text + "\" is not a whole number";
+}
+
+bool TLink::ReadXML(TXMLReader& reader, TFault* fault)
 {
     Clear();
-    fParentLink = reader.GetBool(XN_parentLink, false);
-    const int tableId = reader.GetInt(XN_tableId, -1);
+    const bool parentLink = reader.GetBool(XN_parentLink, false);
+    // An id that is not a whole number names no object: read as a number, it would name another.
+    int objectId = -1;
+    int tableId = -1;
+    if (!ReadId(reader, XN_id, objectId, fault) || !ReadId(reader, XN_tableId, tableId, fault)) {
+        if (fault)
+            fault->owning = parentLink;
+        return false;
+    }
+    fParentLink = parentLink;
     const int version = reader.GetInt(XN_version, -1);
     TObjectId& stored = fTarget.GetUnresolvedId();
     stored.fTableId = tableId;
-    stored.fObjectId = reader.GetInt(XN_id, -1);
+    stored.fObjectId = objectId;
     if (version != -2) {
         stored.fOrder = -1;
         stored.fDatabaseInstance = -1;
     }
     if (reader.GetBool(XN_LinkAny, false))
         fAny = true;
+    return true;
 }
 
-bool TLink::ReadXMLElement(TXMLReader& reader, int elementNameId)
+bool TLink::ReadXMLElement(TXMLReader& reader, int elementNameId, std::vector<TFault>* faults)
 {
     const bool matched = reader.IsName(elementNameId);
-    if (matched)
-        ReadXML(reader);
+    TFault fault;
+    if (matched && !ReadXML(reader, &fault) && faults)
+        faults->push_back(std::move(fault));
     reader.NextSibling();
     return matched;
 }
 
-bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links)
+bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links, std::vector<TFault>* faults)
 {
     const bool matched = reader.IsName(fieldId);
     if (matched) {
@@ -160,9 +208,14 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links)
             constexpr size_t kKeptScratchLinks = 1024;
             thread_local std::vector<TLink> scratch;
             scratch.clear();
+            TFault fault;
             do {
                 scratch.emplace_back();
-                scratch.back().ReadXML(reader);
+                if (!scratch.back().ReadXML(reader, &fault)) {
+                    scratch.pop_back();
+                    if (faults)
+                        faults->push_back(std::move(fault));
+                }
             } while (reader.NextSibling());
             reader.ToParent();
             links.reserve(scratch.size());

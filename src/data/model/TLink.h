@@ -5,6 +5,8 @@
 
 #include "data/model/TBrelloquinObject.h"
 
+#include <wx/string.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -48,15 +50,30 @@ public:
     const TBrelloquinObject& GetHandle() const { return fTarget; }
     void SetParentLink(bool parentLink) { fParentLink = parentLink; }
 
-    void ReadXML(TXMLReader& reader);
-    bool ReadXMLElement(TXMLReader& reader, int elementNameId);
+    // Why a link element names no object: its id or tableId is missing or not a whole number.
+    struct TFault
+    {
+        int attribute = -1; // XN_id or XN_tableId
+        bool missing = true; // else text is what the attribute holds (its start, when long)
+        wxString text;
+        bool owning = false;
+        // "it has no id", "its tableId \"18abc\" is not a whole number".
+        wxString Describe() const;
+    };
+    // False for a malformed element, which reads as an empty link (cleared); fault, when given,
+    // then says why.
+    bool ReadXML(TXMLReader& reader, TFault* fault = nullptr);
+    // A malformed element adds its fault to faults, when given.
+    bool ReadXMLElement(TXMLReader& reader, int elementNameId, std::vector<TFault>* faults = nullptr);
     // Whether a document that holds the objects written (null: every object) holds the object the
     // link names; a link that names none (empty, any object, ids not resolved) counts as held.
     bool IsHeldBy(const TWrittenObjects* written) const;
     // A link whose object the document does not hold is written as no link, and left out of a list.
     void WriteXML(TXMLWriter& writer, int elementNameId, const TWrittenObjects* written = nullptr) const;
 
-    static bool ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links);
+    // A malformed element is left out of the list, and its fault added to faults, when given.
+    static bool ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links,
+                             std::vector<TFault>* faults = nullptr);
     static bool WriteLinkList(TXMLWriter& writer, int fieldId, const TLinkList& links,
                               const TWrittenObjects* written = nullptr);
 

@@ -82,6 +82,38 @@ TEST(TXMLValue, ParsesIntsLikeTheCRuntime)
     }
 }
 
+// Every int the writer writes reads back; a text with anything more or less is no whole number.
+TEST(TXMLValue, WholeNumbersAreSignAndDigitsOnlyWithinTheIntRange)
+{
+    struct Case { const char* text; bool whole; int value; };
+    const Case cases[] = {
+        {"12", true, 12},          {"-1", true, -1},           {"+7", true, 7},
+        {"0", true, 0},            {"-0", true, 0},            {"007", true, 7},
+        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 0},  {"-2147483649", false, 0},  {"99999999999999999999", false, 0},
+        {nullptr, false, 0},       {"", false, 0},             {"-", false, 0},
+        {"+", false, 0},           {"18abc", false, 0},        {"abc", false, 0},
+        {" 4", false, 0},          {"4 ", false, 0},           {"1.0", false, 0},
+        {"+-5", false, 0},         {"--5", false, 0},          {"0x10", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text ? c.text : "(missing)");
+        int value = 99;
+        EXPECT_EQ(c.whole, TXMLValue::ParseWholeNumber(c.text, value));
+        EXPECT_EQ(c.whole ? c.value : 99, value);
+    }
+    for (const int written : {INT_MIN, -2, -1, 0, 1, 121, INT_MAX})
+    {
+        SCOPED_TRACE(written);
+        int value = 99;
+        char quote = 0;
+        EXPECT_TRUE(TXMLValue::ParseWholeNumber(TXMLValue(written).Format(quote).utf8_str(), value));
+        EXPECT_EQ(written, value);
+    }
+}
+
 TEST(TXMLValue, ParsesFloatsWithAPointSeparator)
 {
     struct Case { const char* text; float value; };

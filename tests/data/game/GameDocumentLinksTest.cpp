@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -144,5 +145,94 @@ TEST(GameDocumentLinks, ASavegameOfTheConvertedGameRestoresItsLinks)
         EXPECT_EQ(0, restored.GetReadProblemCount());
         EXPECT_EQ("English", StandardLanguage(restored).GetName());
         EXPECT_EQ(FileBytes(folder.File("save.xml")), FileBytes(folder.File("again.xml")));
+    }
+}
+
+namespace {
+
+// A game of one scene with a condition and a door whose polygon has three points, with one element
+// of its document or of its savegame replaced.
+struct BadElementCase
+{
+    const char* what;
+    bool saveGame;
+    const char* from;
+    const char* to;
+    // The one warning, after "TDataGroup::ReadXML: ".
+    const char* message;
+    // The link field, of the game object or else of the door, that the read leaves empty; -1: none.
+    bool ofGame;
+    int emptyField;
+};
+
+const BadElementCase kBadElements[] = {
+    {"a link between the points of a polygon", false, "<point x=\"2\" y=\"2\"/>",
+     "<Link parentLink=\"F\" id=\"0\" tableId=\"10\"/><point x=\"2\" y=\"2\"/>",
+     "field ObjectPolygon of 'Door' (id: 0) holds no links; the link to object 0 in table 10 inside its element is "
+     "dropped",
+     false, -1},
+    {"a condition whose table has letters after it", false,
+     "<ObjectCondition parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>",
+     "<ObjectCondition parentLink=\"F\" id=\"0\" tableId=\"10abc\"/>",
+     "the link in field ObjectCondition of 'Door' (id: 0) is malformed: its tableId \"10abc\" is not a whole number; "
+     "it is dropped",
+     false, XN_ObjectCondition},
+    {"a standard language of a savegame whose id is no number", true,
+     "<GameStandardLanguage parentLink=\"F\" id=\"0\" tableId=\"18\"/>",
+     "<GameStandardLanguage parentLink=\"F\" id=\"first\" tableId=\"18\"/>",
+     "the link in field GameStandardLanguage of 'game' (id: 1) is malformed: its id \"first\" is not a whole number; "
+     "it is dropped",
+     true, XN_GameStandardLanguage},
+};
+
+} // namespace
+
+// What the file does not hold, the read does not make up: a link among the points of a polygon adds
+// no point, and a link whose ids are no whole numbers names no object, in a game or a savegame.
+TEST(GameDocumentLinks, ABadLinkElementAddsNothingAndNamesNoObject)
+{
+    for (const BadElementCase& c : kBadElements) {
+        SCOPED_TRACE(c.what);
+        ScopedCurrentFolder keep;
+        ScopedTempDir folder;
+        TKindTestGame made;
+        made.Game().SetName("game");
+        made.Game().GetLink(XN_GameStandardLanguage).SetName("English");
+        const TBrelloquinObject hall = made.Create(eScenes, made.Game(), XN_GameSceneLinks, "Hall");
+        made.Create(eConditions, hall, XN_SceneConditions, "Lit");
+        const TBrelloquinObject door = made.Create(eObjects, hall, XN_SceneObjects, "Door");
+        const TPointList polygon = {{1, 1}, {2, 2}, {3, 3}};
+        ASSERT_TRUE(door.SetPoints(XN_ObjectPolygon, polygon, false));
+        wxString text;
+        ASSERT_TRUE(made.SaveToString(text));
+        std::string game(text.utf8_str());
+        TXMLWriter writer;
+        ASSERT_TRUE(made.SaveSaveGame(writer, wxFileName(folder.File("save.xml"))));
+        const TMemoryBuffer& buffer = writer.GetBuffer();
+        std::string saved(reinterpret_cast<const char*>(buffer.GetData()), static_cast<size_t>(buffer.GetLength()));
+        std::string& document = c.saveGame ? saved : game;
+        const size_t at = document.find(c.from);
+        ASSERT_NE(std::string::npos, at);
+        document.replace(at, std::strlen(c.from), c.to);
+        WriteBytes(folder.File("game.xml"), game);
+        WriteBytes(folder.File("save.xml"), saved);
+
+        TKindTestGame played;
+        ScopedLogCapture log;
+        ASSERT_TRUE(ReadGame(played, folder.File("game.xml")));
+        int version = -1;
+        ASSERT_TRUE(played.LoadSaveGame(wxFileName(folder.File("save.xml")), wxFileName(), &version));
+        EXPECT_TRUE(log.Contains(wxString("TDataGroup::ReadXML: ") + c.message, wxLOG_Warning));
+        int warnings = 0;
+        for (const auto& entry : log.Entries())
+            warnings += entry.level <= wxLOG_Warning ? 1 : 0;
+        EXPECT_EQ(1, warnings);
+        TBrelloquinObject readDoor;
+        ASSERT_TRUE(played.GetObject(door.GetId(), readDoor, false));
+        TPointList points;
+        readDoor.GetPoints(XN_ObjectPolygon, points);
+        EXPECT_EQ(polygon, points);
+        if (c.emptyField != -1)
+            EXPECT_TRUE((c.ofGame ? played.Game() : readDoor).GetLink(c.emptyField).IsEmpty());
     }
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace docdb;
@@ -45,8 +49,9 @@ TEST(LinkXML, ReadLinksAreUnresolved)
     RegisterGameNames();
     struct Case { const char* text; int objectId, tableId; bool parentLink, any; };
     const Case cases[] = {
-        {"<Link/>", -1, -1, false, false},
         {"<Link parentLink=\"T\" id=\"4\" tableId=\"2\"/>", 4, 2, true, false},
+        {"<Link id=\"+4\" tableId=\"002\"/>", 4, 2, false, false},
+        {"<Link id=\"-2147483648\" tableId=\"2147483647\"/>", INT_MIN, INT_MAX, false, false},
         {"<Link parentLink=\"F\" version=\"-2\" tableId=\"3\" id=\"7\"/>", 7, 3, false, false},
         {"<Link parentLink=\"F\" LinkAny=\"T\" id=\"-1\" tableId=\"-1\"/>", -1, -1, false, true},
         {"<Link parentLink=\"F\" id=\"-1\" tableId=\"18\"/>", -1, 18, false, false},
@@ -71,6 +76,69 @@ TEST(LinkXML, ReadLinksAreUnresolved)
             EXPECT_EQ(c.parentLink, link->IsParentLink());
             EXPECT_EQ(c.any, link->IsAny());
         }
+    }
+}
+
+// A link element whose id or table id is missing or no whole number names no object: it reads as
+// an empty link, is left out of a list, and says which attribute is at fault.
+TEST(LinkXML, AMalformedElementNamesNoObject)
+{
+    RegisterGameNames();
+    const std::string longText = std::string(39, '1') + "\xC3\xBC" + std::string(30, '2');
+    struct Case { std::string text; std::string description; bool owning; };
+    const Case cases[] = {
+        {"<Link/>", "it has no id", false},
+        {"<Link parentLink=\"T\" tableId=\"3\"/>", "it has no id", true},
+        {"<Link id=\"4\"/>", "it has no tableId", false},
+        {"<Link parentLink=\"F\" LinkAny=\"T\" id=\"-1\"/>", "it has no tableId", false},
+        {"<Link parentLink=\"F\" id=\"0\" tableId=\"18abc\"/>", "its tableId \"18abc\" is not a whole number",
+         false},
+        {"<Link parentLink=\"T\" id=\"abc\" tableId=\"10\"/>", "its id \"abc\" is not a whole number", true},
+        {"<Link id=\"\" tableId=\"1\"/>", "its id \"\" is not a whole number", false},
+        {"<Link id=\" 4\" tableId=\"1\"/>", "its id \" 4\" is not a whole number", false},
+        {"<Link id=\"4.0\" tableId=\"1\"/>", "its id \"4.0\" is not a whole number", false},
+        {"<Link id=\"2147483648\" tableId=\"1\"/>", "its id \"2147483648\" is not a whole number", false},
+        {"<Link version=\"-2\" tableId=\"x\" id=\"7\"/>", "its tableId \"x\" is not a whole number", false},
+        {"<Link id=\"abc\" tableId=\"x\"/>", "its id \"abc\" is not a whole number", false},
+        // A long text is shown by its start, cut between characters.
+        {"<Link id=\"" + longText + "\" tableId=\"1\"/>",
+         "its id \"" + std::string(39, '1') + "...\" is not a whole number", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TXMLReader reader;
+        ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8(c.text)));
+        TLink single(TObjectId(5, -1, 2, -1), XN_GameFirstScene, true);
+        TLink::TFault fault;
+        EXPECT_FALSE(single.ReadXML(reader, &fault));
+        EXPECT_TRUE(single == TLink());
+        EXPECT_EQ(-1, single.GetUnresolvedId().fObjectId);
+        EXPECT_EQ(-1, single.GetUnresolvedId().fTableId);
+        EXPECT_EQ(wxString::FromUTF8(c.description), fault.Describe());
+        EXPECT_EQ(c.owning, fault.owning);
+
+        const std::string element = "<R><GameFirstScene" + c.text.substr(5) + "<Next/></R>";
+        ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8(element)));
+        ASSERT_TRUE(reader.FirstChild());
+        std::vector<TLink::TFault> faults;
+        EXPECT_TRUE(single.ReadXMLElement(reader, XN_GameFirstScene, &faults));
+        EXPECT_TRUE(single == TLink());
+        ASSERT_EQ(1u, faults.size());
+        EXPECT_EQ(wxString::FromUTF8(c.description), faults[0].Describe());
+        EXPECT_EQ("Next", reader.GetName());
+
+        // In a list, the entries around it are read and it adds none.
+        faults.clear();
+        const std::string list =
+            "<GameSceneLinks><Link id=\"1\" tableId=\"0\"/>" + c.text + "<Link id=\"2\" tableId=\"0\"/></GameSceneLinks>";
+        ASSERT_TRUE(reader.LoadFromString(wxString::FromUTF8(list)));
+        TLinkList links(3);
+        ASSERT_TRUE(TLink::ReadLinkList(reader, XN_GameSceneLinks, links, &faults));
+        ASSERT_EQ(2u, links.size());
+        EXPECT_EQ(1, links[0].GetUnresolvedId().fObjectId);
+        EXPECT_EQ(2, links[1].GetUnresolvedId().fObjectId);
+        ASSERT_EQ(1u, faults.size());
+        EXPECT_EQ(wxString::FromUTF8(c.description), faults[0].Describe());
     }
 }
 

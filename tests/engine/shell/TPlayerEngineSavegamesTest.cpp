@@ -132,7 +132,8 @@ protected:
     }
 
     // Bookmark number of the running game as it is, but with GameCurrentScene naming target.
-    void WriteBookmarkGoingOnIn(int number, const TBrelloquinObject& target)
+    // tableIdText, when given, is written as the link's table id in place of the target's.
+    void WriteBookmarkGoingOnIn(int number, const TBrelloquinObject& target, const char* tableIdText = nullptr)
     {
         const TBrelloquinObject game = fHarness.GameObject();
         const TBrelloquinObject current = game.GetLink(XN_GameCurrentScene);
@@ -146,12 +147,20 @@ protected:
             fHarness.Game().SaveSaveGame(writer, wxFileName(wxString::Format("kxt_savedata%d.xml", number)));
         game.SetLink(XN_GameCurrentScene, current, false);
         ASSERT_TRUE(saved);
-        if (crafted)
+        if (crafted || tableIdText)
         {
             TMemoryBuffer& buffer = writer.GetBuffer();
-            const std::string text =
-                Retargeted(std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()),
-                           "<Game ", "GameCurrentScene", current, target);
+            std::string text(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+            if (crafted)
+                text = Retargeted(text, "<Game ", "GameCurrentScene", current, target);
+            if (tableIdText)
+            {
+                const std::string written = LinkIds(target);
+                const size_t at = text.find(written, text.find("<GameCurrentScene"));
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, written.size(),
+                             "id=\"" + std::to_string(target.GetId().fObjectId) + "\" tableId=\"" + tableIdText + "\"");
+            }
             ASSERT_TRUE(buffer.SetLength(0) && buffer.Append(text.data(), static_cast<int>(text.size())));
         }
         TSaveGameSlot slot(true, number, 0, 0, nullptr);
@@ -227,7 +236,7 @@ TEST_F(SavegameTest, FilesThatCannotBeReadLeaveTheGameUntouched)
 
 TEST_F(SavegameTest, ASavegameThatGoesOnInNoSceneOfTheGameIsRefused)
 {
-    // A scene a game update removed, a character, and no link at all.
+    // A scene a game update removed, a character, no link at all, and a malformed one.
     const TBrelloquinObject gone =
         fHarness.Game().CreateNamedObject(eScenes, fHarness.GameObject(), XN_GameSceneLinks, "Gone");
     const int goneId = gone.GetId().fObjectId;
@@ -236,6 +245,8 @@ TEST_F(SavegameTest, ASavegameThatGoesOnInNoSceneOfTheGameIsRefused)
     const TBrelloquinObject heroObject = fHarness.Find(eCharacters, "Hero");
     WriteBookmarkGoingOnIn(6, heroObject);
     WriteBookmarkGoingOnIn(7, TBrelloquinObject());
+    // A scene of the game, in a table whose id has letters after its digits.
+    WriteBookmarkGoingOnIn(8, fHarness.Find(eScenes, "Cellar"), "4abc");
 
     TRuntimeCharacterBase* hero = fHarness.Character("Hero");
     Lit().SetBool(XN_ConditionValue, true, true);
@@ -253,6 +264,7 @@ TEST_F(SavegameTest, ASavegameThatGoesOnInNoSceneOfTheGameIsRefused)
         {6, wxString::Format("it goes on in object %d of table Characters, which is not a scene of this game",
                              heroObject.GetId().fObjectId)},
         {7, "it names no scene to go on in"},
+        {8, "it names no scene to go on in"},
     };
     for (const BadSceneCase& c : cases)
     {
