@@ -21,6 +21,11 @@ constexpr int kWholeCollectionKilobytes = 1024;
 // than kUnitsPerCall units; 0 would make it a whole cycle. A script's value is kept between them.
 constexpr int kMaxStepMultiplier = kUnitsPerCall / kUnitsPerStepMultiplier;
 constexpr int kMinStepMultiplier = 1;
+// A pause below 100 sets the next cycle's threshold below the heap: the first allocation of that
+// cycle puts the collector in debt of the difference, and lua_gc(LUA_GCSTEP) steps until the debt
+// is paid, the rest of a cycle in one call. A script's pause is kept at 100 or more (a negative
+// one, which holds the collector off as a large one does, stays).
+constexpr int kMinPause = 100;
 
 struct TCollectorSettings
 {
@@ -32,8 +37,10 @@ struct TCollectorSettings
 TCollectorSettings gDefaults{};
 // What the running script asked for, which collectgarbage gives back as the previous value.
 TCollectorSettings gAsked{};
-// The step multiplier the collector runs with.
-int gStepMultiplier = 0;
+// The run's settings within the bounds above.
+TCollectorSettings gRun{};
+// The settings the collector runs with.
+TCollectorSettings gInForce{};
 // Whether the run changed a setting, and whether it stopped the collector or held it off longer
 // than the state's pause would (which the restored pause only ends at the end of the next cycle).
 bool gChanged = false;
@@ -41,24 +48,51 @@ bool gHeldOff = false;
 
 lua_CFunction gLuaCollectGarbage = nullptr;
 
+// Gives the collector the run's settings.
+void Apply(lua_State* L)
+{
+    const TCollectorSettings settings = gRun;
+    if (settings.pause != gInForce.pause)
+        lua_gc(L, LUA_GCSETPAUSE, settings.pause);
+    if (settings.stepMultiplier != gInForce.stepMultiplier)
+        lua_gc(L, LUA_GCSETSTEPMUL, settings.stepMultiplier);
+    gInForce = settings;
+}
+
 // The size of a lua_gc step of about kUnitsPerCall units at the step multiplier in force.
 int StepSize()
 {
-    return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gStepMultiplier) - 1);
+    return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gInForce.stepMultiplier) - 1);
 }
 
-// Steps until the cycle in progress ends.
+// A debt of the collector (what the allocations past its threshold owe it) is paid at the smallest
+// step multiplier: lua_gc(LUA_GCSTEP) takes a step for every kilobyte owed, each a small piece of
+// work here, where at the multiplier in force each would be a whole step's. True when a cycle ended.
+bool PayDebt(lua_State* L)
+{
+    lua_gc(L, LUA_GCSETSTEPMUL, kMinStepMultiplier);
+    const bool ended = lua_gc(L, LUA_GCSTEP, 0) == 1;
+    lua_gc(L, LUA_GCSETSTEPMUL, gInForce.stepMultiplier);
+    return ended;
+}
+
+// Steps until the cycle in progress ends, the clock looked at before each but the debt's.
 void FinishCycle(lua_State* L)
 {
+    if (PayDebt(L))
+        return;
     const int size = StepSize();
-    while (lua_gc(L, LUA_GCSTEP, size) == 0)
+    do
         TLuaHost::CheckTime(L);
+    while (lua_gc(L, LUA_GCSTEP, size) == 0);
 }
 
 // "step" of the size Lua's own takes (a size past the heap, or below zero, is the heap's), in
 // pieces of StepSize(); true once a cycle ends, where Lua's own ends too.
 bool Step(lua_State* L, int value)
 {
+    if (PayDebt(L))
+        return true;
     const int64_t heapKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
     int64_t size = value < 0 || value > heapKilobytes ? heapKilobytes : value;
     const int piece = StepSize();
@@ -80,21 +114,20 @@ void Set(lua_State* L, int what, int value)
     gChanged = true;
     if (what == LUA_GCSETPAUSE) {
         gHeldOff = gHeldOff || value < 0 || value > gDefaults.pause;
-        lua_gc(L, LUA_GCSETPAUSE, value);
-        return;
-    }
-    gStepMultiplier = std::clamp(value, kMinStepMultiplier, kMaxStepMultiplier);
-    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+        gRun.pause = value < 0 ? value : std::max(value, kMinPause);
+    } else
+        gRun.stepMultiplier = std::clamp(value, kMinStepMultiplier, kMaxStepMultiplier);
+    Apply(L);
 }
 
 // The collector runs with the state's own settings, as a new run finds them.
 void UseDefaults(lua_State* L)
 {
     gAsked = gDefaults;
-    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
+    gRun = {std::max(gDefaults.pause, kMinPause),
+            std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier)};
     gChanged = gHeldOff = false;
-    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
-    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+    Apply(L);
 }
 
 // Lua's options, in Lua's order.
@@ -148,11 +181,13 @@ void OpenLuaCollector(lua_State* L)
     // Lua gives a setting only in exchange for a new one.
     gDefaults.pause = lua_gc(L, LUA_GCSETPAUSE, 0);
     gDefaults.stepMultiplier = lua_gc(L, LUA_GCSETSTEPMUL, 0);
+    gInForce = {0, 0};
     UseDefaults(L);
 }
 
 void CollectAllGarbage(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     if (lua_gc(L, LUA_GCCOUNT, 0) <= kWholeCollectionKilobytes) {
         lua_gc(L, LUA_GCCOLLECT, 0);
         return;
@@ -160,7 +195,6 @@ void CollectAllGarbage(lua_State* L)
     // The cycle in progress may have marked what became garbage since it began: the whole cycle
     // after it frees that too.
     FinishCycle(L);
-    TLuaHost::CheckTime(L);
     FinishCycle(L);
 }
 

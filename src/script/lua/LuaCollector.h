@@ -3,8 +3,9 @@
 // a look at the run's clock between two steps, so that they end with the run's time however large
 // the heap. The collector settings a script makes ("setpause", "setstepmul", "stop") last until
 // its outermost run ends; then the state's own settings return. A step multiplier is kept within
-// bounds under which one step of the collector stays milliseconds of work. The results are Lua's
-// own: a setting gives back the previous value the script asked for.
+// bounds under which one step of the collector stays milliseconds of work, and a pause at 100 or
+// more, so that no cycle starts in debt of the heap. The results are Lua's own: a setting gives
+// back the previous value the script asked for.
 #pragma once
 
 #include <lua.hpp>
@@ -13,8 +14,8 @@
 // collector settings, which every run starts with. Call inside the protected build.
 void OpenLuaCollector(lua_State* L);
 // A full collection: the cycle in progress is finished, then one whole cycle runs, so that what
-// was garbage at the call is freed. Inside a run, raises the run's stop between two steps once its
-// time is up (TLuaHost::CheckTime).
+// was garbage at the call is freed. Inside a run, raises the run's stop before the first step and
+// between two steps once its time is up (TLuaHost::CheckTime).
 void CollectAllGarbage(lua_State* L);
 // Gives the collector the state's own settings again after a run that changed them, and starts it
 // again when the run stopped it or held it off. Called when an outermost run ends; never raises.
