@@ -27,6 +27,19 @@ constexpr int kMinStepMultiplier = 1;
 // one, which holds the collector off as a large one does, stays).
 constexpr int kMinPause = 100;
 
+// Pacing against the memory limit. Lua 5.1 does not collect when an allocation is refused, and with
+// the state's pause a cycle starts only once the heap has doubled: a script whose live data is past
+// half the limit would run out of memory making garbage. From half the limit on, a cycle starts as
+// soon as the one before ends (a pause of 100) and the step multiplier grows with the heap, so that
+// a whole cycle is done while the script allocates half the memory left.
+constexpr size_t kPacedFromLimitShare = 2;
+// A cycle is at most about this many units of the collector's work per byte the state holds:
+// marking costs a unit per byte of the tables marked, sweeping ten units per object (a small table
+// is 56 bytes) or per slot of the string table.
+constexpr uint64_t kCycleUnitsPerByte = 2;
+// A step of the collector comes every 1024 bytes allocated.
+constexpr uint64_t kBytesPerStep = 1024;
+
 struct TCollectorSettings
 {
     int pause;
@@ -39,24 +52,45 @@ TCollectorSettings gDefaults{};
 TCollectorSettings gAsked{};
 // The run's settings within the bounds above.
 TCollectorSettings gRun{};
-// The settings the collector runs with.
+// The settings the collector runs with: the run's, or paced ones.
 TCollectorSettings gInForce{};
 // Whether the run changed a setting, and whether it stopped the collector or held it off longer
 // than the state's pause would (which the restored pause only ends at the end of the next cycle).
 bool gChanged = false;
 bool gHeldOff = false;
+// Whether the script stopped the collector and has not restarted it: it is not paced then.
+bool gStopped = false;
+// Whether the collector is paced against the memory limit, and the step multiplier it needs.
+bool gPaced = false;
+int gPacedStepMultiplier = kMinStepMultiplier;
 
 lua_CFunction gLuaCollectGarbage = nullptr;
 
-// Gives the collector the run's settings.
+// Gives the collector the run's settings, or the paced ones.
 void Apply(lua_State* L)
 {
-    const TCollectorSettings settings = gRun;
+    TCollectorSettings settings = gRun;
+    if (gPaced)
+        settings = {kMinPause, std::max(gRun.stepMultiplier, gPacedStepMultiplier)};
     if (settings.pause != gInForce.pause)
         lua_gc(L, LUA_GCSETPAUSE, settings.pause);
     if (settings.stepMultiplier != gInForce.stepMultiplier)
         lua_gc(L, LUA_GCSETSTEPMUL, settings.stepMultiplier);
     gInForce = settings;
+}
+
+// The step multiplier under which a whole cycle of what the state holds is done while the script
+// allocates half of what is left under the limit: a step does kUnitsPerStepMultiplier units per
+// step multiplier, once per kBytesPerStep bytes allocated.
+int PacedStepMultiplier(size_t inUse, size_t limit)
+{
+    const uint64_t halfLeft = (limit - std::min(inUse, limit)) / 2;
+    const uint64_t cycleUnits = uint64_t{inUse} * kCycleUnitsPerByte;
+    const uint64_t unitsPerStepMultiplier = halfLeft / kBytesPerStep * kUnitsPerStepMultiplier;
+    if (unitsPerStepMultiplier == 0)
+        return kMaxStepMultiplier;
+    return static_cast<int>(std::clamp<uint64_t>(cycleUnits / unitsPerStepMultiplier + 1, kMinStepMultiplier,
+                                                  kMaxStepMultiplier));
 }
 
 // The size of a lua_gc step of about kUnitsPerCall units at the step multiplier in force.
@@ -126,7 +160,7 @@ void UseDefaults(lua_State* L)
     gAsked = gDefaults;
     gRun = {std::max(gDefaults.pause, kMinPause),
             std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier)};
-    gChanged = gHeldOff = false;
+    gChanged = gHeldOff = gStopped = gPaced = false;
     Apply(L);
 }
 
@@ -163,7 +197,10 @@ int CollectGarbage(lua_State* L)
         Set(L, LUA_GCSETSTEPMUL, value);
         return 1;
     case eStop:
-        gChanged = gHeldOff = true;
+        gChanged = gHeldOff = gStopped = true;
+        return gLuaCollectGarbage(L);
+    case eRestart:
+        gStopped = false;
         return gLuaCollectGarbage(L);
     default:
         return gLuaCollectGarbage(L);
@@ -198,9 +235,25 @@ void CollectAllGarbage(lua_State* L)
     FinishCycle(L);
 }
 
+void PaceLuaCollector(lua_State* L, size_t inUse, size_t limit)
+{
+    const bool paced = !gStopped && inUse >= limit / kPacedFromLimitShare;
+    if (!paced && !gPaced)
+        return;
+    const bool starting = paced && !gPaced;
+    gPaced = paced;
+    if (paced)
+        gPacedStepMultiplier = PacedStepMultiplier(inUse, limit);
+    Apply(L);
+    // The next cycle's threshold was set under the settings before, maybe past the limit: the cycle
+    // starts at the next allocation.
+    if (starting)
+        lua_gc(L, LUA_GCRESTART, 0);
+}
+
 void EndRunCollectorSettings(lua_State* L)
 {
-    if (!gChanged)
+    if (!gChanged && !gPaced)
         return;
     const bool heldOff = gHeldOff;
     UseDefaults(L);

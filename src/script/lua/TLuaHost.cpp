@@ -230,6 +230,7 @@ void CountInstructions(lua_State* L, lua_Debug*)
     const int step = lua_gethookcount(L);
     gInstructions += step;
     if (gInstructions < gInstructionLimit && !TimeUp()) {
+        PaceLuaCollector(L, gMemoryInUse, gMemoryLimit);
         if (step == kHookStep)
             return;
         lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
