@@ -29,9 +29,10 @@ constexpr int kMinPause = 100;
 
 // Pacing against the memory limit. Lua 5.1 does not collect when an allocation is refused, and with
 // the state's pause a cycle starts only once the heap has doubled: a script whose live data is past
-// half the limit would run out of memory making garbage. From half the limit on, a cycle starts as
-// soon as the one before ends (a pause of 100) and the step multiplier grows with the heap, so that
-// a whole cycle is done while the script allocates half the memory left.
+// half the limit would run out of memory making garbage. From half the limit on, the next cycle
+// starts halfway between what the state holds and the limit (or earlier, as the run's pause has
+// it), and the step multiplier grows with the heap, so that a whole cycle is done while the script
+// allocates half the memory left.
 constexpr size_t kPacedFromLimitShare = 2;
 // A cycle is at most about this many units of the collector's work per byte the state holds:
 // marking costs a unit per byte of the tables marked, sweeping ten units per object (a small table
@@ -60,9 +61,9 @@ bool gChanged = false;
 bool gHeldOff = false;
 // Whether the script stopped the collector and has not restarted it: it is not paced then.
 bool gStopped = false;
-// Whether the collector is paced against the memory limit, and the step multiplier it needs.
+// Whether the collector is paced against the memory limit, and the settings it needs.
 bool gPaced = false;
-int gPacedStepMultiplier = kMinStepMultiplier;
+TCollectorSettings gPacedSettings{};
 
 lua_CFunction gLuaCollectGarbage = nullptr;
 
@@ -71,12 +72,23 @@ void Apply(lua_State* L)
 {
     TCollectorSettings settings = gRun;
     if (gPaced)
-        settings = {kMinPause, std::max(gRun.stepMultiplier, gPacedStepMultiplier)};
+        settings = {gRun.pause < 0 ? gPacedSettings.pause : std::min(gRun.pause, gPacedSettings.pause),
+                    std::max(gRun.stepMultiplier, gPacedSettings.stepMultiplier)};
     if (settings.pause != gInForce.pause)
         lua_gc(L, LUA_GCSETPAUSE, settings.pause);
     if (settings.stepMultiplier != gInForce.stepMultiplier)
         lua_gc(L, LUA_GCSETSTEPMUL, settings.stepMultiplier);
     gInForce = settings;
+}
+
+// The pause under which the next cycle starts halfway between what the state holds and the limit
+// (a cycle ends with about what the state holds live, and the pause is the next threshold's share
+// of that, in percent).
+int PacedPause(size_t inUse, size_t limit)
+{
+    const uint64_t held = std::max<uint64_t>(inUse, 1);
+    const uint64_t halfway = (uint64_t{limit} + held) / 2;
+    return static_cast<int>(std::clamp<uint64_t>(halfway * 100 / held, kMinPause, kMinPause * 2));
 }
 
 // The step multiplier under which a whole cycle of what the state holds is done while the script
@@ -243,7 +255,7 @@ void PaceLuaCollector(lua_State* L, size_t inUse, size_t limit)
     const bool starting = paced && !gPaced;
     gPaced = paced;
     if (paced)
-        gPacedStepMultiplier = PacedStepMultiplier(inUse, limit);
+        gPacedSettings = {PacedPause(inUse, limit), PacedStepMultiplier(inUse, limit)};
     Apply(L);
     // The next cycle's threshold was set under the settings before, maybe past the limit: the cycle
     // starts at the next allocation.

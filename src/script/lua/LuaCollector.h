@@ -20,11 +20,11 @@ void OpenLuaCollector(lua_State* L);
 // was garbage at the call is freed. Inside a run, raises the run's stop before the first step and
 // between two steps once its time is up (TLuaHost::CheckTime).
 void CollectAllGarbage(lua_State* L);
-// Paces the collector against the memory limit once the state holds half of it: a cycle starts as
-// soon as the one before ends, and the step multiplier grows as the heap nears the limit, so that
-// a script runs out of memory only when its live data nears the limit; below half the run's own
-// settings are back. Not while the script has stopped the collector. Call at a safe point (the
-// instruction hook); never raises.
+// Paces the collector against the memory limit once the state holds half of it: a cycle starts
+// halfway between what the state holds and the limit, and the step multiplier grows as the heap
+// nears the limit, so that a script runs out of memory only when its live data nears the limit;
+// below half the run's own settings are back. Not while the script has stopped the collector.
+// Call at a safe point (the instruction hook); never raises.
 void PaceLuaCollector(lua_State* L, size_t inUse, size_t limit);
 // Gives the collector the state's own settings again after a run that changed them, and starts it
 // again when the run stopped it or held it off. Called when an outermost run ends; never raises.
