@@ -15,15 +15,15 @@
 // the settings, and whether the one after ended normally. On the same strings, loops that make a
 // table and take a step of the collector until the budget ends, after a pause of 0 or 50 (so that a
 // new cycle starts in debt of about the heap), also inside coroutine.wrap and xpcall; printed is
-// the time past the budget of each. With 1.4 million strings held, a loop of 8 MB strings whose
-// budget ends at a refused allocation: the time past the budget of the run, which ends with the
-// host's collection after the memory error.
+// the time past the budget of each; and a loop that makes tables after a pause of 0, in debt of
+// about the heap when its budget ends at a refused allocation: the time past the budget of the
+// run, which ends with the host's collection after the memory error.
 //
-// Honest scripts near the memory limit: strings held up to 155, 170 and 186 MB (one collection
-// after making them), then a loop that only makes garbage tables for two seconds; and about 183 MB
-// of data built in 14 runs of 200,000 strings, four garbage tables made for each. Printed are
-// whether each ended normally (1) or not (0), its wall time in milliseconds and the megabytes the
-// state held after it.
+// Honest scripts near the memory limit: strings held up to 155, 170 and 186 MB (made in runs of
+// 500,000, one collection after them), then a loop that only makes garbage tables for two seconds;
+// and about 183 MB of data built in 14 runs of 200,000 strings, four garbage tables made for each.
+// Printed are whether each ended normally (1) or not (0), its wall time in milliseconds and the
+// megabytes the state held after it, and the wall time of making the strings held.
 //
 // Last, what an ordinary script pays: the processor time of collectgarbage() on the small heap of
 // a new state, and of two loops that allocate (tables and concatenated strings), each the fastest
@@ -229,37 +229,57 @@ void StepsInDebt(benchmark::State& state)
 }
 BENCHMARK(StepsInDebt)->Unit(benchmark::kSecond)->Iterations(1);
 
-// New 8 MB strings without end: the budget ends inside one, whose next allocation is refused.
-constexpr const char* kLongStringsToTheBudget =
-    "local rep, i = string.rep, 0 while true do i = i + 1 local s = rep('x', 2^23) .. i end";
+// Tables without end after a pause of 0: each cycle starts in debt of about the heap, which the
+// allocations pay a kilobyte a table; when the allocator sees the time up first, the run ends with a
+// memory error at the budget and the host's collection after it.
+constexpr const char* kTablesInDebtToTheBudget = "collectgarbage('setpause', 0) local t while true do t = {} end";
 
 void MemoryErrorAtTheBudget(benchmark::State& state)
 {
     wxLogNull quiet;
     for (auto _ : state) {
         TBrelloquinGame game;
-        if (!MakeManyStrings(game, kManyStringsRuns / 2)) {
+        if (!MakeManyStrings(game, kManyStringsRuns)) {
             TLuaHost::Close();
             state.SkipWithError("the strings were not made");
             return;
         }
         bool ended = false;
-        const double ms = TimedRun(kLongStringsToTheBudget, ended);
+        const double ms = TimedRun(kTablesInDebtToTheBudget, ended);
         TLuaHost::Close();
         if (ended) {
             state.SkipWithError("the loop ended");
             return;
         }
-        TBenchFigures::Get().Add("memory_error_at_budget_1_4m_strings_past_budget_ms",
+        TBenchFigures::Get().Add("tables_in_debt_to_budget_2_8m_strings_past_budget_ms",
                                  ms - static_cast<double>(TLuaHost::kTimeLimitMilliseconds));
     }
 }
 BENCHMARK(MemoryErrorAtTheBudget)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Strings until the state holds the megabytes given, then one collection.
+// Strings until the state holds the megabytes given, at most 500,000 a run, then one collection.
 constexpr const char* kHoldMegabytes =
-    "held = {} local n, tostring, count = 0, tostring, collectgarbage while count('count') < %d * 1024 do "
-    "for i = n + 1, n + 1e4 do held[i] = tostring(i) end n = n + 1e4 end collectgarbage()";
+    "held = held or {} local n, tostring, count = #held, tostring, collectgarbage local last = n + 5e5 "
+    "while n < last and count('count') < %d * 1024 do for i = n + 1, n + 1e4 do held[i] = tostring(i) end "
+    "n = n + 1e4 end";
+constexpr const char* kHeldMegabytes = "assert(collectgarbage('count') >= %d * 1024)";
+constexpr int kMaxHoldRuns = 20;
+
+// Makes the strings of kHoldMegabytes on a new state; false with the error when they were not made.
+bool HoldMegabytes(TBrelloquinGame& game, int megabytes, wxString& error)
+{
+    error = "the host did not start";
+    if (!TLuaHost::Init(&game, false))
+        return false;
+    for (int run = 0; run < kMaxHoldRuns; ++run) {
+        if (TLuaHost::RunString(wxString::Format(kHeldMegabytes, megabytes), error))
+            return TLuaHost::RunString(wxString("collectgarbage()"), error);
+        if (!TLuaHost::RunString(wxString::Format(kHoldMegabytes, megabytes), error))
+            return false;
+    }
+    error = "too few strings";
+    return false;
+}
 constexpr const char* kGarbageForTwoSeconds =
     "local clock = os.clock local t0 = clock() while clock() - t0 < 2 do local t = {} end";
 constexpr int kHeldGarbageMegabytes[] = {155, 170, 186};
@@ -285,14 +305,19 @@ void HonestScriptsNearTheMemoryLimit(benchmark::State& state)
     for (auto _ : state) {
         for (const int megabytes : kHeldGarbageMegabytes) {
             TBrelloquinGame game;
-            if (!TLuaHost::Init(&game, false) || !TLuaHost::RunString(wxString::Format(kHoldMegabytes, megabytes))) {
+            wxString error;
+            const auto start = std::chrono::steady_clock::now();
+            const bool made = HoldMegabytes(game, megabytes, error);
+            const std::string name = "garbage_loop_over_" + std::to_string(megabytes) + "mb";
+            TBenchFigures::Get().Add(name + "_making_ms", MillisecondsSince(start));
+            if (!made) {
                 TLuaHost::Close();
-                state.SkipWithError("the strings were not made");
+                state.SkipWithError(("the strings were not made: " + error).utf8_string().c_str());
                 return;
             }
             bool ended = false;
             const double ms = TimedRun(kGarbageForTwoSeconds, ended);
-            AddHonestRunFigures("garbage_loop_over_" + std::to_string(megabytes) + "mb", ended, ms);
+            AddHonestRunFigures(name, ended, ms);
             TLuaHost::Close();
         }
         TBrelloquinGame game;
