@@ -12,9 +12,22 @@
 // budget ends (each a second of the collector's work), and a run that sets the collector's pause
 // to 0 and its step multiplier to 2^30, then allocates until its budget ends; printed are the time
 // past the budget of each and the time of an honest run (10^7 calls of string.rep) before and after
-// the settings, and whether the one after ended normally. Last, what an ordinary script pays:
-// the processor time of collectgarbage() on the small heap of a new state, and of two loops that
-// allocate (tables and concatenated strings), each the fastest of five runs.
+// the settings, and whether the one after ended normally. On the same strings, loops that make a
+// table and take a step of the collector until the budget ends, after a pause of 0 or 50 (so that a
+// new cycle starts in debt of about the heap), also inside coroutine.wrap and xpcall; printed is
+// the time past the budget of each; and a loop that makes tables after a pause of 0, in debt of
+// about the heap when its budget ends at a refused allocation: the time past the budget of the
+// run, which ends with the host's collection after the memory error.
+//
+// Honest scripts near the memory limit: strings held up to 155, 170 and 186 MB (made in runs of
+// 500,000, one collection after them), then a loop that only makes garbage tables for two seconds;
+// and about 183 MB of data built in 14 runs of 200,000 strings, four garbage tables made for each.
+// Printed are whether each ended normally (1) or not (0), its wall time in milliseconds and the
+// megabytes the state held after it, and the wall time of making the strings held.
+//
+// Last, what an ordinary script pays: the processor time of collectgarbage() on the small heap of
+// a new state, and of two loops that allocate (tables and concatenated strings), each the fastest
+// of five runs.
 #include "TBenchFigures.h"
 
 #include "data/game/TBrelloquinGame.h"
@@ -28,6 +41,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -116,6 +130,15 @@ constexpr const char* kHostileSettings =
     "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) local t while true do t = {} end";
 constexpr const char* kHonestRun = "local rep = string.rep for i = 1, 1e7 do rep('x', i % 64) end";
 
+// Makes the strings on a new state in so many runs of 700,000; false when they were not made.
+bool MakeManyStrings(TBrelloquinGame& game, int runs)
+{
+    bool made = TLuaHost::Init(&game, false);
+    for (int run = 0; run < runs && made; ++run)
+        made = TLuaHost::RunString(wxString(kManyStrings));
+    return made;
+}
+
 // Runs the script as a game's script runs; the wall time it took in milliseconds, and whether it
 // ran to its end.
 double TimedRun(const char* script, bool& ended)
@@ -131,10 +154,7 @@ void HeldStringsCollector(benchmark::State& state)
     wxLogNull quiet;
     for (auto _ : state) {
         TBrelloquinGame game;
-        bool made = TLuaHost::Init(&game, false);
-        for (int run = 0; run < kManyStringsRuns && made; ++run)
-            made = TLuaHost::RunString(wxString(kManyStrings));
-        if (!made) {
+        if (!MakeManyStrings(game, kManyStringsRuns)) {
             TLuaHost::Close();
             state.SkipWithError("the strings were not made");
             return;
@@ -163,6 +183,157 @@ void HeldStringsCollector(benchmark::State& state)
     }
 }
 BENCHMARK(HeldStringsCollector)->Unit(benchmark::kSecond)->Iterations(1);
+
+struct TBudgetRun
+{
+    const char* figure;
+    const char* script;
+};
+
+// A pause below 100 sets the next cycle's threshold below the heap: its first step owes the
+// collector about the whole heap, which a step asked for pays at once.
+const TBudgetRun kStepsInDebt[] = {
+    {"step_loop_pause_0_2_8m_strings_past_budget_ms",
+     "collectgarbage('setpause', 0) while true do local t = {} collectgarbage('step', 0) end"},
+    {"step_loop_pause_50_2_8m_strings_past_budget_ms",
+     "collectgarbage('setpause', 50) while true do local t = {} collectgarbage('step', 0) end"},
+    {"step_loop_pause_0_coroutine_2_8m_strings_past_budget_ms",
+     "collectgarbage('setpause', 0) coroutine.wrap(function() while true do local t = {} collectgarbage('step', 0) "
+     "end end)()"},
+    {"step_loop_pause_0_xpcall_2_8m_strings_past_budget_ms",
+     "collectgarbage('setpause', 0) xpcall(function() while true do local t = {} collectgarbage('step', 0) end end, "
+     "function(m) return m end)"},
+};
+
+void StepsInDebt(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        for (const TBudgetRun& run : kStepsInDebt) {
+            TBrelloquinGame game;
+            if (!MakeManyStrings(game, kManyStringsRuns)) {
+                TLuaHost::Close();
+                state.SkipWithError("the strings were not made");
+                return;
+            }
+            bool ended = false;
+            const double ms = TimedRun(run.script, ended);
+            TLuaHost::Close();
+            if (ended) {
+                state.SkipWithError(run.figure);
+                return;
+            }
+            TBenchFigures::Get().Add(run.figure, ms - static_cast<double>(TLuaHost::kTimeLimitMilliseconds));
+        }
+    }
+}
+BENCHMARK(StepsInDebt)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Tables without end after a pause of 0: each cycle starts in debt of about the heap, which the
+// allocations pay a kilobyte a table; when the allocator sees the time up first, the run ends with a
+// memory error at the budget and the host's collection after it.
+constexpr const char* kTablesInDebtToTheBudget = "collectgarbage('setpause', 0) local t while true do t = {} end";
+
+void MemoryErrorAtTheBudget(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        TBrelloquinGame game;
+        if (!MakeManyStrings(game, kManyStringsRuns)) {
+            TLuaHost::Close();
+            state.SkipWithError("the strings were not made");
+            return;
+        }
+        bool ended = false;
+        const double ms = TimedRun(kTablesInDebtToTheBudget, ended);
+        TLuaHost::Close();
+        if (ended) {
+            state.SkipWithError("the loop ended");
+            return;
+        }
+        TBenchFigures::Get().Add("tables_in_debt_to_budget_2_8m_strings_past_budget_ms",
+                                 ms - static_cast<double>(TLuaHost::kTimeLimitMilliseconds));
+    }
+}
+BENCHMARK(MemoryErrorAtTheBudget)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Strings until the state holds the megabytes given, at most 500,000 a run, then one collection.
+constexpr const char* kHoldMegabytes =
+    "held = held or {} local n, tostring, count = #held, tostring, collectgarbage local last = n + 5e5 "
+    "while n < last and count('count') < %d * 1024 do for i = n + 1, n + 1e4 do held[i] = tostring(i) end "
+    "n = n + 1e4 end";
+constexpr const char* kHeldMegabytes = "assert(collectgarbage('count') >= %d * 1024)";
+constexpr int kMaxHoldRuns = 20;
+
+// Makes the strings of kHoldMegabytes on a new state; false with the error when they were not made.
+bool HoldMegabytes(TBrelloquinGame& game, int megabytes, wxString& error)
+{
+    error = "the host did not start";
+    if (!TLuaHost::Init(&game, false))
+        return false;
+    for (int run = 0; run < kMaxHoldRuns; ++run) {
+        if (TLuaHost::RunString(wxString::Format(kHeldMegabytes, megabytes), error))
+            return TLuaHost::RunString(wxString("collectgarbage()"), error);
+        if (!TLuaHost::RunString(wxString::Format(kHoldMegabytes, megabytes), error))
+            return false;
+    }
+    error = "too few strings";
+    return false;
+}
+constexpr const char* kGarbageForTwoSeconds =
+    "local clock = os.clock local t0 = clock() while clock() - t0 < 2 do local t = {} end";
+constexpr int kHeldGarbageMegabytes[] = {155, 170, 186};
+// About 183 MB of strings (2.8 million with their table), built in runs among garbage: four tables
+// made and dropped for each string kept.
+constexpr const char* kBuildStep = "held = held or {} local n, tostring = #held, tostring for i = n + 1, n + 2e5 do "
+                                   "held[i] = tostring(i) for j = 1, 4 do local t = {} end end";
+constexpr int kBuildRuns = 14;
+
+// The figures of an honest run; the megabytes held are counted after a collection that follows it.
+void AddHonestRunFigures(const std::string& name, bool ended, double ms)
+{
+    TLuaHost::RunString(wxString("collectgarbage()"));
+    TBenchFigures& figures = TBenchFigures::Get();
+    figures.Add(name + "_ended_normally", ended ? 1 : 0);
+    figures.Add(name + "_ms", ms);
+    figures.Add(name + "_held_mb", static_cast<double>(TLuaHost::GetMemoryInUse()) / (1 << 20));
+}
+
+void HonestScriptsNearTheMemoryLimit(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        for (const int megabytes : kHeldGarbageMegabytes) {
+            TBrelloquinGame game;
+            wxString error;
+            const auto start = std::chrono::steady_clock::now();
+            const bool made = HoldMegabytes(game, megabytes, error);
+            const std::string name = "garbage_loop_over_" + std::to_string(megabytes) + "mb";
+            TBenchFigures::Get().Add(name + "_making_ms", MillisecondsSince(start));
+            if (!made) {
+                TLuaHost::Close();
+                state.SkipWithError(("the strings were not made: " + error).utf8_string().c_str());
+                return;
+            }
+            bool ended = false;
+            const double ms = TimedRun(kGarbageForTwoSeconds, ended);
+            AddHonestRunFigures(name, ended, ms);
+            TLuaHost::Close();
+        }
+        TBrelloquinGame game;
+        if (!TLuaHost::Init(&game, false)) {
+            state.SkipWithError("the host did not start");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        bool ended = true;
+        for (int run = 0; run < kBuildRuns && ended; ++run)
+            ended = TLuaHost::RunString(wxString(kBuildStep));
+        AddHonestRunFigures("build_186mb_in_steps", ended, MillisecondsSince(start));
+        TLuaHost::Close();
+    }
+}
+BENCHMARK(HonestScriptsNearTheMemoryLimit)->Unit(benchmark::kSecond)->Iterations(1);
 
 struct TOrdinaryScript
 {

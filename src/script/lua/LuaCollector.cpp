@@ -21,6 +21,25 @@ constexpr int kWholeCollectionKilobytes = 1024;
 // than kUnitsPerCall units; 0 would make it a whole cycle. A script's value is kept between them.
 constexpr int kMaxStepMultiplier = kUnitsPerCall / kUnitsPerStepMultiplier;
 constexpr int kMinStepMultiplier = 1;
+// A pause below 100 sets the next cycle's threshold below the heap: the first allocation of that
+// cycle puts the collector in debt of the difference, and lua_gc(LUA_GCSTEP) steps until the debt
+// is paid, the rest of a cycle in one call. A script's pause is kept at 100 or more (a negative
+// one, which holds the collector off as a large one does, stays).
+constexpr int kMinPause = 100;
+
+// Pacing against the memory limit. Lua 5.1 does not collect when an allocation is refused, and with
+// the state's pause a cycle starts only once the heap has doubled: a script whose live data is past
+// half the limit would run out of memory making garbage. From half the limit on, the next cycle
+// starts halfway between what the state holds and the limit (or earlier, as the run's pause has
+// it), and the step multiplier grows with the heap, so that a whole cycle is done while the script
+// allocates half the memory left.
+constexpr size_t kPacedFromLimitShare = 2;
+// A cycle is at most about this many units of the collector's work per byte the state holds:
+// marking costs a unit per byte of the tables marked, sweeping ten units per object (a small table
+// is 56 bytes) or per slot of the string table.
+constexpr uint64_t kCycleUnitsPerByte = 2;
+// A step of the collector comes every 1024 bytes allocated.
+constexpr uint64_t kBytesPerStep = 1024;
 
 struct TCollectorSettings
 {
@@ -32,33 +51,94 @@ struct TCollectorSettings
 TCollectorSettings gDefaults{};
 // What the running script asked for, which collectgarbage gives back as the previous value.
 TCollectorSettings gAsked{};
-// The step multiplier the collector runs with.
-int gStepMultiplier = 0;
+// The run's settings within the bounds above.
+TCollectorSettings gRun{};
+// The settings the collector runs with: the run's, or paced ones.
+TCollectorSettings gInForce{};
 // Whether the run changed a setting, and whether it stopped the collector or held it off longer
 // than the state's pause would (which the restored pause only ends at the end of the next cycle).
 bool gChanged = false;
 bool gHeldOff = false;
+// Whether the script stopped the collector and has not restarted it: it is not paced then.
+bool gStopped = false;
+// Whether the collector is paced against the memory limit, and the settings it needs.
+bool gPaced = false;
+TCollectorSettings gPacedSettings{};
 
 lua_CFunction gLuaCollectGarbage = nullptr;
+
+// Gives the collector the run's settings, or the paced ones.
+void Apply(lua_State* L)
+{
+    TCollectorSettings settings = gRun;
+    if (gPaced)
+        settings = {gRun.pause < 0 ? gPacedSettings.pause : std::min(gRun.pause, gPacedSettings.pause),
+                    std::max(gRun.stepMultiplier, gPacedSettings.stepMultiplier)};
+    if (settings.pause != gInForce.pause)
+        lua_gc(L, LUA_GCSETPAUSE, settings.pause);
+    if (settings.stepMultiplier != gInForce.stepMultiplier)
+        lua_gc(L, LUA_GCSETSTEPMUL, settings.stepMultiplier);
+    gInForce = settings;
+}
+
+// The pause under which the next cycle starts halfway between what the state holds and the limit
+// (a cycle ends with about what the state holds live, and the pause is the next threshold's share
+// of that, in percent).
+int PacedPause(size_t inUse, size_t limit)
+{
+    const uint64_t held = std::max<uint64_t>(inUse, 1);
+    const uint64_t halfway = (uint64_t{limit} + held) / 2;
+    return static_cast<int>(std::clamp<uint64_t>(halfway * 100 / held, kMinPause, kMinPause * 2));
+}
+
+// The step multiplier under which a whole cycle of what the state holds is done while the script
+// allocates half of what is left under the limit: a step does kUnitsPerStepMultiplier units per
+// step multiplier, once per kBytesPerStep bytes allocated.
+int PacedStepMultiplier(size_t inUse, size_t limit)
+{
+    const uint64_t halfLeft = (limit - std::min(inUse, limit)) / 2;
+    const uint64_t cycleUnits = uint64_t{inUse} * kCycleUnitsPerByte;
+    const uint64_t unitsPerStepMultiplier = halfLeft / kBytesPerStep * kUnitsPerStepMultiplier;
+    if (unitsPerStepMultiplier == 0)
+        return kMaxStepMultiplier;
+    return static_cast<int>(std::clamp<uint64_t>(cycleUnits / unitsPerStepMultiplier + 1, kMinStepMultiplier,
+                                                  kMaxStepMultiplier));
+}
 
 // The size of a lua_gc step of about kUnitsPerCall units at the step multiplier in force.
 int StepSize()
 {
-    return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gStepMultiplier) - 1);
+    return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gInForce.stepMultiplier) - 1);
 }
 
-// Steps until the cycle in progress ends.
+// A debt of the collector (what the allocations past its threshold owe it) is paid at the smallest
+// step multiplier: lua_gc(LUA_GCSTEP) takes a step for every kilobyte owed, each a small piece of
+// work here, where at the multiplier in force each would be a whole step's. True when a cycle ended.
+bool PayDebt(lua_State* L)
+{
+    lua_gc(L, LUA_GCSETSTEPMUL, kMinStepMultiplier);
+    const bool ended = lua_gc(L, LUA_GCSTEP, 0) == 1;
+    lua_gc(L, LUA_GCSETSTEPMUL, gInForce.stepMultiplier);
+    return ended;
+}
+
+// Steps until the cycle in progress ends, the clock looked at before each but the debt's.
 void FinishCycle(lua_State* L)
 {
+    if (PayDebt(L))
+        return;
     const int size = StepSize();
-    while (lua_gc(L, LUA_GCSTEP, size) == 0)
+    do
         TLuaHost::CheckTime(L);
+    while (lua_gc(L, LUA_GCSTEP, size) == 0);
 }
 
 // "step" of the size Lua's own takes (a size past the heap, or below zero, is the heap's), in
 // pieces of StepSize(); true once a cycle ends, where Lua's own ends too.
 bool Step(lua_State* L, int value)
 {
+    if (PayDebt(L))
+        return true;
     const int64_t heapKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
     int64_t size = value < 0 || value > heapKilobytes ? heapKilobytes : value;
     const int piece = StepSize();
@@ -80,21 +160,20 @@ void Set(lua_State* L, int what, int value)
     gChanged = true;
     if (what == LUA_GCSETPAUSE) {
         gHeldOff = gHeldOff || value < 0 || value > gDefaults.pause;
-        lua_gc(L, LUA_GCSETPAUSE, value);
-        return;
-    }
-    gStepMultiplier = std::clamp(value, kMinStepMultiplier, kMaxStepMultiplier);
-    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+        gRun.pause = value < 0 ? value : std::max(value, kMinPause);
+    } else
+        gRun.stepMultiplier = std::clamp(value, kMinStepMultiplier, kMaxStepMultiplier);
+    Apply(L);
 }
 
 // The collector runs with the state's own settings, as a new run finds them.
 void UseDefaults(lua_State* L)
 {
     gAsked = gDefaults;
-    gStepMultiplier = std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier);
-    gChanged = gHeldOff = false;
-    lua_gc(L, LUA_GCSETPAUSE, gDefaults.pause);
-    lua_gc(L, LUA_GCSETSTEPMUL, gStepMultiplier);
+    gRun = {std::max(gDefaults.pause, kMinPause),
+            std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier)};
+    gChanged = gHeldOff = gStopped = gPaced = false;
+    Apply(L);
 }
 
 // Lua's options, in Lua's order.
@@ -130,7 +209,10 @@ int CollectGarbage(lua_State* L)
         Set(L, LUA_GCSETSTEPMUL, value);
         return 1;
     case eStop:
-        gChanged = gHeldOff = true;
+        gChanged = gHeldOff = gStopped = true;
+        return gLuaCollectGarbage(L);
+    case eRestart:
+        gStopped = false;
         return gLuaCollectGarbage(L);
     default:
         return gLuaCollectGarbage(L);
@@ -148,11 +230,13 @@ void OpenLuaCollector(lua_State* L)
     // Lua gives a setting only in exchange for a new one.
     gDefaults.pause = lua_gc(L, LUA_GCSETPAUSE, 0);
     gDefaults.stepMultiplier = lua_gc(L, LUA_GCSETSTEPMUL, 0);
+    gInForce = {0, 0};
     UseDefaults(L);
 }
 
 void CollectAllGarbage(lua_State* L)
 {
+    TLuaHost::CheckTime(L);
     if (lua_gc(L, LUA_GCCOUNT, 0) <= kWholeCollectionKilobytes) {
         lua_gc(L, LUA_GCCOLLECT, 0);
         return;
@@ -160,13 +244,28 @@ void CollectAllGarbage(lua_State* L)
     // The cycle in progress may have marked what became garbage since it began: the whole cycle
     // after it frees that too.
     FinishCycle(L);
-    TLuaHost::CheckTime(L);
     FinishCycle(L);
+}
+
+void PaceLuaCollector(lua_State* L, size_t inUse, size_t limit)
+{
+    const bool paced = !gStopped && inUse >= limit / kPacedFromLimitShare;
+    if (!paced && !gPaced)
+        return;
+    const bool starting = paced && !gPaced;
+    gPaced = paced;
+    if (paced)
+        gPacedSettings = {PacedPause(inUse, limit), PacedStepMultiplier(inUse, limit)};
+    Apply(L);
+    // The next cycle's threshold was set under the settings before, maybe past the limit: the cycle
+    // starts at the next allocation.
+    if (starting)
+        lua_gc(L, LUA_GCRESTART, 0);
 }
 
 void EndRunCollectorSettings(lua_State* L)
 {
-    if (!gChanged)
+    if (!gChanged && !gPaced)
         return;
     const bool heldOff = gHeldOff;
     UseDefaults(L);

@@ -287,11 +287,20 @@ int Clock(lua_State* L)
 // instructions is not theirs to catch: once the protected call is back, the stop goes on to the
 // caller. Lua's own for the rest.
 
+// Lua 5.1 does not collect when an allocation fails: what the failed call left behind is collected
+// before the script handles the error, which it could not even format otherwise.
+void CollectAfterMemoryError(lua_State* L, int status)
+{
+    if (status == LUA_ERRMEM)
+        CollectAllGarbage(L);
+}
+
 int ProtectedCall(lua_State* L)
 {
     luaL_checkany(L, 1);
     const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
     TLuaHost::RaiseIfStopped(L);
+    CollectAfterMemoryError(L, status);
     lua_pushboolean(L, status == 0);
     lua_insert(L, 1);
     return lua_gettop(L);
@@ -322,6 +331,7 @@ int ProtectedCallWithHandler(lua_State* L)
     lua_insert(L, 1);
     const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
     TLuaHost::RaiseIfStopped(L);
+    CollectAfterMemoryError(L, status);
     lua_pushboolean(L, status == 0);
     lua_replace(L, 1);
     return lua_gettop(L);
@@ -375,6 +385,8 @@ int ResumeCoroutine(lua_State* L, lua_State* co, int count)
     const int result = TLuaHost::Resume(L, co, count);
     if (result != 0 && result != LUA_YIELD) {
         lua_xmove(co, L, 1);
+        TLuaHost::RaiseIfStopped(L);
+        CollectAfterMemoryError(L, result);
         return -1;
     }
     const int results = lua_gettop(co);

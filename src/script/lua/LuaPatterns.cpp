@@ -571,15 +571,15 @@ void OpenLuaPatterns(lua_State* L)
     lua_pushcfunction(L, &MatchFunction);
     lua_setfield(L, -2, "match");
     lua_pushcfunction(L, &Gmatch);
-    lua_setfield(L, -2, "gmatch");
-    // The old name of gmatch, where the library still has it.
-    lua_getfield(L, -1, "gfind");
+    // The old name of gmatch, where the library still has it, holds the same function.
+    lua_getfield(L, -2, "gfind");
     const bool oldName = !lua_isnil(L, -1);
     lua_pop(L, 1);
     if (oldName) {
-        lua_pushcfunction(L, &Gmatch);
-        lua_setfield(L, -2, "gfind");
+        lua_pushvalue(L, -1);
+        lua_setfield(L, -3, "gfind");
     }
+    lua_setfield(L, -2, "gmatch");
     lua_pushcfunction(L, &Gsub);
     lua_setfield(L, -2, "gsub");
     lua_pop(L, 1);

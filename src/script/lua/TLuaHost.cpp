@@ -230,6 +230,7 @@ void CountInstructions(lua_State* L, lua_Debug*)
     const int step = lua_gethookcount(L);
     gInstructions += step;
     if (gInstructions < gInstructionLimit && !TimeUp()) {
+        PaceLuaCollector(L, gMemoryInUse, gMemoryLimit);
         if (step == kHookStep)
             return;
         lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookStep);
@@ -360,7 +361,7 @@ int RunProtected(lua_State* L)
         KeepError(L, -1);
         lua_settop(L, 0);
         // What the failed allocation left behind is garbage now; the next run starts clean, unless
-        // the run's time ends first.
+        // the run's time is up or ends first: then the garbage is left to the next run.
         if (run->status == LUA_ERRMEM)
             CollectAllGarbage(L);
     }

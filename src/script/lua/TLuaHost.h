@@ -32,6 +32,7 @@ public:
     // A run ends with "script stopped: instruction limit reached" after this many VM instructions.
     static constexpr int64_t kInstructionLimit = 100'000'000;
     // The state's allocator refuses to grow it beyond this; the script then gets Lua's memory error.
+    // Past half of it the instruction hook paces the collector against it (PaceLuaCollector).
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
     // A run ends with "script stopped: time limit reached" once this many milliseconds of the
     // player's clock have passed since it started: seen by a watch on a thread of its own, which

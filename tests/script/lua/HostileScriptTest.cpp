@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include <sys/stat.h>
@@ -351,6 +352,68 @@ TEST_F(HostileScriptTest, CollectionsOfALargeHeapEndSoonAfterTheBudget)
         EXPECT_TRUE(RunAsActionPart(action, "assert(collectgarbage('setpause', 200) == 200) "
                                             "assert(collectgarbage('setstepmul', 200) == 200)"));
     }
+}
+
+struct TDebtCase
+{
+    const char* name;
+    // Ends a cycle of the collector and puts it in debt at the first allocation of the next.
+    const char* debt;
+    // Takes one step of the collector; true when it ended a cycle.
+    const char* step = "collectgarbage('step', 0)";
+};
+
+// A pause below 100 sets the next cycle's threshold below the heap, and the next cycle's first
+// allocation puts the collector in debt of the difference; so does an allocation larger than the
+// heap. Lua's own lua_gc(LUA_GCSTEP) steps until its debt is paid, the rest of the cycle.
+constexpr const char* kDebtOfAPauseOf0 = "collectgarbage('setpause', 0) repeat until collectgarbage('step', 0) local t = {}";
+const TDebtCase kDebts[] = {
+    {"a pause of 0", kDebtOfAPauseOf0},
+    {"a pause of 50", "collectgarbage('setpause', 50) repeat until collectgarbage('step', 0) local t = {}"},
+    {"a pause of 0, a step inside coroutine.wrap", kDebtOfAPauseOf0,
+     "coroutine.wrap(function() return collectgarbage('step', 0) end)()"},
+    {"a pause of 0, a step inside xpcall", kDebtOfAPauseOf0,
+     "select(2, xpcall(function() return collectgarbage('step', 0) end, print))"},
+    {"an allocation larger than the heap",
+     "part = held[1]:rep(2^23) repeat until collectgarbage('step', 0) big = part .. part .. part"},
+};
+
+TEST_F(HostileScriptTest, AStepOfTheCollectorStaysAPieceWhateverItOwes)
+{
+    // About 8 MB of strings: a cycle of a hundred thousand steps of the smallest size.
+    ASSERT_TRUE(RunAsActionPart(action, "held = {} for i = 1, 1e5 do held[i] = tostring(i) end"));
+    for (const auto& c : kDebts) {
+        SCOPED_TRACE(c.name);
+        const std::string script = std::string(c.debt) + " assert(not " + c.step + ", 'one step ended the cycle')";
+        EXPECT_TRUE(RunAsActionPart(action, script.c_str()));
+        EXPECT_FALSE(log.Contains("one step ended the cycle"));
+        log.Clear();
+        ASSERT_TRUE(RunAsActionPart(action, "part, big = nil, nil collectgarbage()"));
+    }
+}
+
+// Spends the run's whole budget on the manual clock, then asks for a large block: the allocator
+// refuses it, and the run ends with a memory error at its budget.
+int AllocateAfterTheBudget(lua_State* L)
+{
+    static_cast<TManualClock&>(TClock::Get()).Advance(TLuaHost::kTimeLimitMilliseconds);
+    lua_newuserdata(L, size_t{1} << 20);
+    return 0;
+}
+
+TEST_F(HostileScriptTest, AMemoryErrorAtTheBudgetLeavesTheGarbageToTheNextRun)
+{
+    lua_register(TLuaHost::GetState(), "allocateAfterTheBudget", &AllocateAfterTheBudget);
+    // A heap under a megabyte, which the host would collect in one call of Lua's own.
+    ASSERT_TRUE(RunAsActionPart(action, "collectgarbage() garbage = {} for i = 1, 4000 do garbage[i] = {} end garbage = nil"));
+    const size_t held = TLuaHost::GetMemoryInUse();
+    ASSERT_LT(held, size_t{1} << 20);
+    EXPECT_FALSE(RunAsActionPart(action, "allocateAfterTheBudget()"));
+    EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+    // Nothing was collected past the budget: the 4000 tables are still there.
+    EXPECT_GT(TLuaHost::GetMemoryInUse() + 4000 * 40, held);
+    EXPECT_TRUE(RunAsActionPart(action, "collectgarbage()"));
+    EXPECT_LT(TLuaHost::GetMemoryInUse() + 4000 * 40, held);
 }
 
 // Runs its argument as script text, in a run inside the one that calls it.

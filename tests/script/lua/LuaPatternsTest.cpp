@@ -65,6 +65,8 @@ const char* const kPatternCalls[] = {
     "pcall(string.gsub, 'a', 'a', function() return {} end)",
     "pcall(string.find, 'a', string.rep('(a)', 33))",
     "pcall(string.find, 'aaa', string.rep('a?', 150))",
+    // gfind is gmatch under its old name.
+    "string.gfind == string.gmatch",
 };
 
 TEST_F(LuaTest, PatternFunctionsGiveWhatLuasOwnGive)

@@ -246,6 +246,45 @@ TEST_F(LuaTest, TheMemoryLimitEndsARunawayAllocation)
     EXPECT_EQ(Eval("#afterwards"), std::to_string(10 << 20));
 }
 
+struct TNearTheLimitCase
+{
+    const char* name;
+    // Run first, in a run of its own.
+    const char* data;
+    const char* script;
+};
+
+// Strings held up to about two thirds of the limit, with one collection after them: the collector's
+// next cycle would then start only past the limit.
+constexpr const char* kTwoThirdsHeld =
+    "held = {} local i = 0 while collectgarbage('count') < 11 * 1024 do i = i + 1 held[i] = tostring(i) end "
+    "collectgarbage()";
+
+const TNearTheLimitCase kNearTheLimit[] = {
+    {"garbage over live data", kTwoThirdsHeld, "for i = 1, 3e5 do local t = {} end"},
+    {"live data built among garbage", "",
+     "held = {} for i = 1, 1.6e5 do held[i] = tostring(i) for j = 1, 8 do local t = {} end end collectgarbage() "
+     "assert(collectgarbage('count') > 10 * 1024)"},
+    {"the message of a memory error formatted by the script's handler", kTwoThirdsHeld,
+     "local ok, message = pcall(function() local t = {} for i = 1, 1e7 do t[i] = {} end end) "
+     "assert(not ok and message == 'not enough memory') "
+     "local text = 'caught: ' .. message .. string.rep('!', 1000) for i = 1, 1e4 do local t = {} end"},
+};
+
+TEST_F(LuaTest, AScriptRunsOutOfMemoryOnlyWhenItsLiveDataNearsTheLimit)
+{
+    constexpr size_t kLimit = size_t{16} << 20;
+    for (const auto& c : kNearTheLimit) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, kLimit);
+        ASSERT_TRUE(Run(c.data));
+        log.Clear();
+        EXPECT_TRUE(Run(c.script));
+        EXPECT_FALSE(log.Contains("not enough memory", wxLOG_Error));
+    }
+}
+
 TEST_F(LuaTest, OsClockReadsThePlayersClock)
 {
     clock.Advance(1500);
