@@ -6,9 +6,10 @@
 // pattern functions (LuaPatterns) and the table functions with unpack (LuaTableFunctions) are the
 // host's own. A run stopped by its budget stays stopped: pcall, xpcall, coroutine.resume and
 // coroutine.wrap and the loaders pass the stop on, and a script's message handler is not run once
-// it is raised. After a memory error they catch, the first four collect what the failed call left. print, collectgarbage (LuaCollector), string.rep and the loaders do not go on for
-// long without a look at the run's clock; coroutines are resumed through the host, whose watch of
-// the run's time stops them too.
+// it is raised. After a memory error they catch, the first four collect what the failed call
+// left. print, collectgarbage (LuaCollector), string.rep and the loaders do not go on for long
+// without a look at the run's clock; coroutines are resumed through the host, whose watch of the
+// run's time stops them too.
 #pragma once
 
 #include <lua.hpp>
