@@ -161,8 +161,8 @@ bool NamesNothing(const TNamed& named)
     return std::get<1>(named) == -1;
 }
 
-// The links of every link field and list of a database, by holder (table and id) and field; an
-// empty link field holds none. And the objects that live, by table and id.
+// The links of every link field and list of a database that holds any, by holder (table and id)
+// and field; an empty link field holds none. And the objects that live, by table and id.
 using TListKey = std::tuple<int, int, int>;
 using TObjectKey = std::pair<int, int>;
 struct TLinkContents
@@ -184,10 +184,9 @@ TLinkContents LinkContents(const TBrelloquin& database)
             const TListKey key(id.fTableId, id.fObjectId, field->GetFieldId());
             if (field->GetType() == ftLink) {
                 const TNamed named = Named(AsLink(slot));
-                std::vector<TNamed>& links = contents.lists[key];
                 if (!NamesNothing(named))
-                    links.push_back(named);
-            } else if (field->GetType() == ftLinkList) {
+                    contents.lists[key].push_back(named);
+            } else if (field->GetType() == ftLinkList && !AsLinkList(slot).empty()) {
                 std::vector<TNamed>& links = contents.lists[key];
                 for (const TLink& link : AsLinkList(slot))
                     links.push_back(Named(link));
