@@ -30,6 +30,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -204,18 +205,31 @@ void PrintLinks(const char* what, const std::vector<TNamed>& links)
     std::fprintf(stderr, "\n");
 }
 
+// What a call does beside the links it is asked to add.
+struct TCallEffects
+{
+    // It copies objects out of the game, which sorts their lists by the order of their objects first.
+    bool sorts = false;
+    // It reads the game anew: every object of a table goes and comes back with its id, and a link
+    // that the document does not hold (a savegame field of the game object) is left empty.
+    bool remakes = false;
+};
+
 // Every list holds what the call left in it (see the top of the file): before is what the lists
-// held, allowed what the call was asked to add to each. A call that copies objects out of the game
-// sorts their lists by the order of the objects first (sorted says so): their order is not checked.
+// held, allowed what the call was asked to add to each.
 void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
-                       const std::map<TListKey, std::vector<TNamed>>& allowed, bool sorted, int call)
+                       const std::map<TListKey, std::vector<TNamed>>& allowed, TCallEffects effects, int call)
 {
     auto objectOf = [](const TNamed& named) { return TObjectKey(std::get<0>(named), std::get<1>(named)); };
-    auto went = [&](const TNamed& link) {
-        return !NamesNothing(link) && std::get<0>(link) != kAnyObject && !after.live.count(objectOf(link));
-    };
+    auto empty = [](const TNamed& named) { return TNamed(-1, -1, std::get<2>(named)); };
+    auto namesObject = [](const TNamed& link) { return !NamesNothing(link) && std::get<0>(link) != kAnyObject; };
+    auto went = [&](const TNamed& link) { return namesObject(link) && !after.live.count(objectOf(link)); };
     auto made = [&](const TNamed& link) {
-        return !NamesNothing(link) && after.live.count(objectOf(link)) && !before.live.count(objectOf(link));
+        return namesObject(link) && after.live.count(objectOf(link)) && !before.live.count(objectOf(link));
+    };
+    // Whether the call may have left a link it held emptied (its object went, or came back anew).
+    auto mayEmpty = [&](const TNamed& link) {
+        return went(link) || (effects.remakes && namesObject(link) && std::get<0>(link) != -1);
     };
     for (const auto& entry : after.lists) {
         const TListKey& key = entry.first;
@@ -227,13 +241,6 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
         const std::vector<TNamed>& previous = held == before.lists.end() ? none : held->second;
         const auto added = allowed.find(key);
         const std::vector<TNamed>& asked = added == allowed.end() ? none : added->second;
-        // What the list may hold: what it held (a link whose object went, perhaps empty) and what
-        // the call was asked to add; links to objects the call made are the call's to place.
-        std::map<TNamed, int> available;
-        for (const TNamed& link : previous)
-            ++available[went(link) ? TNamed(-1, -1, std::get<2>(link)) : link];
-        for (const TNamed& link : asked)
-            ++available[link];
         // A failure shows the list before the call, what the call was asked to add and the list
         // after it, each link as table/id.
         auto fail = [&](const char* what) {
@@ -244,22 +251,38 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
             PrintLinks("after", links);
             Fail(what);
         };
+        // What the list may hold: the links it held and those the call was asked to add; links to
+        // objects the call made are the call's to place. The links that name objects come first,
+        // then the empty ones, each taking a link held empty or one the call may have emptied.
+        std::map<TNamed, int> available;
+        for (const TNamed& link : previous)
+            ++available[went(link) ? empty(link) : link];
+        for (const TNamed& link : asked)
+            ++available[link];
         bool anyMade = false;
         for (const TNamed& link : links) {
-            if (made(link)) {
+            if (made(link))
                 anyMade = true;
-                continue;
-            }
-            if (--available[link] < 0)
+            else if (!NamesNothing(link) && --available[link] < 0)
                 fail("a list holds a link the calls did not add");
         }
-        if (anyMade || !asked.empty() || sorted)
+        for (const TNamed& link : links) {
+            if (!NamesNothing(link) || --available[link] >= 0)
+                continue;
+            ++available[link];
+            const auto emptied = std::find_if(previous.begin(), previous.end(), [&](const TNamed& held) {
+                return !went(held) && mayEmpty(held) && empty(held) == link && available[held] > 0;
+            });
+            if (emptied == previous.end())
+                fail("a list holds a link the calls did not add");
+            --available[*emptied];
+        }
+        if (anyMade || !asked.empty() || effects.sorts)
             continue;
         // Nothing added: the links left keep the order they had.
         size_t at = 0;
         for (const TNamed& link : links) {
-            while (at < previous.size() && previous[at] != link &&
-                   !(went(previous[at]) && link == TNamed(-1, -1, std::get<2>(previous[at]))))
+            while (at < previous.size() && previous[at] != link && !(mayEmpty(previous[at]) && link == empty(previous[at])))
                 ++at;
             if (at == previous.size())
                 fail("a list holds its links in another order than the calls left them");
@@ -290,6 +313,8 @@ class TRun
     // The calls that copy an object of the game (to the clipboard, to the undo store).
     static constexpr int kCopyCall = 10;
     static constexpr int kPushCall = 13;
+    // The call that writes the game and reads it back.
+    static constexpr int kReadBackCall = 16;
 
 public:
     explicit TRun(TInput& input) : fInput(input)
@@ -429,7 +454,7 @@ public:
             fGame.ReleaseFromParent(released);
             break;
         }
-        case 16:
+        case kReadBackCall:
             ReadBack();
             break;
         }
@@ -439,7 +464,10 @@ public:
     {
         CheckStore(fGame);
         TLinkContents contents = LinkContents(fGame);
-        CheckLinkContents(fContents, contents, fAllowed, fCall == kCopyCall || fCall == kPushCall, fCall);
+        TCallEffects effects;
+        effects.sorts = fCall == kCopyCall || fCall == kPushCall;
+        effects.remakes = fCall == kReadBackCall;
+        CheckLinkContents(fContents, contents, fAllowed, effects, fCall);
         fContents = std::move(contents);
         if (fClipboard)
             CheckStore(fClipboard->GetGame(), fClipboard->GetRootObject());
