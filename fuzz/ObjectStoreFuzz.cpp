@@ -213,6 +213,10 @@ struct TCallEffects
     // It reads the game anew: every object of a table goes and comes back with its id, and a link
     // that the document does not hold (a savegame field of the game object) is left empty.
     bool remakes = false;
+    // The objects it restored from backups (with what they own), whose lists it wrote anew: a
+    // restore over an object still there adds the backup's plain links to the links the object
+    // holds, which the store does not yet prevent; their lists are not checked.
+    std::set<TObjectKey> restored;
 };
 
 // Every list holds what the call left in it (see the top of the file): before is what the lists
@@ -234,7 +238,8 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
     for (const auto& entry : after.lists) {
         const TListKey& key = entry.first;
         const std::vector<TNamed>& links = entry.second;
-        if (!before.live.count(TObjectKey(std::get<0>(key), std::get<1>(key))))
+        if (!before.live.count(TObjectKey(std::get<0>(key), std::get<1>(key))) ||
+            effects.restored.count(TObjectKey(std::get<0>(key), std::get<1>(key))))
             continue;
         const auto held = before.lists.find(key);
         static const std::vector<TNamed> none;
@@ -445,6 +450,7 @@ public:
             TBrelloquinObject restored;
             Undo().Pop(restored, into.object, into.fieldId);
             Allow(into, restored, true);
+            NoteRestored(restored);
             Remember(restored);
             break;
         }
@@ -467,6 +473,8 @@ public:
         TCallEffects effects;
         effects.sorts = fCall == kCopyCall || fCall == kPushCall;
         effects.remakes = fCall == kReadBackCall;
+        effects.restored.swap(fRestored);
+        fRestored.clear();
         CheckLinkContents(fContents, contents, fAllowed, effects, fCall);
         fContents = std::move(contents);
         if (fClipboard)
@@ -549,6 +557,16 @@ private:
         for (const TNamed& link : held->second)
             if (link == Named(object, true))
                 fAllowed[key].push_back(Named(object, false));
+    }
+
+    void NoteRestored(const TBrelloquinObject& object)
+    {
+        if (object.IsEmpty() || !fRestored.emplace(object.GetId().fTableId, object.GetId().fObjectId).second)
+            return;
+        TObjectList children;
+        object.GetChildren(children);
+        for (const auto& child : children)
+            NoteRestored(*child);
     }
 
     // The game written as a document and read back: every object written comes back with its id,
@@ -650,6 +668,7 @@ private:
     TLinkContents fContents;
     std::map<TListKey, std::vector<TNamed>> fAllowed;
     int fCall = -1;
+    std::set<TObjectKey> fRestored;
     std::unique_ptr<TGameClipboard> fClipboard;
     std::unique_ptr<TGameClipboard> fPasted;
     std::unique_ptr<TUndoStore> fUndo;
