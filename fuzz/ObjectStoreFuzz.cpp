@@ -1,11 +1,14 @@
 // Fuzz target: sequences of the object store's calls chosen by the input, over a small game:
 // creations (with and without ids), plain and owning links, link lists, removals of links, moves,
 // releases, deletions, renames, lookups by name, copies and pastes through the clipboard and its
-// text form, and backups pushed and popped through an undo store. After each call the store must
-// hold together: every owner an object records is a live object that lists it once, no object is
-// listed by two owners, every link points to a live object of its field's tables, and a lookup by
-// name answers what a scan of the live objects answers. At the end everything is deleted and
-// nothing may be left.
+// text form, backups pushed and popped through an undo store, and the game written and read back.
+// After each call the store must hold together: every owner an object records is a live object
+// that lists it once, no object is listed by two owners, every link points to a live object of its
+// field's tables, and a lookup by name answers what a scan of the live objects answers. And every
+// link field and list holds what the calls left in it: the links it held before, in their order,
+// less those removed (a link whose object went may stay, empty), and only the links the call was
+// asked to add, or links to objects the call made. At the end everything is deleted and nothing
+// may be left.
 //
 // The input is a sequence of calls, each an operation byte and its arguments. An object is a byte
 // (an index into the objects the run knows). A field is a byte: below 0x80 one of the object's
@@ -21,18 +24,24 @@
 #include "data/model/TTable.h"
 #include "data/model/TTableClass.h"
 #include "data/model/TUndoStore.h"
+#include "data/files/TXMLReader.h"
 #include "data/files/XMLNames.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +131,171 @@ void CheckStore(const TBrelloquin& database, const TBrelloquinObject* root = nul
     }
 }
 
+// What a link names as the calls see it: an object by table and id (a link resolved and one that
+// keeps stored ids alike, as the game object's link does after a read), any object, or nothing;
+// and whether it owns the object.
+using TNamed = std::tuple<int, int, bool>;
+constexpr int kAnyObject = -3;
+
+TNamed Named(const TBrelloquinObject& object, const TObjectId& stored, bool owning)
+{
+    if (object.IsAny())
+        return {kAnyObject, kAnyObject, owning};
+    const TObjectId& id = object.IsEmpty() ? stored : object.GetId();
+    if (id.fObjectId == -1)
+        return {-1, -1, owning};
+    return {id.fTableId, id.fObjectId, owning};
+}
+
+TNamed Named(const TLink& link)
+{
+    return Named(link.GetObject(), link.GetUnresolvedId(), link.IsParentLink());
+}
+
+TNamed Named(const TBrelloquinObject& object, bool owning)
+{
+    return Named(object, object.GetUnresolvedId(), owning);
+}
+
+bool NamesNothing(const TNamed& named)
+{
+    return std::get<1>(named) == -1;
+}
+
+// The links of every link field and list of a database that holds any, by holder (table and id)
+// and field; an empty link field holds none. And the objects that live, by table and id.
+using TListKey = std::tuple<int, int, int>;
+using TObjectKey = std::pair<int, int>;
+struct TLinkContents
+{
+    std::map<TListKey, std::vector<TNamed>> lists;
+    std::set<TObjectKey> live;
+};
+
+TLinkContents LinkContents(const TBrelloquin& database)
+{
+    TLinkContents contents;
+    for (const TBrelloquinObject* holder : LiveObjects(database, nullptr)) {
+        const TObjectId& id = holder->GetId();
+        contents.live.emplace(id.fTableId, id.fObjectId);
+        for (const auto& field : holder->GetObjectClass()->GetFields()) {
+            void* slot = holder->GetDataGroup()->GetValueSlot(*field);
+            if (!slot)
+                continue;
+            const TListKey key(id.fTableId, id.fObjectId, field->GetFieldId());
+            if (field->GetType() == ftLink) {
+                const TNamed named = Named(AsLink(slot));
+                if (!NamesNothing(named))
+                    contents.lists[key].push_back(named);
+            } else if (field->GetType() == ftLinkList && !AsLinkList(slot).empty()) {
+                std::vector<TNamed>& links = contents.lists[key];
+                for (const TLink& link : AsLinkList(slot))
+                    links.push_back(Named(link));
+            }
+        }
+    }
+    return contents;
+}
+
+void PrintLinks(const char* what, const std::vector<TNamed>& links)
+{
+    std::fprintf(stderr, "  %s:", what);
+    for (const TNamed& link : links)
+        std::fprintf(stderr, " %s%d/%d", std::get<2>(link) ? "owning " : "", std::get<0>(link), std::get<1>(link));
+    std::fprintf(stderr, "\n");
+}
+
+// What a call does beside the links it is asked to add.
+struct TCallEffects
+{
+    // It copies objects out of the game, which sorts their lists by the order of their objects first.
+    bool sorts = false;
+    // It reads the game anew: every object of a table goes and comes back with its id, and a link
+    // that the document does not hold (a savegame field of the game object) is left empty.
+    bool remakes = false;
+    // The objects it restored from backups (with what they own), whose lists it wrote anew: a
+    // restore over an object still there adds the backup's plain links to the links the object
+    // holds, which the store does not yet prevent; their lists are not checked.
+    std::set<TObjectKey> restored;
+};
+
+// Every list holds what the call left in it (see the top of the file): before is what the lists
+// held, allowed what the call was asked to add to each.
+void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
+                       const std::map<TListKey, std::vector<TNamed>>& allowed, TCallEffects effects, int call)
+{
+    auto objectOf = [](const TNamed& named) { return TObjectKey(std::get<0>(named), std::get<1>(named)); };
+    auto empty = [](const TNamed& named) { return TNamed(-1, -1, std::get<2>(named)); };
+    auto namesObject = [](const TNamed& link) { return !NamesNothing(link) && std::get<0>(link) != kAnyObject; };
+    auto went = [&](const TNamed& link) { return namesObject(link) && !after.live.count(objectOf(link)); };
+    auto made = [&](const TNamed& link) {
+        return namesObject(link) && after.live.count(objectOf(link)) && !before.live.count(objectOf(link));
+    };
+    // Whether the call may have left a link it held emptied (its object went, or came back anew).
+    auto mayEmpty = [&](const TNamed& link) {
+        return went(link) || (effects.remakes && namesObject(link) && std::get<0>(link) != -1);
+    };
+    for (const auto& entry : after.lists) {
+        const TListKey& key = entry.first;
+        const std::vector<TNamed>& links = entry.second;
+        if (!before.live.count(TObjectKey(std::get<0>(key), std::get<1>(key))) ||
+            effects.restored.count(TObjectKey(std::get<0>(key), std::get<1>(key))))
+            continue;
+        const auto held = before.lists.find(key);
+        static const std::vector<TNamed> none;
+        const std::vector<TNamed>& previous = held == before.lists.end() ? none : held->second;
+        const auto added = allowed.find(key);
+        const std::vector<TNamed>& asked = added == allowed.end() ? none : added->second;
+        // A failure shows the list before the call, what the call was asked to add and the list
+        // after it, each link as table/id.
+        auto fail = [&](const char* what) {
+            std::fprintf(stderr, "ObjectStoreFuzz: after call %d, field %s of object %d of table %d:\n", call,
+                         GetXMLNameUTF8(std::get<2>(key)).c_str(), std::get<1>(key), std::get<0>(key));
+            PrintLinks("before", previous);
+            PrintLinks("asked", asked);
+            PrintLinks("after", links);
+            Fail(what);
+        };
+        // What the list may hold: the links it held and those the call was asked to add; links to
+        // objects the call made are the call's to place. The links that name objects come first,
+        // then the empty ones, each taking a link held empty or one the call may have emptied.
+        std::map<TNamed, int> available;
+        for (const TNamed& link : previous)
+            ++available[went(link) ? empty(link) : link];
+        for (const TNamed& link : asked)
+            ++available[link];
+        bool anyMade = false;
+        for (const TNamed& link : links) {
+            if (made(link))
+                anyMade = true;
+            else if (!NamesNothing(link) && --available[link] < 0)
+                fail("a list holds a link the calls did not add");
+        }
+        for (const TNamed& link : links) {
+            if (!NamesNothing(link) || --available[link] >= 0)
+                continue;
+            ++available[link];
+            const auto emptied = std::find_if(previous.begin(), previous.end(), [&](const TNamed& held) {
+                return !went(held) && mayEmpty(held) && empty(held) == link && available[held] > 0;
+            });
+            if (emptied == previous.end())
+                fail("a list holds a link the calls did not add");
+            --available[*emptied];
+        }
+        if (anyMade || !asked.empty() || effects.sorts)
+            continue;
+        // Nothing added: the links left keep the order they had.
+        size_t at = 0;
+        for (const TNamed& link : links) {
+            while (at < previous.size() && previous[at] != link && !(mayEmpty(previous[at]) && link == empty(previous[at])))
+                ++at;
+            if (at == previous.size())
+                fail("a list holds its links in another order than the calls left them");
+            ++at;
+        }
+    }
+}
+
 // The lowest id of the name among the table's objects, as FindObjectByName answers it.
 void CheckLookUp(const TBrelloquin& database, int tableId, const wxString& name)
 {
@@ -141,6 +315,12 @@ void CheckLookUp(const TBrelloquin& database, int tableId, const wxString& name)
 
 class TRun
 {
+    // The calls that copy an object of the game (to the clipboard, to the undo store).
+    static constexpr int kCopyCall = 10;
+    static constexpr int kPushCall = 13;
+    // The call that writes the game and reads it back.
+    static constexpr int kReadBackCall = 16;
+
 public:
     explicit TRun(TInput& input) : fInput(input)
     {
@@ -165,16 +345,20 @@ public:
                 if (!known.count(&object))
                     Remember(object);
             });
+        fContents = LinkContents(fGame);
     }
 
     void Call()
     {
-        switch (fInput.Byte() % 16) {
+        fAllowed.clear();
+        fCall = fInput.Byte() % 17;
+        switch (fCall) {
         case 0: {
             const int tableId = Table();
             const TPlace into = Place();
             TBrelloquinObject made;
             fGame.CreateObject(made, tableId, into.object, into.fieldId);
+            Allow(into, made, true);
             Remember(made);
             break;
         }
@@ -185,25 +369,31 @@ public:
             TBrelloquinObject made;
             fGame.CreateObjectWithId(made, tableId, into.object, into.fieldId,
                                      TObjectId(objectId, objectId, tableId, -1), fInput.Byte() % 2 == 0, false);
+            Allow(into, made, true);
             Remember(made);
             break;
         }
         case 2: {
             const TPlace link = Place();
-            link.object.SetLink(link.fieldId, Object(), false);
+            const TBrelloquinObject target = Object();
+            Allow(link, target, false);
+            link.object.SetLink(link.fieldId, target, false);
             break;
         }
         case 3: {
             const TPlace link = Place();
             const TBrelloquinObject target = Object();
+            Allow(link, target, true);
             link.object.AddLink(link.fieldId, &target, false);
             break;
         }
         case 4: {
             const TPlace links = Place();
             TObjectList list;
-            for (int count = fInput.Byte() % 4; count > 0; --count)
+            for (int count = fInput.Byte() % 4; count > 0; --count) {
                 list.PushBack(Object());
+                Allow(links, *list.At(list.Size() - 1), false);
+            }
             links.object.SetLinks(links.fieldId, list, false);
             break;
         }
@@ -215,6 +405,8 @@ public:
         case 6: {
             const TBrelloquinObject moved = Object();
             const TPlace into = Place();
+            AllowOwnerAPlainLink(moved);
+            Allow(into, moved, true);
             fGame.MoveToParent(moved, into.object, into.fieldId);
             break;
         }
@@ -229,7 +421,7 @@ public:
             CheckLookUp(fGame, tableId, Name());
             break;
         }
-        case 10: {
+        case kCopyCall: {
             TBrelloquinObject copy;
             Clipboard().Copy(copy, Object());
             break;
@@ -248,7 +440,7 @@ public:
         case 12:
             RoundTripClipboardText();
             break;
-        case 13: {
+        case kPushCall: {
             TBrelloquinObject backup;
             Undo().Push(backup, Object());
             break;
@@ -257,18 +449,34 @@ public:
             const TPlace into = Place();
             TBrelloquinObject restored;
             Undo().Pop(restored, into.object, into.fieldId);
+            Allow(into, restored, true);
+            NoteRestored(restored);
             Remember(restored);
             break;
         }
-        case 15:
-            fGame.ReleaseFromParent(Object());
+        case 15: {
+            const TBrelloquinObject released = Object();
+            AllowOwnerAPlainLink(released);
+            fGame.ReleaseFromParent(released);
+            break;
+        }
+        case kReadBackCall:
+            ReadBack();
             break;
         }
     }
 
-    void Check() const
+    void Check()
     {
         CheckStore(fGame);
+        TLinkContents contents = LinkContents(fGame);
+        TCallEffects effects;
+        effects.sorts = fCall == kCopyCall || fCall == kPushCall;
+        effects.remakes = fCall == kReadBackCall;
+        effects.restored.swap(fRestored);
+        fRestored.clear();
+        CheckLinkContents(fContents, contents, fAllowed, effects, fCall);
+        fContents = std::move(contents);
         if (fClipboard)
             CheckStore(fClipboard->GetGame(), fClipboard->GetRootObject());
         if (fUndo)
@@ -323,6 +531,67 @@ private:
         TPlace place{Object(), -1};
         place.fieldId = Field(place.object);
         return place;
+    }
+
+    // The call may add a link to object to the place's field.
+    void Allow(const TPlace& place, const TBrelloquinObject& object, bool owning)
+    {
+        if (place.object.IsEmpty())
+            return;
+        const TObjectId& id = place.object.GetId();
+        fAllowed[TListKey(id.fTableId, id.fObjectId, place.fieldId)].push_back(Named(object, owning));
+    }
+
+    // Releasing an object from its owner takes the owning flag off the owner's links to it first;
+    // should the links then stay, they stay as plain links.
+    void AllowOwnerAPlainLink(const TBrelloquinObject& object)
+    {
+        const TBrelloquinObject* owner = object.GetParentObject();
+        if (!owner)
+            return;
+        const TObjectId& id = owner->GetId();
+        const TListKey key(id.fTableId, id.fObjectId, object.GetParentFieldId());
+        const auto held = fContents.lists.find(key);
+        if (held == fContents.lists.end())
+            return;
+        for (const TNamed& link : held->second)
+            if (link == Named(object, true))
+                fAllowed[key].push_back(Named(object, false));
+    }
+
+    void NoteRestored(const TBrelloquinObject& object)
+    {
+        if (object.IsEmpty() || !fRestored.emplace(object.GetId().fTableId, object.GetId().fObjectId).second)
+            return;
+        TObjectList children;
+        object.GetChildren(children);
+        for (const auto& child : children)
+            NoteRestored(*child);
+    }
+
+    // The game written as a document and read back: every object written comes back with its id,
+    // and the run's handles are attached again to the objects read.
+    void ReadBack()
+    {
+        std::vector<TObjectId> ids;
+        for (const TBrelloquinObject& object : fObjects)
+            ids.push_back(object.IsEmpty() ? TObjectId() : object.GetId());
+        wxString text;
+        if (!fGame.SaveToString(text))
+            return;
+        TXMLReader reader;
+        int version = -1;
+        if (!reader.LoadFromString(text) ||
+            !fGame.Read(TBrelloquin::kGameDocument, reader, version, false, false, nullptr, nullptr))
+            Fail("the game written is not read back");
+        for (size_t i = 0; i < fObjects.size(); ++i) {
+            if (ids[i].IsNull())
+                continue;
+            if (ids[i].fTableId == -1)
+                fGame.GetGameObject(fObjects[i]);
+            else
+                fGame.GetObject(TObjectId(ids[i].fObjectId, -1, ids[i].fTableId, -1), fObjects[i], false);
+        }
     }
 
     wxString Name() { return kNames[fInput.Byte() % std::size(kNames)]; }
@@ -395,6 +664,11 @@ private:
     TBrelloquinGame fGame;
     std::vector<TBrelloquinObject> fObjects;
     size_t fReplaced = 0;
+    // What the link fields and lists held after the last call, and what this call may add to them.
+    TLinkContents fContents;
+    std::map<TListKey, std::vector<TNamed>> fAllowed;
+    int fCall = -1;
+    std::set<TObjectKey> fRestored;
     std::unique_ptr<TGameClipboard> fClipboard;
     std::unique_ptr<TGameClipboard> fPasted;
     std::unique_ptr<TUndoStore> fUndo;

@@ -128,16 +128,14 @@ void TBrelloquinObject::Attach(const TBrelloquinObject* other)
     const bool empty = other->IsEmpty();
     TBrelloquinObject* target = const_cast<TBrelloquinObject*>(other->GetTarget());
     Release(true);
-    if (unresolved.fObjectId != -1) {
+    // Without an object this handle carries what other carries, stored ids or none: a place that
+    // a link is copied or moved into keeps nothing of the link it held.
+    if (unresolved.fObjectId != -1 || any || empty) {
         fUnresolvedId = unresolved;
+        if (unresolved.fObjectId == -1 && any)
+            fAny = 1;
         return;
     }
-    if (any) {
-        fAny = 1;
-        return;
-    }
-    if (empty)
-        return;
     fTarget = target;
     target->RegisterHandle(this);
     fParent = nullptr;
@@ -164,7 +162,7 @@ void TBrelloquinObject::Release(bool unregister)
         fParent = nullptr;
         fDataGroup = nullptr;
         fParentFieldId = -1;
-        fUnresolvedId.fObjectId = -1;
+        fUnresolvedId = TObjectId();
         fId = TObjectId();
         fAny = 0;
         fDatabase = nullptr;
@@ -182,13 +180,15 @@ void TBrelloquinObject::Release(bool unregister)
         fDatabase = nullptr;
         DestroyDataGroup();
         fParentFieldId = -1;
-        fUnresolvedId.fObjectId = -1;
+        fUnresolvedId = TObjectId();
         fId = TObjectId();
         fAny = 0;
         return;
     }
+    // A released handle refers to nothing: stored ids it carried go too.
     fParent = nullptr;
     fDatabase = nullptr;
+    fUnresolvedId = TObjectId();
     fAny = 0;
 }
 

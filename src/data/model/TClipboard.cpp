@@ -299,8 +299,10 @@ void TClipboard::RemapLinks(const TBrelloquinObject& source, const TBrelloquinOb
         const TObjectId& id = link.GetUnresolvedId();
         if (id.IsNull() || (fRestrictRemapping && !IsInsideCopyRoot(link.GetObject())))
             continue;
+        // An object restored in place may still be linked there: a list keeps its one link to it.
         TBrelloquinObject linking;
-        if (LookUp(*database, id, linking) && linking.GetFieldType(link.GetFieldId()) != -1)
+        if (LookUp(*database, id, linking) && linking.GetFieldType(link.GetFieldId()) != -1 &&
+            !linking.HasLinkTo(link.GetFieldId(), copy))
             linking.SetLink(link.GetFieldId(), copy, true);
     }
 }

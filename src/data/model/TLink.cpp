@@ -220,10 +220,6 @@ bool TLink::ReadLinkList(TXMLReader& reader, int fieldId, TLinkList& links, std:
             reader.ToParent();
             links.reserve(scratch.size());
             links.insert(links.end(), scratch.begin(), scratch.end());
-            // A copied handle keeps its stored ids only when they name an object: an entry that
-            // names a table but no object keeps that table as it was read.
-            for (size_t i = 0; i < scratch.size(); ++i)
-                links[i].GetUnresolvedId() = scratch[i].GetUnresolvedId();
             if (scratch.capacity() > kKeptScratchLinks)
                 std::vector<TLink>().swap(scratch);
             else

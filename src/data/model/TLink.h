@@ -24,6 +24,7 @@ public:
     TLink(const TLink& other);
     TLink& operator=(const TLink& other);
     // A moved link takes its handle's place with the object along; the link moved from is empty.
+    // A link without an object (empty, any, stored ids) is copied whole.
     TLink(TLink&& other) noexcept;
     TLink& operator=(TLink&& other) noexcept;
     ~TLink() = default;

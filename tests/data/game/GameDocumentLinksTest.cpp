@@ -1,6 +1,7 @@
 // Tests of what a written game document holds: every link it writes names an object it holds, an
 // object the game reaches through a link is written even where nothing owns it, and a document
-// the project wrote converts again to the same bytes and keeps its links through a savegame.
+// the project wrote converts again to the same bytes and keeps its links through a savegame, and
+// a list that loses one entry keeps the others as they were.
 #include "data/game/KindTestGame.h"
 #include "ScopedCurrentFolder.h"
 #include "ScopedLogCapture.h"
@@ -234,5 +235,100 @@ TEST(GameDocumentLinks, ABadLinkElementAddsNothingAndNamesNoObject)
         EXPECT_EQ(polygon, points);
         if (c.emptyField != -1)
             EXPECT_TRUE((c.ofGame ? played.Game() : readDoor).GetLink(c.emptyField).IsEmpty());
+    }
+}
+
+namespace {
+
+// A game's interface list as a document may hold it: entries of the three interfaces (0, 1, 2),
+// the game object's link (g, which is never resolved and keeps its ids) and empty links (e).
+struct RemovedInterfaceCase
+{
+    const char* entries;
+    char removed;
+    const char* left;
+};
+const RemovedInterfaceCase kRemovedInterfaces[] = {
+    {"ege1e20", '1', "ege e20"}, // before the middle: the entries in front of it move on
+    {"e0e1ge", '1', "e0e ge"},   // after the middle: the entries behind it move back
+    {"g1e", '1', "g e"},
+    {"1ge", '1', " ge"},
+};
+
+std::string InterfaceEntries(const std::string& entries, const int (&ids)[3])
+{
+    std::string links;
+    for (char entry : entries) {
+        if (entry == 'e')
+            links += "<Link parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>";
+        else if (entry == 'g')
+            links += "<Link parentLink=\"F\" version=\"-2\" tableId=\"-1\" id=\"1\"/>";
+        else if (entry != ' ')
+            links += "<Link parentLink=\"T\" id=\"" + std::to_string(ids[entry - '0']) + "\" tableId=\"" +
+                     std::to_string(eInterfaces) + "\"/>";
+    }
+    return links;
+}
+
+// The entries of the interface list in a written game document, without the white space between them.
+std::string WrittenInterfaceEntries(TBrelloquinGame& game)
+{
+    wxString text;
+    if (!game.SaveToString(text))
+        return "(not written)";
+    const std::string document(text.utf8_str());
+    const std::string open = "<GameInterfaces>", close = "</GameInterfaces>";
+    const size_t begin = document.find(open), end = document.find(close);
+    if (begin == std::string::npos || end == std::string::npos)
+        return "(no interface list)";
+    std::string entries;
+    for (char c : document.substr(begin + open.size(), end - begin - open.size()))
+        if (c != '\r' && c != '\n' && c != '\t')
+            entries += c;
+    return entries;
+}
+
+} // namespace
+
+// One interface's link removed from the game's list: every other entry stays as it was, the
+// empty ones empty beside the game object's link, written and read back.
+TEST(GameDocumentLinks, RemovingAnInterfaceLeavesTheOtherEntriesOfTheList)
+{
+    for (const RemovedInterfaceCase& c : kRemovedInterfaces) {
+        SCOPED_TRACE(c.entries);
+        ScopedCurrentFolder keep;
+        ScopedTempDir folder;
+        int ids[3] = {};
+        std::string document;
+        {
+            TKindTestGame made;
+            for (int i = 0; i < 3; ++i)
+                ids[i] = made.Create(eInterfaces, made.Game(), XN_GameInterfaces, "interface " + std::to_string(i))
+                             .GetId()
+                             .fObjectId;
+            wxString text;
+            ASSERT_TRUE(made.SaveToString(text));
+            document = text.utf8_str();
+        }
+        const std::string list = "<GameInterfaces>" + InterfaceEntries(c.entries, ids) + "</GameInterfaces>";
+        const size_t begin = document.find("<GameInterfaces>");
+        const size_t end = document.find("</GameInterfaces>");
+        ASSERT_NE(std::string::npos, end);
+        document.replace(begin, end + std::string("</GameInterfaces>").size() - begin, list);
+        WriteBytes(folder.File("game.xml"), document);
+
+        TKindTestGame game;
+        ASSERT_TRUE(ReadGame(game, folder.File("game.xml")));
+        ASSERT_EQ(InterfaceEntries(c.entries, ids), WrittenInterfaceEntries(game)) << "read as written";
+        TBrelloquinObject removed;
+        ASSERT_TRUE(game.FindObjectByName(wxString("interface ") + c.removed, eInterfaces, removed));
+        ASSERT_TRUE(game.Game().RemoveLink(XN_GameInterfaces, removed, false));
+        const std::string expected = InterfaceEntries(c.left, ids);
+        EXPECT_EQ(expected, WrittenInterfaceEntries(game));
+
+        ASSERT_TRUE(game.SaveFile(wxFileName(folder.File("removed.xml")), nullptr));
+        TKindTestGame again;
+        ASSERT_TRUE(ReadGame(again, folder.File("removed.xml")));
+        EXPECT_EQ(expected, WrittenInterfaceEntries(again)) << "read back";
     }
 }

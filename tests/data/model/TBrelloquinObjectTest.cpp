@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace testdb;
@@ -85,6 +86,48 @@ TEST(TBrelloquinObject, AnyAndStoredIdHandles)
     EXPECT_EQ(7, storedCopy.GetUnresolvedId().fObjectId);
     EXPECT_EQ(stored, stored2) << "empty handles are equal whatever ids they carry";
     EXPECT_TRUE(empty.Delete());
+}
+
+namespace {
+
+std::string DescribeHandle(const TBrelloquinObject& handle)
+{
+    if (handle.IsAny())
+        return "any";
+    if (!handle.IsEmpty())
+        return std::string(handle.GetName().utf8_str());
+    const TObjectId& stored = handle.GetUnresolvedId();
+    return "ids " + std::to_string(stored.fObjectId) + " of table " + std::to_string(stored.fTableId);
+}
+
+} // namespace
+
+// A handle given another (copied, moved, attached) carries what the other carries, stored ids or
+// none, and nothing of what it held; attached to nothing it carries nothing.
+TEST(TBrelloquinObject, AssignedHandleCarriesWhatTheOtherCarries)
+{
+    TTestDatabase db;
+    const TBrelloquinObject room = db.NewRoom("hall");
+    const TBrelloquinObject kinds[] = {TBrelloquinObject(), TBrelloquinObject(1),
+                                       TBrelloquinObject(TObjectId(7, -1, 3, -1)),
+                                       TBrelloquinObject(TObjectId(1, -1, -1, -1)),
+                                       TBrelloquinObject(TObjectId(-1, -1, 3, -1)), room};
+    for (const TBrelloquinObject& from : kinds) {
+        for (const TBrelloquinObject& into : kinds) {
+            SCOPED_TRACE("from " + DescribeHandle(from) + " into " + DescribeHandle(into));
+            const std::string expected = DescribeHandle(from);
+            TBrelloquinObject copied(into), moved(into), attached(into), cleared(into);
+            copied = from;
+            TBrelloquinObject source(from);
+            moved = std::move(source);
+            attached.Attach(&from);
+            cleared = nullptr;
+            EXPECT_EQ(expected, DescribeHandle(copied));
+            EXPECT_EQ(expected, DescribeHandle(moved));
+            EXPECT_EQ(expected, DescribeHandle(attached));
+            EXPECT_EQ("ids -1 of table -1", DescribeHandle(cleared));
+        }
+    }
 }
 
 TEST(TBrelloquinObject, NameChangesMarkTheDatabase)

@@ -420,6 +420,27 @@ TEST_F(TUndoStoreTest, PopRestoresTheBackupAndTheLinksToIt)
     EXPECT_FALSE(undo.GetObjects(left)) << "the backup is dropped";
 }
 
+// A backup restored while the object it was taken of is still there restores it in place: a list
+// that links the object keeps its one link to it.
+TEST_F(TUndoStoreTest, PopInPlaceAddsNoSecondLinkToTheObject)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TUndoStore undo(&RootClass(), RegisterRootFields);
+    undo.Init(&store, false);
+    ASSERT_TRUE(source.b.SetLink(kItemParts, source.a, false));
+
+    TBrelloquinObject backup, restored;
+    undo.Push(backup, source.a);
+    undo.Pop(restored, source.hall, kRoomItems);
+    ASSERT_EQ(source.a, restored) << "restored in place";
+    std::vector<std::string> parts;
+    for (const TLink& link : AsLinkList(source.b.GetValue(kItemParts, ftLinkList)))
+        parts.push_back(std::string(link.GetObject().GetName().utf8_str()));
+    EXPECT_EQ((std::vector<std::string>{"c", "a"}), parts);
+    EXPECT_EQ(source.a, source.hall.GetLink(kRoomKey));
+}
+
 TEST_F(TUndoStoreTest, LogsItsMessages)
 {
     TSourceGame source;
