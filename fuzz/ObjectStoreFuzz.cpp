@@ -213,9 +213,9 @@ struct TCallEffects
     // It reads the game anew: every object of a table goes and comes back with its id, and a link
     // that the document does not hold (a savegame field of the game object) is left empty.
     bool remakes = false;
-    // The objects it restored from backups (with what they own), whose lists it wrote anew: a
-    // restore over an object still there adds the backup's plain links to the links the object
-    // holds, which the store does not yet prevent; their lists are not checked.
+    // The objects it restored from backups (with what they own), whose lists it wrote anew: they
+    // hold what the backup held, which this check does not keep, so their lists are not checked
+    // here (the undo store's tests check a restore in place).
     std::set<TObjectKey> restored;
 };
 

@@ -656,6 +656,18 @@ void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
         if (type == ftLink) {
             CopyLinkFrom(context, AsLink(sourceSlot), field->GetFieldId());
         } else if (type == ftLinkList) {
+            // The list takes the source's links in place of its plain ones: an object restored in
+            // place still holds them. What it owns stays; the source's owned objects are copied
+            // into it, or found there again.
+            TLinkList& own = AsLinkList(slot);
+            for (size_t index = own.size(); index-- > 0;) {
+                if (own[index].IsParentLink())
+                    continue;
+                const TBrelloquinObject target(&own[index].GetObject());
+                own.erase(own.begin() + static_cast<std::ptrdiff_t>(index));
+                if (!target.IsEmpty() && !target.IsAny())
+                    target.GetDataGroup()->RemoveIncomingLink(*fOwner, field->GetFieldId());
+            }
             TLinkList& links = AsLinkList(sourceSlot);
             std::sort(links.begin(), links.end(), TLink::CompareByOrder);
             for (const TLink& link : links)

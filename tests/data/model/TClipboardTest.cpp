@@ -1,6 +1,7 @@
 #include "data/model/TClipboard.h"
 
 #include "data/model/FieldRow.h"
+#include "data/model/TDataGroup.h"
 #include "data/files/GameXMLNames.h"
 #include "data/model/TUndoStore.h"
 #include "data/files/XMLNames.h"
@@ -439,6 +440,39 @@ TEST_F(TUndoStoreTest, PopInPlaceAddsNoSecondLinkToTheObject)
         parts.push_back(std::string(link.GetObject().GetName().utf8_str()));
     EXPECT_EQ((std::vector<std::string>{"c", "a"}), parts);
     EXPECT_EQ(source.a, source.hall.GetLink(kRoomKey));
+}
+
+// The names of the objects a list links, in its order.
+std::vector<std::string> LinkedNames(const TBrelloquinObject& holder, int fieldId)
+{
+    std::vector<std::string> names;
+    for (const TLink& link : AsLinkList(holder.GetValue(fieldId, ftLinkList)))
+        names.push_back(std::string(link.GetObject().GetName().utf8_str()));
+    return names;
+}
+
+TEST_F(TUndoStoreTest, PopInPlaceLeavesTheListsOfTheRestoredObjectsAsTheBackupHadThem)
+{
+    TSourceGame source;
+    TTestDatabase store;
+    TUndoStore undo(&RootClass(), RegisterRootFields);
+    undo.Init(&store, false);
+    // b owns c and links x, outside what is backed up; c links b, inside it.
+    ASSERT_TRUE(source.b.SetLink(kItemParts, source.x, false));
+    ASSERT_TRUE(source.c.SetLink(kItemParts, source.b, false));
+
+    TBrelloquinObject backup, restored;
+    undo.Push(backup, source.b);
+    undo.Pop(restored, source.hall, kRoomItems);
+    ASSERT_EQ(source.b, restored) << "restored in place";
+    EXPECT_EQ((std::vector<std::string>{"c", "x"}), LinkedNames(source.b, kItemParts));
+    EXPECT_EQ((std::vector<std::string>{"b"}), LinkedNames(source.c, kItemParts));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), LinkedNames(source.hall, kRoomItems));
+    // x records one link from b's parts, as before.
+    const TLinkList& incoming = source.x.GetDataGroup()->GetIncomingLinks();
+    EXPECT_EQ(1, std::count_if(incoming.begin(), incoming.end(), [&](const TLink& link) {
+                  return link.GetObject() == source.b && link.GetFieldId() == kItemParts;
+              }));
 }
 
 TEST_F(TUndoStoreTest, LogsItsMessages)
