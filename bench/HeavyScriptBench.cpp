@@ -130,12 +130,17 @@ constexpr const char* kHostileSettings =
     "collectgarbage('setpause', 0) collectgarbage('setstepmul', 2^30) local t while true do t = {} end";
 constexpr const char* kHonestRun = "local rep = string.rep for i = 1, 1e7 do rep('x', i % 64) end";
 
-// Makes the strings on a new state in so many runs of 700,000; false when they were not made.
-bool MakeManyStrings(TBrelloquinGame& game, int runs)
+// Makes the strings on a new state in so many runs of 700,000; false, with the state closed and the
+// benchmark told, when they were not made.
+bool MakeManyStrings(TBrelloquinGame& game, int runs, benchmark::State& state)
 {
     bool made = TLuaHost::Init(&game, false);
     for (int run = 0; run < runs && made; ++run)
         made = TLuaHost::RunString(wxString(kManyStrings));
+    if (!made) {
+        TLuaHost::Close();
+        state.SkipWithError("the strings were not made");
+    }
     return made;
 }
 
@@ -154,11 +159,8 @@ void HeldStringsCollector(benchmark::State& state)
     wxLogNull quiet;
     for (auto _ : state) {
         TBrelloquinGame game;
-        if (!MakeManyStrings(game, kManyStringsRuns)) {
-            TLuaHost::Close();
-            state.SkipWithError("the strings were not made");
+        if (!MakeManyStrings(game, kManyStringsRuns, state))
             return;
-        }
         const double limit = static_cast<double>(TLuaHost::kTimeLimitMilliseconds);
         bool ended = false;
         const double collections = TimedRun(kCollectionsAtTheEnd, ended);
@@ -211,11 +213,8 @@ void StepsInDebt(benchmark::State& state)
     for (auto _ : state) {
         for (const TBudgetRun& run : kStepsInDebt) {
             TBrelloquinGame game;
-            if (!MakeManyStrings(game, kManyStringsRuns)) {
-                TLuaHost::Close();
-                state.SkipWithError("the strings were not made");
+            if (!MakeManyStrings(game, kManyStringsRuns, state))
                 return;
-            }
             bool ended = false;
             const double ms = TimedRun(run.script, ended);
             TLuaHost::Close();
@@ -239,11 +238,8 @@ void MemoryErrorAtTheBudget(benchmark::State& state)
     wxLogNull quiet;
     for (auto _ : state) {
         TBrelloquinGame game;
-        if (!MakeManyStrings(game, kManyStringsRuns)) {
-            TLuaHost::Close();
-            state.SkipWithError("the strings were not made");
+        if (!MakeManyStrings(game, kManyStringsRuns, state))
             return;
-        }
         bool ended = false;
         const double ms = TimedRun(kTablesInDebtToTheBudget, ended);
         TLuaHost::Close();

@@ -12,6 +12,29 @@ using namespace docdb;
 
 namespace {
 
+// A game whose scene "hall" holds the object "key", written as a game document and as a savegame.
+struct TWrittenGame
+{
+    std::string game;
+    std::string saved;
+
+    TWrittenGame()
+    {
+        TDocumentDatabase db;
+        db.Game().SetName("game");
+        TBrelloquinObject hall = db.NewScene("hall");
+        db.NewObject(hall, "key");
+        game = WriteDocument(db, TBrelloquin::kGameDocument);
+        saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    }
+
+    // The document of the mode with the text from replaced by to.
+    std::string Edited(int mode, const char* from, const char* to) const
+    {
+        return Replaced(mode == TBrelloquin::kGameDocument ? game : saved, from, to);
+    }
+};
+
 struct DroppedLinkCase
 {
     const char* what;
@@ -152,19 +175,13 @@ const MalformedLinkCase kMalformedLinks[] = {
 
 TEST(DroppedLink, EachIsLoggedOnceWithItsFieldAndHolder)
 {
-    TDocumentDatabase db;
-    db.Game().SetName("game");
-    TBrelloquinObject hall = db.NewScene("hall");
-    db.NewObject(hall, "key");
-    const std::string game = WriteDocument(db, TBrelloquin::kGameDocument);
-    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    const TWrittenGame written;
     for (const auto& c : kDroppedLinks) {
         SCOPED_TRACE(c.what);
         TDocumentDatabase player;
-        ASSERT_TRUE(ReadDocument(player, game, TBrelloquin::kGameDocument));
-        const std::string document = Replaced(c.mode == TBrelloquin::kGameDocument ? game : saved, c.from, c.to);
+        ASSERT_TRUE(ReadDocument(player, written.game, TBrelloquin::kGameDocument));
         ScopedLogCapture log;
-        ASSERT_TRUE(ReadDocument(player, document, c.mode));
+        ASSERT_TRUE(ReadDocument(player, written.Edited(c.mode, c.from, c.to), c.mode));
         int warnings = 0;
         for (const auto& entry : log.Entries())
             warnings += entry.level <= wxLOG_Warning ? 1 : 0;
@@ -233,19 +250,13 @@ TEST(DroppedLink, ALinkInsideAValueListAddsNoItem)
 // logged, where read as a number it would name another object or be told of as one.
 TEST(DroppedLink, AMalformedLinkIsDroppedAndLoggedOnceNamingItsAttribute)
 {
-    TDocumentDatabase db;
-    db.Game().SetName("game");
-    TBrelloquinObject hall = db.NewScene("hall");
-    db.NewObject(hall, "key");
-    const std::string game = WriteDocument(db, TBrelloquin::kGameDocument);
-    const std::string saved = WriteDocument(db, TBrelloquin::kSaveGameDocument);
+    const TWrittenGame written;
     for (const auto& c : kMalformedLinks) {
         SCOPED_TRACE(c.what);
         TDocumentDatabase player;
-        ASSERT_TRUE(ReadDocument(player, game, TBrelloquin::kGameDocument));
-        const std::string document = Replaced(c.mode == TBrelloquin::kGameDocument ? game : saved, c.from, c.to);
+        ASSERT_TRUE(ReadDocument(player, written.game, TBrelloquin::kGameDocument));
         ScopedLogCapture log;
-        ASSERT_TRUE(ReadDocument(player, document, c.mode));
+        ASSERT_TRUE(ReadDocument(player, written.Edited(c.mode, c.from, c.to), c.mode));
         EXPECT_EQ(1u, log.Entries().size());
         EXPECT_TRUE(log.Contains(wxString("TDataGroup::ReadXML: ") + c.message, wxLOG_Warning));
         EXPECT_EQ(1, player.GetReadProblemCount());

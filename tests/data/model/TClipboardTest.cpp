@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace testdb;
 
 namespace {
@@ -27,6 +31,15 @@ public:
     }
     int fRegistrations = 0;
 };
+
+// The names of the objects a list links, in its order.
+std::vector<std::string> LinkedNames(const TBrelloquinObject& holder, int fieldId)
+{
+    std::vector<std::string> names;
+    for (const TLink& link : AsLinkList(holder.GetValue(fieldId, ftLinkList)))
+        names.push_back(std::string(link.GetObject().GetName().utf8_str()));
+    return names;
+}
 
 // hall owns a, b and the key link points at a; b owns c; a links b; b links x, an item of another room.
 struct TSourceGame
@@ -435,20 +448,8 @@ TEST_F(TUndoStoreTest, PopInPlaceAddsNoSecondLinkToTheObject)
     undo.Push(backup, source.a);
     undo.Pop(restored, source.hall, kRoomItems);
     ASSERT_EQ(source.a, restored) << "restored in place";
-    std::vector<std::string> parts;
-    for (const TLink& link : AsLinkList(source.b.GetValue(kItemParts, ftLinkList)))
-        parts.push_back(std::string(link.GetObject().GetName().utf8_str()));
-    EXPECT_EQ((std::vector<std::string>{"c", "a"}), parts);
+    EXPECT_EQ((std::vector<std::string>{"c", "a"}), LinkedNames(source.b, kItemParts));
     EXPECT_EQ(source.a, source.hall.GetLink(kRoomKey));
-}
-
-// The names of the objects a list links, in its order.
-std::vector<std::string> LinkedNames(const TBrelloquinObject& holder, int fieldId)
-{
-    std::vector<std::string> names;
-    for (const TLink& link : AsLinkList(holder.GetValue(fieldId, ftLinkList)))
-        names.push_back(std::string(link.GetObject().GetName().utf8_str()));
-    return names;
 }
 
 TEST_F(TUndoStoreTest, PopInPlaceLeavesTheListsOfTheRestoredObjectsAsTheBackupHadThem)
