@@ -12,6 +12,15 @@ using namespace docdb;
 
 namespace {
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // A game whose scene "hall" holds the object "key", written as a game document and as a savegame.
 struct TWrittenGame
 {
@@ -81,15 +90,6 @@ const DroppedLinkCase kDroppedLinks[] = {
      "field SceneBorderPoints of 'hall' (id: 0) holds no links; the link to object 0 in table 1 inside its element "
      "is dropped"},
 };
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(std::string::npos, at) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // A value list of the hall with a link element between its first two items.
 struct StrayLinkCase
