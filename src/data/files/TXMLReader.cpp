@@ -684,7 +684,7 @@ bool TXMLReader::ReadList(int name, TList& list, TReadItem readItem)
             do
             {
                 if (IsName(XN_Link))
-                    fStrayLinks.push_back({GetInt(XN_id, -1), GetInt(XN_tableId, -1), GetBool(XN_parentLink, false)});
+                    fStrayLinks.push_back({AttributeText(XN_id), AttributeText(XN_tableId), GetBool(XN_parentLink, false)});
                 else
                     list.push_back(readItem());
             } while (NextSibling());

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,8 +144,9 @@ public:
     // no item, and the list's reader, who knows the field and its object, tells of it.
     struct TStrayLink
     {
-        int objectId;
-        int tableId;
+        // The id and tableId attributes as they stand; none where missing.
+        std::optional<std::string> objectId;
+        std::optional<std::string> tableId;
         bool owning;
     };
     // The stray links met since the last call.
@@ -218,6 +220,11 @@ private:
     void Enter(int depth, int index);
     const unsigned char* Interned(int name) const;
     const char* FindAttribute(int name) const;
+    std::optional<std::string> AttributeText(int name) const
+    {
+        const char* const text = FindAttribute(name);
+        return text ? std::optional<std::string>(text) : std::nullopt;
+    }
     void ReadOlderTransparency(TSprite& sprite) const;
     // Reads every child element of the current element as one item, then returns to it.
     template <typename TList, typename TReadItem>

@@ -111,10 +111,21 @@ namespace {
 bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, bool matched)
 {
     for (const auto& link : reader.TakeStrayLinks()) {
-        wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s to object %d in table %d "
-                     "inside its element is dropped",
-                     GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId,
-                     link.owning ? "owning link" : "link", link.objectId, link.tableId);
+        const char* const kind = link.owning ? "owning link" : "link";
+        int objectId = -1;
+        int tableId = -1;
+        TLink::TFault fault;
+        if (TLink::ParseIds(link.objectId ? link.objectId->c_str() : nullptr,
+                            link.tableId ? link.tableId->c_str() : nullptr, objectId, tableId, &fault))
+            wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s to object %d in table "
+                         "%d inside its element is dropped",
+                         GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId, kind, objectId,
+                         tableId);
+        else
+            wxLogWarning("TDataGroup::ReadXML: field %s of '%s' (id: %d) holds no links; the %s inside its element is "
+                         "malformed: %s; it is dropped",
+                         GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId, kind,
+                         fault.Describe());
         if (TBrelloquin* database = group.GetDatabase())
             database->NoteReadProblem();
     }

@@ -128,9 +128,8 @@ namespace {
 
 // The whole number an id attribute of a link element holds; false, with the fault told when asked
 // for, where the attribute is missing or holds anything else.
-bool ReadId(const TXMLReader& reader, int attribute, int& value, TLink::TFault* fault)
+bool ReadId(const char* text, int attribute, int& value, TLink::TFault* fault)
 {
-    const char* const text = reader.GetAttributeText(attribute);
     if (TXMLValue::ParseWholeNumber(text, value))
         return true;
     if (fault) {
@@ -152,6 +151,11 @@ bool ReadId(const TXMLReader& reader, int attribute, int& value, TLink::TFault* 
 
 } // namespace
 
+bool TLink::ParseIds(const char* id, const char* tableId, int& objectIdValue, int& tableIdValue, TFault* fault)
+{
+    return ReadId(id, XN_id, objectIdValue, fault) && ReadId(tableId, XN_tableId, tableIdValue, fault);
+}
+
 wxString TLink::TFault::Describe() const
 {
     const wxString name = GetXMLName(attribute);
@@ -167,7 +171,7 @@ bool TLink::ReadXML(TXMLReader& reader, TFault* fault)
     // An id that is not a whole number names no object: read as a number, it would name another.
     int objectId = -1;
     int tableId = -1;
-    if (!ReadId(reader, XN_id, objectId, fault) || !ReadId(reader, XN_tableId, tableId, fault)) {
+    if (!ParseIds(reader.GetAttributeText(XN_id), reader.GetAttributeText(XN_tableId), objectId, tableId, fault)) {
         if (fault)
             fault->owning = parentLink;
         return false;

@@ -61,6 +61,9 @@ public:
         // "it has no id", "its tableId \"18abc\" is not a whole number".
         wxString Describe() const;
     };
+    // The ids of a link element's id and tableId texts (null: missing); false, with fault told when
+    // given, where either is missing or no whole number (the element is malformed).
+    static bool ParseIds(const char* id, const char* tableId, int& objectId, int& tableIdValue, TFault* fault);
     // False for a malformed element, which reads as an empty link (cleared); fault, when given,
     // then says why.
     bool ReadXML(TXMLReader& reader, TFault* fault = nullptr);

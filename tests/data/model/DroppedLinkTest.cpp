@@ -89,6 +89,15 @@ const DroppedLinkCase kDroppedLinks[] = {
      "<SceneBorderPoints><Link parentLink=\"F\" id=\"0\" tableId=\"1\"/>",
      "field SceneBorderPoints of 'hall' (id: 0) holds no links; the link to object 0 in table 1 inside its element "
      "is dropped"},
+    // Read as numbers, these would be told of as the link to object 0 in table 1.
+    {"a link whose id is no number inside a list of points", TBrelloquin::kGameDocument, "<SceneBorderPoints>",
+     "<SceneBorderPoints><Link parentLink=\"F\" id=\"abc\" tableId=\"1\"/>",
+     "field SceneBorderPoints of 'hall' (id: 0) holds no links; the link inside its element is malformed: its id "
+     "\"abc\" is not a whole number; it is dropped"},
+    {"an owning link without a table id inside a list of numbers", TBrelloquin::kGameDocument, "<SceneValues>",
+     "<SceneValues><Link parentLink=\"T\" id=\"0\"/>",
+     "field SceneValues of 'hall' (id: 0) holds no links; the owning link inside its element is malformed: it has "
+     "no tableId; it is dropped"},
 };
 
 // A value list of the hall with a link element between its first two items.
