@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,12 @@ std::string DigestOf(const uint8_t* head, size_t count, const TMemoryBuffer& byt
 int SubtractWrapping(int a, int b)
 {
     return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b) + 1u);
+}
+
+// An attribute's text kept past the cursor; none for a missing attribute.
+std::optional<std::string> Copied(const char* text)
+{
+    return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
 } // namespace
@@ -684,7 +691,8 @@ bool TXMLReader::ReadList(int name, TList& list, TReadItem readItem)
             do
             {
                 if (IsName(XN_Link))
-                    fStrayLinks.push_back({AttributeText(XN_id), AttributeText(XN_tableId), GetBool(XN_parentLink, false)});
+                    fStrayLinks.push_back(
+                        {Copied(FindAttribute(XN_id)), Copied(FindAttribute(XN_tableId)), GetBool(XN_parentLink, false)});
                 else
                     list.push_back(readItem());
             } while (NextSibling());

@@ -220,11 +220,6 @@ private:
     void Enter(int depth, int index);
     const unsigned char* Interned(int name) const;
     const char* FindAttribute(int name) const;
-    std::optional<std::string> AttributeText(int name) const
-    {
-        const char* const text = FindAttribute(name);
-        return text ? std::optional<std::string>(text) : std::nullopt;
-    }
     void ReadOlderTransparency(TSprite& sprite) const;
     // Reads every child element of the current element as one item, then returns to it.
     template <typename TList, typename TReadItem>

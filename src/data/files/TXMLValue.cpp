@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -246,16 +247,20 @@ bool TXMLValue::ParseWholeNumber(const char* text, int& value)
     if (text == nullptr)
         return false;
     const bool negative = *text == '-';
-    const char* const digits = text + (*text == '-' || *text == '+' ? 1 : 0);
-    const char* const end = digits + std::strlen(digits);
-    if (digits == end || !std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; }))
+    const char* digit = text + (negative || *text == '+' ? 1 : 0);
+    if (*digit == '\0')
         return false;
-    unsigned long long magnitude = 0;
-    const auto result = std::from_chars(digits, end, magnitude);
-    const unsigned long long limit = static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0);
-    if (result.ec != std::errc() || magnitude > limit)
-        return false;
-    value = negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+    // Past this the number leaves the int range, however many digits follow.
+    const int64_t limit = int64_t{INT_MAX} + (negative ? 1 : 0);
+    int64_t magnitude = 0;
+    for (; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return false;
+        magnitude = magnitude * 10 + (*digit - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
     return true;
 }
 

@@ -107,6 +107,13 @@ bool WriteFieldElement(TXMLWriter& writer, int type, int fieldId, void* slot, co
 
 namespace {
 
+// A link read is dropped: the database counts a problem of the read.
+void NoteDroppedLink(const TDataGroup& group)
+{
+    if (TBrelloquin* database = group.GetDatabase())
+        database->NoteReadProblem();
+}
+
 // A link inside the element of a value list is not followed: each is logged.
 bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, bool matched)
 {
@@ -126,24 +133,20 @@ bool WarnOfStrayLinks(TXMLReader& reader, const TDataGroup& group, int fieldId, 
                          "malformed: %s; it is dropped",
                          GetXMLName(fieldId), group.GetName(), group.GetOwner()->GetId().fObjectId, kind,
                          fault.Describe());
-        if (TBrelloquin* database = group.GetDatabase())
-            database->NoteReadProblem();
+        NoteDroppedLink(group);
     }
     return matched;
 }
 
 // A link element that names no object is dropped: each is logged.
-template <typename TRead>
-bool WarnOfMalformedLinks(const TDataGroup& group, int fieldId, TRead read)
+bool WarnOfMalformedLinks(const TDataGroup& group, int fieldId, const std::vector<TLink::TFault>& faults,
+                          bool matched)
 {
-    std::vector<TLink::TFault> faults;
-    const bool matched = read(faults);
     for (const TLink::TFault& fault : faults) {
         wxLogWarning("TDataGroup::ReadXML: the %s in field %s of '%s' (id: %d) is malformed: %s; it is dropped",
                      fault.owning ? "owning link" : "link", GetXMLName(fieldId), group.GetName(),
                      group.GetOwner()->GetId().fObjectId, fault.Describe());
-        if (TBrelloquin* database = group.GetDatabase())
-            database->NoteReadProblem();
+        NoteDroppedLink(group);
     }
     return matched;
 }
@@ -173,19 +176,21 @@ bool ReadFieldElement(TXMLReader& reader, TDataGroup& group, int type, int field
         return reader.ReadRectElement(fieldId, AsRect(slot));
     case ftSprite:
         return reader.ReadSpriteElement(fieldId, AsSprite(slot));
-    case ftLink:
+    case ftLink: {
         // A savegame replaces the link: an object the old link owned goes first.
         if (reader.IsSaveGame() && slot) {
             const TBrelloquinObject previous(&AsLink(slot).GetObject());
             group.RemoveLinkValue(fieldId, previous, false);
         }
-        return WarnOfMalformedLinks(group, fieldId, [&](std::vector<TLink::TFault>& faults) {
-            return AsLink(slot).ReadXMLElement(reader, fieldId, &faults);
-        });
-    case ftLinkList:
-        return WarnOfMalformedLinks(group, fieldId, [&](std::vector<TLink::TFault>& faults) {
-            return TLink::ReadLinkList(reader, fieldId, AsLinkList(slot), &faults);
-        });
+        std::vector<TLink::TFault> faults;
+        const bool matched = AsLink(slot).ReadXMLElement(reader, fieldId, &faults);
+        return WarnOfMalformedLinks(group, fieldId, faults, matched);
+    }
+    case ftLinkList: {
+        std::vector<TLink::TFault> faults;
+        const bool matched = TLink::ReadLinkList(reader, fieldId, AsLinkList(slot), &faults);
+        return WarnOfMalformedLinks(group, fieldId, faults, matched);
+    }
     default:
         return true;
     }
