@@ -14,8 +14,10 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <new>
 #include <span>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -551,12 +553,13 @@ void TDataGroup::ReserveIncomingLinks(size_t count)
     fIncomingLinks.reserve(std::min(fIncomingLinks.size() + count, kIncomingLinkCap + 1));
 }
 
-bool TDataGroup::RemoveIncomingLink(const TBrelloquinObject& from, int fieldId)
+bool TDataGroup::RemoveIncomingLink(const TBrelloquinObject& from, int fieldId, std::optional<bool> parentLink)
 {
     if (fIncomingLinks.size() > kIncomingLinkCap || TBrelloquin::IncomingLinksDisabled())
         return true;
     auto found = std::find_if(fIncomingLinks.begin(), fIncomingLinks.end(), [&](const TLink& link) {
-        return link.GetObject() == from && link.GetFieldId() == fieldId;
+        return link.GetObject() == from && link.GetFieldId() == fieldId &&
+               (!parentLink || link.IsParentLink() == *parentLink);
     });
     if (found == fIncomingLinks.end())
         return false;
@@ -635,6 +638,44 @@ void TDataGroup::NotifyObservers(int fieldId, int eventKind, bool notify, const 
     fNotifyGuard = guard.outer;
 }
 
+// What a link names, as a restore matches the links of a list: its object, or (naming none)
+// whether it means any object, the ids it keeps and whether it is marked owning.
+class TDataGroup::THeldLinks
+{
+public:
+    void Add(const TLink& link) { ++fCounts[KeyOf(link)]; }
+    // Whether the list held a link that names what link names (or a plain link to object would):
+    // that one is then spent.
+    bool Take(const TLink& link) { return Take(KeyOf(link)); }
+    bool Take(const TBrelloquinObject& object)
+    {
+        return Take(KeyOf(object, object.IsAny(), object.GetUnresolvedId(), false));
+    }
+
+private:
+    using TKey = std::tuple<const TBrelloquinObject*, bool, int, int, bool>;
+    static TKey KeyOf(const TLink& link)
+    {
+        return KeyOf(link.GetObject(), link.IsAny(), link.GetUnresolvedId(), link.IsParentLink());
+    }
+    static TKey KeyOf(const TBrelloquinObject& object, bool any, const TObjectId& stored, bool owning)
+    {
+        if (!any && !object.IsEmpty())
+            return {object.GetTarget(), false, -1, -1, false};
+        return {nullptr, any, stored.fTableId, stored.fObjectId, owning};
+    }
+    bool Take(const TKey& key)
+    {
+        const auto found = fCounts.find(key);
+        if (found == fCounts.end() || found->second == 0)
+            return false;
+        --found->second;
+        return true;
+    }
+
+    std::map<TKey, int> fCounts;
+};
+
 void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
 {
     // The values are taken at the places of this group's fields, which another table's data does
@@ -646,6 +687,7 @@ void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
                      source.fOwner->GetId().fObjectId, source.fTableClass->GetTableId());
         return;
     }
+    const TCopyContext::TLinkCopy mode = context.GetLinkCopy();
     fName = source.fName;
     for (const auto& field : fTableClass->GetFields()) {
         void* slot = GetValueSlot(*field);
@@ -656,22 +698,35 @@ void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
         if (type == ftLink) {
             CopyLinkFrom(context, AsLink(sourceSlot), field->GetFieldId());
         } else if (type == ftLinkList) {
-            // The list takes the source's links in place of its plain ones: an object restored in
-            // place still holds them. What it owns stays; the source's owned objects are copied
-            // into it, or found there again.
             TLinkList& own = AsLinkList(slot);
-            for (size_t index = own.size(); index-- > 0;) {
-                if (own[index].IsParentLink())
+            // A link that owns an object stays: the source's owned objects are copied into the
+            // list, or found there again.
+            auto ownsAnObject = [&](const TLink& link) {
+                return link.IsParentLink() &&
+                       (mode == TCopyContext::TLinkCopy::kFresh || (!link.IsAny() && !link.GetObject().IsEmpty()));
+            };
+            // A restore keeps the list's plain links, each standing for a link of the backup to
+            // the same: a restore in place adds no second link, and drops none it cannot give back.
+            THeldLinks held;
+            const bool restore = mode == TCopyContext::TLinkCopy::kRestore;
+            if (restore) {
+                for (const TLink& link : own)
+                    if (!ownsAnObject(link))
+                        held.Add(link);
+            }
+            // Another copy takes the source's links in place of the list's plain ones.
+            for (size_t index = own.size(); !restore && index-- > 0;) {
+                if (ownsAnObject(own[index]))
                     continue;
                 const TBrelloquinObject target(&own[index].GetObject());
                 own.erase(own.begin() + static_cast<std::ptrdiff_t>(index));
                 if (!target.IsEmpty() && !target.IsAny())
-                    target.GetDataGroup()->RemoveIncomingLink(*fOwner, field->GetFieldId());
+                    target.GetDataGroup()->RemoveIncomingLink(*fOwner, field->GetFieldId(), false);
             }
             TLinkList& links = AsLinkList(sourceSlot);
             std::sort(links.begin(), links.end(), TLink::CompareByOrder);
             for (const TLink& link : links)
-                CopyLinkFrom(context, link, field->GetFieldId());
+                CopyLinkInto(context, link, field->GetFieldId(), true, restore ? &held : nullptr);
         } else if (type != ftNoType) {
             AssignFieldValue(type, slot, GetFieldValueAddress(type, sourceSlot));
         }
@@ -681,19 +736,70 @@ void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
 
 void TDataGroup::CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId)
 {
+    CopyLinkInto(context, link, fieldId, false, nullptr);
+}
+
+void TDataGroup::PutLinkAsItIs(int fieldId, const TLink& link)
+{
+    int type = -1;
+    void* slot = FindLinkSlot(fieldId, type);
+    if (!slot)
+        return;
+    if (type == ftLinkList) {
+        MarkModified();
+        AsLinkList(slot).push_back(link);
+        return;
+    }
+    // The field's link goes as any link replaced goes (what it owns with it); no object records
+    // the new one.
+    if (AddPlainLink(fieldId, TBrelloquinObject(), false))
+        AsLink(slot) = link;
+}
+
+void TDataGroup::CopyLinkInto(TCopyContext& context, const TLink& link, int fieldId, bool intoList, THeldLinks* held)
+{
+    const TCopyContext::TLinkCopy mode = context.GetLinkCopy();
+    const bool asItIs = mode != TCopyContext::TLinkCopy::kFresh;
+    auto put = [&](const TBrelloquinObject& object) {
+        if (!held || !held->Take(object))
+            AddPlainLink(fieldId, object, false);
+    };
+    auto putAsItIs = [&] {
+        if (!held || !held->Take(link))
+            PutLinkAsItIs(fieldId, link);
+    };
     const TBrelloquinObject& object = link.GetObject();
     if (object.IsAny()) {
-        AddPlainLink(fieldId, TLink::GetAnyObjectMarker(), false);
+        if (asItIs)
+            putAsItIs();
+        else
+            put(TLink::GetAnyObjectMarker());
         return;
     }
     if (object.IsEmpty()) {
         const TObjectId& stored = link.GetUnresolvedId();
-        if (stored.fObjectId == -1)
+        if (stored.fObjectId == -1) {
+            // An entry of a list that names nothing holds a place all the same (a slot of an
+            // inventory, a numbered choice); an empty link field has nothing to give.
+            if (asItIs && (intoList || stored.fTableId != -1))
+                putAsItIs();
             return;
+        }
+        if (asItIs) {
+            // A backup keeps the ids as they are: they name objects of the game it was taken of.
+            // The ids of no table name the game object, which a read leaves unresolved too.
+            if (mode == TCopyContext::TLinkCopy::kBackup || stored.fTableId == -1) {
+                putAsItIs();
+                return;
+            }
+            // A restore leaves them as they are where the list holds them still.
+            if (held && held->Take(link))
+                return;
+        }
         TBrelloquinObject found;
         if (fDatabase)
             fDatabase->GetObject(TObjectId(stored.fObjectId, -1, stored.fTableId, -1), found, true);
-        AddPlainLink(fieldId, found, false);
+        put(found);
         return;
     }
     if (link.IsParentLink()) {
@@ -701,23 +807,27 @@ void TDataGroup::CopyLinkFrom(TCopyContext& context, const TLink& link, int fiel
         return;
     }
     if (context.IsInsideCopyRoot(object)) {
+        // Restored in place, the object of the copied one's id is its copy: the list may link it.
+        TBrelloquinObject same;
+        if (held && fDatabase && fDatabase->GetObject(object.GetId(), same, false) && held->Take(same))
+            return;
         context.DeferLink(object, *fOwner, fieldId);
         return;
     }
     if (object.GetDatabase() == fDatabase) {
-        AddPlainLink(fieldId, object, false);
+        put(object);
         return;
     }
     TBrelloquinObject found;
     if (fDatabase && fDatabase->GetObject(object.GetId(), found, false)) {
-        AddPlainLink(fieldId, found, false);
+        put(found);
         return;
     }
     TBrelloquinObject gameObject;
     if (fDatabase)
         fDatabase->GetGameObject(gameObject);
     if (gameObject.GetName() == "CLIPBOARDGAME#")
-        AddPlainLink(fieldId, TBrelloquinObject(object.GetId()), false);
+        put(TBrelloquinObject(object.GetId()));
     else
-        AddPlainLink(fieldId, TBrelloquinObject(), false);
+        put(TBrelloquinObject());
 }

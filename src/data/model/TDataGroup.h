@@ -9,6 +9,7 @@
 #include "platform/TBlockPool.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBrelloquin;
@@ -103,7 +104,9 @@ public:
     bool AddIncomingLink(const TBrelloquinObject& from, int fieldId, bool parentLink);
     // Makes room for count more incoming links (as many as can be kept), so that adding them allocates once.
     void ReserveIncomingLinks(size_t count);
-    bool RemoveIncomingLink(const TBrelloquinObject& from, int fieldId);
+    // Removes the record of from's link in fieldId to this group's object: the first one, or the
+    // first owning or plain one when asked (a list may own an object and link it plainly too).
+    bool RemoveIncomingLink(const TBrelloquinObject& from, int fieldId, std::optional<bool> parentLink = std::nullopt);
     bool CollectExternalReferrers(TObjectList& referrers) const;
     bool IsReferencedOnlyByChildren() const;
 
@@ -144,6 +147,7 @@ public:
     bool SetupLinks(TBrelloquin& database);
     // The object's row and the rows of its selected fields.
     bool WriteSQL(TSQLWriter& writer) const;
+    // Takes source's values, as the context's kind of copy has it (see TCopyContext::TLinkCopy).
     void CopyDataFrom(TCopyContext& context, const TDataGroup& source);
     void CopyLinkFrom(TCopyContext& context, const TLink& link, int fieldId);
 
@@ -177,6 +181,14 @@ private:
                     visit(field->GetFieldId(), link);
         }
     }
+
+    // The plain links a list holds before a restore, by what they name.
+    class THeldLinks;
+    // CopyLinkFrom into a link field, or a list (which keeps its entries that name no object);
+    // held, when given, are the list's own links, which stand for the same links of the source.
+    void CopyLinkInto(TCopyContext& context, const TLink& link, int fieldId, bool intoList, THeldLinks* held);
+    // Puts a copy of link, which names no object of this database, in the field as it is.
+    void PutLinkAsItIs(int fieldId, const TLink& link);
 
     // The warning of a read that found no value: an empty field of the right type, or none.
     void WarnNoValue(int fieldId, bool emptyField) const;

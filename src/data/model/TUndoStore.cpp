@@ -15,7 +15,9 @@ void TUndoStore::Pop(TBrelloquinObject& restored, const TBrelloquinObject& targe
     }
     const TBrelloquinObject backup(*backups.Back());
     TBrelloquinObject copy;
+    fRestoring = true;
     DeepCopy(copy, backup, targetParent, fieldId, true, true);
+    fRestoring = false;
     GetDatabase()->DeleteObject(backup);
     restored = copy;
 }

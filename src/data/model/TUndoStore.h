@@ -15,4 +15,10 @@ public:
     void Pop(TBrelloquinObject& restored, const TBrelloquinObject& targetParent, int fieldId);
     // Drops a backup from the stack.
     void Remove(const TObjectId& backup);
+
+    // Backups keep every link as it is, and a restore gives it back so.
+    TLinkCopy GetLinkCopy() const override { return fRestoring ? TLinkCopy::kRestore : TLinkCopy::kBackup; }
+
+private:
+    bool fRestoring = false;
 };

@@ -6,6 +6,7 @@
 #include "data/model/TUndoStore.h"
 #include "data/files/XMLNames.h"
 #include "ScopedLogCapture.h"
+#include "data/model/DescribedLinks.h"
 #include "data/model/TestClipboardRoot.h"
 #include "data/model/TestDatabase.h"
 #include "data/model/RetargetedLink.h"
@@ -474,6 +475,173 @@ TEST_F(TUndoStoreTest, PopInPlaceLeavesTheListsOfTheRestoredObjectsAsTheBackupHa
     EXPECT_EQ(1, std::count_if(incoming.begin(), incoming.end(), [&](const TLink& link) {
                   return link.GetObject() == source.b && link.GetFieldId() == kItemParts;
               }));
+}
+
+// The records of the links to object that it keeps, one text each ("owning hall", "plain hall"),
+// sorted.
+std::vector<std::string> IncomingRecords(const TBrelloquinObject& object)
+{
+    std::vector<std::string> records;
+    for (const TLink& link : object.GetDataGroup()->GetIncomingLinks())
+        records.push_back((link.IsParentLink() ? "owning " : "plain ") +
+                          std::string(link.GetObject().GetName().utf8_str()) + " field " +
+                          std::to_string(link.GetFieldId()));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+std::vector<std::string> SortedLinks(const TBrelloquinObject& holder, int fieldId)
+{
+    std::vector<std::string> links = DescribeLinks(AsLinkList(holder.GetValue(fieldId, ftLinkList)));
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
+// A room "hall" of its own game whose item list holds links of the kinds given, one letter each:
+//   e  an empty link
+//   g  the game object's link as a read leaves it (object 1 of no table, never resolved)
+//   u  stored ids of an object the game does not hold (object 7 of table Items)
+//   t  a link that names table Items but no object
+//   a  a link to any object
+//   A  a link to any object that keeps stored ids, as a read of a link with LinkAny and ids leaves it
+//   r  a plain link to the item "p", which the room "cellar" owns
+//   i  a plain link to the item "door", which the hall owns through its door field
+//   o  an owning link to an item of its own ("o1", "o2", ...)
+struct THallOfLinks
+{
+    TTestDatabase db;
+    TBrelloquinObject hall, door, p;
+    // The items the hall's list links or owns, with p and the door.
+    std::vector<TBrelloquinObject> linked;
+
+    explicit THallOfLinks(const std::string& kinds)
+    {
+        hall = db.NewRoom("hall");
+        door = db.NewItem(hall, kRoomDoor, "door");
+        p = db.NewItem(db.NewRoom("cellar"), kRoomItems, "p");
+        linked = {door, p};
+        TLinkList& items = AsLinkList(hall.GetValue(kRoomItems, ftLinkList));
+        for (char kind : kinds) {
+            TLink link;
+            switch (kind) {
+            case 'g': link = TLink(TObjectId(1, -1, -1, -1), kRoomItems, false); break;
+            case 'u': link = TLink(TObjectId(7, -1, kItems, -1), kRoomItems, false); break;
+            case 't': link = TLink(TObjectId(-1, -1, kItems, -1), kRoomItems, false); break;
+            case 'a': link = TLink::AnyObject(); break;
+            case 'A':
+                link = TLink::AnyObject();
+                link.GetUnresolvedId() = TObjectId(3, -1, kItems, -1);
+                break;
+            case 'r': hall.SetLink(kRoomItems, p, false); continue;
+            case 'i': hall.SetLink(kRoomItems, door, false); continue;
+            case 'o':
+                linked.push_back(db.NewItem(hall, kRoomItems, wxString::Format("o%zu", linked.size() - 1)));
+                continue;
+            default: break;
+            }
+            // Links that name no object are laid by hand, as a read leaves them: nothing records them.
+            items.push_back(link);
+        }
+    }
+};
+
+const char kRestoredKinds[] = "egutaAroi";
+
+// Every list of one to three links of every kind, backed up and restored in place with nothing
+// changed in between, comes back with the same links (the copy may sort them), and every object
+// it links keeps the records of its links, owning and plain.
+TEST_F(TUndoStoreTest, PopInPlaceGivesEveryListBackWhole)
+{
+    std::vector<std::string> lists;
+    for (char first : std::string(kRestoredKinds)) {
+        lists.push_back({first});
+        for (char second : std::string(kRestoredKinds)) {
+            lists.push_back({first, second});
+            for (char third : std::string(kRestoredKinds))
+                lists.push_back({first, second, third});
+        }
+    }
+    for (const std::string& kinds : lists) {
+        SCOPED_TRACE(kinds);
+        THallOfLinks game(kinds);
+        const std::vector<std::string> links = SortedLinks(game.hall, kRoomItems);
+        ASSERT_EQ(kinds.size(), links.size());
+        std::vector<std::vector<std::string>> records;
+        for (const TBrelloquinObject& object : game.linked)
+            records.push_back(IncomingRecords(object));
+
+        TTestDatabase store;
+        TUndoStore undo(&RootClass(), RegisterRootFields);
+        undo.Init(&store, false);
+        TBrelloquinObject backup, restored;
+        undo.Push(backup, game.hall);
+        undo.Pop(restored, game.db.Game(), kGameRooms);
+        ASSERT_EQ(game.hall, restored) << "restored in place";
+        EXPECT_EQ(links, SortedLinks(game.hall, kRoomItems));
+        for (size_t i = 0; i < game.linked.size(); ++i)
+            EXPECT_EQ(records[i], IncomingRecords(game.linked[i])) << game.linked[i].GetName();
+        EXPECT_EQ(game.door, game.hall.GetLink(kRoomDoor));
+    }
+}
+
+// A list that owns an object and links it plainly too keeps both links, and the object keeps both
+// records: when the list is restored in place, and when its holder is copied again into the
+// clipboard over the copy made before.
+TEST_F(TUndoStoreTest, AListThatOwnsAndLinksAnObjectKeepsBothRecords)
+{
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restored in place" : "copied again");
+        THallOfLinks game("oi");
+        ASSERT_TRUE(game.hall.SetLink(kRoomItems, game.linked[2], false));
+        TTestDatabase store;
+        TUndoStore undo(&RootClass(), RegisterRootFields);
+        undo.Init(&store, false);
+        TBrelloquinObject copy;
+        undo.Push(copy, game.hall);
+        if (restore) {
+            undo.Pop(copy, game.db.Game(), kGameRooms);
+            ASSERT_EQ(game.hall, copy) << "restored in place";
+        } else {
+            TBrelloquinObject again;
+            undo.Push(again, game.hall);
+            ASSERT_EQ(copy, again) << "copied over the copy made before";
+        }
+        EXPECT_EQ((std::vector<std::string>{"door", "o1", "owning o1"}), SortedLinks(copy, kRoomItems));
+        const TBrelloquinObject o1 = Named(copy, kRoomItems, "o1");
+        const std::string field = " field " + std::to_string(kRoomItems);
+        EXPECT_EQ((std::vector<std::string>{"owning hall" + field, "plain hall" + field}), IncomingRecords(o1));
+    }
+}
+
+// A list changed after its backup: the restore in place gives back the links it lost, keeps those
+// it gained, and adds no second link to an object it links.
+TEST_F(TUndoStoreTest, PopInPlaceOverAChangedListDropsNoLinkAndDoublesNone)
+{
+    THallOfLinks game("oregi");
+    TTestDatabase store;
+    TUndoStore undo(&RootClass(), RegisterRootFields);
+    undo.Init(&store, false);
+    TBrelloquinObject backup, restored;
+    undo.Push(backup, game.hall);
+
+    // p's link goes; o1 is linked plainly too, q (of another room) is linked, and an entry of a table
+    // only is laid by hand.
+    const TBrelloquinObject q = game.db.NewItem(game.db.NewRoom("attic"), kRoomItems, "q");
+    ASSERT_TRUE(game.hall.RemoveLink(kRoomItems, game.p, false));
+    ASSERT_TRUE(game.hall.SetLink(kRoomItems, game.linked[2], false));
+    ASSERT_TRUE(game.hall.SetLink(kRoomItems, q, false));
+    AsLinkList(game.hall.GetValue(kRoomItems, ftLinkList))
+        .push_back(TLink(TObjectId(-1, -1, kItems, -1), kRoomItems, false));
+    undo.Pop(restored, game.db.Game(), kGameRooms);
+    ASSERT_EQ(game.hall, restored) << "restored in place";
+    EXPECT_EQ((std::vector<std::string>{"door", "empty", "ids -1 of table 1", "ids 1 of table -1", "o1",
+                                        "owning o1", "p", "q"}),
+              SortedLinks(game.hall, kRoomItems));
+    const std::string field = " field " + std::to_string(kRoomItems);
+    EXPECT_EQ((std::vector<std::string>{"owning cellar" + field, "plain hall" + field}), IncomingRecords(game.p));
+    EXPECT_EQ((std::vector<std::string>{"owning attic" + field, "plain hall" + field}), IncomingRecords(q));
+    EXPECT_EQ((std::vector<std::string>{"owning hall" + field, "plain hall" + field}),
+              IncomingRecords(game.linked[2]));
 }
 
 TEST_F(TUndoStoreTest, LogsItsMessages)

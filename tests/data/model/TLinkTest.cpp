@@ -2,6 +2,7 @@
 // list that an erase moves, arrive whole wherever they land, whatever the place held before.
 #include "data/model/TLink.h"
 
+#include "data/model/DescribedLinks.h"
 #include "data/model/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -50,28 +51,7 @@ public:
 
     std::vector<std::string> Expected(const std::string& kinds) const
     {
-        return Described(MakeList(kinds));
-    }
-
-    static std::string Describe(const TLink& link)
-    {
-        const std::string owning = link.IsParentLink() ? "owning " : "";
-        if (link.IsAny())
-            return owning + "any";
-        if (!link.GetObject().IsEmpty())
-            return owning + std::string(link.GetObject().GetName().utf8_str());
-        const TObjectId& stored = link.GetUnresolvedId();
-        if (stored.fObjectId == -1 && stored.fTableId == -1)
-            return owning + "empty";
-        return owning + "ids " + std::to_string(stored.fObjectId) + " of table " + std::to_string(stored.fTableId);
-    }
-
-    static std::vector<std::string> Described(const TLinkList& links)
-    {
-        std::vector<std::string> described;
-        for (const TLink& link : links)
-            described.push_back(Describe(link));
-        return described;
+        return DescribeLinks(MakeList(kinds));
     }
 
 private:
@@ -99,20 +79,20 @@ TEST(Link, CopiedMovedOrAssignedLinkArrivesWhole)
         for (char into : std::string(kLinkKinds)) {
             SCOPED_TRACE(std::string("from ") + from + " into " + into);
             const TLink source = links.Make(from);
-            const std::string expected = TLinks::Describe(source);
+            const std::string expected = DescribeLink(source);
 
             TLink copied = links.Make(into);
             copied = source;
-            EXPECT_EQ(expected, TLinks::Describe(copied)) << "copy-assigned";
+            EXPECT_EQ(expected, DescribeLink(copied)) << "copy-assigned";
 
             TLink moved = links.Make(into);
             moved = links.Make(from);
-            EXPECT_EQ(expected, TLinks::Describe(moved)) << "move-assigned";
+            EXPECT_EQ(expected, DescribeLink(moved)) << "move-assigned";
 
             TLink taken = links.Make(from);
             const TLink constructed(std::move(taken));
-            EXPECT_EQ(expected, TLinks::Describe(constructed)) << "move-constructed";
-            EXPECT_EQ(expected, TLinks::Describe(TLink(source))) << "copy-constructed";
+            EXPECT_EQ(expected, DescribeLink(constructed)) << "move-constructed";
+            EXPECT_EQ(expected, DescribeLink(TLink(source))) << "copy-constructed";
         }
     }
 }
@@ -127,12 +107,12 @@ TEST(LinkList, ErasingALinkLeavesTheOthersAsTheyWere)
             SCOPED_TRACE(kinds + " less entry " + std::to_string(erased));
             TLinkList list = links.MakeList(kinds);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(erased));
-            EXPECT_EQ(links.Expected(std::string(kinds).erase(erased, 1)), TLinks::Described(list));
+            EXPECT_EQ(links.Expected(std::string(kinds).erase(erased, 1)), DescribeLinks(list));
             if (erased + 2 <= kinds.size()) {
                 TLinkList range = links.MakeList(kinds);
                 const auto first = range.begin() + static_cast<std::ptrdiff_t>(erased);
                 range.erase(first, first + 2);
-                EXPECT_EQ(links.Expected(std::string(kinds).erase(erased, 2)), TLinks::Described(range))
+                EXPECT_EQ(links.Expected(std::string(kinds).erase(erased, 2)), DescribeLinks(range))
                     << "two erased";
             }
         }
@@ -142,7 +122,7 @@ TEST(LinkList, ErasingALinkLeavesTheOthersAsTheyWere)
             list.erase(list.begin() + 1);
             left.erase(1, 1);
             SCOPED_TRACE(kinds + " down to " + left);
-            EXPECT_EQ(links.Expected(left), TLinks::Described(list));
+            EXPECT_EQ(links.Expected(left), DescribeLinks(list));
         }
     }
 }
@@ -167,26 +147,26 @@ TEST(LinkList, CopiedMovedOrAssignedListHoldsTheSourcesLinks)
 
             TLinkList copied = destination();
             copied = source;
-            EXPECT_EQ(expected, TLinks::Described(copied)) << "copy-assigned";
+            EXPECT_EQ(expected, DescribeLinks(copied)) << "copy-assigned";
 
             TLinkList moved = destination();
             moved = links.MakeList(from);
-            EXPECT_EQ(expected, TLinks::Described(moved)) << "move-assigned";
+            EXPECT_EQ(expected, DescribeLinks(moved)) << "move-assigned";
 
             TLinkList erasedSource = links.MakeList("r" + from);
             erasedSource.erase(erasedSource.begin());
             TLinkList fromSpent = destination();
             fromSpent = erasedSource;
-            EXPECT_EQ(expected, TLinks::Described(fromSpent)) << "copied from a list with a spent entry";
+            EXPECT_EQ(expected, DescribeLinks(fromSpent)) << "copied from a list with a spent entry";
             const TLinkList constructed(std::move(erasedSource));
-            EXPECT_EQ(expected, TLinks::Described(constructed)) << "move-constructed";
-            EXPECT_EQ(expected, TLinks::Described(TLinkList(source))) << "copy-constructed";
+            EXPECT_EQ(expected, DescribeLinks(constructed)) << "move-constructed";
+            EXPECT_EQ(expected, DescribeLinks(TLinkList(source))) << "copy-constructed";
 
             // Entries put in before the destination's links move those along in place.
             TLinkList inserted = destination();
             inserted.reserve(from.size() + into.size());
             inserted.insert(inserted.begin(), source.begin(), source.end());
-            EXPECT_EQ(links.Expected(from + into), TLinks::Described(inserted)) << "inserted before";
+            EXPECT_EQ(links.Expected(from + into), DescribeLinks(inserted)) << "inserted before";
         }
     }
 }
