@@ -213,10 +213,9 @@ struct TCallEffects
     // It reads the game anew: every object of a table goes and comes back with its id, and a link
     // that the document does not hold (a savegame field of the game object) is left empty.
     bool remakes = false;
-    // The objects it restored from backups (with what they own), whose lists it wrote anew: they
-    // hold what the backup held, which this check does not keep, so their lists are not checked
-    // here (the undo store's tests check a restore in place).
-    std::set<TObjectKey> restored;
+    // The links of the backups it restored, by the list of the object of their ids: a restore
+    // gives back those a list lacks (as many of each as the backup held) and keeps the others.
+    std::map<TListKey, std::vector<TNamed>> restored;
 };
 
 // Every list holds what the call left in it (see the top of the file): before is what the lists
@@ -238,8 +237,7 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
     for (const auto& entry : after.lists) {
         const TListKey& key = entry.first;
         const std::vector<TNamed>& links = entry.second;
-        if (!before.live.count(TObjectKey(std::get<0>(key), std::get<1>(key))) ||
-            effects.restored.count(TObjectKey(std::get<0>(key), std::get<1>(key))))
+        if (!before.live.count(TObjectKey(std::get<0>(key), std::get<1>(key))))
             continue;
         const auto held = before.lists.find(key);
         static const std::vector<TNamed> none;
@@ -264,6 +262,15 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
             ++available[went(link) ? empty(link) : link];
         for (const TNamed& link : asked)
             ++available[link];
+        if (const auto given = effects.restored.find(key); given != effects.restored.end()) {
+            std::map<TNamed, int> lacking;
+            for (const TNamed& link : given->second)
+                ++lacking[link];
+            for (const TNamed& link : previous)
+                --lacking[went(link) ? empty(link) : link];
+            for (const auto& [link, count] : lacking)
+                available[link] += std::max(count, 0);
+        }
         bool anyMade = false;
         for (const TNamed& link : links) {
             if (made(link))
@@ -282,7 +289,7 @@ void CheckLinkContents(const TLinkContents& before, const TLinkContents& after,
                 fail("a list holds a link the calls did not add");
             --available[*emptied];
         }
-        if (anyMade || !asked.empty() || effects.sorts)
+        if (anyMade || !asked.empty() || effects.sorts || effects.restored.count(key))
             continue;
         // Nothing added: the links left keep the order they had.
         size_t at = 0;
@@ -447,10 +454,10 @@ public:
         }
         case 14: {
             const TPlace into = Place();
+            AllowRestoredLinks();
             TBrelloquinObject restored;
             Undo().Pop(restored, into.object, into.fieldId);
             Allow(into, restored, true);
-            NoteRestored(restored);
             Remember(restored);
             break;
         }
@@ -559,14 +566,32 @@ private:
                 fAllowed[key].push_back(Named(object, false));
     }
 
-    void NoteRestored(const TBrelloquinObject& object)
+    // A restore gives the links of the backup on top, and of what it owns, back to the objects of
+    // their ids (objects it makes anew are its own to fill), a link to an object the game no
+    // longer holds coming back empty.
+    void AllowRestoredLinks()
     {
-        if (object.IsEmpty() || !fRestored.emplace(object.GetId().fTableId, object.GetId().fObjectId).second)
+        TObjectList backups;
+        if (!Undo().GetObjects(backups))
             return;
-        TObjectList children;
-        object.GetChildren(children);
-        for (const auto& child : children)
-            NoteRestored(*child);
+        std::vector<TBrelloquinObject> pending{*backups.Back()};
+        std::unordered_set<const TBrelloquinObject*> seen;
+        while (!pending.empty()) {
+            const TBrelloquinObject backup = pending.back();
+            pending.pop_back();
+            if (backup.IsEmpty() || !seen.insert(backup.GetTarget()).second)
+                continue;
+            const TObjectId& id = backup.GetId();
+            backup.GetDataGroup()->ForEachLinkByField([&](int fieldId, const TLink& link) {
+                if (link.IsParentLink() && !link.GetObject().IsEmpty() && !link.GetObject().IsAny())
+                    pending.push_back(link.GetObject());
+                TNamed named = Named(link);
+                const TObjectKey object(std::get<0>(named), std::get<1>(named));
+                if (object.first >= 0 && !fContents.live.count(object))
+                    named = TNamed(-1, -1, std::get<2>(named));
+                fRestored[TListKey(id.fTableId, id.fObjectId, fieldId)].push_back(named);
+            });
+        }
     }
 
     // The game written as a document and read back: every object written comes back with its id,
@@ -667,8 +692,8 @@ private:
     // What the link fields and lists held after the last call, and what this call may add to them.
     TLinkContents fContents;
     std::map<TListKey, std::vector<TNamed>> fAllowed;
+    std::map<TListKey, std::vector<TNamed>> fRestored;
     int fCall = -1;
-    std::set<TObjectKey> fRestored;
     std::unique_ptr<TGameClipboard> fClipboard;
     std::unique_ptr<TGameClipboard> fPasted;
     std::unique_ptr<TUndoStore> fUndo;

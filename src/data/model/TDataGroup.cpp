@@ -638,7 +638,8 @@ void TDataGroup::NotifyObservers(int fieldId, int eventKind, bool notify, const 
     fNotifyGuard = guard.outer;
 }
 
-// What a link names, as a restore matches the links of a list: its object, or (naming none)
+// What a link names, as a restore matches the links of a list: the ids of its object (a link
+// resolved and one that keeps the ids alike, as the game object's link does after a read), or
 // whether it means any object, the ids it keeps and whether it is marked owning.
 class TDataGroup::THeldLinks
 {
@@ -653,7 +654,7 @@ public:
     }
 
 private:
-    using TKey = std::tuple<const TBrelloquinObject*, bool, int, int, bool>;
+    using TKey = std::tuple<bool, int, int, bool>;
     static TKey KeyOf(const TLink& link)
     {
         return KeyOf(link.GetObject(), link.IsAny(), link.GetUnresolvedId(), link.IsParentLink());
@@ -661,8 +662,8 @@ private:
     static TKey KeyOf(const TBrelloquinObject& object, bool any, const TObjectId& stored, bool owning)
     {
         if (!any && !object.IsEmpty())
-            return {object.GetTarget(), false, -1, -1, false};
-        return {nullptr, any, stored.fTableId, stored.fObjectId, owning};
+            return {false, object.GetId().fTableId, object.GetId().fObjectId, false};
+        return {any, stored.fTableId, stored.fObjectId, owning};
     }
     bool Take(const TKey& key)
     {
@@ -808,8 +809,7 @@ void TDataGroup::CopyLinkInto(TCopyContext& context, const TLink& link, int fiel
     }
     if (context.IsInsideCopyRoot(object)) {
         // Restored in place, the object of the copied one's id is its copy: the list may link it.
-        TBrelloquinObject same;
-        if (held && fDatabase && fDatabase->GetObject(object.GetId(), same, false) && held->Take(same))
+        if (held && held->Take(object))
             return;
         context.DeferLink(object, *fOwner, fieldId);
         return;
