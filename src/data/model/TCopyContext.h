@@ -10,14 +10,18 @@ class TCopyContext
 public:
     // What a copy makes of the links of the object it copies.
     enum class TLinkCopy {
-        // A new object: a link that names no object of the target database (empty, of a table
-        // only, of ids it cannot find) is left out of a list, and a link to any object keeps no ids.
+        // A new object, as the clipboard pastes one: a list leaves out a link that names nothing
+        // (empty, of a table only), a link of ids names the object of those ids in the target
+        // database or nothing, and a link to any object keeps no ids.
         kFresh,
-        // A backup: every link is kept as it is, the links that name no object included, so that
-        // the backup gives them back. A backup taken again over an older one takes its links.
+        // A backup: a link that names no object of the source's database (empty, of a table only,
+        // of ids, to any object with ids) is kept as it is, so that the backup gives it back. A
+        // backup taken again over an older one takes the links in place of the older one's.
         kBackup,
-        // A backup given back: its links come back as they are, and an object still there keeps
-        // the plain links its lists hold, taking only those of the backup its lists lack.
+        // A backup given back: the links it kept come back as they are, but ids of a table name
+        // the object of those ids again (or, where the list does not hold them, nothing when the
+        // database has none). An object still there keeps the plain links its lists hold and
+        // takes only those of the backup its lists lack.
         kRestore,
     };
 
