@@ -25,8 +25,8 @@
 // Printed are whether each ended normally (1) or not (0), its wall time in milliseconds and the
 // megabytes the state held after it, and the wall time of making the strings held.
 //
-// Garbage in large blocks over 8 and 146 MB held: forty tables of a million numbers (a 16 MB part
-// each), and for two seconds four strings of a megabyte a turn, alone or with
+// Garbage in large blocks over 8 and 146 MB held, for two seconds: tables of a million numbers (a
+// 16 MB part each, at most forty), and four strings of a megabyte a turn, alone or with
 // collectgarbage('step', 0) or ('step', 1) after each four; printed are whether each ended
 // normally, whether one that did not ran out of memory, and the most the state held at the end of
 // a turn, in megabytes. Over 150 MB held, the processor time of 3,000 runs of a short loop that
@@ -359,9 +359,11 @@ struct TLargeGarbage
 };
 
 const TLargeGarbage kLargeGarbage[] = {
-    // Forty tables, 80 million instructions: more would reach the instruction limit.
+    // At most forty tables, 80 million instructions (more would reach the instruction limit), and
+    // at most two seconds.
     {"large_tables",
-     "local count = collectgarbage mostKb = 0 for k = 1, 40 do "
+     "local clock, count = os.clock, collectgarbage mostKb = 0 local t0 = clock() "
+     "for k = 1, 40 do if clock() - t0 >= 2 then break end "
      "local t = {} for j = 1, 1e6 do t[j] = j end mostKb = math.max(mostKb, count('count')) end"},
     {"long_strings",
      "local clock, count, big = os.clock, collectgarbage, string.rep('z', 2^20) mostKb = 0 local t0, i = clock(), 0 "
