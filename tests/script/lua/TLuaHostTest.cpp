@@ -302,7 +302,8 @@ TEST_F(LuaTest, AScriptRunsOutOfMemoryOnlyWhenItsLiveDataNearsTheLimit)
 }
 
 // About 8 MB of strings held, then strings of a megabyte made four at a time, with a step of the
-// collector of the size given after each four; the script keeps the most the state held.
+// collector of the size given after each four; the script keeps the most the state held after a
+// step.
 constexpr const char* kStepsAfterLongStrings =
     "held = {} for i = 1, 1e5 do held[i] = tostring(i) end collectgarbage() "
     "local big, step, count = string.rep('z', 2^20), collectgarbage, collectgarbage heldKb = count('count') "
