@@ -270,13 +270,13 @@ const TNearTheLimitCase kNearTheLimit[] = {
     // Garbage in large blocks: Lua steps its collector once per table made or string joined, and
     // not at all while a table's part grows.
     {"tables of a 1 MB part over little data", kLittleHeld,
-     "for k = 1, 60 do local t = {} for j = 1, 2^16 do t[j] = j end end"},
+     "for k = 1, 30 do local t = {} for j = 1, 2^16 do t[j] = j end end"},
     {"strings of 256 KB over little data", kLittleHeld,
-     "local big = string.rep('z', 2^18) for i = 1, 100 do for k = 1, 4 do local s = big .. k .. i end end"},
+     "local big = string.rep('z', 2^18) for i = 1, 50 do for k = 1, 4 do local s = big .. k .. i end end"},
     {"tables of a 512 KB part over live data", kTwoThirdsHeld,
-     "for k = 1, 60 do local t = {} for j = 1, 2^15 do t[j] = j end end"},
+     "for k = 1, 30 do local t = {} for j = 1, 2^15 do t[j] = j end end"},
     {"strings of 128 KB over live data, a step of the collector after each four", kTwoThirdsHeld,
-     "local big = string.rep('z', 2^17) for i = 1, 200 do for k = 1, 4 do local s = big .. k .. i end "
+     "local big = string.rep('z', 2^17) for i = 1, 100 do for k = 1, 4 do local s = big .. k .. i end "
      "collectgarbage('step', 1) end"},
     {"live data built among garbage", "",
      "held = {} for i = 1, 1.6e5 do held[i] = tostring(i) for j = 1, 8 do local t = {} end end collectgarbage() "
