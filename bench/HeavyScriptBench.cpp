@@ -25,6 +25,17 @@
 // Printed are whether each ended normally (1) or not (0), its wall time in milliseconds and the
 // megabytes the state held after it, and the wall time of making the strings held.
 //
+// Garbage in large blocks over 8 and 146 MB held, for two seconds: tables of a million numbers (a
+// 16 MB part each, at most forty), and four strings of a megabyte a turn, alone or with
+// collectgarbage('step', 0) or ('step', 1) after each four; printed are whether each ended
+// normally, whether one that did not ran out of memory, and the most the state held at the end of
+// a turn, in megabytes. Over 150 MB held, the processor time of 3,000 runs of a short loop that
+// makes tables against one run of the 3,000 loops, and its ratio. Loops in C that allocate nothing
+// of their own or grow and shrink the string table: repeats of a text already made, over 2.8
+// million strings; repeats of 120 bytes a million times under the fuzzing runs' memory limit of
+// 32 MB, which they pass; short strings joined with the collector held off, over a million
+// strings. Printed is the worst time past the budget of five runs each.
+//
 // Last, what an ordinary script pays: the processor time of collectgarbage() on the small heap of
 // a new state, and of two loops that allocate (tables and concatenated strings), each the fastest
 // of five runs.
@@ -34,6 +45,7 @@
 #include "script/lua/TLuaHost.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -42,6 +54,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,14 +157,19 @@ bool MakeManyStrings(TBrelloquinGame& game, int runs, benchmark::State& state)
     return made;
 }
 
-// Runs the script as a game's script runs; the wall time it took in milliseconds, and whether it
-// ran to its end.
-double TimedRun(const char* script, bool& ended)
+// Runs the script as a game's script runs; the wall time it took in milliseconds, whether it ran
+// to its end, and its error when it did not.
+double TimedRun(const char* script, bool& ended, wxString& error)
 {
     const auto start = std::chrono::steady_clock::now();
-    wxString error;
     ended = TLuaHost::RunString(wxString(script), error);
     return MillisecondsSince(start);
+}
+
+double TimedRun(const char* script, bool& ended)
+{
+    wxString error;
+    return TimedRun(script, ended, error);
 }
 
 void HeldStringsCollector(benchmark::State& state)
@@ -330,6 +348,176 @@ void HonestScriptsNearTheMemoryLimit(benchmark::State& state)
     }
 }
 BENCHMARK(HonestScriptsNearTheMemoryLimit)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Garbage in large blocks over 8 and 146 MB held: tables of a million numbers (a 16 MB part each),
+// and four strings of a megabyte a turn, alone or with a step of the collector of 0 or 1 after each
+// four. Each keeps the most the state held at the end of a turn.
+struct TLargeGarbage
+{
+    const char* figure;
+    const char* script;
+};
+
+const TLargeGarbage kLargeGarbage[] = {
+    // At most forty tables, 80 million instructions (more would reach the instruction limit), and
+    // at most two seconds.
+    {"large_tables",
+     "local clock, count = os.clock, collectgarbage mostKb = 0 local t0 = clock() "
+     "for k = 1, 40 do if clock() - t0 >= 2 then break end "
+     "local t = {} for j = 1, 1e6 do t[j] = j end mostKb = math.max(mostKb, count('count')) end"},
+    {"long_strings",
+     "local clock, count, big = os.clock, collectgarbage, string.rep('z', 2^20) mostKb = 0 local t0, i = clock(), 0 "
+     "while clock() - t0 < 2 do i = i + 1 for k = 1, 4 do local s = big .. k .. i end "
+     "mostKb = math.max(mostKb, count('count')) end"},
+    {"long_strings_step_0",
+     "local clock, count, big = os.clock, collectgarbage, string.rep('z', 2^20) mostKb = 0 local t0, i = clock(), 0 "
+     "while clock() - t0 < 2 do i = i + 1 for k = 1, 4 do local s = big .. k .. i end count('step', 0) "
+     "mostKb = math.max(mostKb, count('count')) end"},
+    {"long_strings_step_1",
+     "local clock, count, big = os.clock, collectgarbage, string.rep('z', 2^20) mostKb = 0 local t0, i = clock(), 0 "
+     "while clock() - t0 < 2 do i = i + 1 for k = 1, 4 do local s = big .. k .. i end count('step', 1) "
+     "mostKb = math.max(mostKb, count('count')) end"},
+};
+constexpr int kLargeGarbageHeldMegabytes[] = {8, 146};
+
+// The megabytes in the global mostKb of the state, or -1 when it holds no number.
+double MostMegabytes()
+{
+    lua_State* L = TLuaHost::GetState();
+    lua_getglobal(L, "mostKb");
+    const double megabytes = lua_isnumber(L, -1) ? lua_tonumber(L, -1) / 1024 : -1;
+    lua_pop(L, 1);
+    return megabytes;
+}
+
+void LargeGarbage(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        for (const int megabytes : kLargeGarbageHeldMegabytes) {
+            for (const TLargeGarbage& loop : kLargeGarbage) {
+                TBrelloquinGame game;
+                wxString error;
+                if (!HoldMegabytes(game, megabytes, error)) {
+                    TLuaHost::Close();
+                    state.SkipWithError(("the strings were not made: " + error).utf8_string().c_str());
+                    return;
+                }
+                bool ended = false;
+                TimedRun(loop.script, ended, error);
+                const std::string name = std::string(loop.figure) + "_over_" + std::to_string(megabytes) + "mb";
+                TBenchFigures& figures = TBenchFigures::Get();
+                figures.Add(name + "_ended_normally", ended ? 1 : 0);
+                figures.Add(name + "_out_of_memory", !ended && error.Contains("not enough memory") ? 1 : 0);
+                figures.Add(name + "_most_held_mb", MostMegabytes());
+                TLuaHost::Close();
+            }
+        }
+    }
+}
+BENCHMARK(LargeGarbage)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A short loop that makes a table at each turn, run 3,000 times as runs of their own and as one run
+// of 3,000 loops, over 150 MB held; the sides in turns, three rounds, the median of each.
+constexpr const char* kShortLoop = "local s = 0 for i = 1, 500 do s = s + i local t = {} end";
+constexpr const char* kShortLoopsInOneRun =
+    "for r = 1, 3000 do local s = 0 for i = 1, 500 do s = s + i local t = {} end end";
+constexpr int kShortRuns = 3000;
+constexpr int kShortRunRounds = 3;
+
+void ShortRunsOverALargeHeap(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        TBrelloquinGame game;
+        wxString error;
+        if (!HoldMegabytes(game, 150, error)) {
+            TLuaHost::Close();
+            state.SkipWithError(("the strings were not made: " + error).utf8_string().c_str());
+            return;
+        }
+        std::vector<double> shortRuns, oneRun;
+        bool ended = true;
+        for (int round = 0; round < kShortRunRounds && ended; ++round) {
+            std::clock_t start = std::clock();
+            for (int run = 0; run < kShortRuns && ended; ++run)
+                ended = TLuaHost::RunString(wxString(kShortLoop), error);
+            shortRuns.push_back(CpuMillisecondsSince(start));
+            start = std::clock();
+            ended = ended && TLuaHost::RunString(wxString(kShortLoopsInOneRun), error);
+            oneRun.push_back(CpuMillisecondsSince(start));
+        }
+        TLuaHost::Close();
+        if (!ended) {
+            state.SkipWithError("a short loop did not end");
+            return;
+        }
+        std::sort(shortRuns.begin(), shortRuns.end());
+        std::sort(oneRun.begin(), oneRun.end());
+        TBenchFigures& figures = TBenchFigures::Get();
+        figures.Add("short_runs_3000_over_150mb_cpu_ms", shortRuns[kShortRunRounds / 2]);
+        figures.Add("one_run_of_3000_loops_over_150mb_cpu_ms", oneRun[kShortRunRounds / 2]);
+        figures.Add("short_runs_to_one_run_over_150mb_ratio", shortRuns[kShortRunRounds / 2] / oneRun[kShortRunRounds / 2]);
+    }
+}
+BENCHMARK(ShortRunsOverALargeHeap)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Loops in C without an allocation of their own, until the budget ends: repeats of a text already
+// in the string table, over 2.8 million strings; repeats of a text of 120 bytes that pass the
+// memory limit; and short strings joined with the collector held off, over a million strings,
+// which grow and shrink the string table. The worst time past the budget of five runs each.
+struct TLoopInC
+{
+    const char* figure;
+    // Made in runs of their own first.
+    const char* data;
+    int dataRuns;
+    const char* loop;
+    // The memory limit of the runs; 0 for the host's.
+    size_t memoryLimit = 0;
+};
+
+const TLoopInC kLoopsInC[] = {
+    {"repeats_50mb_2_8m_strings_worst_past_budget_ms", kManyStrings, kManyStringsRuns,
+     "while true do pcall(string.rep, 'x', 50 * 2^20) end"},
+    // Under the smaller memory limit of the fuzzing runs, which the result passes.
+    {"repeats_120_bytes_1e6_times_32mb_limit_worst_past_budget_ms", "", 0,
+     "local s = string.rep('abcdefghij', 12) while true do pcall(string.rep, s, 1e6) end", size_t{32} << 20},
+    {"joins_collector_held_off_1m_strings_worst_past_budget_ms",
+     "held = {} for i = 1, 1e6 do held[i] = tostring(i) end", 1,
+     "collectgarbage('setpause', -1) collectgarbage('setstepmul', 2^30) local i = 0 "
+     "while true do i = i + 1 local s = 'k' .. i end"},
+};
+constexpr int kLoopInCRuns = 5;
+
+void LoopsInC(benchmark::State& state)
+{
+    wxLogNull quiet;
+    for (auto _ : state) {
+        for (const TLoopInC& loop : kLoopsInC) {
+            double worst = 0;
+            for (int run = 0; run < kLoopInCRuns; ++run) {
+                TBrelloquinGame game;
+                TLuaHost::SetLimits(TLuaHost::kInstructionLimit,
+                                    loop.memoryLimit > 0 ? loop.memoryLimit : TLuaHost::kMemoryLimit);
+                bool made = TLuaHost::Init(&game, false);
+                for (int dataRun = 0; dataRun < loop.dataRuns && made; ++dataRun)
+                    made = TLuaHost::RunString(wxString(loop.data));
+                bool ended = true;
+                const double ms = made ? TimedRun(loop.loop, ended) : 0;
+                TLuaHost::Close();
+                TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit);
+                if (!made || ended) {
+                    state.SkipWithError(loop.figure);
+                    return;
+                }
+                worst = std::max(worst, ms - static_cast<double>(TLuaHost::kTimeLimitMilliseconds));
+            }
+            TBenchFigures::Get().Add(loop.figure, worst);
+        }
+    }
+}
+BENCHMARK(LoopsInC)->Unit(benchmark::kSecond)->Iterations(1);
 
 struct TOrdinaryScript
 {

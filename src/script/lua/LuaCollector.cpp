@@ -40,6 +40,12 @@ constexpr size_t kPacedFromLimitShare = 2;
 constexpr uint64_t kCycleUnitsPerByte = 2;
 // A step of the collector comes every 1024 bytes allocated.
 constexpr uint64_t kBytesPerStep = 1024;
+// Lua steps its collector once at an allocation, for a kilobyte of what it owes: a block of some
+// kilobytes (a table's part, a long string) leaves the rest owed, and a loop of large blocks would
+// run the heap to the limit before the collector had done a cycle. The host pays for such blocks
+// itself. Once they pass a share of the room left under the limit, the allocator asks for a look at
+// the next instruction, which pays for them.
+constexpr size_t kRoomShare = 8;
 
 struct TCollectorSettings
 {
@@ -66,6 +72,9 @@ bool gPaced = false;
 TCollectorSettings gPacedSettings{};
 
 lua_CFunction gLuaCollectGarbage = nullptr;
+
+// Bytes of large blocks allocated since the collector was last paid for them.
+size_t gOwedBytes = 0;
 
 // Gives the collector the run's settings, or the paced ones.
 void Apply(lua_State* L)
@@ -111,15 +120,41 @@ int StepSize()
     return std::max(0, kUnitsPerCall / (kUnitsPerStepMultiplier * gInForce.stepMultiplier) - 1);
 }
 
-// A debt of the collector (what the allocations past its threshold owe it) is paid at the smallest
-// step multiplier: lua_gc(LUA_GCSTEP) takes a step for every kilobyte owed, each a small piece of
-// work here, where at the multiplier in force each would be a whole step's. True when a cycle ended.
+// Clears what the collector owes Lua (the allocations past its threshold) at the smallest step
+// multiplier: lua_gc(LUA_GCSTEP) takes a step for every kilobyte owed, each a small piece of work
+// here, where at the multiplier in force each would be a whole step's. The host pays the large
+// blocks behind that debt itself (PayOwed). True when a cycle ended.
 bool PayDebt(lua_State* L)
 {
     lua_gc(L, LUA_GCSETSTEPMUL, kMinStepMultiplier);
     const bool ended = lua_gc(L, LUA_GCSTEP, 0) == 1;
     lua_gc(L, LUA_GCSETSTEPMUL, gInForce.stepMultiplier);
     return ended;
+}
+
+// Steps of the collector at the multiplier in force for so many kilobytes, as Lua's own would take
+// them, in pieces of StepSize() with a look at the clock before each; true once a cycle ends.
+bool StepKilobytes(lua_State* L, int64_t kilobytes)
+{
+    const int piece = StepSize();
+    while (kilobytes > 0) {
+        TLuaHost::CheckTime(L);
+        const int64_t size = std::min<int64_t>(kilobytes, int64_t{piece} + 1) - 1;
+        if (lua_gc(L, LUA_GCSTEP, static_cast<int>(size)) == 1)
+            return true;
+        kilobytes -= size + 1;
+    }
+    return false;
+}
+
+// Pays the collector for the large blocks allocated since it was last paid: Lua's debt is cleared,
+// and the steps it would have taken for those bytes are taken. True once a cycle ends (what is left
+// of the payment is then dropped: the garbage of those blocks went with the cycle).
+bool PayOwed(lua_State* L)
+{
+    const int64_t kilobytes = static_cast<int64_t>(gOwedBytes / kBytesPerStep);
+    gOwedBytes = 0;
+    return PayDebt(L) || StepKilobytes(L, kilobytes);
 }
 
 // Steps until the cycle in progress ends, the clock looked at before each but the debt's.
@@ -133,22 +168,16 @@ void FinishCycle(lua_State* L)
     while (lua_gc(L, LUA_GCSTEP, size) == 0);
 }
 
-// "step" of the size Lua's own takes (a size past the heap, or below zero, is the heap's), in
-// pieces of StepSize(); true once a cycle ends, where Lua's own ends too.
+// "step" of the size Lua's own takes (a size past the heap, or below zero, is the heap's), after
+// what the allocations owe, in pieces; true once a cycle ends, where Lua's own ends too.
 bool Step(lua_State* L, int value)
 {
-    if (PayDebt(L))
+    if (PayOwed(L))
         return true;
     const int64_t heapKilobytes = lua_gc(L, LUA_GCCOUNT, 0);
-    int64_t size = value < 0 || value > heapKilobytes ? heapKilobytes : value;
-    const int piece = StepSize();
-    while (size > piece) {
-        if (lua_gc(L, LUA_GCSTEP, piece) == 1)
-            return true;
-        size -= piece + 1;
-        TLuaHost::CheckTime(L);
-    }
-    return lua_gc(L, LUA_GCSTEP, static_cast<int>(size)) == 1;
+    const int64_t size = value < 0 || value > heapKilobytes ? heapKilobytes : value;
+    // lua_gc(LUA_GCSTEP, n) takes n + 1 steps.
+    return StepKilobytes(L, size + 1);
 }
 
 // "setpause" and "setstepmul": the previous value asked for is given back.
@@ -166,14 +195,30 @@ void Set(lua_State* L, int what, int value)
     Apply(L);
 }
 
-// The collector runs with the state's own settings, as a new run finds them.
+// The collector runs with the state's own settings, as a new run finds them. The pace against the
+// memory limit stays: it follows what the state holds, not the run.
 void UseDefaults(lua_State* L)
 {
     gAsked = gDefaults;
     gRun = {std::max(gDefaults.pause, kMinPause),
             std::clamp(gDefaults.stepMultiplier, kMinStepMultiplier, kMaxStepMultiplier)};
-    gChanged = gHeldOff = gStopped = gPaced = false;
+    gChanged = gHeldOff = gStopped = false;
     Apply(L);
+}
+
+// Whether the collector runs: the script has neither stopped it nor held it off (a negative pause),
+// or it is paced against the limit, which a negative pause does not hold off.
+bool Collecting()
+{
+    return !gStopped && (gPaced || gRun.pause >= 0);
+}
+
+// The large blocks the allocator may count before the collector is paid for them: a share of the
+// room left under the limit, so that the collector has done its work for them long before the
+// room is gone.
+size_t DueBytes(size_t inUse, size_t limit)
+{
+    return (limit - std::min(inUse, limit)) / kRoomShare;
 }
 
 // Lua's options, in Lua's order.
@@ -231,6 +276,8 @@ void OpenLuaCollector(lua_State* L)
     gDefaults.pause = lua_gc(L, LUA_GCSETPAUSE, 0);
     gDefaults.stepMultiplier = lua_gc(L, LUA_GCSETSTEPMUL, 0);
     gInForce = {0, 0};
+    gPaced = false;
+    gOwedBytes = 0;
     UseDefaults(L);
 }
 
@@ -245,27 +292,36 @@ void CollectAllGarbage(lua_State* L)
     // after it frees that too.
     FinishCycle(L);
     FinishCycle(L);
+    gOwedBytes = 0;
+}
+
+bool OweLuaCollector(size_t bytes, size_t inUse, size_t limit)
+{
+    gOwedBytes += bytes;
+    return Collecting() && gOwedBytes >= DueBytes(inUse, limit);
 }
 
 void PaceLuaCollector(lua_State* L, size_t inUse, size_t limit)
 {
     const bool paced = !gStopped && inUse >= limit / kPacedFromLimitShare;
-    if (!paced && !gPaced)
-        return;
-    const bool starting = paced && !gPaced;
-    gPaced = paced;
-    if (paced)
-        gPacedSettings = {PacedPause(inUse, limit), PacedStepMultiplier(inUse, limit)};
-    Apply(L);
-    // The next cycle's threshold was set under the settings before, maybe past the limit: the cycle
-    // starts at the next allocation.
-    if (starting)
-        lua_gc(L, LUA_GCRESTART, 0);
+    if (paced || gPaced) {
+        const bool starting = paced && !gPaced;
+        gPaced = paced;
+        if (paced)
+            gPacedSettings = {PacedPause(inUse, limit), PacedStepMultiplier(inUse, limit)};
+        Apply(L);
+        // The next cycle's threshold was set under the settings before, maybe past the limit: the
+        // cycle starts at the next allocation.
+        if (starting)
+            lua_gc(L, LUA_GCRESTART, 0);
+    }
+    if (Collecting() && gOwedBytes >= DueBytes(inUse, limit))
+        PayOwed(L);
 }
 
 void EndRunCollectorSettings(lua_State* L)
 {
-    if (!gChanged && !gPaced)
+    if (!gChanged)
         return;
     const bool heldOff = gHeldOff;
     UseDefaults(L);

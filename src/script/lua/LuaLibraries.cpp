@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -438,19 +439,44 @@ int Wrap(lua_State* L)
     return 1;
 }
 
-// Lua's own string.rep, which the host's calls for a text that is not empty.
+// Lua's own string.rep, which the host's calls for a short result.
 lua_CFunction gLuaRepeat = nullptr;
 
-// string.rep: the empty text repeated is the empty text at once; Lua's own would count to the
-// number given (up to 2^31) without allocating or looking at the clock.
+// Lua's own string.rep builds a result of up to this many bytes in some microseconds.
+constexpr uint64_t kShortRepeat = uint64_t{64} << 10;
+// A longer one is copied in pieces of this many bytes, some tens of microseconds each, with a look
+// at the clock between two.
+constexpr size_t kRepeatPiece = size_t{1} << 20;
+
+// string.rep, with Lua's results. Lua's own counts to the number given (up to 2^31) for the empty
+// text, and builds a long result in pieces it keeps in the string table, where a piece made before
+// is found without an allocation: such work never met a look at the clock. A long result is built
+// here in a block of the state (which the memory limit refuses at once when it cannot fit) by
+// doubling what is copied, looking at the clock between two pieces.
 int Repeat(lua_State* L)
 {
     size_t length = 0;
-    luaL_checklstring(L, 1, &length);
-    if (length > 0)
+    const char* text = luaL_checklstring(L, 1, &length);
+    const int count = luaL_checkint(L, 2);
+    if (length == 0 || count <= 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    const uint64_t total = uint64_t{length} * static_cast<uint64_t>(count);
+    if (total <= kShortRepeat)
         return gLuaRepeat(L);
-    luaL_checkinteger(L, 2);
-    lua_pushliteral(L, "");
+    auto* block = static_cast<char*>(lua_newuserdata(L, total));
+    std::memcpy(block, text, length);
+    // What is copied starts at a repeat of the text: a piece is a whole number of texts.
+    const uint64_t mostPiece = std::max<uint64_t>(kRepeatPiece / length, 1) * length;
+    for (uint64_t made = length; made < total;) {
+        TLuaHost::CheckTime(L);
+        const uint64_t piece = std::min({made, total - made, mostPiece});
+        std::memcpy(block + made, block, piece);
+        made += piece;
+    }
+    TLuaHost::CheckTime(L);
+    lua_pushlstring(L, block, total);
     return 1;
 }
 

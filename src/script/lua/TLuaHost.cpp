@@ -127,6 +127,17 @@ lua_State* SetRunning(lua_State* thread)
     return previous;
 }
 
+// Has the thread that runs call the instruction hook at its next instruction (outside a run, the
+// hook's next look comes at its step). The instructions counted towards the limit then lose those
+// of the step cut short: such a look comes only after a share of the room left has been allocated
+// in large blocks.
+void LookAtTheNextInstruction()
+{
+    std::lock_guard<std::mutex> lock(gRunningLock);
+    if (gRunning)
+        lua_sethook(gRunning, &CountInstructions, LUA_MASKCOUNT, 1);
+}
+
 // Raises the run's stop on L; from then on L's thread stops at its next instruction, so that no
 // pcall in the script can keep it going. Lua runs a message handler at the raise; the script's
 // own handlers are not run once the run is stopped (LuaLibraries).
@@ -220,11 +231,18 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
     if (!grown)
         return nullptr;
     gMemoryInUse = gMemoryInUse - oldSize + newSize;
+    // The collector cannot run inside the allocator: once the large blocks it is owed are due, the
+    // thread that runs looks at its next instruction, a safe point, and pays it there.
+    if (newSize - std::min(oldSize, newSize) >= kLargeLuaBlock
+        && OweLuaCollector(newSize - oldSize, gMemoryInUse, gMemoryLimit))
+        LookAtTheNextInstruction();
     return grown;
 }
 
 // Counts the instructions of every thread of a run and watches its time; past a limit the
-// thread stops. Lua runs hooks, and a message handler called from one, with hooks switched off.
+// thread stops. At every look the collector is paced against the memory limit and paid for the
+// large blocks it is owed. Lua runs hooks, and a message handler called from one, with hooks
+// switched off.
 void CountInstructions(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);

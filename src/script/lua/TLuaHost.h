@@ -30,9 +30,14 @@ class TLuaHost
 {
 public:
     // A run ends with "script stopped: instruction limit reached" after this many VM instructions.
+    // The instruction hook counts them a step at a time; a look the allocator asks for once large
+    // blocks are due (LuaCollector) cuts a step short, and the instructions of that step before it
+    // go uncounted.
     static constexpr int64_t kInstructionLimit = 100'000'000;
     // The state's allocator refuses to grow it beyond this; the script then gets Lua's memory error.
-    // Past half of it the instruction hook paces the collector against it (PaceLuaCollector).
+    // Past half of it the instruction hook paces the collector against it (PaceLuaCollector), and
+    // the collector is paid for large blocks at the next instruction once they pass a share of the
+    // room left.
     static constexpr size_t kMemoryLimit = size_t{256} << 20;
     // A run ends with "script stopped: time limit reached" once this many milliseconds of the
     // player's clock have passed since it started: seen by a watch on a thread of its own, which

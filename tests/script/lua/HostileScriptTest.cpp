@@ -224,6 +224,21 @@ TEST_F(HostileScriptTest, EachEndsWithinItsBudgetAndTheNextScriptRunsNormally)
         EXPECT_LE(object->GetName().utf8_string().size(), kMaxScriptText);
 }
 
+TEST_F(HostileScriptTest, ALongRepeatLooksAtTheClockWhateverItAllocates)
+{
+    // Lua's own string.rep keeps its pieces in the string table: with the collector stopped, a
+    // repeat made before is made again without an allocation, where the allocator would look. A
+    // repeat of 32 MB is some tens of looks at the clock, each a millisecond: six of them pass the
+    // budget.
+    TTickingClock ticking;
+    TLuaHost::SetLimits(TLuaHost::kInstructionLimit, TLuaHost::kMemoryLimit, 200);
+    TClock::Install(&ticking);
+    EXPECT_FALSE(RunAsActionPart(action, "collectgarbage('stop') for i = 1, 6 do local b = string.rep('x', 2^25) end"));
+    TClock::Install(&clock);
+    EXPECT_TRUE(log.Contains(kTimeUp, wxLOG_Error));
+    EXPECT_TRUE(RunAsActionPart(action, "assert(#string.rep('x', 2^25) == 2^25)"));
+}
+
 struct THeavyCase
 {
     const char* name;

@@ -67,6 +67,10 @@ const char* const kLibraryCalls[] = {
     "pcall(unpack, nil)",
     "select('#', unpack({}, 1, 7990))",
     "string.rep('ab', 3), string.rep('ab', 0), string.rep('ab', -1), string.rep('', 5), string.rep('x', 2^32 + 2)",
+    // Long results, built in pieces: the text seven bytes long, pieces of a megabyte.
+    "(function() local s = string.rep('abcdefg', 3e5 + 1) "
+    "return #s, s:sub(1048570, 1048590), s:sub(-9), select(2, s:gsub('abcdefg', '')) end)()",
+    "#string.rep('ab', 2^15 + 1), string.rep('ab', 2^15 + 1):sub(-3)",
     "pcall(string.rep, '', nil)",
     "pcall(string.rep)",
     "pcall(error)",

@@ -260,8 +260,24 @@ constexpr const char* kTwoThirdsHeld =
     "held = {} local i = 0 while collectgarbage('count') < 11 * 1024 do i = i + 1 held[i] = tostring(i) end "
     "collectgarbage()";
 
+// Strings held up to about a megabyte, with one collection after them.
+constexpr const char* kLittleHeld =
+    "held = {} local i = 0 while collectgarbage('count') < 1024 do i = i + 1 held[i] = tostring(i) end "
+    "collectgarbage()";
+
 const TNearTheLimitCase kNearTheLimit[] = {
     {"garbage over live data", kTwoThirdsHeld, "for i = 1, 3e5 do local t = {} end"},
+    // Garbage in large blocks: Lua steps its collector once per table made or string joined, and
+    // not at all while a table's part grows.
+    {"tables of a 1 MB part over little data", kLittleHeld,
+     "for k = 1, 30 do local t = {} for j = 1, 2^16 do t[j] = j end end"},
+    {"strings of 256 KB over little data", kLittleHeld,
+     "local big = string.rep('z', 2^18) for i = 1, 50 do for k = 1, 4 do local s = big .. k .. i end end"},
+    {"tables of a 512 KB part over live data", kTwoThirdsHeld,
+     "for k = 1, 30 do local t = {} for j = 1, 2^15 do t[j] = j end end"},
+    {"strings of 128 KB over live data, a step of the collector after each four", kTwoThirdsHeld,
+     "local big = string.rep('z', 2^17) for i = 1, 100 do for k = 1, 4 do local s = big .. k .. i end "
+     "collectgarbage('step', 1) end"},
     {"live data built among garbage", "",
      "held = {} for i = 1, 1.6e5 do held[i] = tostring(i) for j = 1, 8 do local t = {} end end collectgarbage() "
      "assert(collectgarbage('count') > 10 * 1024)"},
@@ -283,6 +299,58 @@ TEST_F(LuaTest, AScriptRunsOutOfMemoryOnlyWhenItsLiveDataNearsTheLimit)
         EXPECT_TRUE(Run(c.script));
         EXPECT_FALSE(log.Contains("not enough memory", wxLOG_Error));
     }
+}
+
+// About 8 MB of strings held, then strings of a megabyte made four at a time, with a step of the
+// collector of the size given after each four; the script keeps the most the state held after a
+// step.
+constexpr const char* kStepsAfterLongStrings =
+    "held = {} for i = 1, 1e5 do held[i] = tostring(i) end collectgarbage() "
+    "local big, step, count = string.rep('z', 2^20), collectgarbage, collectgarbage heldKb = count('count') "
+    "mostKb = heldKb for i = 1, 40 do for k = 1, 4 do local s = big .. k .. i end step('step', %d) "
+    "mostKb = math.max(mostKb, count('count')) end";
+
+TEST_F(LuaTest, AStepOfTheCollectorKeepsTheHeapNearWhatTheScriptHolds)
+{
+    for (const int size : {0, 1}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        ASSERT_TRUE(Run(wxString::Format(kStepsAfterLongStrings, size).utf8_string().c_str()));
+        // What a step owes is the four strings made since the one before: a cycle comes every
+        // few steps, as it does in Lua's own.
+        EXPECT_EQ(Eval("mostKb < heldKb + 24 * 1024"), "true") << Eval("heldKb") << " KB held, at most " << Eval("mostKb");
+    }
+}
+
+// A run of a short loop that makes a table at each turn, and counts the collector's cycles: a weak
+// table's key is gone once a cycle has ended since it was put there.
+constexpr const char* kCountCycles =
+    "cycles = cycles or 0 sentinel = sentinel or setmetatable({}, {__mode = 'k'}) "
+    "for r = 1, %d do local s = 0 for i = 1, 500 do s = s + i local t = {} end "
+    "if not next(sentinel) then cycles = cycles + 1 sentinel[{}] = true end end";
+
+TEST_F(LuaTest, ShortRunsOverALargeHeapDoTheCollectorsWorkOfOneRun)
+{
+    constexpr size_t kLimit = size_t{16} << 20;
+    constexpr int kRuns = 3000;
+    std::string cycles[2];
+    for (const bool shortRuns : {false, true}) {
+        SCOPED_TRACE(shortRuns);
+        ASSERT_TRUE(TLuaHost::Init(&fGame, true));
+        TLuaHost::SetLimits(TLuaHost::kInstructionLimit, kLimit);
+        // Past half the limit: the collector is paced against it.
+        ASSERT_TRUE(Run("held = {} local i = 0 while collectgarbage('count') < 9 * 1024 do i = i + 1 "
+                        "held[i] = tostring(i) end collectgarbage()"));
+        if (shortRuns)
+            for (int run = 0; run < kRuns; ++run)
+                ASSERT_TRUE(Run(wxString::Format(kCountCycles, 1).utf8_string().c_str()));
+        else
+            ASSERT_TRUE(Run(wxString::Format(kCountCycles, kRuns).utf8_string().c_str()));
+        cycles[shortRuns] = Eval("cycles");
+    }
+    // The loops allocate about 84 MB, a cycle's worth every few megabytes.
+    EXPECT_LE(std::stoi(cycles[true]), std::stoi(cycles[false]) * 3 / 2 + 1)
+        << cycles[true] << " cycles in short runs, " << cycles[false] << " in one run";
 }
 
 TEST_F(LuaTest, OsClockReadsThePlayersClock)
