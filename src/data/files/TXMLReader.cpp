@@ -512,7 +512,7 @@ bool TXMLReader::PassSiblings(const std::vector<int>& names)
     const TElement& current = fPath[1];
     const size_t first = static_cast<size_t>(current.index);
     TXMLOutline outline;
-    if (!outline.Scan(fBytes, fStreamLength, first + names.size()))
+    if (!outline.Scan(fBytes, fStreamLength, fEncoding, first + names.size()))
         return false;
     // The names as the stream gives them: an element with a prefix is walked.
     const std::vector<TXMLOutline::TElement>& elements = outline.GetElements();

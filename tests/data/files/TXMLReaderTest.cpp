@@ -1071,7 +1071,9 @@ const std::string kPassable[] = {
 };
 
 // The same in UTF-16, in both byte orders: the first of them, and one whose letters beyond ASCII
-// (U+013C, '~') hold the byte of '<'.
+// (U+013C, '~') hold the byte of '<'; the first also as a text editor saves it as "Unicode", its
+// declaration still naming UTF-8, with a byte order mark and without. And the first in UTF-8
+// named by the other name libxml2 reads it by.
 std::vector<std::string> PassableDocuments()
 {
     std::vector<std::string> documents(std::begin(kPassable), std::end(kPassable));
@@ -1080,7 +1082,10 @@ std::vector<std::string> PassableDocuments()
         documents.push_back(EncodedText("<r><point x='0' name='~~'/>~~<rect x='1'>~<rect/></rect><point x='2'/>"
                                         "<!--~--><rect x='3' name=\"~'\"/><point x='4'/></r>",
                                         encoding));
+        documents.push_back(EncodedText(kPassable[0], encoding, "UTF-8"));
+        documents.push_back(EncodedText(kPassable[0], encoding, "utf8").substr(2));
     }
+    documents.push_back(EncodedText(kPassable[0], ETextEncoding::eUTF8, "UTF8"));
     return documents;
 }
 
