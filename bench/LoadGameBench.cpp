@@ -7,7 +7,10 @@
 // the document's own bytes included, against the document size; the goal is at most 4 times.
 // And the load of the same game written in UTF-16 against its load in UTF-8, in turns alike: the
 // goal is at most 1.7 times the processor time, what decoding the wider text costs libxml2 and no
-// more than a small part of it besides.
+// more than a small part of it besides. And the forms ordinary tools write against their kin, the
+// same bytes whose declaration names the encoding otherwise: UTF-16 still naming UTF-8 (a text
+// editor's "Unicode") against UTF-16 named so, and Latin-1 named L1 against Latin-1 named
+// ISO-8859-1; the goal is at most 1.1 times the processor time.
 #include "BenchFixtures.h"
 #include "TBenchFigures.h"
 
@@ -28,8 +31,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -71,36 +76,101 @@ std::string MakeLargeGame()
     return std::string(utf8.data(), utf8.length());
 }
 
-// The document in UTF-16 (little-endian, behind a byte order mark), its declaration naming
-// UTF-16; empty when it cannot be converted.
-std::string InUTF16(std::string document)
+// The document as written, its declaration naming UTF-8.
+std::string InUTF8(const std::string& document)
+{
+    return document;
+}
+
+// The document's text, its declaration naming the encoding given; empty when it names none.
+wxString Renamed(std::string document, const char* name)
 {
     const std::string declared = "encoding=\"UTF-8\"";
     const size_t at = document.find(declared);
     if (at == std::string::npos || at > document.find("?>"))
-        return std::string();
-    document.replace(at, declared.size(), "encoding=\"UTF-16\"");
-    const wxString text = wxString::FromUTF8(document.data(), document.size());
+        return wxString();
+    document.replace(at, declared.size(), std::string("encoding=\"") + name + "\"");
+    return wxString::FromUTF8(document.data(), document.size());
+}
+
+// The document in UTF-16 (little-endian, behind a byte order mark), its declaration naming the
+// encoding given; empty when it cannot be converted.
+std::string InUTF16Named(const std::string& document, const char* name)
+{
+    const wxString text = Renamed(document, name);
     const wxCharBuffer utf16 = wxMBConvUTF16LE().cWC2MB(text.wc_str());
-    if (utf16.length() == 0)
+    if (text.empty() || utf16.length() == 0)
         return std::string();
     return std::string("\xFF\xFE") + std::string(utf16.data(), utf16.length());
 }
 
-// The generated document written into a folder of the run's own, in UTF-8 and, when asked for, in
-// UTF-16 beside it; the folder is removed with everything in it when the run ends.
+std::string InUTF16(const std::string& document)
+{
+    return InUTF16Named(document, "UTF-16");
+}
+
+// What a text editor writes when it saves the document as "Unicode": its declaration as it was.
+std::string AsUnicode(const std::string& document)
+{
+    return InUTF16Named(document, "UTF-8");
+}
+
+// The document in Latin-1, its declaration naming it by the name given; empty when it cannot be
+// converted.
+std::string InLatin1Named(const std::string& document, const char* name)
+{
+    const wxString text = Renamed(document, name);
+    const wxCharBuffer latin1 = text.mb_str(wxConvISO8859_1);
+    if (text.empty() || latin1.length() == 0)
+        return std::string();
+    return std::string(latin1.data(), latin1.length());
+}
+
+std::string InLatin1(const std::string& document)
+{
+    return InLatin1Named(document, "ISO-8859-1");
+}
+
+// Latin-1 by one of its other names, which libxml2 hands to iconv when it goes by the declaration.
+std::string InLatin1NamedL1(const std::string& document)
+{
+    return InLatin1Named(document, "L1");
+}
+
+// A form of the game's document: the name of its figures, and how it is made from the document
+// as written.
+struct TDocumentForm
+{
+    const char* name;
+    std::string (*make)(const std::string& document);
+};
+
+// The same form may have two names, where it is compared twice: a program's figures each have
+// a name of their own.
+constexpr TDocumentForm kUTF8 = {"utf8", InUTF8};
+constexpr TDocumentForm kUTF16 = {"utf16", InUTF16};
+constexpr TDocumentForm kUTF16NamedUTF16 = {"utf16_named_utf16", InUTF16};
+constexpr TDocumentForm kUnicode = {"utf16_named_utf8", AsUnicode};
+constexpr TDocumentForm kLatin1 = {"latin1", InLatin1};
+constexpr TDocumentForm kLatin1NamedL1 = {"latin1_named_l1", InLatin1NamedL1};
+
+// The generated document written into a folder of the run's own, in UTF-8 and in the forms asked
+// for beside it; the folder is removed with everything in it when the run ends.
 class TGameDocumentFile
 {
 public:
-    explicit TGameDocumentFile(bool utf16 = false) : fFolder(MakeBenchFolder("brq-load-game"))
+    explicit TGameDocumentFile(std::initializer_list<TDocumentForm> forms = {})
+        : fFolder(MakeBenchFolder("brq-load-game"))
+        , fFormPaths(forms.size())
     {
         if (fFolder.empty())
             return;
         const std::string document = MakeLargeGame();
         fSize = document.size();
         fPath = Write("game.xml", document);
-        if (utf16)
-            fUTF16Path = Write("game-utf16.xml", InUTF16(document));
+        size_t i = 0;
+        for (const TDocumentForm& form : forms)
+            fFormPaths[i++] = Write((std::string("game-") + form.name + ".xml").c_str(), form.make(document));
     }
     ~TGameDocumentFile()
     {
@@ -113,7 +183,8 @@ public:
 
     // Empty when the file could not be written.
     const std::filesystem::path& GetPath() const { return fPath; }
-    const std::filesystem::path& GetUTF16Path() const { return fUTF16Path; }
+    // The file of the form at index i of those asked for; empty when it could not be written.
+    const std::filesystem::path& GetFormPath(size_t i) const { return fFormPaths[i]; }
     size_t GetSize() const { return fSize; }
 
 private:
@@ -129,7 +200,7 @@ private:
 
     std::filesystem::path fFolder;
     std::filesystem::path fPath;
-    std::filesystem::path fUTF16Path;
+    std::vector<std::filesystem::path> fFormPaths;
     size_t fSize = 0;
 };
 
@@ -294,29 +365,48 @@ void LoadGame(benchmark::State& state)
 }
 BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
-// The same game loaded from its UTF-16 and its UTF-8 document, in turns as above.
-void LoadGameUTF16(benchmark::State& state)
+// The same game loaded from its document in one form and in its kin, in turns as above: figures
+// "load_game_<form>..." and their ratio "load_game_<form>_to_<kin>...".
+void LoadGameForms(benchmark::State& state, const TDocumentForm& form, const TDocumentForm& kin)
 {
     const wxString startFolder = wxGetCwd();
-    const TGameDocumentFile file(true);
-    const std::filesystem::path& utf8 = file.GetPath();
-    const std::filesystem::path& utf16 = file.GetUTF16Path();
-    if (utf8.empty() || utf16.empty())
+    const TGameDocumentFile file({form, kin});
+    const std::filesystem::path& formPath = file.GetFormPath(0);
+    const std::filesystem::path& kinPath = file.GetFormPath(1);
+    if (formPath.empty() || kinPath.empty())
     {
         state.SkipWithError("the generated documents could not be written");
         return;
     }
     TBrelloquin::DisableIncomingLinks(true);
-    const TTurns turns = TakeTurns(state, {LoadGameOnce, utf16}, {LoadGameOnce, utf8});
+    const TTurns turns = TakeTurns(state, {LoadGameOnce, formPath}, {LoadGameOnce, kinPath});
     wxSetWorkingDirectory(startFolder);
     if (!turns.ok)
     {
         state.SkipWithError("the generated game did not load");
         return;
     }
-    TBenchFigures::Get().Add("load_game_utf16_document_bytes", static_cast<double>(std::filesystem::file_size(utf16)));
-    AddTurnFigures(turns, 0, "load_game_utf16", "load_game_utf8", "load_game_utf16_to_utf8");
+    const std::string name = std::string("load_game_") + form.name;
+    TBenchFigures::Get().Add(name + "_document_bytes", static_cast<double>(std::filesystem::file_size(formPath)));
+    AddTurnFigures(turns, 0, name, std::string("load_game_") + kin.name, name + "_to_" + kin.name);
+}
+
+void LoadGameUTF16(benchmark::State& state)
+{
+    LoadGameForms(state, kUTF16, kUTF8);
 }
 BENCHMARK(LoadGameUTF16)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void LoadGameUnicode(benchmark::State& state)
+{
+    LoadGameForms(state, kUnicode, kUTF16NamedUTF16);
+}
+BENCHMARK(LoadGameUnicode)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void LoadGameLatin1NamedL1(benchmark::State& state)
+{
+    LoadGameForms(state, kLatin1NamedL1, kLatin1);
+}
+BENCHMARK(LoadGameLatin1NamedL1)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace

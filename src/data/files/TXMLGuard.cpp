@@ -6,6 +6,7 @@
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <wx/log.h>
@@ -20,7 +21,8 @@
 #include <string>
 #include <string_view>
 
-const int TXMLGuard::kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+const int TXMLGuard::kParseOptions =
+    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
 namespace
 {
@@ -413,6 +415,22 @@ bool ReadEncoding(EReadEncoding shown, bool mark, const std::string& declared, E
     return true;
 }
 
+// The encoding a document is read in, from the one found for it: UTF-16 is in a byte order by then.
+TXMLGuard::EEncoding Admitted(EReadEncoding read)
+{
+    switch (read) {
+    case EReadEncoding::eUTF16LE: return TXMLGuard::EEncoding::eUTF16LE;
+    case EReadEncoding::eUTF16BE: return TXMLGuard::EEncoding::eUTF16BE;
+    case EReadEncoding::eLatin1: return TXMLGuard::EEncoding::eLatin1;
+    case EReadEncoding::eASCII: return TXMLGuard::EEncoding::eASCII;
+    case EReadEncoding::eWindows1252: return TXMLGuard::EEncoding::eWindows1252;
+    case EReadEncoding::eUTF8:
+    case EReadEncoding::eUTF16:
+        break;
+    }
+    return TXMLGuard::EEncoding::eUTF8;
+}
+
 // How many of the bytes, in the encoding they are read in, come before the first zero character
 // or the first character libxml2 does not decode: its tree parse reads no further.
 size_t DecodedLength(const char* bytes, size_t length, EReadEncoding read, const TUTF16Text* utf16)
@@ -432,10 +450,10 @@ size_t DecodedLength(const char* bytes, size_t length, EReadEncoding read, const
     return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : length;
 }
 
-// The scan of the document in the encoding it is read in, and how many of its bytes are decoded;
-// or the refusal of its encoding.
+// The scan of the document in the encoding it is read in, which encoding that is, and how many of
+// its bytes are decoded; or the refusal of its encoding.
 TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefusal& encodingRefusal,
-                     size_t& decodedLength)
+                     TXMLGuard::EEncoding& encoding, size_t& decodedLength)
 {
     const xmlCharEncoding start =
         xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(bytes), static_cast<int>(std::min<size_t>(length, 4)));
@@ -461,6 +479,7 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefu
     EReadEncoding read = shown;
     if (!ReadEncoding(shown, all.starts_with("\xEF\xBB\xBF"), declared, read, encodingRefusal))
         return {};
+    encoding = Admitted(read);
     decodedLength = DecodedLength(bytes, length, read, utf16 ? &*utf16 : nullptr);
     if (utf16)
         return Scan(*utf16, line);
@@ -481,24 +500,50 @@ TRefusal FindRefusal(const char* bytes, size_t length, long& line, TEncodingRefu
 
 } // namespace
 
-bool TXMLGuard::Admits(const char* bytes, size_t length, size_t& streamLength)
+const char* TXMLGuard::DecoderName(EEncoding encoding)
+{
+    switch (encoding) {
+    case EEncoding::eUTF8: return nullptr;
+    case EEncoding::eUTF16LE: return "UTF-16LE";
+    case EEncoding::eUTF16BE: return "UTF-16BE";
+    case EEncoding::eLatin1: return "ISO-8859-1";
+    case EEncoding::eASCII: return "ASCII";
+    case EEncoding::eWindows1252: return "WINDOWS-1252";
+    }
+    return nullptr;
+}
+
+bool TXMLGuard::Admits(const char* bytes, size_t length, EEncoding& encoding, size_t& streamLength)
 {
     long line = 0;
-    TEncodingRefusal encoding;
+    TEncodingRefusal encodingRefusal;
+    encoding = EEncoding::eUTF8;
     streamLength = length;
-    const TRefusal refusal = FindRefusal(bytes, length, line, encoding, streamLength);
-    switch (encoding.why) {
+    const TRefusal refusal = FindRefusal(bytes, length, line, encodingRefusal, encoding, streamLength);
+    switch (encodingRefusal.why) {
     case TEncodingRefusal::eNone:
         break;
     case TEncodingRefusal::eUnread:
         wxLogError("TXMLReader: the document is in the encoding '%s', which is not read; the document is refused",
-                   encoding.encoding);
+                   encodingRefusal.encoding);
         return false;
     case TEncodingRefusal::eDisagrees:
         wxLogError("TXMLReader: the document's first bytes are in the encoding '%s' but its declaration names '%s'; "
                    "the document is refused",
-                   encoding.encoding, encoding.declared);
+                   encodingRefusal.encoding, encodingRefusal.declared);
         return false;
+    }
+    // libxml2 finds a decoder by its name, and without one reads on in UTF-8: a system whose iconv
+    // lacks windows-1252 does not read it.
+    if (const char* decoder = DecoderName(encoding)) {
+        xmlCharEncodingHandler* const handler = xmlFindCharEncodingHandler(decoder);
+        if (handler == nullptr) {
+            wxLogError("TXMLReader: the document is in the encoding '%s', which is not read; the document is "
+                       "refused",
+                       decoder);
+            return false;
+        }
+        xmlCharEncCloseFunc(handler);
     }
     switch (refusal.why) {
     case TRefusal::eNone:
@@ -516,7 +561,7 @@ bool TXMLGuard::Admits(const char* bytes, size_t length, size_t& streamLength)
     return false;
 }
 
-bool TXMLGuard::CheckWellFormed(const char* bytes, size_t length, int& line, wxString& message)
+bool TXMLGuard::CheckWellFormed(const char* bytes, size_t length, EEncoding encoding, int& line, wxString& message)
 {
     xmlSAXHandler handler;
     xmlSAXVersion(&handler, 2);
@@ -528,6 +573,13 @@ bool TXMLGuard::CheckWellFormed(const char* bytes, size_t length, int& line, wxS
         return false;
     }
     xmlCtxtUseOptions(context.get(), kParseOptions);
+    if (const char* decoder = DecoderName(encoding)) {
+        xmlCharEncodingHandler* const handler = xmlFindCharEncodingHandler(decoder);
+        if (handler == nullptr || xmlSwitchToEncoding(context.get(), handler) < 0) {
+            message = wxString::Format("no decoder for %s", decoder);
+            return false;
+        }
+    }
     xmlSAXHandler* sax = context->sax;
     sax->startElementNs = nullptr;
     sax->endElementNs = nullptr;

@@ -15,82 +15,6 @@ bool IsSpace(char32_t c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view other)
-{
-    if (text.size() != other.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(other[i]))
-            return false;
-    }
-    return true;
-}
-
-// Whether the text is UTF-8, as a parser finds out: from its first bytes (a byte order mark, or
-// the zero bytes of wider encodings) and from the encoding its declaration names, when it has one.
-bool IsUTF8(std::string_view text)
-{
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    if (text.size() < 2 || (text[0] != '<' && !IsSpace(text[0])) || text[1] == '\0')
-        return false;
-    if (!text.starts_with("<?xml") || text.size() < 6 || !IsSpace(text[5]))
-        return true;
-    const std::string_view declaration = text.substr(0, text.find("?>"));
-    size_t at = declaration.find("encoding");
-    if (at == kNone)
-        return true;
-    at += 8;
-    while (at < declaration.size() && IsSpace(declaration[at]))
-        ++at;
-    if (at >= declaration.size() || declaration[at] != '=')
-        return false;
-    ++at;
-    while (at < declaration.size() && IsSpace(declaration[at]))
-        ++at;
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
-        return false;
-    const size_t end = declaration.find(declaration[at], at + 1);
-    return end != kNone && EqualsIgnoringCase(declaration.substr(at + 1, end - at - 1), "UTF-8");
-}
-
-// Which UTF-16 the first bytes show, as libxml2 finds out: a byte order mark, or "<?" in two bytes
-// a character. -1 for none, 0 for little-endian, 1 for big-endian.
-int UTF16Order(std::string_view text)
-{
-    if (text.starts_with("\xFF\xFE") || text.starts_with(std::string_view("<\0?\0", 4)))
-        return 0;
-    if (text.starts_with("\xFE\xFF") || text.starts_with(std::string_view("\0<\0?", 4)))
-        return 1;
-    return -1;
-}
-
-// Whether the declaration of a text in UTF-16, when it has one, names no encoding or UTF-16: one
-// libxml2 reads it in already. Another switches libxml2's decoder.
-bool DeclaresUTF16(const TUTF16Text& text)
-{
-    size_t at = text.MarkLength();
-    if (!StartsWith(text, at, "<?xml") || at + 5 >= text.Size() || !IsSpace(text[at + 5]))
-        return true;
-    const size_t end = text.Find(at, "?>");
-    at = text.Find(at, "encoding");
-    if (at >= end)
-        return true;
-    for (at += 8; at < end && IsSpace(text[at]);)
-        ++at;
-    if (at >= end || text[at] != '=')
-        return false;
-    for (++at; at < end && IsSpace(text[at]);)
-        ++at;
-    if (at >= end || (text[at] != '"' && text[at] != '\''))
-        return false;
-    std::string name;
-    for (const char32_t quote = text[at++]; at < end && text[at] != quote && text[at] < 0x80; ++at)
-        name += static_cast<char>(text[at]);
-    return at < end && text[at] < 0x80 && (EqualsIgnoringCase(name, "UTF-16") || EqualsIgnoringCase(name, "UTF16"));
-}
-
 // The first unit c at or after from; kNone when there is none.
 template <typename TText>
 size_t FindUnit(const TText& text, size_t from, char c)
@@ -243,16 +167,21 @@ bool Follow(const TText& text, size_t width, size_t last, size_t& rootStartEnd,
 
 } // namespace
 
-bool TXMLOutline::Scan(const char* bytes, size_t length, size_t last)
+bool TXMLOutline::Scan(const char* bytes, size_t length, TXMLGuard::EEncoding encoding, size_t last)
 {
     fRootStartEnd = 0;
     fElements.clear();
-    const std::string_view text(bytes, length);
-    if (IsUTF8(text))
-        return Follow(TUTF8Text(text), 1, last, fRootStartEnd, fElements);
-    const int order = UTF16Order(text);
-    if (order < 0)
-        return false;
-    const TUTF16Text units(bytes, length, order == 1);
-    return DeclaresUTF16(units) && Follow(units, 2, last, fRootStartEnd, fElements);
+    switch (encoding) {
+    case TXMLGuard::EEncoding::eUTF8:
+        return Follow(TUTF8Text(std::string_view(bytes, length)), 1, last, fRootStartEnd, fElements);
+    case TXMLGuard::EEncoding::eUTF16LE:
+    case TXMLGuard::EEncoding::eUTF16BE:
+        return Follow(TUTF16Text(bytes, length, encoding == TXMLGuard::EEncoding::eUTF16BE), 2, last, fRootStartEnd,
+                      fElements);
+    case TXMLGuard::EEncoding::eLatin1:
+    case TXMLGuard::EEncoding::eASCII:
+    case TXMLGuard::EEncoding::eWindows1252:
+        break;
+    }
+    return false;
 }

@@ -2,11 +2,13 @@
 // begin, with their names, found by following the markup in the bytes (tags and their quoted
 // attribute values, comments, CDATA sections, processing instructions) without parsing them: a
 // fraction of the cost of a parse, for a reader that passes over large top-level elements. Only
-// documents whose markup the bytes show alone are followed: UTF-8 (declared so or undeclared) or
-// UTF-16 (shown by its first bytes and declared so or undeclared), and without a document type
+// documents whose markup the bytes show alone are followed: those read in UTF-8 or UTF-16 (by the
+// encoding TXMLGuard found, whatever name the declaration gives it), without a document type
 // declaration, whose entities could stand for markup. Nothing else is checked: what it finds is
 // where a parser finds it in a well-formed document.
 #pragma once
+
+#include "data/files/TXMLGuard.h"
 
 #include <cstddef>
 #include <string>
@@ -21,9 +23,10 @@ public:
         size_t begin;     // the offset of its '<' in the bytes
     };
 
-    // Follows the bytes as far as the start tag of the top-level element at index last (0-based):
-    // false for a document of another kind, and when the bytes end or go wrong before that tag.
-    bool Scan(const char* bytes, size_t length, size_t last);
+    // Follows the bytes, read in the encoding TXMLGuard::Admits found, as far as the start tag of
+    // the top-level element at index last (0-based): false for a document of another kind, and when
+    // the bytes end or go wrong before that tag.
+    bool Scan(const char* bytes, size_t length, TXMLGuard::EEncoding encoding, size_t last);
 
     // Past the '>' of the root's start tag.
     size_t GetRootStartEnd() const { return fRootStartEnd; }

@@ -139,10 +139,11 @@ bool TXMLReader::Parse(const void* bytes, size_t length, ECheck check)
     const char* text = static_cast<const char*>(bytes);
     EnsureParserReady();
     size_t streamLength = 0;
-    if (!TXMLGuard::Admits(text, length, streamLength))
+    if (!TXMLGuard::Admits(text, length, fEncoding, streamLength))
         return false;
     if (check == ECheck::eWhole) {
-        fForm = TXMLGuard::CheckWellFormed(text, length, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
+        fForm = TXMLGuard::CheckWellFormed(text, length, fEncoding, fFaultLine, fFaultMessage) ? eWellFormed
+                                                                                                : eMalformed;
         if (fForm == eMalformed) {
             LogFault();
             return false;
@@ -201,7 +202,8 @@ bool TXMLReader::Restart()
         fFailed = true;
         return false;
     }
-    return Begin(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", nullptr, TXMLGuard::kParseOptions));
+    return Begin(xmlReaderForMemory(fBytes, static_cast<int>(fStreamLength), "", TXMLGuard::DecoderName(fEncoding),
+                                    TXMLGuard::kParseOptions));
 }
 
 bool TXMLReader::RestartAt(size_t head, size_t tail, int index)
@@ -210,7 +212,9 @@ bool TXMLReader::RestartAt(size_t head, size_t tail, int index)
     fSpliceHead = head;
     fSpliceTail = tail;
     fSpliceAt = 0;
-    if (!Begin(xmlReaderForIO(ReadSpliced, nullptr, this, "", nullptr, TXMLGuard::kParseOptions)) || !FirstChild())
+    if (!Begin(xmlReaderForIO(ReadSpliced, nullptr, this, "", TXMLGuard::DecoderName(fEncoding),
+                              TXMLGuard::kParseOptions))
+        || !FirstChild())
         return false;
     fPath[1].index = index;
     return true;
@@ -353,7 +357,8 @@ void TXMLReader::Broken(bool pastRoot)
     if (fForm == eFormUnknown) {
         if (!RefillBytes())
             return;
-        fForm = TXMLGuard::CheckWellFormed(fBytes, fLength, fFaultLine, fFaultMessage) ? eWellFormed : eMalformed;
+        fForm = TXMLGuard::CheckWellFormed(fBytes, fLength, fEncoding, fFaultLine, fFaultMessage) ? eWellFormed
+                                                                                                  : eMalformed;
     }
     if (fForm == eMalformed)
         return;
@@ -473,6 +478,7 @@ void TXMLReader::Close()
     fBytes = nullptr;
     fLength = 0;
     fStreamLength = 0;
+    fEncoding = TXMLGuard::EEncoding::eUTF8;
     fFileBytes.Free();
     fTextBytes = std::string();
     TDataFile::Close();
@@ -506,7 +512,7 @@ bool TXMLReader::PassSiblings(const std::vector<int>& names)
     const TElement& current = fPath[1];
     const size_t first = static_cast<size_t>(current.index);
     TXMLOutline outline;
-    if (!outline.Scan(fBytes, fStreamLength, first + names.size()))
+    if (!outline.Scan(fBytes, fStreamLength, fEncoding, first + names.size()))
         return false;
     // The names as the stream gives them: an element with a prefix is walked.
     const std::vector<TXMLOutline::TElement>& elements = outline.GetElements();

@@ -259,6 +259,8 @@ private:
     size_t fLength = 0;
     // Those the stream reads: up to the first zero byte where that ends a check too.
     size_t fStreamLength = 0;
+    // The encoding the guard read them in: libxml2 is told it.
+    TXMLGuard::EEncoding fEncoding = TXMLGuard::EEncoding::eUTF8;
     // A stream made by RestartAt reads fBytes[0, fSpliceHead) and then fBytes[fSpliceTail,
     // fStreamLength); fSpliceAt of them are handed to it so far.
     bool fSpliced = false;

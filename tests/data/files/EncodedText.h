@@ -36,12 +36,13 @@ inline char16_t WideLetter(ETextEncoding encoding)
 }
 
 // The ASCII text, every '~' in it standing for the encoding's WideLetter, encoded; the declaration
-// comes first and is followed by a line end.
-inline std::string EncodedText(std::string_view ascii, ETextEncoding encoding)
+// comes first and is followed by a line end. It names the encoding (UTF-16 without a byte order),
+// or the name given, as a tool may write another.
+inline std::string EncodedText(std::string_view ascii, ETextEncoding encoding, const char* declared = nullptr)
 {
     const bool utf16 = encoding == ETextEncoding::eUTF16LE || encoding == ETextEncoding::eUTF16BE;
-    const std::string declaration =
-        std::string("<?xml version=\"1.0\" encoding=\"") + (utf16 ? "UTF-16" : EncodingName(encoding)) + "\"?>\n";
+    const char* const named = declared != nullptr ? declared : utf16 ? "UTF-16" : EncodingName(encoding);
+    const std::string declaration = std::string("<?xml version=\"1.0\" encoding=\"") + named + "\"?>\n";
     std::string bytes;
     bytes.reserve(2 * (declaration.size() + ascii.size() + 1));
     const auto put = [&](char16_t c) {

@@ -692,10 +692,11 @@ std::string EveryASCIICharacter()
 
 // Every name of an encoding the guard reads, in the bytes it names, with and without a byte order
 // mark where one is allowed: libxml2 reads it as it reads the same document in UTF-8, its letters
-// beyond ASCII included, the reader reads it so, and the limit holds in it. Among them what
-// ordinary tools write: UTF-16 whose declaration still names UTF-8 (a text editor's "Unicode"),
-// and Latin-1 and ASCII by their other registered names (Python's "latin-1", the C locale's
-// "ANSI_X3.4-1968").
+// beyond ASCII included (all of Latin-1's and ASCII's by each of their names), the reader, which
+// tells libxml2 the encoding whatever the declaration names it, reads it so, and the limit holds
+// in it. Among them what ordinary tools write: UTF-16 whose declaration still names UTF-8 (a text
+// editor's "Unicode"), and Latin-1 and ASCII by their other registered names (Python's "latin-1",
+// the C locale's "ANSI_X3.4-1968").
 TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
 {
     constexpr int limit = TXMLReader::kMaxAttributesPerElement;
@@ -721,10 +722,10 @@ TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
         {"<?xml version='1.0' encoding='utf8'?>", eUTF16LE, "UTF-16LE", "\xE2\x82\xAC\xC4\xBC"},
         {"<?xml version='1.0' encoding='utf-8'?>", eUTF16BE, "UTF-16BE", "\xC4\xBC\xF0\x9F\x98\x80"},
         {"<?xml version='1.0' encoding='UTF8'?>", eUTF16BEMark, "UTF-16BE", "\xE2\x82\xAC" + latin1},
-        {"<?xml version='1.0' encoding='ISO-8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
-        {"<?xml version='1.0' encoding='iso_8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
-        {"<?xml version='1.0' encoding='ISO8859-1'?>", eBytes, "ISO-8859-1", "\xC3\xA4"},
-        {"<?xml version='1.0' encoding='latin1'?>", eBytes, "ISO-8859-1", "\xC3\xBF"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='iso_8859-1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='ISO8859-1'?>", eBytes, "ISO-8859-1", latin1},
+        {"<?xml version='1.0' encoding='latin1'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='latin-1'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='L1'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='IBM819'?>", eBytes, "ISO-8859-1", latin1},
@@ -732,8 +733,8 @@ TEST_F(TXMLReaderTest, EveryEncodingReadIsReadWithItsLimit)
         {"<?xml version='1.0' encoding='ISO-IR-100'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='csISOLatin1'?>", eBytes, "ISO-8859-1", latin1},
         {"<?xml version='1.0' encoding='ISO-LATIN-1'?>", eBytes, "ISO-8859-1", latin1},
-        {"<?xml version='1.0' encoding='US-ASCII'?>", eBytes, "ASCII", "a"},
-        {"<?xml version='1.0' encoding='ascii'?>", eBytes, "ASCII", "a"},
+        {"<?xml version='1.0' encoding='US-ASCII'?>", eBytes, "ASCII", ascii},
+        {"<?xml version='1.0' encoding='ascii'?>", eBytes, "ASCII", ascii},
         {"<?xml version='1.0' encoding='ANSI_X3.4-1968'?>", eBytes, "ASCII", ascii},
         {"<?xml version='1.0' encoding='ISO646-US'?>", eBytes, "ASCII", ascii},
         {"<?xml version='1.0' encoding='us'?>", eBytes, "ASCII", ascii},
@@ -1070,7 +1071,9 @@ const std::string kPassable[] = {
 };
 
 // The same in UTF-16, in both byte orders: the first of them, and one whose letters beyond ASCII
-// (U+013C, '~') hold the byte of '<'.
+// (U+013C, '~') hold the byte of '<'; the first also as a text editor saves it as "Unicode", its
+// declaration still naming UTF-8, with a byte order mark and without. And the first in UTF-8
+// named by the other name libxml2 reads it by.
 std::vector<std::string> PassableDocuments()
 {
     std::vector<std::string> documents(std::begin(kPassable), std::end(kPassable));
@@ -1079,7 +1082,10 @@ std::vector<std::string> PassableDocuments()
         documents.push_back(EncodedText("<r><point x='0' name='~~'/>~~<rect x='1'>~<rect/></rect><point x='2'/>"
                                         "<!--~--><rect x='3' name=\"~'\"/><point x='4'/></r>",
                                         encoding));
+        documents.push_back(EncodedText(kPassable[0], encoding, "UTF-8"));
+        documents.push_back(EncodedText(kPassable[0], encoding, "utf8").substr(2));
     }
+    documents.push_back(EncodedText(kPassable[0], ETextEncoding::eUTF8, "UTF8"));
     return documents;
 }
 
