@@ -714,15 +714,16 @@ void TDataGroup::CopyDataFrom(TCopyContext& context, const TDataGroup& source)
                 for (const TLink& link : own)
                     if (!ownsAnObject(link))
                         held.Add(link);
-            }
-            // Another copy takes the source's links in place of the list's plain ones.
-            for (size_t index = own.size(); !restore && index-- > 0;) {
-                if (ownsAnObject(own[index]))
-                    continue;
-                const TBrelloquinObject target(&own[index].GetObject());
-                own.erase(own.begin() + static_cast<std::ptrdiff_t>(index));
-                if (!target.IsEmpty() && !target.IsAny())
-                    target.GetDataGroup()->RemoveIncomingLink(*fOwner, field->GetFieldId(), false);
+            } else {
+                // Another copy takes the source's links in place of the list's plain ones.
+                for (size_t index = own.size(); index-- > 0;) {
+                    if (ownsAnObject(own[index]))
+                        continue;
+                    const TBrelloquinObject target(&own[index].GetObject());
+                    own.erase(own.begin() + static_cast<std::ptrdiff_t>(index));
+                    if (!target.IsEmpty() && !target.IsAny())
+                        target.GetDataGroup()->RemoveIncomingLink(*fOwner, field->GetFieldId(), false);
+                }
             }
             TLinkList& links = AsLinkList(sourceSlot);
             std::sort(links.begin(), links.end(), TLink::CompareByOrder);
